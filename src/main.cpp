@@ -1,0 +1,16 @@
+#include "app/StartWindow.h"
+#include "store/DataPaths.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Vesmor"));
+    QApplication::setApplicationName(QStringLiteral("Vesmor"));
+    QApplication::setApplicationVersion(QStringLiteral(VESMOR_VERSION));
+
+    vesmor::StartWindow window(vesmor::DataPaths::defaultDataFile());
+    window.show();
+    return app.exec();
+}
