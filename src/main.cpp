@@ -1,5 +1,5 @@
 #include "app/StartWindow.h"
-#include "store/DataPaths.h"
+#include "store/DataFiles.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vesmor"));
     QApplication::setApplicationVersion(QStringLiteral(VESMOR_VERSION));
 
-    vesmor::StartWindow window(vesmor::DataPaths::defaultDataFile());
+    vesmor::StartWindow window(vesmor::startupPath());
     window.show();
     return app.exec();
 }

@@ -21,7 +21,7 @@ void setFolder(const char* variable, const QString& path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv(variable, path.toLocal8Bit());
 }
-}  // namespace
+} // namespace
 
 void isolateUserFolders()
 {
@@ -40,4 +40,4 @@ QString isolatedRoot()
     return root() ? root()->path() : QString();
 }
 
-}  // namespace vesmor::test
+} // namespace vesmor::test

@@ -12,4 +12,4 @@ void isolateUserFolders();
 // The private root made by isolateUserFolders().
 QString isolatedRoot();
 
-}  // namespace vesmor::test
+} // namespace vesmor::test

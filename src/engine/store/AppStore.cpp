@@ -1,0 +1,329 @@
+#include "store/AppStore.h"
+
+#include "app/AppSettings.h"
+#include "store/Backups.h"
+#include "store/DataFiles.h"
+#include "store/Database.h"
+#include "store/DocCrypto.h"
+#include "store/OpenRequests.h"
+#include "store/Protection.h"
+#include "store/StoreCaches.h"
+#include "store/UserPrompts.h"
+#include "store/WorkFolders.h"
+
+#include <QFileInfo>
+
+namespace vesmor {
+
+namespace {
+DeclineAllPrompts& declineAll()
+{
+    static DeclineAllPrompts prompts;
+    return prompts;
+}
+
+// Assigns and reports whether anything changed, so setters signal only real changes.
+template<class T> bool assign(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
+}
+} // namespace
+
+AppStore::AppStore(QObject* parent)
+    : QObject(parent)
+    , caches_(std::make_unique<StoreCaches>())
+{
+    autosave_.setSingleShot(true);
+    autosave_.setInterval(4000);
+    connect(&autosave_, &QTimer::timeout, this, [this] { saveProtected(*this, true); });
+}
+
+AppStore::~AppStore() = default;
+
+void AppStore::start()
+{
+    dataPath_ = startupPath();
+    WorkFolders::purgeStale();
+    openStartupFile();
+}
+
+void AppStore::openStartupFile()
+{
+    const QString remembered = AppSettings::textValue(QStringLiteral("dataFilePath")).value_or(QString());
+    if (!remembered.isEmpty() && !QFileInfo::exists(remembered)) {
+        setStatusMessage(
+            QStringLiteral("Your last data file (%1) was not found, so the standard file was opened. "
+                           "Use File > Open File… to find it.")
+                .arg(QFileInfo(remembered).fileName()));
+    }
+    if (DocCrypto::isEncrypted(dataPath_)) {
+        // The password dialog waits a moment so the first window is up to own it, and gives way
+        // to a file the desktop handed over meanwhile.
+        const QString path = dataPath_;
+        QTimer::singleShot(400, this, [this, path] {
+            if (!OpenRequests::finderAskedToOpen())
+                open(*this, path, false);
+        });
+        return;
+    }
+    try {
+        auto database = std::make_unique<Database>(dataPath_);
+        database->migrate();
+        prepareConnection(*database);
+        setDatabase(std::move(database));
+        workPath_ = dataPath_;
+        rememberFile(*this, dataPath_);
+        reload();
+        autoBackup(*this);
+    } catch (const UserError& error) {
+        setErrorMessage(error.message());
+    }
+}
+
+UserPrompts& AppStore::prompts() const
+{
+    return prompts_ ? *prompts_ : declineAll();
+}
+
+void AppStore::setPrompts(UserPrompts* prompts)
+{
+    prompts_ = prompts;
+}
+
+void AppStore::setDatabase(std::unique_ptr<Database> database)
+{
+    db_ = std::move(database);
+    caches_->clear();
+    if (assign(fileOpen_, db_ != nullptr)) {
+        Q_EMIT fileOpenChanged(fileOpen_);
+        Q_EMIT changed();
+    }
+}
+
+std::unique_ptr<Database> AppStore::takeDatabase()
+{
+    caches_->clear();
+    return std::move(db_);
+}
+
+void AppStore::setDataPath(const QString& path)
+{
+    if (assign(dataPath_, path)) {
+        Q_EMIT dataPathChanged(dataPath_);
+        Q_EMIT changed();
+    }
+}
+
+void AppStore::setDocCrypto(std::unique_ptr<DocCrypto> crypto)
+{
+    docCrypto_ = std::move(crypto);
+}
+
+void AppStore::setIsProtected(bool value)
+{
+    if (assign(isProtected_, value)) {
+        Q_EMIT isProtectedChanged(value);
+        Q_EMIT changed();
+    }
+}
+
+#define VESMOR_PUBLISH(field, value, ...)                                                                    \
+    do {                                                                                                     \
+        if (assign(field, std::move(value))) {                                                               \
+            Q_EMIT __VA_ARGS__;                                                                              \
+            Q_EMIT changed();                                                                                \
+        }                                                                                                    \
+    } while (false)
+
+void AppStore::setAccounts(QList<Account> value)
+{
+    VESMOR_PUBLISH(accounts_, value, accountsChanged());
+}
+
+void AppStore::setImportChecks(QList<ImportCheckRow> value)
+{
+    VESMOR_PUBLISH(importChecks_, value, importChecksChanged());
+}
+
+void AppStore::setCategoryNames(QStringList value)
+{
+    VESMOR_PUBLISH(categoryNames_, value, categoryNamesChanged());
+}
+
+void AppStore::setRecentCategories(QStringList value)
+{
+    VESMOR_PUBLISH(recentCategories_, value, recentCategoriesChanged());
+}
+
+void AppStore::setPayeeNames(QStringList value)
+{
+    VESMOR_PUBLISH(payeeNames_, value, payeeNamesChanged());
+}
+
+void AppStore::setIncomeCategories(QSet<QString> value)
+{
+    VESMOR_PUBLISH(incomeCategories_, value, incomeCategoriesChanged());
+}
+
+void AppStore::setAttachedTxnIDs(QSet<qint64> value)
+{
+    VESMOR_PUBLISH(attachedTxnIDs_, value, attachmentsChanged());
+}
+
+void AppStore::setAttachedScheduleIDs(QSet<qint64> value)
+{
+    VESMOR_PUBLISH(attachedScheduleIDs_, value, attachmentsChanged());
+}
+
+void AppStore::setIsImporting(bool value)
+{
+    VESMOR_PUBLISH(isImporting_, value, isImportingChanged(isImporting_));
+}
+
+void AppStore::setReconcile(const std::optional<ReconcileSession>& value)
+{
+    auto copy = value;
+    VESMOR_PUBLISH(reconcile_, copy, reconcileChanged());
+}
+
+void AppStore::setHighlightRequest(const std::optional<HighlightRequest>& value)
+{
+    auto copy = value;
+    VESMOR_PUBLISH(highlightRequest_, copy, highlightRequestChanged());
+}
+
+void AppStore::setCalendarReturnAccount(std::optional<qint64> value)
+{
+    VESMOR_PUBLISH(calendarReturnAccount_, value, returnTargetsChanged());
+}
+
+void AppStore::setInsightsReturn(const std::optional<InsightsReturn>& value)
+{
+    auto copy = value;
+    VESMOR_PUBLISH(insightsReturn_, copy, returnTargetsChanged());
+}
+
+void AppStore::setHomeReturnAccount(std::optional<qint64> value)
+{
+    VESMOR_PUBLISH(homeReturnAccount_, value, returnTargetsChanged());
+}
+
+void AppStore::setScheduledReturnAccount(std::optional<qint64> value)
+{
+    VESMOR_PUBLISH(scheduledReturnAccount_, value, returnTargetsChanged());
+}
+
+#undef VESMOR_PUBLISH
+
+void AppStore::bumpRevision()
+{
+    ++revision_;
+    Q_EMIT revisionChanged(revision_);
+    Q_EMIT changed();
+    documentChanged();
+}
+
+// Messages are signalled on every assignment, even of the same text: a repeated status must
+// restart its timeout and a repeated error must show again.
+void AppStore::setStatusMessage(const QString& text)
+{
+    statusMessage_ = text;
+    Q_EMIT statusMessageChanged(text);
+    Q_EMIT changed();
+    if (!text.isEmpty())
+        Q_EMIT announcement(text);
+}
+
+void AppStore::setErrorMessage(const std::optional<QString>& text)
+{
+    errorMessage_ = text;
+    Q_EMIT errorMessageChanged(text);
+    Q_EMIT changed();
+    if (text)
+        Q_EMIT announcement(QStringLiteral("Error: ") + *text);
+    updateDialogOwner();
+}
+
+void AppStore::setShowCategoryManager(bool value)
+{
+    showCategoryManager_ = value;
+    Q_EMIT showCategoryManagerChanged(value);
+    Q_EMIT changed();
+    updateDialogOwner();
+}
+
+void AppStore::setShowTagManager(bool value)
+{
+    showTagManager_ = value;
+    Q_EMIT showTagManagerChanged(value);
+    Q_EMIT changed();
+    updateDialogOwner();
+}
+
+void AppStore::setRequestQuickenImport(bool value)
+{
+    requestQuickenImport_ = value;
+    Q_EMIT requestQuickenImportChanged(value);
+    Q_EMIT changed();
+    updateDialogOwner();
+}
+
+void AppStore::setBankImport(std::shared_ptr<BankImportModel> model)
+{
+    bankImport_ = std::move(model);
+    Q_EMIT bankImportChanged();
+    Q_EMIT changed();
+    updateDialogOwner();
+}
+
+void AppStore::setCopiedDraft(std::shared_ptr<const TxnDraft> draft)
+{
+    copiedDraft_ = std::move(draft);
+    Q_EMIT copiedDraftChanged();
+    Q_EMIT changed();
+}
+
+void AppStore::updateDialogOwner()
+{
+    const bool pending = showCategoryManager_ || showTagManager_ || requestQuickenImport_ || bankImport_
+        || errorMessage_.has_value();
+    if (!pending)
+        dialogOwner_ = QUuid();
+    else if (dialogOwner_.isNull())
+        dialogOwner_ = activeWindowID_;
+}
+
+qint64 AppStore::netWorthCents() const
+{
+    qint64 sum = 0;
+    for (const Account& account : accounts_)
+        sum += account.balanceCents;
+    return sum;
+}
+
+std::optional<Account> AppStore::account(qint64 id) const
+{
+    for (const Account& account : accounts_) {
+        if (account.id == id)
+            return account;
+    }
+    return std::nullopt;
+}
+
+void AppStore::documentChanged()
+{
+    if (!docCrypto_ || !fileOpen_)
+        return;
+    isDirty_ = true;
+    autosave_.start();
+}
+
+void AppStore::invalidateReloadCaches()
+{
+    caches_->clear();
+}
+
+} // namespace vesmor

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "store/Models.h"
+#include "store/SessionRecords.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+namespace vesmor {
+
+class Database;
+class DocCrypto;
+class UserPrompts;
+class BankImportModel;
+struct TxnDraft;
+class StoreCaches;
+
+// The one central object of the running program. It owns the connection to the open data file
+// and publishes what the windows show about it; every published value has a getter and a change
+// signal, and `changed()` fires after any of them changes so that every view can redraw.
+// Features are free functions over the store in their own source files; they reach the
+// connection through db() and report through setErrorMessage()/setStatusMessage().
+class AppStore : public QObject {
+    Q_OBJECT
+public:
+    explicit AppStore(QObject* parent = nullptr);
+    ~AppStore() override;
+
+    // Chooses and opens the start-up file. Kept apart from the constructor so that the windows
+    // (or a test) can install their prompts first.
+    void start();
+
+    // --- asking the user
+    UserPrompts& prompts() const;
+    void setPrompts(UserPrompts* prompts); // not owned; nullptr restores "decline everything"
+
+    // --- the open file
+    Database* db() const { return db_.get(); }
+    bool fileOpen() const { return fileOpen_; }
+    // Makes `database` the open connection (nullptr closes it) and publishes fileOpen.
+    void setDatabase(std::unique_ptr<Database> database);
+    // Takes the connection away without closing it (for operations that close it themselves).
+    std::unique_ptr<Database> takeDatabase();
+
+    const QString& dataPath() const { return dataPath_; }
+    void setDataPath(const QString& path);
+    const QString& workPath() const { return workPath_; }
+    void setWorkPath(const QString& path) { workPath_ = path; }
+    DocCrypto* docCrypto() const { return docCrypto_.get(); }
+    void setDocCrypto(std::unique_ptr<DocCrypto> crypto);
+    bool isProtected() const { return isProtected_; }
+    void setIsProtected(bool value);
+    bool isDirty() const { return isDirty_; }
+    void setIsDirty(bool value) { isDirty_ = value; }
+    const QString& sessionSnapshotPath() const { return sessionSnapshot_; }
+    void setSessionSnapshotPath(const QString& path) { sessionSnapshot_ = path; }
+
+    // The 4-second quiet period after the last change of a protected file.
+    QTimer& autosaveTimer() { return autosave_; }
+    void cancelAutosave() { autosave_.stop(); }
+
+    // --- published summary of the file (reload fills these)
+    const QList<Account>& accounts() const { return accounts_; }
+    void setAccounts(QList<Account> value);
+    const QList<ImportCheckRow>& importChecks() const { return importChecks_; }
+    void setImportChecks(QList<ImportCheckRow> value);
+    const QStringList& categoryNames() const { return categoryNames_; }
+    void setCategoryNames(QStringList value);
+    const QStringList& recentCategories() const { return recentCategories_; }
+    void setRecentCategories(QStringList value);
+    const QStringList& payeeNames() const { return payeeNames_; }
+    void setPayeeNames(QStringList value);
+    const QSet<QString>& incomeCategories() const { return incomeCategories_; }
+    void setIncomeCategories(QSet<QString> value);
+    const QSet<qint64>& attachedTxnIDs() const { return attachedTxnIDs_; }
+    void setAttachedTxnIDs(QSet<qint64> value);
+    const QSet<qint64>& attachedScheduleIDs() const { return attachedScheduleIDs_; }
+    void setAttachedScheduleIDs(QSet<qint64> value);
+
+    int revision() const { return revision_; }
+    // Raises the change counter after a committed change; runs the change hook.
+    void bumpRevision();
+
+    // --- messages
+    const QString& statusMessage() const { return statusMessage_; }
+    void setStatusMessage(const QString& text);
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(const std::optional<QString>& text);
+
+    // Runs `work`; a UserError it throws becomes the error message. True when nothing was thrown.
+    template<class Work> bool attempt(Work&& work);
+
+    // --- store-driven dialogs
+    bool isImporting() const { return isImporting_; }
+    void setIsImporting(bool value);
+    bool showCategoryManager() const { return showCategoryManager_; }
+    void setShowCategoryManager(bool value);
+    bool showTagManager() const { return showTagManager_; }
+    void setShowTagManager(bool value);
+    bool requestQuickenImport() const { return requestQuickenImport_; }
+    void setRequestQuickenImport(bool value);
+    const std::shared_ptr<BankImportModel>& bankImport() const { return bankImport_; }
+    void setBankImport(std::shared_ptr<BankImportModel> model);
+    const std::shared_ptr<const TxnDraft>& copiedDraft() const { return copiedDraft_; }
+    void setCopiedDraft(std::shared_ptr<const TxnDraft> draft);
+
+    QUuid activeWindowID() const { return activeWindowID_; }
+    void setActiveWindowID(const QUuid& id) { activeWindowID_ = id; }
+    QUuid dialogOwner() const { return dialogOwner_; }
+    void updateDialogOwner();
+
+    // --- requests between pages
+    const std::optional<ReconcileSession>& reconcile() const { return reconcile_; }
+    void setReconcile(const std::optional<ReconcileSession>& value);
+    const std::optional<HighlightRequest>& highlightRequest() const { return highlightRequest_; }
+    void setHighlightRequest(const std::optional<HighlightRequest>& value);
+    std::optional<qint64> calendarReturnAccount() const { return calendarReturnAccount_; }
+    void setCalendarReturnAccount(std::optional<qint64> value);
+    const std::optional<InsightsReturn>& insightsReturn() const { return insightsReturn_; }
+    void setInsightsReturn(const std::optional<InsightsReturn>& value);
+    std::optional<qint64> homeReturnAccount() const { return homeReturnAccount_; }
+    void setHomeReturnAccount(std::optional<qint64> value);
+    std::optional<qint64> scheduledReturnAccount() const { return scheduledReturnAccount_; }
+    void setScheduledReturnAccount(std::optional<qint64> value);
+
+    // --- plain state of other pages, kept for the life of the process
+    bool editorDirty = false;
+    bool quitting = false;
+    bool startScreenApplied = false;
+    std::optional<QString> insightsSpot;
+    std::optional<QDate> calendarMonth;
+    std::optional<QDate> calendarFocus;
+    std::optional<int> calendarWeek;
+
+    // --- derived values and lookups
+    qint64 netWorthCents() const;
+    std::optional<Account> account(qint64 id) const;
+
+    // Brings the published summary back in line with the open file.
+    void reload();
+    // Forgets what reload remembered between calls (after another connection changed the file).
+    void invalidateReloadCaches();
+
+    // The change hook: marks a protected file dirty and restarts its autosave.
+    void documentChanged();
+
+    // Sends the general change signal without changing anything (preferences that alter display).
+    void announceChange() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+    void fileOpenChanged(bool open);
+    void dataPathChanged(const QString& path);
+    void isProtectedChanged(bool isProtected);
+    void accountsChanged();
+    void importChecksChanged();
+    void categoryNamesChanged();
+    void recentCategoriesChanged();
+    void payeeNamesChanged();
+    void incomeCategoriesChanged();
+    void attachmentsChanged();
+    void revisionChanged(int revision);
+    void statusMessageChanged(const QString& text);
+    void errorMessageChanged(const std::optional<QString>& text);
+    void isImportingChanged(bool importing);
+    void showCategoryManagerChanged(bool show);
+    void showTagManagerChanged(bool show);
+    void requestQuickenImportChanged(bool requested);
+    void bankImportChanged();
+    void copiedDraftChanged();
+    void reconcileChanged();
+    void highlightRequestChanged();
+    void returnTargetsChanged();
+    // A text for assistive technology to speak (status and error messages).
+    void announcement(const QString& text);
+
+private:
+    void openStartupFile();
+
+    std::unique_ptr<Database> db_;
+    bool fileOpen_ = false;
+    QString dataPath_;
+    QString workPath_;
+    std::unique_ptr<DocCrypto> docCrypto_;
+    bool isProtected_ = false;
+    bool isDirty_ = false;
+    QString sessionSnapshot_;
+    QTimer autosave_;
+
+    QList<Account> accounts_;
+    QList<ImportCheckRow> importChecks_;
+    QStringList categoryNames_;
+    QStringList recentCategories_;
+    QStringList payeeNames_;
+    QSet<QString> incomeCategories_;
+    QSet<qint64> attachedTxnIDs_;
+    QSet<qint64> attachedScheduleIDs_;
+    int revision_ = 0;
+
+    QString statusMessage_;
+    std::optional<QString> errorMessage_;
+    bool isImporting_ = false;
+    bool showCategoryManager_ = false;
+    bool showTagManager_ = false;
+    bool requestQuickenImport_ = false;
+    std::shared_ptr<BankImportModel> bankImport_;
+    std::shared_ptr<const TxnDraft> copiedDraft_;
+    QUuid activeWindowID_;
+    QUuid dialogOwner_;
+
+    std::optional<ReconcileSession> reconcile_;
+    std::optional<HighlightRequest> highlightRequest_;
+    std::optional<qint64> calendarReturnAccount_;
+    std::optional<InsightsReturn> insightsReturn_;
+    std::optional<qint64> homeReturnAccount_;
+    std::optional<qint64> scheduledReturnAccount_;
+
+    UserPrompts* prompts_ = nullptr;
+    std::unique_ptr<StoreCaches> caches_;
+};
+
+} // namespace vesmor
+
+#include "store/UserError.h"
+
+template<class Work> bool vesmor::AppStore::attempt(Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const UserError& error) {
+        setErrorMessage(error.message());
+        return false;
+    }
+}

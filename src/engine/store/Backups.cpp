@@ -1,0 +1,7 @@
+#include "store/Backups.h"
+
+namespace vesmor {
+
+void autoBackup(AppStore&) {}
+
+}  // namespace vesmor

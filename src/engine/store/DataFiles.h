@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vesmor {
+
+class AppStore;
+class Database;
+
+// Switching the store from one data file to another.
+
+// File > New File…: asks where, then creates a new empty plain or protected file there.
+void newDataFile(AppStore& store);
+// File > Open File…: asks which file, then opens it.
+void openDataFile(AppStore& store);
+// Makes the given file the open data file; `creating` only right after newDataFile cleared it.
+void open(AppStore& store, const QString& path, bool creating);
+// File > Close File, and what happens when the last main window closes.
+void closeFile(AppStore& store);
+
+// Before a file is replaced or closed: may unsaved typing in the transaction editor be thrown away?
+bool confirmDiscardEditing(AppStore& store);
+
+// The data file to use when the process begins.
+QString startupPath();
+// The standard data file, in the program's data folder (created on first use).
+QString defaultDatabasePath();
+// Records a file as the last and the most recently used one.
+void rememberFile(AppStore& store, const QString& path);
+// The files offered under File > Open Recent, existing ones only, the standard file last.
+QStringList recentFiles();
+// The open file's name for window titles.
+QString dataFileName(const AppStore& store);
+// Empties the published summary of the store.
+void clearLoadedData(AppStore& store);
+// The location a chosen file name really gets, protected or not.
+QString fileURL(const QString& path, bool isProtected);
+// Two paths name the same file (symbolic links and `..` resolved).
+bool sameFile(const QString& a, const QString& b);
+// The file is the open data file or its working copy.
+bool isOpenFile(const AppStore& store, const QString& path);
+
+// Checks on a freshly opened connection that the file is ours: a file with tables must have an
+// accounts table, and a stamped file must carry our stamp. Throws the user's message otherwise.
+void checkIsDataFile(Database& db, const QString& fileName);
+// Per-connection settings the store wants on the open file (page cache, memory mapping).
+void prepareConnection(Database& db);
+
+namespace LegacySettings {
+// Copies the preferences of the older program once.
+void run();
+} // namespace LegacySettings
+
+} // namespace vesmor

@@ -1,0 +1,57 @@
+#include "support/StoreFixture.h"
+
+#include "app/AppSettings.h"
+#include "store/AppStore.h"
+#include "store/Database.h"
+
+namespace vesmor::test {
+
+void StoreFixture::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    AppSettings::setValue(QStringLiteral("dataFilePath"), path(QStringLiteral("Books.vsm")));
+    // The remembered file must exist to be chosen at start-up.
+    {
+        Database(path(QStringLiteral("Books.vsm")));
+    }
+    store = std::make_unique<AppStore>();
+    store->setPrompts(&prompts);
+    store->start();
+    ASSERT_TRUE(store->fileOpen()) << store->errorMessage().value_or(QString()).toStdString();
+}
+
+void StoreFixture::TearDown()
+{
+    store.reset();
+    AppSettings::remove(QStringLiteral("dataFilePath"));
+    AppSettings::remove(QStringLiteral("recentDataFiles"));
+}
+
+void StoreFixture::sql(const QString& script)
+{
+    store->db()->exec(script);
+}
+
+qint64 StoreFixture::scalar(const QString& sql)
+{
+    return store->db()
+        ->query<qint64>(sql, {}, [](const Database::Row& row) { return row.int64(0); })
+        .value(0);
+}
+
+qint64 StoreFixture::makeAccount(const QString& name, const QString& kind)
+{
+    const qint64 id = store->db()->run("INSERT INTO accounts(name, kind) VALUES (?, ?)", {name, kind});
+    store->reload();
+    return id;
+}
+
+qint64 StoreFixture::makeTxn(
+    qint64 accountID, const QString& date, qint64 cents, const QString& payee, const QString& category)
+{
+    return store->db()->run(
+        "INSERT INTO transactions(account_id, date, payee, amount_cents, category) VALUES (?, ?, ?, ?, ?)",
+        {accountID, date, payee, cents, category});
+}
+
+} // namespace vesmor::test
