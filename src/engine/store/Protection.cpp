@@ -5,6 +5,9 @@
 #include "store/Database.h"
 #include "store/DocCrypto.h"
 
+#include "store/PasswordPrompt.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace vesmor {
@@ -56,6 +59,33 @@ void writeBackup(AppStore& store, const QString& target)
 {
     if (store.db())
         store.db()->backup(target);
+}
+
+std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        store.setErrorMessage(QStringLiteral("Could not read “%1”.").arg(fileName));
+        return std::nullopt;
+    }
+    const QByteArray container = file.readAll();
+    file.close();
+    QString message = QStringLiteral("“%1” is password protected. Enter its password to open it.").arg(fileName);
+    for (;;) {
+        const auto password = PasswordPrompt::askExisting(store.prompts(), fileName, message);
+        if (!password)
+            return std::nullopt;
+        try {
+            return DocCrypto::decrypt(container, *password);
+        } catch (const DocCrypto::Error& error) {
+            if (error.kind() != DocCrypto::ErrorKind::wrongPassword) {
+                store.setErrorMessage(error.message());
+                return std::nullopt;
+            }
+            message = QStringLiteral("That password is not correct. Try again.");
+        }
+    }
 }
 
 void openProtected(AppStore& store, const QString&)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "store/DocCrypto.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace vesmor {
 
 class AppStore;
-class DocCrypto;
 
 // Records a newly opened file: the document, the database really open, and its key record.
 void setDocumentState(
@@ -22,6 +24,10 @@ void saveDocument(AppStore& store);
 bool shutdownDocument(AppStore& store);
 // Writes a backup copy of the open database (sealed with the file's key when protected).
 void writeBackup(AppStore& store, const QString& target);
+
+// Reads a container and asks for its password until it opens; nothing when the user cancels or
+// the file cannot be used (the reason is then the store's error message).
+std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path);
 
 // Opens a protected data file as the current file, asking for its password.
 void openProtected(AppStore& store, const QString& document);
