@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// One attached file per transaction and per scheduled series, kept inside the data file.
+enum class AttachmentOwner { transaction, schedule };
+
+struct AttachmentInfo {
+    QString name;
+    qint64 size = 0;
+    bool operator==(const AttachmentInfo&) const = default;
+};
+
+constexpr qint64 kAttachmentSizeLimit = 25 * 1024 * 1024;
+
+std::optional<AttachmentInfo> attachmentInfo(AppStore& store, qint64 id, AttachmentOwner owner);
+// Asks for a file to attach; refuses one above the size limit with a message.
+std::optional<QString> chooseAttachmentFile(AppStore& store);
+// Stores the file's bytes for the owner, replacing an earlier attachment; reloads.
+bool attachFile(AppStore& store, const QString& path, qint64 id, AttachmentOwner owner);
+void removeAttachment(AppStore& store, qint64 id, AttachmentOwner owner);
+void confirmRemoveAttachment(AppStore& store, qint64 id, AttachmentOwner owner);
+// A private copy for handing the file to another program; nothing when there is no attachment.
+std::optional<QString> attachmentTempCopy(AppStore& store, qint64 id, AttachmentOwner owner);
+// Asks where, then writes a copy of the attachment there.
+void saveAttachmentCopy(AppStore& store, qint64 id, AttachmentOwner owner);
+
+}  // namespace vesmor
