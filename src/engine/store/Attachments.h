@@ -26,9 +26,13 @@ std::optional<QString> chooseAttachmentFile(AppStore& store);
 bool attachFile(AppStore& store, const QString& path, qint64 id, AttachmentOwner owner);
 void removeAttachment(AppStore& store, qint64 id, AttachmentOwner owner);
 void confirmRemoveAttachment(AppStore& store, qint64 id, AttachmentOwner owner);
-// A private copy for handing the file to another program; nothing when there is no attachment.
+// A private copy for handing the file to another program (to open or print it); nothing when
+// there is no attachment or the copy could not be written (the reason is the error message).
+// The first copy of a run clears away the copies of earlier runs.
 std::optional<QString> attachmentTempCopy(AppStore& store, qint64 id, AttachmentOwner owner);
+// The folder, readable by this user only, below which those copies are written.
+QString attachmentTempFolder();
 // Asks where, then writes a copy of the attachment there.
 void saveAttachmentCopy(AppStore& store, qint64 id, AttachmentOwner owner);
 
-}  // namespace vesmor
+} // namespace vesmor

@@ -32,6 +32,7 @@ public:
         bool protectInitially = false;
         bool chooseFolders = false;
         QStringList nameFilters;
+        QString prompt; // the confirming button's text; empty for the panel's own
     };
     struct SaveChoice {
         QString path;
