@@ -29,7 +29,8 @@ const QString kBackupExtension = QStringLiteral(".vsmb");
 
 QString standardBackupsFolder()
 {
-    const QString parent = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Backups sit where the user keeps documents, easy to find and to copy elsewhere.
+    const QString parent = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = parent + QStringLiteral("/Vesmor Backups");
     // The folder's earlier name is taken over once, so old copies stay in the rotation.
     const QString older = parent + QStringLiteral("/Orvandel Backups");
