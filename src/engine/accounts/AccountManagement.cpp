@@ -1,0 +1,116 @@
+#include "accounts/AccountManagement.h"
+
+#include "store/AppStore.h"
+#include "store/Blanks.h"
+#include "store/Database.h"
+#include "store/UserError.h"
+
+namespace vesmor {
+
+namespace {
+
+qint64 flag(bool value)
+{
+    return value ? 1 : 0;
+}
+
+void renameReferences(Database& db, const QString& from, const QString& to)
+{
+    db.run("UPDATE transactions SET transfer_account = ? WHERE transfer_account = ?", {to, from});
+    db.run("UPDATE splits SET transfer_account = ? WHERE transfer_account = ?", {to, from});
+    const QString oldCategory = QLatin1Char('[') + from + QLatin1Char(']');
+    const QString newCategory = QLatin1Char('[') + to + QLatin1Char(']');
+    db.run("UPDATE transactions SET category = ? WHERE category = ?", {newCategory, oldCategory});
+    db.run("UPDATE splits SET category = ? WHERE category = ?", {newCategory, oldCategory});
+}
+
+} // namespace
+
+AccountDetails accountDetails(AppStore& store, qint64 id)
+{
+    Database* db = store.db();
+    if (!db)
+        return {};
+    try {
+        return db
+            ->query<AccountDetails>(
+                "SELECT COALESCE(description, ''), COALESCE(credit_limit_cents, 0), COALESCE(notes, ''),\n"
+                "       hide_lists, hide_reports FROM accounts WHERE id = ?",
+                {id},
+                [](const Database::Row& row) {
+                    return AccountDetails {
+                        row.text(0), row.int64(1), row.text(2), row.int64(3) != 0, row.int64(4) != 0};
+                })
+            .value(0);
+    } catch (const UserError&) {
+        return {};
+    }
+}
+
+bool updateAccount(
+    AppStore& store, qint64 id, const QString& name, AccountKind kind, const AccountDetails& details)
+{
+    Database* db = store.db();
+    if (!db)
+        return false;
+    const std::optional<Account> account = store.account(id);
+    if (!account)
+        return false;
+    const QString newName = Blanks::trimmed(name);
+    if (newName.isEmpty()) {
+        store.setErrorMessage(QStringLiteral("The account needs a name."));
+        return false;
+    }
+    try {
+        Database::Transaction tx(*db);
+        db->run("UPDATE accounts SET name = ?, kind = ?, description = ?, credit_limit_cents = ?,\n"
+                "       notes = ?, hide_lists = ?, hide_reports = ? WHERE id = ?",
+            {newName, AccountKinds::rawValue(kind), details.description,
+                details.limitCents == 0 ? DbValue() : DbValue(details.limitCents), details.notes,
+                flag(details.hideInLists), flag(details.hideInReports), id});
+        if (newName != account->name)
+            renameReferences(*db, account->name, newName);
+        tx.commit();
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message().contains(QLatin1String("UNIQUE"))
+                ? QStringLiteral("Another account already uses that name.")
+                : error.message());
+        return false;
+    }
+    store.reload();
+    return true;
+}
+
+void deleteAccount(AppStore& store, qint64 id)
+{
+    Database* db = store.db();
+    if (!db)
+        return;
+    const bool done = store.attempt([&] {
+        Database::Transaction tx(*db);
+        db->run(
+            "DELETE FROM splits WHERE txn_id IN (SELECT id FROM transactions WHERE account_id = ?)", {id});
+        db->run("DELETE FROM transactions WHERE account_id = ?", {id});
+        db->run("DELETE FROM valuations WHERE account_id = ?", {id});
+        db->run("DELETE FROM reconciliations WHERE account_id = ?", {id});
+        db->run("DELETE FROM import_check WHERE account_id = ?", {id});
+        db->run("DELETE FROM scheduled WHERE account_id = ?", {id});
+        // These name the account by id without a cascading key. SQLite hands the highest id out
+        // again once its row is gone, so a later account would inherit the remembered bank
+        // statement, the undo records of imports or the property link of this one.
+        db->run("DELETE FROM import_batches WHERE account_id = ?", {id});
+        db->run("DELETE FROM import_links WHERE account_id = ?", {id});
+        db->run("UPDATE properties SET account_id = NULL WHERE account_id = ?", {id});
+        db->run("DELETE FROM accounts WHERE id = ?", {id});
+        tx.commit();
+    });
+    if (!done)
+        return;
+    // A reconciliation in progress would otherwise go on for an account that is gone, or for
+    // the next account given the same id.
+    if (store.reconcile() && store.reconcile()->accountID == id)
+        store.setReconcile(std::nullopt);
+    store.reload();
+}
+
+} // namespace vesmor

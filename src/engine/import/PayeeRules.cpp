@@ -1,0 +1,352 @@
+#include "import/PayeeRules.h"
+
+#include "app/AppSettings.h"
+#include "store/AppStore.h"
+#include "store/Blanks.h"
+#include "store/Database.h"
+#include "store/DateUtil.h"
+#include "store/UserError.h"
+
+#include <QLocale>
+
+namespace vesmor {
+
+namespace {
+
+// Words of bank texts that say how a payment was made, not whom it went to.
+const QSet<QString>& keyStopWords()
+{
+    static const QSet<QString> words {"POS", "DEBIT", "PURCHASE", "CARD", "CHECKCARD", "PMT", "PAYMENT",
+        "ACH", "WEB", "TST", "SQ", "PP", "THE", "ONLINE", "RECURRING"};
+    return words;
+}
+
+// A longer list for comparing payees: company suffixes and filler words say nothing about who
+// the payee is either.
+const QSet<QString>& wordStopWords()
+{
+    static const QSet<QString> words {"POS", "DEBIT", "CREDIT", "PURCHASE", "CARD", "CHECKCARD", "PMT",
+        "PAYMENT", "ACH", "WEB", "TST", "SQ", "PP", "PAYPAL", "THE", "ONLINE", "RECURRING", "INC", "LLC",
+        "CORP", "CO", "AND", "OF", "USA", "US", "COM", "WWW", "AUTOPAY", "AUTO", "PAY", "TRANSACTION",
+        "STORE"};
+    return words;
+}
+
+// The runs of letters of the upper-cased text, looked at code point by code point so that
+// letters outside the Basic Multilingual Plane count as letters. A combining mark stays with
+// the letter it follows, and the text is composed first, so that a word typed with a separate
+// accent is the same word as one typed with a precomposed letter.
+QStringList letterRuns(const QString& text)
+{
+    const QString upper = text.toUpper().normalized(QString::NormalizationForm_C);
+    QStringList runs;
+    QString run;
+    for (const char32_t c : upper.toUcs4()) {
+        if (QChar::isLetter(c) || (!run.isEmpty() && QChar::isMark(c))) {
+            run.append(QString::fromUcs4(&c, 1));
+        } else if (!run.isEmpty()) {
+            runs << run;
+            run.clear();
+        }
+    }
+    if (!run.isEmpty())
+        runs << run;
+    return runs;
+}
+
+// The characters of a word as the user sees them: its code points without the combining marks.
+int characterCount(const QString& word)
+{
+    int count = 0;
+    for (const char32_t c : word.toUcs4()) {
+        if (!QChar::isMark(c))
+            ++count;
+    }
+    return count;
+}
+
+bool hasLetter(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isLetter(c))
+            return true;
+    }
+    return false;
+}
+
+// Banks often send names in capitals; those read better with each word capitalised.
+bool isAllCapitals(const QString& text)
+{
+    return text.toUcs4().size() > 3 && text == text.toUpper() && hasLetter(text);
+}
+
+// Each word's first character upper case and the others lower case, in the user's locale.
+// Words are delimited by white space only.
+QString capitalizedWords(const QString& text)
+{
+    const QLocale locale;
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i).isSpace()) {
+            result.append(text.at(i));
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(i, end - i);
+        // The first character with its surrogate pair and combining marks.
+        const QList<uint> points = word.toUcs4();
+        qsizetype firstLength = 1;
+        while (firstLength < points.size() && QChar::isMark(char32_t(points.at(firstLength))))
+            ++firstLength;
+        const QString first
+            = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), firstLength);
+        result += locale.toUpper(first) + locale.toLower(word.mid(first.size()));
+        i = end;
+    }
+    return result;
+}
+
+std::optional<QString> valueOf(const QHash<QString, QString>& map, const QString& key)
+{
+    const auto found = map.constFind(key);
+    if (found == map.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+// The category used most often with the payee, ignoring letter case in every script, among
+// unsplit transactions that are not transfers; the most recent use settles a tie.
+std::optional<QString> mostUsedCategory(Database& db, const QString& payee)
+{
+    struct Use {
+        QString payee;
+        QString category;
+        qint64 count = 0;
+        QString lastDate;
+    };
+    // Letter case never changes the number of characters, so comparing lengths in SQL narrows
+    // the rows without losing a spelling; the comparison itself is made here because SQLite's
+    // NOCASE folds ASCII letters only.
+    const QList<Use> uses = db.query<Use>(
+        "SELECT payee, category, COUNT(*), MAX(date) FROM transactions\n"
+        "WHERE length(payee) = ? AND category <> '' AND split_count = 0 AND transfer_account = ''\n"
+        "GROUP BY payee, category",
+        {qint64(payee.toUcs4().size())}, [](const Database::Row& row) {
+            return Use {row.text(0), row.text(1), row.int64(2), row.text(3)};
+        });
+    QMap<QString, Use> byCategory;
+    for (const Use& use : uses) {
+        if (use.payee.compare(payee, Qt::CaseInsensitive) != 0)
+            continue;
+        Use& total = byCategory[use.category];
+        total.category = use.category;
+        total.count += use.count;
+        total.lastDate = qMax(total.lastDate, use.lastDate);
+    }
+    std::optional<Use> best;
+    for (const Use& use : byCategory) {
+        if (!best || use.count > best->count || (use.count == best->count && use.lastDate > best->lastDate))
+            best = use;
+    }
+    if (!best)
+        return std::nullopt;
+    return best->category;
+}
+
+} // namespace
+
+QString SuggestionHint::text() const
+{
+    switch (kind_) {
+    case Kind::similar:
+        return QStringLiteral("Looks like “%1”, a payee you have used before. Check the payee and category.")
+            .arg(payee_);
+    case Kind::none:
+        return QString();
+    case Kind::remembered:
+        return QStringLiteral(
+            "Remembered from an earlier import. Vesmor filled in the payee and category you used then.");
+    case Kind::exact:
+        return QStringLiteral(
+            "A payee you have used before. The category is the one you give it most often.");
+    case Kind::tidied:
+        return QStringLiteral(
+            "New to Vesmor. The bank's text was tidied up; choose a category and Vesmor will remember it.");
+    }
+    return QString();
+}
+
+int payeeRuleCount(AppStore& store)
+{
+    Database* db = store.db();
+    if (!db)
+        return 0;
+    try {
+        return int(db->query<qint64>("SELECT COUNT(*) FROM payee_rules", {}, [](const Database::Row& row) {
+                         return row.int64(0);
+                     }).value(0));
+    } catch (const UserError&) {
+        return 0;
+    }
+}
+
+QHash<QString, PayeeRule> payeeRules(AppStore& store)
+{
+    QHash<QString, PayeeRule> rules;
+    Database* db = store.db();
+    if (!db)
+        return rules;
+    try {
+        const QList<PayeeRule> rows = db->query<PayeeRule>(
+            "SELECT pattern, payee, category FROM payee_rules", {}, [](const Database::Row& row) {
+                return PayeeRule {row.text(0), row.text(1), row.text(2)};
+            });
+        for (const PayeeRule& rule : rows)
+            rules.insert(rule.pattern, rule);
+    } catch (const UserError&) {
+        rules.clear();
+    }
+    return rules;
+}
+
+void learnPayee(AppStore& store, const QString& bankText, const QString& payee, const QString& category)
+{
+    Database* db = store.db();
+    if (!db)
+        return;
+    const QString key = payeeKey(bankText);
+    const QString name = Blanks::trimmed(payee);
+    if (key.isEmpty() || name.isEmpty())
+        return;
+    try {
+        db->run("INSERT INTO payee_rules(pattern, payee, category, updated) VALUES (?,?,?,?)\n"
+                "ON CONFLICT(pattern) DO UPDATE SET payee = excluded.payee,\n"
+                "    category = CASE WHEN excluded.category <> '' THEN excluded.category ELSE "
+                "payee_rules.category END,\n"
+                "    updated = excluded.updated",
+            {key, name, Blanks::trimmed(category), DateUtil::todayISO()});
+    } catch (const UserError&) {
+        // A rule is a convenience: the import it belongs to must not fail for it.
+    }
+}
+
+QString payeeKey(const QString& text)
+{
+    QStringList kept;
+    for (const QString& word : letterRuns(text)) {
+        if (characterCount(word) < 2 || keyStopWords().contains(word))
+            continue;
+        kept << word;
+        if (kept.size() == 2)
+            break;
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
+QSet<QString> payeeWords(const QString& text)
+{
+    QSet<QString> words;
+    for (const QString& word : letterRuns(text)) {
+        if (characterCount(word) >= 3 && !wordStopWords().contains(word))
+            words.insert(word);
+    }
+    return words;
+}
+
+std::optional<QString> closestPayee(const QString& text, const ImportSuggestions& suggestions)
+{
+    const QSet<QString> words = payeeWords(text);
+    if (words.isEmpty())
+        return std::nullopt;
+    std::optional<QString> best;
+    double bestScore = 0.0;
+    for (auto entry = suggestions.wordsByPayee.cbegin(); entry != suggestions.wordsByPayee.cend(); ++entry) {
+        const QSet<QString>& candidate = entry.value();
+        if (candidate.isEmpty())
+            continue;
+        qsizetype common = 0;
+        bool hasLongWord = false;
+        for (const QString& word : candidate) {
+            if (words.contains(word))
+                ++common;
+            if (characterCount(word) > 3)
+                hasLongWord = true;
+        }
+        if (common == 0)
+            continue;
+        const double ratio = double(common) / double(words.size() + candidate.size() - common);
+        double score = ratio;
+        // A short payee name wholly contained in a longer bank text ("Shell" in "SHELL OIL
+        // DALLAS") is a good match even though most of the text's words are not in it.
+        if (common == candidate.size() && hasLongWord)
+            score = ratio <= 0.75 ? 0.75 : ratio;
+        if (score < 0.6)
+            continue;
+        if (!best || score > bestScore) {
+            best = entry.key();
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+PayeeProposal smartPayee(
+    const QString& text, const ImportSuggestions& suggestions, const QHash<QString, PayeeRule>& rules)
+{
+    const QString trimmed = Blanks::trimmed(text);
+    if (trimmed.isEmpty())
+        return {QString(), QString(), SuggestionHint::none()};
+    const QString tidied = isAllCapitals(trimmed) ? capitalizedWords(trimmed) : trimmed;
+    if (!AppSettings::smartCategories())
+        return {tidied, QString(), SuggestionHint::none()};
+
+    const QString key = payeeKey(trimmed);
+    const QString lower = trimmed.toLower();
+    if (!key.isEmpty()) {
+        const auto rule = rules.constFind(key);
+        if (rule != rules.constEnd()) {
+            const QString category = !rule->category.isEmpty()
+                ? rule->category
+                : suggestions.categoryByPayee.value(rule->payee.toLower());
+            return {rule->payee, category, SuggestionHint::remembered()};
+        }
+    }
+    if (const auto name = valueOf(suggestions.nameByPayee, lower))
+        return {*name, suggestions.categoryByPayee.value(lower), SuggestionHint::exact()};
+    if (!key.isEmpty()) {
+        if (const auto name = valueOf(suggestions.nameByKey, key))
+            return {*name, suggestions.categoryByKey.value(key), SuggestionHint::similar(*name)};
+    }
+    if (const auto name = closestPayee(trimmed, suggestions))
+        return {*name, suggestions.categoryByPayee.value(name->toLower()), SuggestionHint::similar(*name)};
+    return {tidied, QString(), SuggestionHint::tidied()};
+}
+
+std::optional<QString> suggestedCategory(AppStore& store, const QString& payee)
+{
+    const QString name = Blanks::trimmed(payee);
+    Database* db = store.db();
+    if (name.isEmpty() || !db)
+        return std::nullopt;
+    try {
+        if (const auto category = mostUsedCategory(*db, name))
+            return category;
+    } catch (const UserError&) {
+        // The learned suggestions below may still know the payee.
+    }
+    const QString key = payeeKey(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const ImportSuggestions suggestions = importSuggestions(store);
+    if (const auto category = valueOf(suggestions.categoryByKey, key))
+        return category;
+    if (const auto closest = closestPayee(name, suggestions))
+        return valueOf(suggestions.categoryByPayee, closest->toLower());
+    return std::nullopt;
+}
+
+} // namespace vesmor

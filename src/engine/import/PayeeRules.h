@@ -1,0 +1,98 @@
+#pragma once
+
+#include "import/ImportSuggestions.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// One learned payee rule: the payee and category the user accepted for a bank text's key.
+struct PayeeRule {
+    QString pattern;
+    QString payee;
+    QString category;
+
+    bool operator==(const PayeeRule&) const = default;
+};
+
+// Where a proposed payee and category came from.
+class SuggestionHint {
+public:
+    enum class Kind { similar, none, remembered, exact, tidied };
+
+    static SuggestionHint similar(const QString& payee) { return SuggestionHint(Kind::similar, payee); }
+    static SuggestionHint none() { return SuggestionHint(Kind::none); }
+    static SuggestionHint remembered() { return SuggestionHint(Kind::remembered); }
+    static SuggestionHint exact() { return SuggestionHint(Kind::exact); }
+    static SuggestionHint tidied() { return SuggestionHint(Kind::tidied); }
+
+    SuggestionHint() = default;
+
+    Kind kind() const { return kind_; }
+    // The known payee a `similar` hint names; empty for the other kinds.
+    const QString& payee() const { return payee_; }
+    // The explanation shown beside the proposal.
+    QString text() const;
+
+    bool operator==(const SuggestionHint& other) const
+    {
+        return kind_ == other.kind_ && (kind_ != Kind::similar || payee_ == other.payee_);
+    }
+
+private:
+    explicit SuggestionHint(Kind kind, QString payee = {})
+        : kind_(kind)
+        , payee_(std::move(payee))
+    {
+    }
+    Kind kind_ = Kind::none;
+    QString payee_;
+};
+
+// The proposal for one bank text.
+struct PayeeProposal {
+    QString payee;
+    QString category;
+    SuggestionHint hint;
+
+    bool operator==(const PayeeProposal&) const = default;
+};
+
+// The number of stored payee rules; 0 with no file open or when they cannot be counted.
+int payeeRuleCount(AppStore& store);
+
+// Every stored rule by its pattern; empty with no file open or when they cannot be read.
+QHash<QString, PayeeRule> payeeRules(AppStore& store);
+
+// Stores or refreshes the rule for the key of `bankText`: the new payee always wins, an empty
+// category keeps the one learned before. Runs inside the caller's transaction when there is
+// one; a failure is not reported.
+void learnPayee(AppStore& store, const QString& bankText, const QString& payee, const QString& category);
+
+// The first two meaningful upper-case words of a bank text, joined by one blank ("" when there
+// are none): the key of the payee rules and of the learned suggestions.
+QString payeeKey(const QString& text);
+
+// The significant upper-case words of a text: runs of letters of at least three characters
+// that are not card, payment or company words.
+QSet<QString> payeeWords(const QString& text);
+
+// The known payee whose words best match those of the text, or nothing. Between equal scores
+// the payee that sorts first wins.
+std::optional<QString> closestPayee(const QString& text, const ImportSuggestions& suggestions);
+
+// The payee, category and hint proposed for one bank text.
+PayeeProposal smartPayee(
+    const QString& text, const ImportSuggestions& suggestions, const QHash<QString, PayeeRule>& rules);
+
+// A category for a payee name typed by the user, from the transactions recorded with that
+// payee (ignoring letter case) and then from the learned suggestions; nothing when none fits.
+std::optional<QString> suggestedCategory(AppStore& store, const QString& payee);
+
+} // namespace vesmor

@@ -1,0 +1,278 @@
+#include "import/PayeeRules.h"
+
+#include "app/AppSettings.h"
+#include "store/AppStore.h"
+#include "store/Database.h"
+#include "store/DateUtil.h"
+
+#include "support/StoreFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+std::vector<std::string> sorted(const QSet<QString>& words)
+{
+    std::vector<std::string> result;
+    for (const QString& word : words)
+        result.push_back(word.toStdString());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::string describe(const PayeeProposal& proposal)
+{
+    return QString("%1 | %2 | %3").arg(proposal.payee, proposal.category, proposal.hint.text()).toStdString();
+}
+
+class PayeeRules : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 5, 15), QTime(12, 0)); });
+        StoreFixture::SetUp();
+        account = makeAccount("Checking");
+    }
+    void TearDown() override
+    {
+        AppSettings::remove("smartCategories");
+        StoreFixture::TearDown();
+        DateUtil::setClockForTesting({});
+    }
+
+    void record(
+        const QString& payee, const QString& category, int times = 1, const QString& date = "2024-01-01")
+    {
+        for (int i = 0; i < times; ++i)
+            makeTxn(account, date, -100, payee, category);
+    }
+
+    QStringList ruleRows()
+    {
+        return store->db()->query<QString>("SELECT pattern || '|' || payee || '|' || category || '|' || "
+                                           "updated FROM payee_rules ORDER BY pattern",
+            {}, [](const Database::Row& row) { return row.text(0); });
+    }
+
+    qint64 account = 0;
+};
+
+TEST(PayeeWords, KeepSignificantLettersOfEveryScript)
+{
+    const struct {
+        QString text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"Shell Oil 42", {"OIL", "SHELL"}},
+        {"PAYPAL NETFLIX.COM", {"NETFLIX"}},
+        {"McDonald's #123", {"MCDONALD"}},
+        {"Café Crème", {"CAFÉ", "CRÈME"}},
+        {"Cafe\u0301 Cre\u0300me", {"CAFÉ", "CRÈME"}}, // separate accents compose
+        {"straße", {"STRASSE"}},
+        {"Ελληνικά ΟΤΕ", {"ΕΛΛΗΝΙΚΆ", "ΟΤΕ"}},
+        {"\U00010428\U00010429\U0001042A", {"\U00010400\U00010401\U00010402"}}, // beyond the basic plane
+        {"12 34 -- ##", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sorted(payeeWords(c.text)), c.words) << c.text.toStdString();
+}
+
+TEST(PayeeKey, TheFirstTwoMeaningfulWords)
+{
+    const struct {
+        QString text;
+        QString key;
+    } cases[] = {
+        {"POS DEBIT 12 GROCERY MART", "GROCERY MART"},
+        {"SQ *BLUE BOTTLE COFFEE", "BLUE BOTTLE"},
+        {"AB CD EF", "AB CD"},
+        {"THE ONLINE PMT", ""},
+        {"A B 7", ""},
+        {"café crème glacée", "CAFÉ CRÈME"},
+        {"\U00010428\U00010429 x", "\U00010400\U00010401"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(payeeKey(c.text).toStdString(), c.key.toStdString()) << c.text.toStdString();
+}
+
+TEST(ClosestPayee, ScoresWordsAndBreaksTiesByName)
+{
+    ImportSuggestions suggestions;
+    suggestions.wordsByPayee.insert("Shell", {"SHELL"});
+    suggestions.wordsByPayee.insert("Oil", {"OIL"});
+    EXPECT_EQ(closestPayee("SHELL OIL DALLAS", suggestions), QString("Shell"));
+
+    suggestions.wordsByPayee.remove("Shell");
+    EXPECT_EQ(closestPayee("SHELL OIL DALLAS", suggestions), std::nullopt)
+        << "1/3 without the raise is too weak";
+    EXPECT_EQ(closestPayee("12 34", suggestions), std::nullopt);
+
+    ImportSuggestions ties;
+    ties.wordsByPayee.insert("Zebra Blue Shop", {"ZEBRA", "BLUE", "SHOP"});
+    ties.wordsByPayee.insert("Blue Shop Zebra", {"BLUE", "SHOP", "ZEBRA"});
+    ties.wordsByPayee.insert("Empty", {});
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(closestPayee("ZEBRA BLUE SHOP", ties), QString("Blue Shop Zebra"));
+}
+
+TEST(SuggestionHintTest, TextsAndEquality)
+{
+    EXPECT_EQ(SuggestionHint::similar("Shell").text(),
+        "Looks like “Shell”, a payee you have used before. Check the payee and category.");
+    EXPECT_EQ(SuggestionHint::none().text(), "");
+    EXPECT_EQ(SuggestionHint::similar("A"), SuggestionHint::similar("A"));
+    EXPECT_NE(SuggestionHint::similar("A"), SuggestionHint::similar("B"));
+    EXPECT_NE(SuggestionHint::remembered(), SuggestionHint::exact());
+    EXPECT_EQ(SuggestionHint(), SuggestionHint::none());
+}
+
+TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
+{
+    record("Acme Hardware", "Home:Tools", 2);
+    record("Grocery Mart", "Food");
+    record("Shell", "Auto:Fuel");
+    record("Café Crème", "Food:Coffee");
+    record("Netflix", "Fun");
+    record("Amazon Marketplace", "Shopping");
+    sql("INSERT INTO payee_rules(pattern, payee, category) VALUES ('GROCERY MART', 'Grocery Mart', ''),"
+        " ('SUNSHINE BAKERY', 'Sunshine Bakery', 'Food:Bread')");
+    const ImportSuggestions suggestions = importSuggestions(*store);
+    const QHash<QString, PayeeRule> rules = payeeRules(*store);
+    ASSERT_EQ(rules.size(), 2);
+
+    const struct {
+        QString text;
+        PayeeProposal expected;
+    } cases[] = {
+        {"POS DEBIT 12 GROCERY MART", {"Grocery Mart", "Food", SuggestionHint::remembered()}},
+        {"  SUNSHINE BAKERY #55 ", {"Sunshine Bakery", "Food:Bread", SuggestionHint::remembered()}},
+        {"acme hardware", {"Acme Hardware", "Home:Tools", SuggestionHint::exact()}},
+        {"CAFÉ CRÈME", {"Café Crème", "Food:Coffee", SuggestionHint::exact()}},
+        {"AMAZON MARKETPLACE 123 SEATTLE",
+            {"Amazon Marketplace", "Shopping", SuggestionHint::similar("Amazon Marketplace")}},
+        {"SHELL OIL DALLAS", {"Shell", "Auto:Fuel", SuggestionHint::similar("Shell")}},
+        {"PAYPAL NETFLIX.COM", {"Netflix", "Fun", SuggestionHint::similar("Netflix")}},
+        {"WALMART STORE 42", {"Walmart Store 42", "", SuggestionHint::tidied()}},
+        {"ÉPICERIE DU COIN", {"Épicerie Du Coin", "", SuggestionHint::tidied()}},
+        {"ABC", {"ABC", "", SuggestionHint::tidied()}},
+        {"12 34", {"12 34", "", SuggestionHint::tidied()}},
+        {"Corner Shop", {"Corner Shop", "", SuggestionHint::tidied()}},
+        {" \t ", {"", "", SuggestionHint::none()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(smartPayee(c.text, suggestions, rules)), describe(c.expected))
+            << c.text.toStdString();
+
+    AppSettings::setValue("smartCategories", false);
+    const struct {
+        QString text;
+        PayeeProposal expected;
+    } off[] = {
+        {"POS DEBIT 12 GROCERY MART", {"Pos Debit 12 Grocery Mart", "", SuggestionHint::none()}},
+        {"acme hardware", {"acme hardware", "", SuggestionHint::none()}},
+    };
+    for (const auto& c : off)
+        EXPECT_EQ(describe(smartPayee(c.text, suggestions, rules)), describe(c.expected))
+            << c.text.toStdString();
+}
+
+TEST_F(PayeeRules, SuggestionsLeaveOutSplitsAndTransfersAndPreferTheMostUsed)
+{
+    record("Corner Café", "Food", 2);
+    record("CORNER CAFÉ", "Fun", 3);
+    record("Landlord", "Housing");
+    sql("UPDATE transactions SET split_count = 2 WHERE payee = 'Landlord'");
+    const ImportSuggestions suggestions = importSuggestions(*store);
+    EXPECT_EQ(suggestions.nameByPayee.value("corner café"), "CORNER CAFÉ");
+    EXPECT_EQ(suggestions.categoryByPayee.value("corner café"), "Fun");
+    EXPECT_EQ(suggestions.nameByKey.value("CORNER CAFÉ"), "CORNER CAFÉ");
+    EXPECT_EQ(suggestions.wordsByPayee.keys(), QList<QString> {"CORNER CAFÉ"})
+        << "one entry per payee in any case";
+    EXPECT_FALSE(suggestions.nameByPayee.contains("landlord"));
+}
+
+TEST_F(PayeeRules, LearningKeepsTheLastPayeeAndTheLastCategoryGiven)
+{
+    learnPayee(*store, "POS GROCERY MART 12", "  Grocery Mart ", " Food ");
+    learnPayee(*store, "GROCERY MART 99", "   ", "Other"); // no payee: nothing learned
+    learnPayee(*store, "12 - 34", "Numbers", "Other"); // no key: nothing learned
+    EXPECT_EQ(ruleRows(), QStringList {"GROCERY MART|Grocery Mart|Food|2024-05-15"});
+
+    DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 6, 1), QTime(9, 0)); });
+    learnPayee(*store, "GROCERY MART 99", "Grocery Mart Inc", "");
+    EXPECT_EQ(ruleRows(), QStringList {"GROCERY MART|Grocery Mart Inc|Food|2024-06-01"});
+    learnPayee(*store, "grocery mart", "Grocery Mart", "Food:Groceries");
+    EXPECT_EQ(ruleRows(), QStringList {"GROCERY MART|Grocery Mart|Food:Groceries|2024-06-01"});
+    EXPECT_EQ(payeeRuleCount(*store), 1);
+    EXPECT_EQ(payeeRules(*store).value("GROCERY MART"),
+        (PayeeRule {"GROCERY MART", "Grocery Mart", "Food:Groceries"}));
+}
+
+TEST_F(PayeeRules, LearningBelongsToTheCallersTransaction)
+{
+    {
+        Database::Transaction tx(*store->db());
+        learnPayee(*store, "BLUE BOTTLE", "Blue Bottle", "Coffee");
+        EXPECT_EQ(payeeRuleCount(*store), 1);
+    } // rolled back
+    EXPECT_EQ(payeeRuleCount(*store), 0);
+
+    sql("DROP TABLE payee_rules");
+    learnPayee(*store, "BLUE BOTTLE", "Blue Bottle", "Coffee");
+    EXPECT_FALSE(store->errorMessage()) << "a rule that cannot be stored is not reported";
+    EXPECT_EQ(payeeRuleCount(*store), 0);
+    EXPECT_TRUE(payeeRules(*store).isEmpty());
+}
+
+TEST_F(PayeeRules, SuggestedCategoriesForTypedPayees)
+{
+    // One payee written three ways: letter case is ignored in every script, so Food (3 uses)
+    // wins over Fun (2 uses, though more recent).
+    record("Corner Café", "Food", 2, "2024-01-01");
+    record("corner café", "Fun", 2, "2024-03-01");
+    record("CORNER CAFÉ", "Food", 1, "2023-01-01");
+    // Equally frequent: the most recent wins.
+    record("Bob's Diner", "Food", 1, "2024-01-01");
+    record("bob's diner", "Fun", 1, "2024-04-01");
+    // Used only in split transactions or transfers.
+    record("Landlord", "Housing");
+    sql("UPDATE transactions SET split_count = 2 WHERE payee = 'Landlord'");
+    record("Savings Transfer", "Moving");
+    sql("UPDATE transactions SET transfer_account = 'Savings' WHERE payee = 'Savings Transfer'");
+    record("Shell", "Auto:Fuel");
+    record("Amazon Marketplace", "Shopping");
+
+    const struct {
+        QString typed;
+        std::optional<QString> category;
+    } cases[] = {
+        {"corner café", QString("Food")},
+        {" CORNER CAFÉ ", QString("Food")},
+        {"BOB'S DINER", QString("Fun")},
+        {"Landlord", std::nullopt},
+        {"Savings Transfer", std::nullopt},
+        {"Amazon Marketplace Returns", QString("Shopping")}, // by the payee key
+        {"Shell Station Dallas", QString("Auto:Fuel")}, // by the closest payee
+        {"   ", std::nullopt},
+        {"Nobody Known", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(suggestedCategory(*store, c.typed), c.category) << c.typed.toStdString();
+}
+
+TEST_F(PayeeRules, WithoutAFileNothingIsKnown)
+{
+    auto database = store->takeDatabase();
+    store->setDatabase(nullptr);
+    EXPECT_EQ(payeeRuleCount(*store), 0);
+    EXPECT_TRUE(payeeRules(*store).isEmpty());
+    learnPayee(*store, "BLUE BOTTLE", "Blue Bottle", "Coffee");
+    EXPECT_EQ(suggestedCategory(*store, "Blue Bottle"), std::nullopt);
+    EXPECT_TRUE(importSuggestions(*store).nameByPayee.isEmpty());
+}
+
+} // namespace
