@@ -1,5 +1,6 @@
 #include "app/StartWindow.h"
 #include "store/DataFiles.h"
+#include "themes/ThemeApplier.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vesmor"));
     QApplication::setApplicationVersion(QStringLiteral(VESMOR_VERSION));
 
+    vesmor::installThemes();
     vesmor::StartWindow window(vesmor::startupPath());
     window.show();
     return app.exec();

@@ -1,0 +1,82 @@
+#include "themes/ThemedText.h"
+
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+
+#include <QApplication>
+
+namespace vesmor {
+
+namespace {
+
+const char* const roleProperty = "vesmorTextRole";
+
+QColor roleColor(TextRole role, const Theme& theme, const QPalette& palette)
+{
+    switch (role) {
+    case TextRole::primary:
+        break;
+    case TextRole::secondary:
+        return ThemePaint::secondaryText(theme, palette);
+    case TextRole::positive:
+        return ThemePaint::positive(theme);
+    case TextRole::negative:
+        return ThemePaint::negative(theme);
+    case TextRole::info:
+        return ThemePaint::info(theme);
+    case TextRole::warning:
+        return ThemePaint::warning(theme);
+    case TextRole::accent:
+        return ThemePaint::accent(theme, palette);
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+void style(QWidget* widget, TextRole role, const Theme& theme)
+{
+    if (role == TextRole::primary) {
+        // Gives the text colour back to the parent's palette.
+        widget->setPalette(QPalette());
+        return;
+    }
+    // Read from the parent so that the widget's own earlier colour does not feed back.
+    const QPalette inherited
+        = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
+    const QColor color = roleColor(role, theme, inherited);
+    // Beneath a sheet the text keeps its hue, only fainter.
+    QColor faint = color;
+    faint.setAlphaF(color.alphaF() * 0.55f);
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, group == QPalette::Disabled ? faint : color);
+        palette.setColor(group, QPalette::Text, group == QPalette::Disabled ? faint : color);
+    }
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void setTextRole(QWidget* widget, TextRole role)
+{
+    widget->setProperty(roleProperty, int(role));
+    style(widget, role, ThemeStore::shared().effective());
+}
+
+TextRole textRole(const QWidget* widget)
+{
+    const QVariant stored = widget->property(roleProperty);
+    return stored.isValid() ? TextRole(stored.toInt()) : TextRole::primary;
+}
+
+void restyleTextRoles(QWidget* root)
+{
+    const Theme theme = ThemeStore::shared().effective();
+    const QList<QWidget*> widgets = root ? root->findChildren<QWidget*>() : QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        const QVariant stored = widget->property(roleProperty);
+        if (stored.isValid() && TextRole(stored.toInt()) != TextRole::primary)
+            style(widget, TextRole(stored.toInt()), theme);
+    }
+}
+
+} // namespace vesmor
