@@ -400,33 +400,3 @@ std::optional<StatusFilter> fromRaw(const QString& raw)
 
 } // namespace vesmor::StatusFilters
 
-namespace vesmor::ReportPalette {
-
-const QList<Rgb>& defaultColors()
-{
-    static const QList<Rgb> colors = {
-        {0.18, 0.68, 0.36},
-        {0.42, 0.45, 0.91},
-        {0.78, 0.5, 0.93},
-        {0.97, 0.6, 0.24},
-        {0.16, 0.62, 0.86},
-        {0.95, 0.37, 0.55},
-        {0.3, 0.8, 0.8},
-        {0.9, 0.85, 0.3},
-        {0.55, 0.8, 0.3},
-        {0.9, 0.45, 0.35},
-        {0.35, 0.4, 0.7},
-        {0.62, 0.62, 0.66},
-    };
-    return colors;
-}
-
-Rgb color(int index, const QList<Rgb>& palette)
-{
-    const QList<Rgb>& colors = palette.isEmpty() ? defaultColors() : palette;
-    const qsizetype count = colors.size();
-    // A negative index counts back from the end instead of reading outside the list.
-    return colors.at(((index % count) + count) % count);
-}
-
-} // namespace vesmor::ReportPalette

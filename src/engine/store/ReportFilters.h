@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/DateUtil.h"
-#include "store/Rgb.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -175,13 +174,3 @@ std::optional<StatusFilter> fromRaw(const QString& raw);
 
 } // namespace vesmor::StatusFilters
 
-namespace vesmor::ReportPalette {
-
-// The twelve graph colours used by a theme without a palette of its own.
-const QList<Rgb>& defaultColors();
-
-// The colour for a series index from the effective theme's palette, cycling through it. An
-// empty palette falls back to the default colours.
-Rgb color(int index, const QList<Rgb>& palette);
-
-} // namespace vesmor::ReportPalette

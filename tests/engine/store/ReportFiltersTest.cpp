@@ -166,18 +166,6 @@ TEST(ReportItemDisplay, DayTextsBecomeShortDatesOthersStayAsStored)
     }
 }
 
-TEST(ReportPaletteColors, CycleThroughThePaletteGiven)
-{
-    const QList<Rgb>& defaults = ReportPalette::defaultColors();
-    ASSERT_EQ(defaults.size(), 12);
-    EXPECT_EQ(defaults[0], (Rgb {0.18, 0.68, 0.36}));
-    EXPECT_EQ(defaults[11], (Rgb {0.62, 0.62, 0.66}));
-    EXPECT_EQ(ReportPalette::color(13, defaults), defaults[1]);
-    EXPECT_EQ(ReportPalette::color(-1, defaults), defaults[11]);
-    const QList<Rgb> theme = {{1, 0, 0}, {0, 1, 0}};
-    EXPECT_EQ(ReportPalette::color(3, theme), theme[1]);
-    EXPECT_EQ(ReportPalette::color(2, {}), defaults[2]);
-}
 
 class ReportItems : public test::StoreFixture {
 protected:
