@@ -1,0 +1,159 @@
+#include "editor/TransactionChanges.h"
+
+#include "editor/TransactionEditing.h"
+#include "editor/TransferPartner.h"
+#include "editor/TxnDraft.h"
+#include "store/AppStore.h"
+#include "store/Database.h"
+
+#include <QSet>
+
+namespace vesmor {
+
+namespace {
+
+std::optional<qint64> partnerOf(Database& db, qint64 id)
+{
+    const std::optional<TransferSide> side = readTransferSide(db, id);
+    return side ? findTransferPartner(db, *side) : std::nullopt;
+}
+
+// For duplicating, where a partner that cannot be read is simply not looked for.
+qint64 partnerIDOrZero(Database& db, qint64 id)
+{
+    try {
+        return partnerOf(db, id).value_or(0);
+    } catch (const Database::Error&) {
+        return 0;
+    }
+}
+
+qint64 highestID(Database& db)
+{
+    try {
+        return db
+            .query<qint64>("SELECT COALESCE(MAX(id), 0) FROM transactions", {},
+                [](const Database::Row& row) { return row.int64(0); })
+            .value(0);
+    } catch (const Database::Error&) {
+        return 0;
+    }
+}
+
+QList<qint64> idsAfter(Database& db, qint64 highest)
+{
+    try {
+        return db.query<qint64>("SELECT id FROM transactions WHERE id > ? ORDER BY id", {highest},
+            [](const Database::Row& row) { return row.int64(0); });
+    } catch (const Database::Error&) {
+        return {};
+    }
+}
+
+// The copy's day: one month on, a day the month lacks becoming its last day.
+QDateTime monthLater(const QDateTime& date)
+{
+    const QDateTime later = date.addMonths(1);
+    return later.isValid() ? later : date;
+}
+
+} // namespace
+
+void deleteTransactions(AppStore& store, const QList<qint64>& ids)
+{
+    Database* db = store.db();
+    if (!db)
+        return;
+    try {
+        Database::Transaction transaction(*db);
+        Database::Statement remove = db->prepare("DELETE FROM transactions WHERE id = ?");
+        for (qint64 id : ids) {
+            if (const std::optional<qint64> partner = partnerOf(*db, id)) {
+                remove.bind({*partner});
+                remove.step();
+            }
+            remove.bind({id});
+            remove.step();
+        }
+        transaction.commit();
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return;
+    }
+    store.reload();
+}
+
+int counterpartCount(AppStore& store, const QList<qint64>& ids)
+{
+    Database* db = store.db();
+    if (!db)
+        return 0;
+    int count = 0;
+    for (qint64 id : ids) {
+        try {
+            if (partnerOf(*db, id))
+                ++count;
+        } catch (const Database::Error&) {
+            // Only a hint for the confirmation: an unreadable row counts as having no partner.
+        }
+    }
+    return count;
+}
+
+DuplicateResult duplicateTransactions(AppStore& store, const QList<Txn>& rows)
+{
+    Database* db = store.db();
+    if (!db)
+        return {};
+    const qint64 highest = highestID(*db);
+    QSet<qint64> given;
+    for (const Txn& row : rows)
+        given.insert(row.id);
+
+    DuplicateResult result;
+    // Originals whose copy already exists as the partner of an earlier copied transfer: copying
+    // both halves of one transfer must make one new transfer, not two.
+    QSet<qint64> covered;
+    for (const Txn& row : rows) {
+        if (covered.contains(row.id)) {
+            ++result.copied;
+            continue;
+        }
+        const qint64 partner = partnerIDOrZero(*db, row.id);
+        TxnDraft draft = draftFor(store, row);
+        draft.id.reset();
+        draft.cleared.clear();
+        draft.checkNo.clear();
+        draft.date = monthLater(draft.date);
+        if (!saveTransaction(store, draft, false))
+            continue;
+        ++result.copied;
+        if (partner != 0 && partner != row.id && given.contains(partner))
+            covered.insert(partner);
+    }
+    store.reload();
+    result.ids = idsAfter(*db, highest);
+    return result;
+}
+
+void setStatus(AppStore& store, const QList<qint64>& txnIDs, const QString& status)
+{
+    Database* db = store.db();
+    if (!db)
+        return;
+    try {
+        Database::Transaction transaction(*db);
+        Database::Statement update = db->prepare("UPDATE transactions SET cleared = ? WHERE id = ?");
+        for (qint64 id : txnIDs) {
+            update.bind({status, id});
+            update.step();
+        }
+        transaction.commit();
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return;
+    }
+    store.reload();
+}
+
+} // namespace vesmor

@@ -1,0 +1,39 @@
+#include "editor/TransferPartner.h"
+
+#include "store/Database.h"
+
+#include <limits>
+
+namespace vesmor {
+
+std::optional<qint64> findTransferPartner(Database& db, const TransferSide& row)
+{
+    // No stored amount is the negation of the smallest one.
+    if (row.amountCents == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    const QList<qint64> ids = db.query<qint64>(
+        "SELECT t.id FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+        "WHERE a.name = ? AND t.date = ? AND t.amount_cents = ? AND t.transfer_account = ? AND t.id <> ?\n"
+        "ORDER BY t.id LIMIT 1",
+        {row.transferAccount, row.day, -row.amountCents, row.accountName, row.id},
+        [](const Database::Row& result) { return result.int64(0); });
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids.first();
+}
+
+std::optional<TransferSide> readTransferSide(Database& db, qint64 id)
+{
+    const QList<TransferSide> rows
+        = db.query<TransferSide>("SELECT t.date, t.amount_cents, t.transfer_account, a.name\n"
+                                 "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+                                 "WHERE t.id = ? AND t.transfer_account <> ''",
+            {id}, [id](const Database::Row& result) {
+                return TransferSide {id, result.text(2), result.text(0), result.int64(1), result.text(3)};
+            });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+} // namespace vesmor

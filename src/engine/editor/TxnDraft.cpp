@@ -1,0 +1,118 @@
+#include "editor/TxnDraft.h"
+
+#include "store/AppStore.h"
+#include "store/Database.h"
+#include "store/DateUtil.h"
+#include "store/Money.h"
+
+namespace vesmor {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Shown without grouping so that the text can be edited and read back as it is.
+QString editableAmount(qint64 cents)
+{
+    return Money::format(cents).remove(u',');
+}
+
+} // namespace
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+TxnDraft blankDraft(qint64 accountID)
+{
+    TxnDraft draft;
+    draft.accountID = accountID;
+    draft.date = DateUtil::now();
+    return draft;
+}
+
+std::optional<QDateTime> startOfDay(const QString& dayText)
+{
+    const QDate day = QDate::fromString(dayText, u"yyyy-MM-dd");
+    if (!day.isValid())
+        return std::nullopt;
+    return day.startOfDay();
+}
+
+TxnDraft draftFor(AppStore& store, const Txn& row)
+{
+    TxnDraft draft;
+    draft.id = row.id;
+    draft.accountID = row.accountID;
+    draft.date = startOfDay(row.date).value_or(DateUtil::now());
+    draft.checkNo = row.checkNo;
+    draft.payee = row.payee;
+    draft.memo = row.memo;
+    draft.tag = row.tag;
+    draft.amountCents = row.amountCents;
+    draft.cleared = row.cleared;
+    draft.category = row.transferAccount.isEmpty() ? row.category : u'[' + row.transferAccount + u']';
+
+    Database* db = store.db();
+    if (row.splitCount <= 0 || !db)
+        return draft;
+    try {
+        draft.splits = db->query<SplitDraft>("SELECT category, tag, transfer_account, memo, amount_cents\n"
+                                             "FROM splits WHERE txn_id = ? ORDER BY id",
+            {row.id}, [](const Database::Row& line) {
+                SplitDraft split;
+                split.category = line.text(0);
+                split.tag = line.text(1);
+                split.transfer = line.text(2);
+                split.memo = line.text(3);
+                split.amountText = editableAmount(line.int64(4));
+                return split;
+            });
+    } catch (const Database::Error&) {
+        // A partial list would save as a different transaction; no lines at all is recognisable.
+        draft.splits.clear();
+    }
+    return draft;
+}
+
+QList<SplitLine> splitLines(AppStore& store, qint64 txnID)
+{
+    Database* db = store.db();
+    if (!db)
+        return {};
+    try {
+        return db->query<SplitLine>("SELECT id, category, tag, transfer_account, memo, amount_cents\n"
+                                    "FROM splits WHERE txn_id = ? ORDER BY id",
+            {txnID}, [](const Database::Row& line) {
+                return SplitLine {
+                    line.int64(0), line.text(1), line.text(2), line.text(3), line.text(4), line.int64(5)};
+            });
+    } catch (const Database::Error&) {
+        return {};
+    }
+}
+
+CategoryText splitCategoryText(const QString& text)
+{
+    const QString trimmed = trimBlanks(text);
+    if (trimmed.size() > 1 && trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+        return {QString(), trimmed.mid(1, trimmed.size() - 2)};
+    return {trimmed, QString()};
+}
+
+qint64 splitAmountCents(const QString& text)
+{
+    return Money::parse(text).value_or(0);
+}
+
+} // namespace vesmor
