@@ -1,8 +1,12 @@
 #pragma once
 
+#include "store/AccountKind.h"
 #include "store/UserError.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace vesmor {
 
@@ -33,8 +37,19 @@ private:
 // Replaces all accounts, categories and transactions of `db` (open and migrated) with those of the
 // file, in one transaction: either the whole file is imported or nothing changes. Throws UserError
 // (ImportError, a database error, or a file that cannot be read). May run on a worker thread with
-// a connection of its own.
+// a connection of its own: it touches nothing but the file and `db`.
 Summary importFile(const QString& path, Database& db);
 
-}  // namespace QIFImporter
-}  // namespace vesmor
+// The status line that reports a finished import: "Imported 3 transactions in 1 accounts, ...".
+QString statusMessage(const Summary& summary);
+
+// The day string "yyyy-MM-dd" of a QIF date ("1/15/24", "1/15'04", "12/31/2024"), or nothing when
+// the text is no date between 1900 and 2200.
+std::optional<QString> parseDate(QStringView text);
+
+// The kind of account for the type line of an account record ("Bank", "CCard", "Invst" ...); a
+// bank account's kind follows its name.
+AccountKind accountKind(QStringView qifType, QStringView name);
+
+} // namespace QIFImporter
+} // namespace vesmor
