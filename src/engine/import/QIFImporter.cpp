@@ -290,16 +290,4 @@ Summary importFile(const QString& path, Database& db)
     return run.summary();
 }
 
-QString statusMessage(const Summary& summary)
-{
-    QString text = QStringLiteral("Imported %1 transactions in %2 accounts, %3 categories, %4 split lines.")
-                       .arg(summary.transactionsImported)
-                       .arg(summary.accountsImported)
-                       .arg(summary.categoriesImported)
-                       .arg(summary.splitLinesImported);
-    if (summary.recordsSkipped >= 1)
-        text += QStringLiteral(" Skipped %1 unreadable records.").arg(summary.recordsSkipped);
-    return text;
-}
-
 } // namespace vesmor::QIFImporter

@@ -40,9 +40,6 @@ private:
 // a connection of its own: it touches nothing but the file and `db`.
 Summary importFile(const QString& path, Database& db);
 
-// The status line that reports a finished import: "Imported 3 transactions in 1 accounts, ...".
-QString statusMessage(const Summary& summary);
-
 // The day string "yyyy-MM-dd" of a QIF date ("1/15/24", "1/15'04", "12/31/2024"), or nothing when
 // the text is no date between 1900 and 2200.
 std::optional<QString> parseDate(QStringView text);

@@ -1,4 +1,5 @@
 #include "import/QIFImporter.h"
+#include "store/ImportDriver.h"
 #include "store/Database.h"
 #include "store/DateUtil.h"
 
@@ -139,7 +140,7 @@ TEST_F(QIFImport, SmallBooksGiveTheirCountsRowsAndBalanceCheck)
 {
     const Summary summary = import(smallBooks);
     EXPECT_EQ(summary, (Summary {1, 3, 3, 2, 1}));
-    EXPECT_EQ(QIFImporter::statusMessage(summary),
+    EXPECT_EQ(importSummaryText(summary),
         "Imported 3 transactions in 1 accounts, 3 categories, 2 split lines. Skipped 1 unreadable records.");
 
     EXPECT_EQ(rows("SELECT name, kind, description, credit_limit_cents FROM accounts"),

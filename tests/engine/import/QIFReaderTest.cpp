@@ -403,11 +403,3 @@ TEST(QIFReader, RecordsDoNotDependOnHowTheFileIsCut)
     for (qsizetype chunk = 1; chunk <= 5; ++chunk)
         EXPECT_EQ(recordsOf(latin1, TextEncoding::latin1, chunk), latin1Expected) << chunk;
 }
-
-TEST(QIFReader, StatusMessageNamesTheCounts)
-{
-    EXPECT_EQ(statusMessage({1, 3, 3, 2, 1}),
-        "Imported 3 transactions in 1 accounts, 3 categories, 2 split lines. Skipped 1 unreadable records.");
-    EXPECT_EQ(statusMessage({2, 0, 1000, 0, 0}),
-        "Imported 1000 transactions in 2 accounts, 0 categories, 0 split lines.");
-}
