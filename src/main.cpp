@@ -1,6 +1,7 @@
-#include "app/StartWindow.h"
+#include "store/AppStore.h"
 #include "store/DataFiles.h"
 #include "themes/ThemeApplier.h"
+#include "window/ContentView.h"
 
 #include <QApplication>
 
@@ -12,7 +13,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VESMOR_VERSION));
 
     vesmor::installThemes();
-    vesmor::StartWindow window(vesmor::startupPath());
+    vesmor::AppStore store;
+    store.start();
+    vesmor::ContentView window(store);
     window.show();
     return app.exec();
 }
