@@ -209,3 +209,36 @@ TEST(ImportSummary, NamesEveryCountAndSkippedRecordsOnlyWhenThereAreAny)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportDriver, TheRealImporterReplacesTheBooksAndFillsTheImportCheck)
+{
+    QFile file(path("books.qif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("!Type:Cat\nNFood\n^\nNSalary\nI\n^\nNFood:Dining\n^\n"
+               "!Account\nNChecking\nTBank\nB950.00\n^\n"
+               "!Type:Bank\n"
+               "D1/15/24\nT1,000.00\nPEmployer\nLSalary\nC*\n^\n"
+               "D2/01/24\nT-100.00\nPGrocer\nSFood\n$-60.00\nSFood:Dining\n$-40.00\n^\n"
+               "D2/10'24\nT-50.00\nL[Savings]\n^\n"
+               "Dxx\nT-5.00\n^\n");
+    file.close();
+
+    importFile(*store, path("books.qif"));
+    waitForImport();
+
+    EXPECT_FALSE(store->errorMessage());
+    EXPECT_EQ(store->statusMessage(), "Imported 3 transactions in 1 accounts, 3 categories, 2 split lines. "
+                                      "Skipped 1 unreadable records.");
+    ASSERT_EQ(store->importChecks().size(), 1);
+    const ImportCheckRow check = store->importChecks().first();
+    EXPECT_EQ(check.accountName, "Checking");
+    EXPECT_EQ(check.quickenCents, 95000);
+    EXPECT_EQ(check.importedCents, 85000);
+    EXPECT_EQ(check.futureCents, 0);
+    ASSERT_EQ(store->accounts().size(), 1);
+    EXPECT_EQ(store->accounts().first().balanceCents, 85000);
+}
+
+} // namespace
