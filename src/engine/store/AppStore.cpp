@@ -7,6 +7,7 @@
 #include "store/DocCrypto.h"
 #include "store/OpenRequests.h"
 #include "store/Protection.h"
+#include "store/SessionSnapshot.h"
 #include "store/StoreCaches.h"
 #include "store/UserPrompts.h"
 #include "store/WorkFolders.h"
@@ -77,6 +78,7 @@ void AppStore::openStartupFile()
         workPath_ = dataPath_;
         rememberFile(*this, dataPath_);
         reload();
+        takeSessionSnapshot(*this);
         autoBackup(*this);
     } catch (const UserError& error) {
         setErrorMessage(error.message());

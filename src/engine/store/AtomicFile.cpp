@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,16 +70,28 @@ void commit(const QString& temporary, const QString& target)
 void write(const QString& target, const QByteArray& bytes)
 {
     const QString temporary = temporaryPathBeside(target);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        fail(target, file.errorString());
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!written) {
-        QFile::remove(temporary);
-        fail(target, reason);
+    const QByteArray name = QFile::encodeName(temporary);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(target, systemReason());
+    // Written with the system calls themselves: a short write on a full disk then still tells
+    // why ("No space left on device"), where a buffered stream would only report a short count.
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(left, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString reason = written < 0 ? systemReason() : QStringLiteral("nothing could be written");
+            ::close(fd);
+            QFile::remove(temporary);
+            fail(target, reason);
+        }
+        data += written;
+        left -= written;
     }
+    ::close(fd);
     // A replaced file keeps the permissions of the one it replaces (a private file stays private).
     if (QFileInfo::exists(target))
         QFile::setPermissions(temporary, QFile::permissions(target));

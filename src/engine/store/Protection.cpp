@@ -1,16 +1,41 @@
 #include "store/Protection.h"
 
 #include "store/AppStore.h"
+#include "store/AtomicFile.h"
+#include "store/Backups.h"
 #include "store/DataFiles.h"
 #include "store/Database.h"
 #include "store/DocCrypto.h"
+#include "store/DocumentFiles.h"
+#include "store/SessionSnapshot.h"
+#include "store/WorkFolders.h"
 
-#include "store/PasswordPrompt.h"
-
-#include <QFile>
 #include <QFileInfo>
 
 namespace vesmor {
+
+namespace {
+
+const QString kSaveSnapshot = QStringLiteral("save-snapshot.sqlite");
+const QString kBackupSnapshot = QStringLiteral("backup-snapshot.sqlite");
+
+QString besideWork(const AppStore& store, const QString& name)
+{
+    return QFileInfo(store.workPath()).absolutePath() + QLatin1Char('/') + name;
+}
+
+// A compact copy of the working database, sealed with the file's key. The copy goes through a
+// file in the work folder because the connection keeps writing to the working copy itself.
+QByteArray sealedCopy(AppStore& store, const QString& snapshotName)
+{
+    const QString snapshot = besideWork(store, snapshotName);
+    const DocumentFiles::RemoveOnExit removeSnapshot(snapshot);
+    store.db()->backup(snapshot);
+    const DocumentFiles::MappedFile image(snapshot);
+    return store.docCrypto()->encrypt(image.bytes());
+}
+
+} // namespace
 
 void setDocumentState(
     AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto)
@@ -24,11 +49,31 @@ void setDocumentState(
     rememberFile(store, document);
 }
 
-bool saveProtected(AppStore& store, bool /*silent*/)
+bool saveProtected(AppStore& store, bool silent)
 {
     if (!store.docCrypto() || store.workPath().isEmpty() || !store.db())
         return true;
-    return !store.isImporting() && false;
+    if (store.isImporting()) {
+        // The import writes the working copy; a seal now could catch it half done. The autosave
+        // tries again after the next quiet period so that earlier changes are not left unsealed.
+        if (store.isDirty())
+            store.autosaveTimer().start();
+        return false;
+    }
+    store.cancelAutosave();
+    const QString name = QFileInfo(store.dataPath()).fileName();
+    try {
+        AtomicFile::write(
+            DocumentFiles::replacementTarget(store.dataPath()), sealedCopy(store, kSaveSnapshot));
+    } catch (const UserError& error) {
+        store.setErrorMessage(
+            DocumentFiles::quoted(name) + QStringLiteral(" could not be saved. ") + error.message());
+        return false;
+    }
+    store.setIsDirty(false);
+    if (!silent)
+        store.setStatusMessage(QStringLiteral("Saved ") + name + QStringLiteral("."));
+    return true;
 }
 
 void saveDocument(AppStore& store)
@@ -50,52 +95,32 @@ bool shutdownDocument(AppStore& store)
 {
     if (!store.fileOpen())
         return true;
+    if (store.isImporting()) {
+        // The import's own connection is writing the working copy: quitting now would remove it.
+        store.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
+        return false;
+    }
+    autoBackup(store);
+    if (!saveProtected(store, true))
+        return false;
+    discardSessionSnapshot(store);
+    store.cancelAutosave();
     if (auto database = store.takeDatabase())
         database->close();
+    if (store.docCrypto() && !store.workPath().isEmpty())
+        WorkFolders::removeContaining(store.workPath());
     return true;
 }
 
 void writeBackup(AppStore& store, const QString& target)
 {
-    if (store.db())
-        store.db()->backup(target);
-}
-
-std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path)
-{
-    const QString fileName = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        store.setErrorMessage(QStringLiteral("Could not read “%1”.").arg(fileName));
-        return std::nullopt;
+    if (!store.db())
+        return;
+    if (store.docCrypto() && !store.workPath().isEmpty()) {
+        AtomicFile::write(target, sealedCopy(store, kBackupSnapshot));
+        return;
     }
-    const QByteArray container = file.readAll();
-    file.close();
-    QString message = QStringLiteral("“%1” is password protected. Enter its password to open it.").arg(fileName);
-    for (;;) {
-        const auto password = PasswordPrompt::askExisting(store.prompts(), fileName, message);
-        if (!password)
-            return std::nullopt;
-        try {
-            return DocCrypto::decrypt(container, *password);
-        } catch (const DocCrypto::Error& error) {
-            if (error.kind() != DocCrypto::ErrorKind::wrongPassword) {
-                store.setErrorMessage(error.message());
-                return std::nullopt;
-            }
-            message = QStringLiteral("That password is not correct. Try again.");
-        }
-    }
-}
-
-void openProtected(AppStore& store, const QString&)
-{
-    store.setErrorMessage(QStringLiteral("Password-protected files cannot be opened yet."));
-}
-
-void createProtected(AppStore& store, const QString&, const QString&)
-{
-    store.setErrorMessage(QStringLiteral("Password-protected files cannot be created yet."));
+    DocumentFiles::writeDatabaseCopy(*store.db(), target);
 }
 
 } // namespace vesmor

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace vesmor {
+
+class Database;
+
+// File steps shared by saving, copying and reverting a data file. Every step that replaces a
+// file prepares the complete replacement beside it first and only then renames it into place,
+// so the file on disk is always either the old one or the new one.
+namespace DocumentFiles {
+
+// “name” in the typographic quotes of the program's messages.
+QString quoted(const QString& name);
+
+// The file a replacement of `document` must go to: the file a symbolic link points at, so that a
+// save updates the real file instead of turning the link into a file of its own.
+QString replacementTarget(const QString& document);
+
+// The whole file; throws UserError with the reason.
+QByteArray readWhole(const QString& path);
+
+// A whole file mapped into memory, read-only, for one pass over it without a copy. Only for
+// private files that nobody else changes meanwhile. Throws UserError.
+class MappedFile {
+public:
+    explicit MappedFile(const QString& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // The file's bytes, valid while this object lives.
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QFile file_;
+    QByteArray bytes_;
+};
+
+// Writes `bytes` to a new file that only this user can read (the file must not exist yet).
+// Throws UserError; nothing is left behind on failure.
+void writePrivate(const QString& path, const QByteArray& bytes);
+
+// Removes the "-wal", "-shm" and "-journal" files SQLite may keep beside a database. A stale one
+// next to a freshly replaced database would be replayed into it, so they go just before a rename.
+void removeCompanions(const QString& databasePath);
+
+// Writes a compact copy of the open database over `target`. Throws UserError; the target is
+// untouched then.
+void writeDatabaseCopy(Database& db, const QString& target);
+
+// Copies `source` to a temporary file beside `target` and returns its path, ready for
+// AtomicFile::commit. Throws UserError; nothing is left behind on failure.
+QString stageCopy(const QString& source, const QString& target);
+
+// Removes a file when the scope ends, however it ends.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(QString path)
+        : path_(std::move(path))
+    {
+    }
+    ~RemoveOnExit();
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+
+private:
+    QString path_;
+};
+
+} // namespace DocumentFiles
+} // namespace vesmor

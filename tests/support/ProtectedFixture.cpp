@@ -1,0 +1,16 @@
+#include "support/ProtectedFixture.h"
+
+#include "store/AppStore.h"
+#include "store/Protection.h"
+
+namespace vesmor::test {
+
+void ProtectedFixture::createSecret()
+{
+    createProtected(*store, secret(), password);
+    ASSERT_TRUE(store->isProtected()) << store->errorMessage().value_or(QString()).toStdString();
+    makeAccount(QStringLiteral("Savings"));
+    ASSERT_TRUE(saveProtected(*store, true));
+}
+
+} // namespace vesmor::test
