@@ -1,6 +1,5 @@
 #include "store/SaveAs.h"
 
-#include "app/AppSettings.h"
 #include "store/AppStore.h"
 #include "store/AtomicFile.h"
 #include "store/Backups.h"
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -35,21 +33,6 @@ QString fileName(const QString& path)
 // The backups folder and the name prefix of the open file's daily backups, as the backups keep
 // them: the folder chosen in the settings or "Vesmor Backups" in Documents; "Vesmor" for the
 // standard data file, else the file's name without its extension.
-QString backupsFolderForTrash()
-{
-    if (const auto custom = AppSettings::customBackupFolder())
-        return *custom;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QStringLiteral("/Vesmor Backups");
-}
-
-QString backupPrefixOf(const QString& document)
-{
-    if (sameFile(document, defaultDatabasePath()))
-        return QStringLiteral("Vesmor");
-    return QFileInfo(document).completeBaseName();
-}
-
 QString withExtension(const QString& path, const QString& extension)
 {
     const QString suffix = QFileInfo(path).suffix();
@@ -198,13 +181,13 @@ void protectWithPassword(AppStore& store)
     if (!password)
         return;
     const QString old = store.dataPath();
-    const QString prefix = backupPrefixOf(old);
+    const QString prefix = backupPrefix(store);
     const QString target = renamedCopy(old, QStringLiteral(" (Protected).vsm"));
     if (QFileInfo::exists(target) && !confirmReplace(store, target))
         return;
     saveCopy(store, target, *password);
     if (store.isProtected() && store.dataPath() == target)
-        offerToTrashUnprotected(store, old, backupsFolderForTrash(), prefix);
+        offerToTrashUnprotected(store, old, backupsFolder(), prefix);
 }
 
 void changePassword(AppStore& store)

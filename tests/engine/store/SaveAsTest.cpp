@@ -4,6 +4,7 @@
 #include "store/AppStore.h"
 #include "store/DataFiles.h"
 #include "store/Database.h"
+#include "store/DateUtil.h"
 #include "store/DocCrypto.h"
 #include "store/Protection.h"
 #include "store/Revert.h"
@@ -225,14 +226,16 @@ TEST_F(SaveAs, SettingAPasswordOffersToTrashTheUnprotectedCopies)
     ASSERT_FALSE(prompts.askedAlerts.isEmpty());
     EXPECT_EQ(prompts.askedAlerts.last().message, "Remove the unprotected copies?");
     EXPECT_EQ(prompts.askedAlerts.last().informativeText,
-        "“Ledger.sqlite” still holds your data without a password, and so do 2 daily backups in Vesmor "
+        "“Ledger.sqlite” still holds your data without a password, and so do 3 daily backups in Vesmor "
         "Backups. Move them to the Trash so only the protected file remains? Backups named “Before …” are "
         "not touched.");
     EXPECT_EQ(prompts.askedAlerts.last().buttons, QStringList({"Move to Trash", "Keep Them"}));
     EXPECT_EQ(store->statusMessage(), "Unprotected copies moved to the Trash.");
 
+    // Today's automatic backup, made before the switch, is unprotected too.
+    const QString todays = backups + "/Ledger " + DateUtil::todayISO() + ".vsmb";
     for (const QString& gone : {path("Ledger.sqlite"), path("Ledger.sqlite-wal"),
-             backups + "/Ledger 2025-03-01.vsmb", backups + "/Ledger 2025-03-03.sqlite"})
+             backups + "/Ledger 2025-03-01.vsmb", backups + "/Ledger 2025-03-03.sqlite", todays})
         EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
     for (const char* kept : {"Ledger 2025-03-02.vsmb", "Before restore 2025-03-04 101010.vsmb",
              "Other 2025-03-01.vsmb", "Ledger 2025-03-05.txt"})
