@@ -1,5 +1,7 @@
 #include "editor/TransactionEditing.h"
 
+#include "store/Blanks.h"
+
 #include "categories/CategoryManagement.h"
 #include "editor/TransferPartner.h"
 #include "store/AppStore.h"
@@ -36,10 +38,10 @@ QList<PreparedLine> prepareLines(const QList<SplitDraft>& splits)
     lines.reserve(splits.size());
     for (const SplitDraft& split : splits) {
         PreparedLine line;
-        line.transfer = trimBlanks(split.transfer);
+        line.transfer = Blanks::trimmed(split.transfer);
         // A line that transfers has no category, whatever was typed before the transfer was chosen.
-        line.category = line.transfer.isEmpty() ? trimBlanks(split.category) : QString();
-        line.tag = trimBlanks(split.tag);
+        line.category = line.transfer.isEmpty() ? Blanks::trimmed(split.category) : QString();
+        line.tag = Blanks::trimmed(split.tag);
         line.memo = split.memo;
         line.cents = splitAmountCents(split.amountText);
         lines << line;

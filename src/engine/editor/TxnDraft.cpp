@@ -1,5 +1,7 @@
 #include "editor/TxnDraft.h"
 
+#include "store/Blanks.h"
+
 #include "store/AppStore.h"
 #include "store/Database.h"
 #include "store/DateUtil.h"
@@ -9,11 +11,6 @@ namespace vesmor {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 // Shown without grouping so that the text can be edited and read back as it is.
 QString editableAmount(qint64 cents)
 {
@@ -21,17 +18,6 @@ QString editableAmount(qint64 cents)
 }
 
 } // namespace
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 TxnDraft blankDraft(qint64 accountID)
 {
@@ -104,7 +90,7 @@ QList<SplitLine> splitLines(AppStore& store, qint64 txnID)
 
 CategoryText splitCategoryText(const QString& text)
 {
-    const QString trimmed = trimBlanks(text);
+    const QString trimmed = Blanks::trimmed(text);
     if (trimmed.size() > 1 && trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
         return {QString(), trimmed.mid(1, trimmed.size() - 2)};
     return {trimmed, QString()};

@@ -68,8 +68,6 @@ QList<SplitLine> splitLines(AppStore& store, qint64 txnID);
 // "[Savings]" (blanks around allowed) is a transfer to Savings; anything else a category path.
 CategoryText splitCategoryText(const QString& text);
 
-// Spaces and tabs cut from both ends; line breaks are kept, as in every typed field.
-QString trimBlanks(const QString& text);
 
 // The amount text of a split line in cents: a plain amount, else an expression, else 0.
 qint64 splitAmountCents(const QString& text);

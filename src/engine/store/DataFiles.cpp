@@ -222,22 +222,33 @@ void open(AppStore& store, const QString& path, bool creating)
         store.setErrorMessage(error.message());
         return;
     }
-    if (store.fileOpen()) {
-        autoBackup(store);
-        if (!saveProtected(store, true))
-            return;
-    }
+    if (!settleCurrentFile(store))
+        return;
+    adoptOpenedFile(store, std::move(database), path, path, nullptr);
+    store.setStatusMessage(
+        (creating ? QStringLiteral("Created ") : QStringLiteral("Opened ")) + fileName + QStringLiteral("."));
+}
+
+bool settleCurrentFile(AppStore& store)
+{
+    if (!store.fileOpen())
+        return true;
+    autoBackup(store);
+    return saveProtected(store, true);
+}
+
+void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
+                     const QString& work, std::unique_ptr<DocCrypto> crypto)
+{
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();
     store.setDatabase(std::move(database));
-    setDocumentState(store, path, path, nullptr);
+    setDocumentState(store, document, work, std::move(crypto));
     store.reload();
     store.cancelAutosave();
     store.setIsDirty(false);
     takeSessionSnapshot(store);
     if (!previousWork.isEmpty())
         WorkFolders::removeContaining(previousWork);
-    store.setStatusMessage(
-        (creating ? QStringLiteral("Created ") : QStringLiteral("Opened ")) + fileName + QStringLiteral("."));
 }
 
 void newDataFile(AppStore& store)

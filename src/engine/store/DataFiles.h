@@ -3,10 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace vesmor {
 
 class AppStore;
 class Database;
+class DocCrypto;
 
 // Switching the store from one data file to another.
 
@@ -18,6 +21,14 @@ void openDataFile(AppStore& store);
 void open(AppStore& store, const QString& path, bool creating);
 // File > Close File, and what happens when the last main window closes.
 void closeFile(AppStore& store);
+
+// Before another file takes the place of the open one: the open file's daily backup and a silent
+// save. False when a protected file could not be saved; the switch must not happen then.
+bool settleCurrentFile(AppStore& store);
+// Makes `database` the open file: records the document, reloads, starts a clean autosave and the
+// opening snapshot, and removes the previous protected file's work folder once the new file is in.
+void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
+                     const QString& work, std::unique_ptr<DocCrypto> crypto);
 
 // Before a file is replaced or closed: may unsaved typing in the transaction editor be thrown away?
 bool confirmDiscardEditing(AppStore& store);

@@ -1,5 +1,7 @@
 #include "store/Money.h"
 
+#include "store/Blanks.h"
+
 #include "app/AppSettings.h"
 #include "editor/CalcEval.h"
 
@@ -22,22 +24,6 @@ namespace vesmor::Money {
 namespace {
 
 // Plain amounts are trimmed of spaces and tabs only; a line break is not part of an amount.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Accumulates ASCII digits, leading zeros allowed; nothing on overflow.
 std::optional<qint64> parseDigits(QStringView digits)
 {
@@ -116,7 +102,7 @@ QString formatWithSymbol(qint64 cents)
 
 std::optional<qint64> parsePlain(const QString& input)
 {
-    QString text = trimBlanks(input);
+    QString text = Blanks::trimmed(input);
     if (text.isEmpty())
         return std::nullopt;
 
@@ -126,7 +112,7 @@ std::optional<qint64> parsePlain(const QString& input)
         negative = true;
     }
     text.remove(u',');
-    text = trimBlanks(stripCurrency(text));
+    text = Blanks::trimmed(stripCurrency(text));
 
     if (text.startsWith(u'-'))
         negative = !negative;

@@ -48,14 +48,6 @@ private:
 
 // Seals the file that is open now before another takes its place. False when it could not be
 // saved: the switch must not happen then (the save has shown why).
-bool settleCurrentFile(AppStore& store)
-{
-    if (!store.fileOpen())
-        return true;
-    autoBackup(store);
-    return saveProtected(store, true);
-}
-
 void wipe(QByteArray& bytes)
 {
     if (!bytes.isEmpty())
@@ -126,16 +118,9 @@ void openProtected(AppStore& store, const QString& document)
     }
     if (!settleCurrentFile(store))
         return;
-    const QString previousWork = store.docCrypto() ? store.workPath() : QString();
-    store.setDatabase(std::move(database));
-    setDocumentState(store, document, work->path(), std::make_unique<DocCrypto>(std::move(opened->crypto)));
     work->keep();
-    store.reload();
-    store.cancelAutosave();
-    store.setIsDirty(false);
-    takeSessionSnapshot(store);
-    if (!previousWork.isEmpty())
-        WorkFolders::removeContaining(previousWork);
+    adoptOpenedFile(store, std::move(database), document, work->path(),
+                    std::make_unique<DocCrypto>(std::move(opened->crypto)));
     store.setStatusMessage(QStringLiteral("Opened ") + fileName + QStringLiteral("."));
 }
 

@@ -86,11 +86,8 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
         return;
     if (!confirmDiscardEditing(store))
         return;
-    if (store.fileOpen()) {
-        autoBackup(store);
-        if (!saveProtected(store, true))
-            return;
-    }
+    if (!settleCurrentFile(store))
+        return;
     const QString name = fileName(target);
     QString work;
     std::unique_ptr<DocCrypto> crypto;
@@ -119,15 +116,7 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
             QStringLiteral("Could not save as ") + quoted(name) + QStringLiteral(". ") + error.message());
         return;
     }
-    const QString previousWork = store.docCrypto() ? store.workPath() : QString();
-    store.setDatabase(std::move(database));
-    setDocumentState(store, target, password ? work : target, std::move(crypto));
-    store.reload();
-    store.cancelAutosave();
-    store.setIsDirty(false);
-    takeSessionSnapshot(store);
-    if (!previousWork.isEmpty())
-        WorkFolders::removeContaining(previousWork);
+    adoptOpenedFile(store, std::move(database), target, password ? work : target, std::move(crypto));
     store.setStatusMessage(QStringLiteral("Saved as ") + name + QStringLiteral("."));
 }
 
