@@ -4,22 +4,17 @@
 #include "store/Database.h"
 #include "store/DateUtil.h"
 
+#include "support/FixedClock.h"
 #include "support/StoreFixture.h"
+#include "support/TestFiles.h"
 
 #include <string>
 #include <vector>
 
 using namespace vesmor;
+using test::texts;
 
 namespace {
-
-std::vector<std::string> texts(const QStringList& list)
-{
-    std::vector<std::string> result;
-    for (const QString& text : list)
-        result.push_back(text.toStdString());
-    return result;
-}
 
 std::string messageOf(const AppStore& store)
 {
@@ -28,16 +23,7 @@ std::string messageOf(const AppStore& store)
 
 class AccountManagement : public test::StoreFixture {
 protected:
-    void SetUp() override
-    {
-        DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 5, 15), QTime(12, 0)); });
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        DateUtil::setClockForTesting({});
-    }
+    test::FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
 
     QStringList column(const QString& query)
     {

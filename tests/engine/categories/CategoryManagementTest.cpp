@@ -4,23 +4,17 @@
 #include "store/Database.h"
 
 #include "support/StoreFixture.h"
+#include "support/TestFiles.h"
 
 #include <string>
 #include <vector>
 
 using namespace vesmor;
+using test::texts;
 
 namespace {
 
 // Lists compared as standard strings, so that a failure shows the texts.
-std::vector<std::string> texts(const QStringList& list)
-{
-    std::vector<std::string> result;
-    for (const QString& text : list)
-        result.push_back(text.toStdString());
-    return result;
-}
-
 std::string messageOf(const vesmor::AppStore& store)
 {
     return store.errorMessage().value_or(QString()).toStdString();

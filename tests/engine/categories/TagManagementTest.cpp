@@ -4,6 +4,7 @@
 #include "store/Database.h"
 
 #include "support/StoreFixture.h"
+#include "support/TestFiles.h"
 
 #include <QLocale>
 
@@ -11,16 +12,9 @@
 #include <vector>
 
 using namespace vesmor;
+using test::texts;
 
 namespace {
-
-std::vector<std::string> texts(const QStringList& list)
-{
-    std::vector<std::string> result;
-    for (const QString& text : list)
-        result.push_back(text.toStdString());
-    return result;
-}
 
 // "name=uses" per row, to compare whole listings at once.
 std::vector<std::string> listing(const QList<TagRow>& rows)

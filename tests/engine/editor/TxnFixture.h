@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "store/DateUtil.h"
 
+#include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
 #include <QStringList>
@@ -15,16 +16,7 @@ namespace vesmor::test {
 // transaction rows back the way a register would.
 class TxnFixture : public StoreFixture {
 protected:
-    void SetUp() override
-    {
-        DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 5, 15), QTime(12, 0)); });
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        DateUtil::setClockForTesting({});
-    }
+    test::FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
 
     static QString rowQuery(const QString& where)
     {

@@ -5,6 +5,7 @@
 #include "store/DateUtil.h"
 
 #include "engine/store/LedgerRows.h"
+#include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
 #include <QFile>
@@ -24,16 +25,7 @@ QString readText(const QString& path)
 
 class Export : public test::StoreFixture {
 protected:
-    void SetUp() override
-    {
-        DateUtil::setClockForTesting([] { return QDateTime(QDate(2025, 3, 10), QTime(9, 30)); });
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        DateUtil::setClockForTesting({});
-    }
+    test::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 30))};
 
     qint64 add(const test::LedgerRow& row) { return test::addRow(*store->db(), row); }
     void split(const test::SplitRow& row) { test::addSplit(*store->db(), row); }

@@ -5,6 +5,7 @@
 #include "store/DateUtil.h"
 
 #include "engine/store/LedgerRows.h"
+#include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
 using namespace vesmor;
@@ -13,16 +14,7 @@ namespace {
 
 class RegisterQueries : public test::StoreFixture {
 protected:
-    void SetUp() override
-    {
-        DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 5, 15), QTime(12, 0)); });
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        DateUtil::setClockForTesting({});
-    }
+    test::FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
 
     qint64 add(const test::LedgerRow& row) { return test::addRow(*store->db(), row); }
 

@@ -2,6 +2,7 @@
 #include "store/Database.h"
 #include "store/DateUtil.h"
 
+#include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
 #include <QSignalSpy>
@@ -12,16 +13,7 @@ namespace {
 
 class StoreReload : public test::StoreFixture {
 protected:
-    void SetUp() override
-    {
-        DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 5, 15), QTime(12, 0)); });
-        StoreFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        StoreFixture::TearDown();
-        DateUtil::setClockForTesting({});
-    }
+    test::FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
 };
 
 TEST_F(StoreReload, BalancesCountOnlyTransactionsUpToToday)

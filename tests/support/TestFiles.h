@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace vesmor::test {
+
+// The whole file, or nothing when it cannot be read.
+QByteArray readAll(const QString& path);
+// Writes (replaces) a file; fails the current test when that is impossible.
+void writeFile(const QString& path, const QByteArray& bytes);
+// Texts as std::string, so that failed comparisons print readably.
+std::vector<std::string> texts(const QStringList& list);
+
+} // namespace vesmor::test
