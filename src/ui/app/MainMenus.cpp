@@ -22,6 +22,12 @@ namespace vesmor {
 
 namespace {
 
+// Names shown verbatim: an ampersand in them is not a mnemonic.
+QString verbatim(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 // Commands whose store operations are still being written: they say so instead of doing nothing.
 void notAvailableYet(AppStore& store)
 {
@@ -54,7 +60,7 @@ void buildRecentMenu(QMenu* menu, OrvandelApp& app)
 {
     menu->clear();
     for (const QString& path : recentFiles()) {
-        addItem(menu, NoFileView::recentTitle(path),
+        addItem(menu, verbatim(NoFileView::recentTitle(path)),
             [&app, path] { app.inWindow([&app, path] { open(app.store(), path, false); }); });
     }
 }
@@ -62,7 +68,7 @@ void buildRecentMenu(QMenu* menu, OrvandelApp& app)
 void addThemeToggle(QMenu* menu, const Theme& theme)
 {
     ThemeStore& themes = ThemeStore::shared();
-    QAction* toggle = menu->addAction(theme.name);
+    QAction* toggle = menu->addAction(verbatim(theme.name));
     toggle->setCheckable(true);
     toggle->setChecked(themes.current().id == theme.id && !themes.followSystem());
     // Choosing a toggle that is on applies its theme again rather than turning it off.
@@ -182,7 +188,7 @@ void buildThemeMenu(QMenu* menu, OrvandelApp& app)
             addThemeToggle(menu, family.themes.constFirst());
             continue;
         }
-        QMenu* submenu = menu->addMenu(family.family);
+        QMenu* submenu = menu->addMenu(verbatim(family.family));
         if (!family.themes.isEmpty()) {
             const Theme first = family.themes.constFirst();
             QAction* match = submenu->addAction(QStringLiteral("Match System (Light or Dark)"));
@@ -207,13 +213,14 @@ void buildThemeMenu(QMenu* menu, OrvandelApp& app)
 void installMenus(ContentView& window, OrvandelApp& app)
 {
     QMenuBar* bar = window.menuBar();
-    buildFileMenu(bar->addMenu(QStringLiteral("File")), window, app);
-    QMenu* theme = bar->addMenu(QStringLiteral("Theme"));
+    // The ampersands give the menu titles their Alt-key mnemonics.
+    buildFileMenu(bar->addMenu(QStringLiteral("&File")), window, app);
+    QMenu* theme = bar->addMenu(QStringLiteral("&Theme"));
     buildThemeMenu(theme, app);
     // Rebuilt as it opens, so the ticks show the theme chosen meanwhile in any window.
     QObject::connect(theme, &QMenu::aboutToShow, theme, [theme, &app] { buildThemeMenu(theme, app); });
-    buildWindowMenu(bar->addMenu(QStringLiteral("Window")), window, app);
-    buildHelpMenu(bar->addMenu(QStringLiteral("Help")), app);
+    buildWindowMenu(bar->addMenu(QStringLiteral("&Window")), window, app);
+    buildHelpMenu(bar->addMenu(QStringLiteral("&Help")), app);
 }
 
 } // namespace vesmor

@@ -22,7 +22,7 @@ QMenu* menuTitled(QWidget* owner, const QString& title)
     const QList<QAction*> actions
         = qobject_cast<QMenuBar*>(owner) ? owner->actions() : qobject_cast<QMenu*>(owner)->actions();
     for (QAction* action : actions) {
-        if (action->menu() && action->text() == title)
+        if (action->menu() && QString(action->text()).remove(QLatin1Char('&')) == title)
             return action->menu();
     }
     return nullptr;
