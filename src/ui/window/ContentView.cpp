@@ -1,12 +1,37 @@
 #include "window/ContentView.h"
 
+#include "app/AppSettings.h"
+#include "app/WindowRegistry.h"
 #include "store/AppStore.h"
+#include "store/Backups.h"
+#include "store/DataFiles.h"
+#include "store/OpenRequests.h"
+#include "window/Alerts.h"
 #include "window/DialogMove.h"
 #include "window/MainArea.h"
+#include "window/StatusToast.h"
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace vesmor {
+
+namespace {
+constexpr int statusLifetimeMs = 6000;
+
+QList<ContentView*> mainWindows()
+{
+    QList<ContentView*> views;
+    for (QWidget* window : WindowRegistry::shared().allWindows()) {
+        if (auto* view = qobject_cast<ContentView*>(window))
+            views << view;
+    }
+    return views;
+}
+} // namespace
 
 ContentView::ContentView(AppStore& store, QWidget* parent)
     : QMainWindow(parent)
@@ -17,6 +42,27 @@ ContentView::ContentView(AppStore& store, QWidget* parent)
     dialogHost_ = new DialogHost(createMainArea(*this), this);
     setCentralWidget(dialogHost_);
     resize(1280, 800);
+    WindowRegistry::shared().add(this);
+
+    toast_ = new StatusToast(dialogHost_->content());
+    statusTimer_.setSingleShot(true);
+    statusTimer_.setInterval(statusLifetimeMs);
+    connect(&statusTimer_, &QTimer::timeout, this, [this] {
+        if (!store_.isImporting())
+            store_.setStatusMessage(QString());
+    });
+
+    connect(&store_, &AppStore::changed, this, &ContentView::updateTitle);
+    connect(&store_, &AppStore::statusMessageChanged, this, &ContentView::statusChanged);
+    connect(&store_, &AppStore::accountsChanged, this, &ContentView::refreshToast);
+    // Queued: the store settles which window owns its dialogs only after announcing the error.
+    connect(&store_, &AppStore::errorMessageChanged, this, &ContentView::presentError, Qt::QueuedConnection);
+    connect(&store_, &AppStore::announcement, this, &ContentView::announce);
+    connect(&OpenRequests::shared(), &OpenRequests::filesAdded, this, &ContentView::handleOpenRequests,
+        Qt::QueuedConnection);
+    watchDisplaySettings();
+    updateTitle();
+    statusChanged(store_.statusMessage());
 }
 
 ContentView::~ContentView() = default;
@@ -41,11 +87,146 @@ bool ContentView::isDialogWindow() const
     return owner.isNull() || owner == windowID_;
 }
 
+QString ContentView::fileTitle() const
+{
+    return store_.fileOpen() ? dataFileName(store_) : QStringLiteral("Vesmor");
+}
+
+QMessageBox* ContentView::errorAlert() const
+{
+    return errorAlert_;
+}
+
+void ContentView::updateTitle()
+{
+    const QString title = fileTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void ContentView::refreshToast()
+{
+    const bool shown = !store_.statusMessage().isEmpty() && !store_.accounts().isEmpty() && isActiveWindow();
+    toast_->setText(store_.statusMessage());
+    toast_->setVisible(shown);
+    if (shown)
+        toast_->place();
+}
+
+void ContentView::statusChanged(const QString& text)
+{
+    // Each new message gets its own six seconds; an import's progress stays until it is replaced.
+    statusTimer_.stop();
+    if (!text.isEmpty() && !store_.isImporting())
+        statusTimer_.start();
+    refreshToast();
+}
+
+void ContentView::presentError()
+{
+    const std::optional<QString>& text = store_.errorMessage();
+    if (!text) {
+        if (errorAlert_)
+            errorAlert_->close();
+        return;
+    }
+    if (!isDialogWindow())
+        return;
+    if (errorAlert_) {
+        errorAlert_->setInformativeText(*text);
+        return;
+    }
+    errorAlert_ = showAlert(this, QStringLiteral("Something went wrong"), *text,
+        [this] { store_.setErrorMessage(std::nullopt); });
+}
+
+void ContentView::announce(const QString& text)
+{
+    // One window speaks, or the reader would say it once per window.
+    if (!isActiveWindow())
+        return;
+    toast_->setAccessibleName(text);
+    QAccessibleEvent event(toast_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ContentView::watchDisplaySettings()
+{
+    shownSettings_ = AppSettings::displayKey();
+    connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this] {
+        const QString key = AppSettings::displayKey();
+        if (key == shownSettings_)
+            return;
+        shownSettings_ = key;
+        store_.announceChange();
+    });
+}
+
+void ContentView::handleOpenRequests()
+{
+    // A window that is not on screen leaves the files to one that is, or to its own first showing.
+    if (!isVisible())
+        return;
+    for (const QString& path : OpenRequests::takePending()) {
+        if (QFileInfo(path).suffix().toLower() == QLatin1String("vsmb"))
+            restoreFromBackup(store_, path);
+        else
+            open(store_, path, false);
+    }
+}
+
 void ContentView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && QMainWindow::isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && QMainWindow::isActiveWindow()) {
         store_.setActiveWindowID(windowID_);
+        for (ContentView* view : mainWindows())
+            view->refreshToast();
+    }
     QMainWindow::changeEvent(event);
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // After the show, so that a dialog the request raises has its window on screen.
+        QMetaObject::invokeMethod(this, &ContentView::handleOpenRequests, Qt::QueuedConnection);
+    }
+}
+
+void ContentView::closeEvent(QCloseEvent* event)
+{
+    QList<QWidget*> others = WindowRegistry::shared().windows();
+    others.removeAll(this);
+    if (!store_.quitting && others.isEmpty() && !closeFileWithLastWindow()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// The last window on screen takes the file with it. When the file cannot be closed without
+// losing something (typing kept, an import running, the final save failing), the window stays.
+bool ContentView::closeFileWithLastWindow()
+{
+    if (!store_.fileOpen())
+        return true;
+    if (store_.isImporting()) {
+        store_.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
+        return false;
+    }
+    closeFile(store_);
+    if (!store_.fileOpen())
+        return true;
+    // Kept typing is the user's own choice; a failed save must say why the window stays.
+    if (!store_.editorDirty && !store_.errorMessage()) {
+        store_.setErrorMessage(
+            QStringLiteral("Vesmor could not save “%1”, so it stays open and nothing is lost. "
+                           "Try again, or use File > Save As… to keep your data in another file.")
+                .arg(QFileInfo(store_.dataPath()).fileName()));
+    }
+    return false;
 }
 
 } // namespace vesmor

@@ -1,0 +1,181 @@
+#include "app/OrvandelApp.h"
+
+#include "app/AboutWindow.h"
+#include "app/MainMenus.h"
+#include "app/SettingsWindow.h"
+#include "app/WindowRegistry.h"
+#include "store/AppStore.h"
+#include "store/Protection.h"
+#include "window/ContentView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+namespace vesmor {
+
+namespace {
+constexpr int cascadeStep = 28;
+}
+
+OrvandelApp::OrvandelApp(AppStore& store, QObject* parent)
+    : QObject(parent)
+    , store_(store)
+    , terminate_([] { QCoreApplication::quit(); })
+{
+    connect(&WindowRegistry::shared(), &WindowRegistry::windowGone, this, &OrvandelApp::windowGone);
+    connect(&store_, &AppStore::isImportingChanged, this, [this](bool importing) {
+        if (!importing && quitAfterImport_) {
+            quitAfterImport_ = false;
+            QTimer::singleShot(0, this, [this] { requestQuit(); });
+        }
+    });
+    // The desktop may end the event loop without asking (a session ending): the file is still
+    // closed properly on the way out.
+    if (qApp) {
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!shutDown_ && store_.fileOpen()) {
+                store_.quitting = true;
+                shutdownDocument(store_);
+                shutDown_ = true;
+            }
+        });
+    }
+}
+
+OrvandelApp::~OrvandelApp()
+{
+    for (QWidget* window : WindowRegistry::shared().allWindows())
+        delete window;
+    delete settings_;
+    delete about_;
+}
+
+ContentView* OrvandelApp::openMainWindow()
+{
+    const QList<QWidget*> shown = WindowRegistry::shared().windows();
+    auto* window = new ContentView(store_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    installMenus(*window, *this);
+    if (!shown.isEmpty()) {
+        // A new window steps down and right from the one in front, so both stay in sight.
+        QWidget* front = QApplication::activeWindow()
+                && WindowRegistry::shared().isVesmorWindow(QApplication::activeWindow())
+            ? QApplication::activeWindow()
+            : shown.constLast();
+        window->resize(front->size());
+        window->move(front->pos() + QPoint(cascadeStep, cascadeStep));
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->resize(window->size().boundedTo(area.size() * 0.9));
+        window->move(area.center() - window->rect().center());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void OrvandelApp::inWindow(std::function<void()> action)
+{
+    if (!WindowRegistry::shared().windows().isEmpty()) {
+        action();
+        return;
+    }
+    openMainWindow();
+    QTimer::singleShot(windowFirstDelayMs, this, std::move(action));
+}
+
+SettingsWindow* OrvandelApp::settingsWindow() const
+{
+    return settings_;
+}
+
+AboutWindow* OrvandelApp::aboutWindow() const
+{
+    return about_;
+}
+
+void OrvandelApp::showSettings()
+{
+    if (!settings_)
+        settings_ = new SettingsWindow(store_);
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+void OrvandelApp::showAbout()
+{
+    if (!about_) {
+        about_ = new AboutWindow;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            about_->move(screen->availableGeometry().center() - about_->rect().center());
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void OrvandelApp::windowGone()
+{
+    if (WindowRegistry::shared().allWindows().isEmpty() && !shutDown_)
+        requestQuit();
+}
+
+bool OrvandelApp::requestQuit()
+{
+    if (shutDown_)
+        return true;
+    // A question still open belongs to an operation further down the stack; it is answered
+    // with Cancel and the quit comes back once that operation has ended.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, [this] { requestQuit(); });
+        return false;
+    }
+    if (store_.isImporting()) {
+        quitAfterImport_ = true;
+        store_.setStatusMessage(QStringLiteral("Vesmor quits as soon as the import has finished."));
+        return false;
+    }
+    store_.quitting = true;
+    // The final save comes first, while everything is still open: should it fail, the program
+    // stays as it was.
+    if (!saveProtected(store_, true) || !shutdownDocument(store_)) {
+        refuseQuit();
+        return false;
+    }
+    shutDown_ = true;
+    terminate_();
+    return true;
+}
+
+void OrvandelApp::refuseQuit()
+{
+    store_.quitting = false;
+    if (!store_.errorMessage()) {
+        store_.setErrorMessage(QStringLiteral("Vesmor could not save “%1”, so it did not quit and nothing is "
+                                              "lost. Try again, or use File > Save As… to keep your data in "
+                                              "another file.")
+                                   .arg(QFileInfo(store_.dataPath()).fileName()));
+    }
+    const QList<QWidget*> windows = WindowRegistry::shared().allWindows();
+    if (windows.isEmpty()) {
+        openMainWindow();
+        return;
+    }
+    // The error shows in a main window: bring one to the front.
+    QWidget* window = windows.constFirst();
+    if (window->isMinimized() || !window->isVisible())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace vesmor
