@@ -27,7 +27,7 @@ QWidget* makeDefaultContent()
     name->setFont(font);
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
-    auto* version = new QLabel(QStringLiteral("Version ") + Branding::versionText(), content);
+    auto* version = new QLabel(QStringLiteral("Version ") + Branding::version(), content);
     version->setAlignment(Qt::AlignCenter);
     setTextRole(version, TextRole::secondary);
     column->addWidget(version);
