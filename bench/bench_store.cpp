@@ -209,6 +209,33 @@ void BM_ReloadCold(benchmark::State& state)
 }
 BENCHMARK(BM_ReloadCold)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// What the change log of reload costs a bulk write on the store's connection (argument 1),
+// against a connection without it (argument 0): 20,000 rows inserted in one transaction, then
+// rolled back so the book stays as it was.
+void BM_BulkInsertWithChangeLog(benchmark::State& state)
+{
+    OpenBook& book = openBook(100000);
+    const bool logged = state.range(0) != 0;
+    std::unique_ptr<Database> plain = logged ? nullptr : std::make_unique<Database>(book.path);
+    Database& db = logged ? *book.store.db() : *plain;
+    constexpr int rows = 20000;
+    for (auto _ : state) {
+        Database::Transaction transaction(db);
+        Database::Statement insert
+            = db.prepare("INSERT INTO transactions(account_id, date, payee, amount_cents, "
+                         "category) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i) {
+            insert.bind({book.summary.largestAccountID, QStringLiteral("2025-06-30"),
+                QStringLiteral("Bulk Payee %1").arg(i % 300), qint64(-100 - i),
+                QStringLiteral("Food:Groceries")});
+            insert.step();
+        }
+        // Leaving the scope rolls the rows back, and their log with them.
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_BulkInsertWithChangeLog)->ArgName("logged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 QList<Txn> registerRows(Database& db, const QString& sql, const QList<DbValue>& args)
 {
     return db.query<Txn>(sql, args, [](const Database::Row& row) {
