@@ -196,6 +196,20 @@ void BM_EditAndReload(benchmark::State& state)
 }
 BENCHMARK(BM_EditAndReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The costlier kind of edit for reload: the newest transaction of the book is deleted, so its
+// payee's and category's latest rows go and their ranks are read again.
+void BM_DeleteNewestAndReload(benchmark::State& state)
+{
+    AppStore& store = openBook(int(state.range(0))).store;
+    for (auto _ : state) {
+        store.db()->run("DELETE FROM transactions WHERE id = (SELECT id FROM transactions WHERE payee <> '' "
+                        "ORDER BY date DESC, id DESC LIMIT 1)");
+        store.reload();
+    }
+    failOnError(state, store);
+}
+BENCHMARK(BM_DeleteNewestAndReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A reload after another connection changed the file (the replacing import), which must not
 // trust anything remembered from earlier reloads.
 void BM_ReloadCold(benchmark::State& state)
