@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/BookGenerator.h"
+
 #include <QString>
 
 namespace vesmor::bench {
@@ -7,4 +9,12 @@ namespace vesmor::bench {
 // A folder for the files one benchmark run writes; removed when the process ends.
 QString scratchFolder();
 
-}  // namespace vesmor::bench
+// A synthetic book of `transactions` rows made with the default spec, written once and kept in
+// the book cache (VESMOR_BENCH_BOOKS, else the folder the build names) for later runs. The file
+// is never opened for writing by the benchmarks: copy it first.
+QString cachedBook(int transactions);
+
+// The spec cachedBook uses for a size.
+BookSpec cachedBookSpec(int transactions);
+
+} // namespace vesmor::bench

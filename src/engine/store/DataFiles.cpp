@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -330,8 +332,20 @@ void closeFile(AppStore& store)
 
 void prepareConnection(Database& db)
 {
-    // A larger page cache keeps reloads of big books off the disk.
-    db.exec(QStringLiteral("PRAGMA cache_size = -65536;"));
+    // The page cache is sized for the whole file, within bounds, so that registers and reports of
+    // a big book are served from memory instead of being read page by page again each time.
+    // SQLite takes the memory only as pages are read.
+    constexpr qint64 leastKiB = 64 * 1024;
+    constexpr qint64 mostKiB = 256 * 1024;
+    const auto pragma = [&](const char* sql) {
+        return db
+            .query<qint64>(
+                QString::fromLatin1(sql), {}, [](const Database::Row& row) { return row.int64(0); })
+            .value(0);
+    };
+    const qint64 fileKiB = pragma("PRAGMA page_count") * pragma("PRAGMA page_size") / 1024;
+    const qint64 cacheKiB = std::clamp(fileKiB + fileKiB / 4, leastKiB, mostKiB);
+    db.exec(QStringLiteral("PRAGMA cache_size = -%1;").arg(cacheKiB));
 }
 
 namespace LegacySettings {

@@ -55,7 +55,7 @@ bool isOpenFile(const AppStore& store, const QString& path);
 // Checks on a freshly opened connection that the file is ours: a file with tables must have an
 // accounts table, and a stamped file must carry our stamp. Throws the user's message otherwise.
 void checkIsDataFile(Database& db, const QString& fileName);
-// Per-connection settings the store wants on the open file (page cache, memory mapping).
+// Per-connection settings the store wants on the open file (the page cache, sized for the file).
 void prepareConnection(Database& db);
 
 namespace LegacySettings {

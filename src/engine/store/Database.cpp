@@ -39,8 +39,10 @@ void Database::Closer::operator()(sqlite3* handle) const
 Database::Database(const QString& path)
 {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(
-        plainFileName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection belongs to one thread at a time, so SQLite's own locking around every call
+    // (every column of every row read) would only cost time.
+    const int rc = sqlite3_open_v2(plainFileName(path).constData(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     handle_.reset(raw);
     if (rc != SQLITE_OK)
         throw Error(QStringLiteral("Could not open database: ") + messageOf(raw));
@@ -184,6 +186,29 @@ bool Database::Row::isNull(int column) const
 int Database::Row::columnCount() const
 {
     return sqlite3_column_count(statement_);
+}
+
+DbValue::Type Database::Row::type(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return DbValue::Type::integer;
+    case SQLITE_FLOAT:
+        return DbValue::Type::real;
+    case SQLITE_TEXT:
+        return DbValue::Type::text;
+    case SQLITE_BLOB:
+        return DbValue::Type::blob;
+    default:
+        return DbValue::Type::null;
+    }
+}
+
+QByteArrayView Database::Row::bytes(int column) const
+{
+    // The pointer comes first: asking for the length first could convert the value twice.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArrayView(data, data ? sqlite3_column_bytes(statement_, column) : 0);
 }
 
 // Statement

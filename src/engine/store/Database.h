@@ -4,6 +4,7 @@
 #include "store/UserError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -101,6 +102,10 @@ public:
     double real(int column) const;
     bool isNull(int column) const;
     int columnCount() const;
+    // The stored type of the value, for readers that must tell 5 from '5'.
+    DbValue::Type type(int column) const;
+    // The stored bytes of a text or blob without a copy, valid until the statement moves on.
+    QByteArrayView bytes(int column) const;
 
 private:
     friend class Database::Statement;

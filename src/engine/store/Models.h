@@ -68,3 +68,10 @@ struct ImportCheckRow {
 };
 
 } // namespace vesmor
+
+// Plain values of QStrings and numbers may be moved in memory as they are, so that a list of
+// many rows grows by reallocation instead of copying every row into fresh memory.
+Q_DECLARE_TYPEINFO(vesmor::Account, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vesmor::Txn, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vesmor::SplitLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vesmor::ImportCheckRow, Q_RELOCATABLE_TYPE);

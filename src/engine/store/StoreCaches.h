@@ -1,11 +1,87 @@
 #pragma once
 
+#include "store/GroupRanks.h"
+#include "store/Models.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct sqlite3_context;
+struct sqlite3_value;
+
 namespace vesmor {
 
-// What reload remembers between calls on one connection; emptied whenever the connection changes.
+class Database;
+
+// What reload remembers between calls on one connection, so that a reload after a small change
+// reads only what the change touched instead of every transaction of the book.
+//
+// Temporary triggers on the store's own connection log every change of the transactions table:
+// the amounts, payees and categories of the rows that come, go or change. Anything the triggers
+// cannot see starts everything over: a new connection (clear()), another connection writing the
+// file (PRAGMA data_version, or invalidateReloadCaches() of the store), a change of the schema,
+// or a new day for the balances. Every list is the one the plain statements would give; where
+// the quick way meets anything it cannot promise that for, the plain statement runs instead, so
+// that even failures read the same.
 class StoreCaches {
 public:
-    void clear() {}
+    // Forgets everything remembered; the next reload reads the whole book again.
+    void clear();
+
+    // Starts a reload on `db` for the day `today`: checks that what is remembered still holds and
+    // sets up the change log on a connection that lacks it. Never throws.
+    void begin(Database& db, const QString& today);
+
+    // The accounts with their balances as of today and their transaction counts, in name order.
+    QList<Account> accounts(Database& db, const QString& today);
+    // The four categories used last (transactions only, not split lines).
+    QStringList recentCategories(Database& db);
+    // Up to 2000 payees, the most recently used first.
+    QStringList payeeNames(Database& db);
+
+private:
+    // The parts of a book read from the whole table in one pass.
+    struct Reading;
+    // One account's transactions as reload needs them.
+    struct Figures {
+        qint64 sum = 0; // of the amounts dated on or before today
+        qint64 absSum = 0; // of their magnitudes: bounds every partial sum SQLite could form
+        qint64 count = 0; // of all rows, whatever their date
+        bool exact = true; // false once an amount is not an integer or a sum could overflow
+    };
+    struct Counters {
+        qint64 dataVersion = 0;
+        qint64 schemaVersion = 0;
+        bool operator==(const Counters&) const = default;
+    };
+    // A ranked list: its column, its log and what is known of it.
+    struct Ranked {
+        const char* column;
+        const char* log;
+        int limit;
+        std::optional<GroupRanks> ranks;
+        std::optional<QStringList> names; // ranks.top(limit) while the log is empty
+    };
+
+    static void add(Figures& figures, bool counted, qint64 amount, bool integer, int sign);
+    static void foldRow(sqlite3_context* context, int count, sqlite3_value** values);
+    static void foldStaleRow(sqlite3_context* context, int count, sqlite3_value** values);
+
+    void readAll(Database& db, const QString& today, bool withFigures);
+    void applyDeltas(Database& db, const QString& today);
+    QStringList ranked(Database& db, Ranked& list);
+    void applyLog(Database& db, Ranked& list);
+    void readStale(Database& db, Ranked& list);
+
+    bool logging_ = false; // the change log is in place on the connection
+    std::optional<Counters> counters_;
+    QString today_;
+    std::optional<QHash<qint64, Figures>> figures_;
+    Ranked categories_ {"category", "vesmor_reload_categories", 4, {}, {}};
+    Ranked payees_ {"payee", "vesmor_reload_payees", 2000, {}, {}};
 };
 
-}  // namespace vesmor
+} // namespace vesmor

@@ -1,0 +1,336 @@
+// The central store on big books: opening a data file, reloading the published summary, and the
+// statements behind the register and the spending and income breakdowns, on synthetic books of
+// 10,000, 100,000 and 1,000,000 transactions. The register and breakdown statements are run as
+// text here, so their figures do not hang on the code that builds them.
+//
+// Books are written once into the book cache (see BenchSupport.h); the first run of a size
+// spends some seconds writing it.
+
+#include "BenchSupport.h"
+
+#include "app/AppSettings.h"
+#include "store/AccountKind.h"
+#include "store/AppStore.h"
+#include "store/DataFiles.h"
+#include "store/Database.h"
+#include "store/DateUtil.h"
+#include "store/Models.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+using namespace vesmor;
+
+namespace {
+
+const QString registerSelect = QStringLiteral(
+    "SELECT t.id, t.account_id, a.name, t.date, t.check_no, t.payee, t.memo, t.category, t.tag,\n"
+    "       t.transfer_account, t.amount_cents, t.cleared, t.split_count\n"
+    "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+    "WHERE 1=1");
+const QString registerOrder = QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT 100000");
+
+// The fields of one breakdown item.
+struct Item {
+    qint64 txnID = 0;
+    QString date;
+    QString check;
+    QString payee;
+    QString category;
+    QString tag;
+    qint64 amountCents = 0;
+    QString account;
+    QString memo;
+    bool isSplit = false;
+};
+
+void useScratchSettings()
+{
+    static const bool done = [] {
+        AppSettings::useFile(bench::scratchFolder() + QStringLiteral("/settings.json"));
+        return true;
+    }();
+    (void)done;
+}
+
+// Every benchmark of the store sees the book's own today, so the figures do not drift as the
+// calendar moves away from the book.
+void useBookClock(int transactions)
+{
+    const QDate today = bench::cachedBookSpec(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
+QString freshCopy(int transactions, const QString& name)
+{
+    const QString source = bench::cachedBook(transactions);
+    const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        qFatal("Could not copy %s", qPrintable(source));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+std::unique_ptr<Database> openForStore(const QString& path)
+{
+    auto db = std::make_unique<Database>(path);
+    db->migrate();
+    prepareConnection(*db);
+    return db;
+}
+
+// One open store per book size, on a copy that has been opened once already (so whatever the
+// first opening adds to a file is in place), kept for the whole run.
+struct OpenBook {
+    QString path;
+    bench::BookSummary summary;
+    AppStore store;
+};
+
+OpenBook& openBook(int transactions)
+{
+    static std::map<int, std::unique_ptr<OpenBook>> books;
+    std::unique_ptr<OpenBook>& book = books[transactions];
+    if (!book) {
+        useScratchSettings();
+        useBookClock(transactions);
+        book = std::make_unique<OpenBook>();
+        book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
+        book->summary = bench::summarizeBook(book->path);
+        book->store.setDatabase(openForStore(book->path));
+        book->store.reload();
+    }
+    useBookClock(transactions);
+    return *book;
+}
+
+void failOnError(benchmark::State& state, const AppStore& store)
+{
+    if (store.errorMessage())
+        state.SkipWithError(qPrintable(*store.errorMessage()));
+}
+
+// Opening a book that has been opened before: the connection, the schema check of migrate,
+// the per-connection settings, and the first reload of the store.
+void BM_OpenMigrateReload(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const QString path = openBook(size).path;
+    AppStore store;
+    for (auto _ : state) {
+        store.setDatabase(openForStore(path));
+        store.reload();
+        state.PauseTiming();
+        store.setDatabase(nullptr);
+        state.ResumeTiming();
+    }
+    failOnError(state, store);
+}
+BENCHMARK(BM_OpenMigrateReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Opening a book for the first time: as above, plus whatever the first opening adds to the
+// file. The counter prepare_ms is the part spent in the per-connection preparation.
+void BM_FirstOpen(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    useScratchSettings();
+    useBookClock(size);
+    AppStore store;
+    double prepareSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.setDatabase(nullptr);
+        const QString path = freshCopy(size, QStringLiteral("first-open.vsm"));
+        state.ResumeTiming();
+        auto db = std::make_unique<Database>(path);
+        db->migrate();
+        QElapsedTimer timer;
+        timer.start();
+        prepareConnection(*db);
+        prepareSeconds += double(timer.nsecsElapsed()) / 1e9;
+        store.setDatabase(std::move(db));
+        store.reload();
+    }
+    failOnError(state, store);
+    store.setDatabase(nullptr);
+    QFile::remove(bench::scratchFolder() + QStringLiteral("/first-open.vsm"));
+    state.counters["prepare_ms"] = prepareSeconds * 1000 / double(state.iterations());
+}
+BENCHMARK(BM_FirstOpen)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reload with nothing changed since the last one.
+void BM_Reload(benchmark::State& state)
+{
+    AppStore& store = openBook(int(state.range(0))).store;
+    for (auto _ : state)
+        store.reload();
+    failOnError(state, store);
+}
+BENCHMARK(BM_Reload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The common case: one transaction saved (payee, amount and date changed), then the reload that
+// ends every saving feature.
+void BM_EditAndReload(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    AppStore& store = book.store;
+    const qint64 rows = book.summary.transactions;
+    qint64 round = 0;
+    for (auto _ : state) {
+        const qint64 id = 1 + (round * 7919) % rows;
+        store.db()->run(
+            "UPDATE transactions SET payee = ?, amount_cents = amount_cents - 1, date = ? WHERE id = ?",
+            {QStringLiteral("Edited Payee %1").arg(round % 50),
+                QStringLiteral("2025-06-%1").arg(1 + round % 28, 2, 10, QLatin1Char('0')), id});
+        store.reload();
+        ++round;
+    }
+    failOnError(state, store);
+}
+BENCHMARK(BM_EditAndReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The costlier kind of edit for reload: the newest transaction of the book is deleted, so its
+// payee's and category's latest rows go and their ranks are read again.
+void BM_DeleteNewestAndReload(benchmark::State& state)
+{
+    AppStore& store = openBook(int(state.range(0))).store;
+    for (auto _ : state) {
+        store.db()->run("DELETE FROM transactions WHERE id = (SELECT id FROM transactions WHERE payee <> '' "
+                        "ORDER BY date DESC, id DESC LIMIT 1)");
+        store.reload();
+    }
+    failOnError(state, store);
+}
+BENCHMARK(BM_DeleteNewestAndReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A reload after another connection changed the file (the replacing import), which must not
+// trust anything remembered from earlier reloads.
+void BM_ReloadCold(benchmark::State& state)
+{
+    AppStore& store = openBook(int(state.range(0))).store;
+    for (auto _ : state) {
+        store.invalidateReloadCaches();
+        store.reload();
+    }
+    failOnError(state, store);
+}
+BENCHMARK(BM_ReloadCold)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What the change log of reload costs a bulk write on the store's connection (argument 1),
+// against a connection without it (argument 0): 20,000 rows inserted in one transaction, then
+// rolled back so the book stays as it was.
+void BM_BulkInsertWithChangeLog(benchmark::State& state)
+{
+    OpenBook& book = openBook(100000);
+    const bool logged = state.range(0) != 0;
+    std::unique_ptr<Database> plain = logged ? nullptr : std::make_unique<Database>(book.path);
+    Database& db = logged ? *book.store.db() : *plain;
+    constexpr int rows = 20000;
+    for (auto _ : state) {
+        Database::Transaction transaction(db);
+        Database::Statement insert
+            = db.prepare("INSERT INTO transactions(account_id, date, payee, amount_cents, "
+                         "category) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i) {
+            insert.bind({book.summary.largestAccountID, QStringLiteral("2025-06-30"),
+                QStringLiteral("Bulk Payee %1").arg(i % 300), qint64(-100 - i),
+                QStringLiteral("Food:Groceries")});
+            insert.step();
+        }
+        // Leaving the scope rolls the rows back, and their log with them.
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_BulkInsertWithChangeLog)->ArgName("logged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+QList<Txn> registerRows(Database& db, const QString& sql, const QList<DbValue>& args)
+{
+    return db.query<Txn>(sql, args, [](const Database::Row& row) {
+        return Txn {row.int64(0), row.int64(1), row.text(2), row.text(3), row.text(4), row.text(5),
+            row.text(6), row.text(7), row.text(8), row.text(9), row.int64(10), row.text(11),
+            int(row.int64(12))};
+    });
+}
+
+// The register of the book's largest account, without filters.
+void BM_RegisterOneAccount(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const QString sql = registerSelect + QStringLiteral(" AND t.account_id = ?") + registerOrder;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<Txn> txns = registerRows(*book.store.db(), sql, {book.summary.largestAccountID});
+        rows = txns.size();
+        benchmark::DoNotOptimize(txns.constData());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_RegisterOneAccount)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The all-accounts register, which stops at 100,000 rows.
+void BM_RegisterAllAccounts(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const QString sql = registerSelect + registerOrder;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<Txn> txns = registerRows(*book.store.db(), sql, {});
+        rows = txns.size();
+        benchmark::DoNotOptimize(txns.constData());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_RegisterAllAccounts)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The breakdown items of all accounts shown in reports: argument 1 is Last 12 Months, 0 All Dates.
+void BM_ReportItems(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const bool lastYear = state.range(1) != 0;
+    QString filter = QStringLiteral("1=1 AND a.hide_reports = 0");
+    QList<DbValue> values;
+    if (lastYear) {
+        const QDate today = DateUtil::today();
+        filter += QStringLiteral(" AND t.date >= ? AND t.date <= ?");
+        values = {DateUtil::iso(today.addYears(-1)), DateUtil::iso(today)};
+    }
+    const QString sql
+        = QStringLiteral(
+              "SELECT t.id, t.date, t.check_no, t.payee, t.category, t.tag, t.amount_cents, a.name, "
+              "t.memo, 0\n"
+              "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+              "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+        + filter
+        + QStringLiteral(
+            "\nUNION ALL\n"
+            "SELECT t.id, t.date, t.check_no, t.payee, s.category, s.tag, s.amount_cents, a.name,\n"
+            "       CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, 1\n"
+            "FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
+            "t.account_id\n"
+            "WHERE s.transfer_account = '' AND ")
+        + filter;
+    const QList<DbValue> args = values + values;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<Item> items = book.store.db()->query<Item>(sql, args, [](const Database::Row& row) {
+            return Item {row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
+                row.int64(6), row.text(7), row.text(8), row.int64(9) == 1};
+        });
+        rows = items.size();
+        benchmark::DoNotOptimize(items.constData());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReportItems)
+    ->ArgNames({"rows", "last12"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,457 @@
+#include "store/StoreCaches.h"
+
+#include "store/AccountKind.h"
+#include "store/Database.h"
+#include "store/ScopedSqlFunction.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace vesmor {
+
+namespace {
+
+// The change log: three temporary tables and five temporary triggers on the store's connection.
+// Temporary objects belong to the connection alone, never reach the file, and see only changes
+// made through it. Recursive triggers make the rows that INSERT OR REPLACE removes fire the
+// delete trigger too; foreign-key cascades and DELETE without WHERE fire it anyway.
+//
+// The payee and category logs hold one row per change: sign 1 a row that came, -1 a row that
+// went, 0 a row that kept its id and value and moved from `date` to `new_date`.
+const char* const logScript = R"SQL(
+PRAGMA recursive_triggers = ON;
+CREATE TEMP TABLE IF NOT EXISTS vesmor_reload_deltas (
+    account_id INTEGER, date TEXT, amount_cents INTEGER, sign INTEGER NOT NULL);
+CREATE TEMP TABLE IF NOT EXISTS vesmor_reload_payees (
+    id INTEGER, date TEXT, value TEXT, sign INTEGER NOT NULL, new_date TEXT);
+CREATE TEMP TABLE IF NOT EXISTS vesmor_reload_categories (
+    id INTEGER, date TEXT, value TEXT, sign INTEGER NOT NULL, new_date TEXT);
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_reload_insert AFTER INSERT ON main.transactions BEGIN
+    INSERT INTO vesmor_reload_deltas VALUES (NEW.account_id, NEW.date, NEW.amount_cents, 1);
+    INSERT INTO vesmor_reload_payees VALUES (NEW.id, NEW.date, NEW.payee, 1, NULL);
+    INSERT INTO vesmor_reload_categories VALUES (NEW.id, NEW.date, NEW.category, 1, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_reload_delete AFTER DELETE ON main.transactions BEGIN
+    INSERT INTO vesmor_reload_deltas VALUES (OLD.account_id, OLD.date, OLD.amount_cents, -1);
+    INSERT INTO vesmor_reload_payees VALUES (OLD.id, OLD.date, OLD.payee, -1, NULL);
+    INSERT INTO vesmor_reload_categories VALUES (OLD.id, OLD.date, OLD.category, -1, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_reload_amount AFTER UPDATE OF account_id, date, amount_cents
+ON main.transactions
+WHEN OLD.account_id IS NOT NEW.account_id OR OLD.date IS NOT NEW.date OR OLD.amount_cents IS NOT NEW.amount_cents
+BEGIN
+    INSERT INTO vesmor_reload_deltas VALUES (OLD.account_id, OLD.date, OLD.amount_cents, -1),
+        (NEW.account_id, NEW.date, NEW.amount_cents, 1);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_reload_payee AFTER UPDATE OF id, date, payee ON main.transactions
+WHEN OLD.id IS NOT NEW.id OR OLD.date IS NOT NEW.date OR OLD.payee IS NOT NEW.payee
+BEGIN
+    INSERT INTO vesmor_reload_payees SELECT OLD.id, OLD.date, OLD.payee, 0, NEW.date
+        WHERE OLD.id IS NEW.id AND OLD.payee IS NEW.payee;
+    INSERT INTO vesmor_reload_payees SELECT OLD.id, OLD.date, OLD.payee, -1, NULL
+        WHERE OLD.id IS NOT NEW.id OR OLD.payee IS NOT NEW.payee;
+    INSERT INTO vesmor_reload_payees SELECT NEW.id, NEW.date, NEW.payee, 1, NULL
+        WHERE OLD.id IS NOT NEW.id OR OLD.payee IS NOT NEW.payee;
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_reload_category AFTER UPDATE OF id, date, category ON main.transactions
+WHEN OLD.id IS NOT NEW.id OR OLD.date IS NOT NEW.date OR OLD.category IS NOT NEW.category
+BEGIN
+    INSERT INTO vesmor_reload_categories SELECT OLD.id, OLD.date, OLD.category, 0, NEW.date
+        WHERE OLD.id IS NEW.id AND OLD.category IS NEW.category;
+    INSERT INTO vesmor_reload_categories SELECT OLD.id, OLD.date, OLD.category, -1, NULL
+        WHERE OLD.id IS NOT NEW.id OR OLD.category IS NOT NEW.category;
+    INSERT INTO vesmor_reload_categories SELECT NEW.id, NEW.date, NEW.category, 1, NULL
+        WHERE OLD.id IS NOT NEW.id OR OLD.category IS NOT NEW.category;
+END;
+)SQL";
+
+const char* const logObjectsQuery
+    = "SELECT COUNT(*) FROM sqlite_temp_master WHERE type IN ('table', 'trigger') AND name IN "
+      "('vesmor_reload_deltas', 'vesmor_reload_payees', 'vesmor_reload_categories', 'vesmor_reload_insert', "
+      "'vesmor_reload_delete', 'vesmor_reload_amount', 'vesmor_reload_payee', 'vesmor_reload_category')";
+constexpr qint64 logObjects = 8;
+
+// The ranks keep every different payee and category in memory; past this many values the
+// statements' own sorts, which can spill to disk, are used instead.
+constexpr qsizetype rankBudget = 250000;
+
+qint64 scalar(Database& db, const QString& sql, const QList<DbValue>& args = {})
+{
+    return db.query<qint64>(sql, args, [](const Database::Row& row) { return row.int64(0); }).value(0);
+}
+
+QList<Account> accountsAsWritten(Database& db, const QString& today)
+{
+    const QString sql = QStringLiteral("SELECT a.id, a.name, a.kind,\n"
+                                       "  CASE WHEN a.kind IN (%1)\n"
+                                       "    THEN COALESCE((SELECT v.value_cents FROM valuations v WHERE "
+                                       "v.account_id = a.id AND v.date <= ?\n"
+                                       "                   ORDER BY v.date DESC, v.id DESC LIMIT 1), 0)\n"
+                                       "    ELSE COALESCE((SELECT SUM(t.amount_cents) FROM transactions t\n"
+                                       "                   WHERE t.account_id = a.id AND t.date <= ?), 0)\n"
+                                       "  END,\n"
+                                       "  (SELECT COUNT(*) FROM transactions t WHERE t.account_id = a.id),\n"
+                                       "  a.hide_lists\n"
+                                       "FROM accounts a ORDER BY a.name COLLATE NOCASE")
+                            .arg(AccountKinds::valuationSQLList());
+    return db.query<Account>(sql, {today, today}, [](const Database::Row& row) {
+        return Account {row.int64(0), row.text(1),
+            AccountKinds::fromRaw(row.text(2)).value_or(AccountKind::cash), row.int64(3), int(row.int64(4)),
+            row.int64(5) != 0};
+    });
+}
+
+// The same list, order and valuations as accountsAsWritten, with the sums and counts of
+// transactions left to the caller: column 3 is the valuation of a valuation account (NULL for the
+// others), column 4 tells valuation accounts.
+QString accountListQuery()
+{
+    return QStringLiteral(
+        "SELECT a.id, a.name, a.kind,\n"
+        "  CASE WHEN a.kind IN (%1)\n"
+        "    THEN COALESCE((SELECT v.value_cents FROM valuations v WHERE v.account_id = a.id "
+        "AND v.date <= ?\n"
+        "                   ORDER BY v.date DESC, v.id DESC LIMIT 1), 0)\n"
+        "  END,\n"
+        "  a.kind IN (%1),\n"
+        "  a.hide_lists\n"
+        "FROM accounts a ORDER BY a.name COLLATE NOCASE")
+        .arg(AccountKinds::valuationSQLList());
+}
+
+QStringList groupsAsWritten(Database& db, const char* column, int limit)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM transactions WHERE %1 <> ''\n"
+                                       "GROUP BY %1 ORDER BY MAX(date) DESC, MAX(id) DESC LIMIT %2")
+                            .arg(QLatin1String(column))
+                            .arg(limit);
+    return db.query<QString>(sql, {}, [](const Database::Row& row) { return row.text(0); });
+}
+
+QByteArrayView bytesOf(sqlite3_value* value)
+{
+    // The pointer comes first: asking for the length first could convert the value twice.
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+    return QByteArrayView(data, data ? sqlite3_value_bytes(value) : 0);
+}
+
+// One stored row into the ranks of one of its columns. The as-written statement leaves out NULL
+// and '' by its WHERE; anything else that is not text cannot be ranked here.
+void rankRow(GroupRanks& ranks, bool staleOnly, sqlite3_value* id, sqlite3_value* date, sqlite3_value* value)
+{
+    if (ranks.refused() || sqlite3_value_type(value) == SQLITE_NULL)
+        return;
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        ranks.refuse();
+        return;
+    }
+    const QByteArrayView key = bytesOf(value);
+    if (key.isEmpty())
+        return;
+    if (sqlite3_value_type(date) != SQLITE_TEXT) {
+        ranks.refuse();
+        return;
+    }
+    const qint64 rowId = sqlite3_value_int64(id);
+    const QByteArrayView day = bytesOf(date);
+    QString* name = staleOnly ? ranks.addIfStale(rowId, day, key) : ranks.add(rowId, day, key);
+    // The key has been copied by now; reading the value as UTF-8 may convert it in place.
+    if (name)
+        *name = QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+}
+
+} // namespace
+
+// What one pass over the table reads; the parts not wanted are null.
+struct StoreCaches::Reading {
+    QHash<qint64, Figures>* figures = nullptr;
+    GroupRanks* payees = nullptr;
+    GroupRanks* categories = nullptr;
+};
+
+void StoreCaches::clear()
+{
+    counters_.reset();
+    today_.clear();
+    figures_.reset();
+    for (Ranked* list : {&categories_, &payees_}) {
+        list->ranks.reset();
+        list->names.reset();
+    }
+}
+
+void StoreCaches::begin(Database& db, const QString& today)
+{
+    logging_ = false;
+    // Inside an open transaction what is read may still be rolled back, and the log with it:
+    // such a reload neither uses nor keeps anything.
+    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+        return;
+    try {
+        // The log goes in before anything is read, so that no change can fall between the two.
+        if (scalar(db, QString::fromLatin1(logObjectsQuery)) != logObjects) {
+            clear();
+            db.exec(QString::fromUtf8(logScript));
+        }
+        const Counters now {scalar(db, QStringLiteral("PRAGMA data_version")),
+            scalar(db, QStringLiteral("PRAGMA schema_version"))};
+        if (counters_ != now)
+            clear();
+        counters_ = now;
+        if (today_ != today) {
+            figures_.reset();
+            today_ = today;
+        }
+        logging_ = true;
+    } catch (const UserError&) {
+        clear();
+    }
+}
+
+// SQLite sums integers exactly and fails with "integer overflow" when a partial sum leaves the
+// 64-bit range. While the magnitudes add up to less than that, no partial sum in any order can
+// leave it, so the sum kept here is the one SQLite would give; beyond that, or for an amount that
+// is not an integer, SQLite is asked (see accounts()).
+void StoreCaches::add(Figures& figures, bool counted, qint64 amount, bool integer, int sign)
+{
+    figures.count += sign;
+    if (!counted || !figures.exact)
+        return;
+    if (!integer || amount == std::numeric_limits<qint64>::min()) {
+        figures.exact = false;
+        return;
+    }
+    const qint64 magnitude = amount < 0 ? -amount : amount;
+    if (__builtin_add_overflow(figures.sum, sign * amount, &figures.sum)
+        || __builtin_add_overflow(figures.absSum, sign * magnitude, &figures.absSum))
+        figures.exact = false;
+}
+
+// Arguments: account_id, date <= today, amount_cents, id, date, payee, category.
+void StoreCaches::foldRow(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* reading = static_cast<Reading*>(sqlite3_user_data(context));
+    // A row whose account is not an integer never equals an account's id.
+    if (reading->figures && sqlite3_value_type(values[0]) == SQLITE_INTEGER) {
+        add((*reading->figures)[sqlite3_value_int64(values[0])], sqlite3_value_int(values[1]) != 0,
+            sqlite3_value_int64(values[2]), sqlite3_value_type(values[2]) == SQLITE_INTEGER, 1);
+    }
+    if (reading->payees)
+        rankRow(*reading->payees, false, values[3], values[4], values[5]);
+    if (reading->categories)
+        rankRow(*reading->categories, false, values[3], values[4], values[6]);
+    sqlite3_result_null(context);
+}
+
+// Arguments: id, date, the ranked column.
+void StoreCaches::foldStaleRow(sqlite3_context* context, int, sqlite3_value** values)
+{
+    rankRow(*static_cast<GroupRanks*>(sqlite3_user_data(context)), true, values[0], values[1], values[2]);
+    sqlite3_result_null(context);
+}
+
+// Whatever is not known yet, from one pass over the table in its stored order, folded inside
+// SQLite: far quicker than a sum per account through the (account_id, date) index, which fetches
+// every row from wherever it lies in the file, or than sorting the table by payee.
+void StoreCaches::readAll(Database& db, const QString& today, bool withFigures)
+{
+    Reading reading;
+    QHash<qint64, Figures> figures;
+    std::optional<GroupRanks> payees;
+    std::optional<GroupRanks> categories;
+    QStringList logs;
+    if (withFigures && !figures_) {
+        reading.figures = &figures;
+        logs << QStringLiteral("vesmor_reload_deltas");
+    }
+    if (!payees_.ranks) {
+        reading.payees = &payees.emplace(rankBudget);
+        logs << QLatin1String(payees_.log);
+    }
+    if (!categories_.ranks) {
+        reading.categories = &categories.emplace(rankBudget);
+        logs << QLatin1String(categories_.log);
+    }
+    if (logs.isEmpty())
+        return;
+    for (const QString& log : std::as_const(logs))
+        db.exec(QStringLiteral("DELETE FROM temp.%1;").arg(log));
+    {
+        const ScopedSqlFunction fold(db, "vesmor_fold_rows", 7, &StoreCaches::foldRow, &reading);
+        scalar(db,
+            QStringLiteral(
+                "SELECT COUNT(vesmor_fold_rows(account_id, date <= ?, amount_cents, id, date, payee,"
+                " category)) FROM transactions"),
+            {today});
+    }
+    if (reading.figures)
+        figures_ = std::move(figures);
+    if (payees) {
+        payees_.ranks = std::move(payees);
+        payees_.names.reset();
+    }
+    if (categories) {
+        categories_.ranks = std::move(categories);
+        categories_.names.reset();
+    }
+}
+
+void StoreCaches::applyDeltas(Database& db, const QString& today)
+{
+    Database::Statement deltas = db.prepare(
+        QStringLiteral("SELECT account_id, date <= ?, amount_cents, sign FROM temp.vesmor_reload_deltas\n"
+                       "ORDER BY rowid"));
+    deltas.bind({today});
+    bool any = false;
+    while (deltas.step()) {
+        any = true;
+        if (deltas.row().type(0) != DbValue::Type::integer)
+            continue;
+        add((*figures_)[deltas.int64(0)], deltas.int64(1) != 0, deltas.int64(2),
+            deltas.row().type(2) == DbValue::Type::integer, deltas.int64(3) < 0 ? -1 : 1);
+    }
+    if (any)
+        db.exec(QStringLiteral("DELETE FROM temp.vesmor_reload_deltas;"));
+}
+
+QList<Account> StoreCaches::accounts(Database& db, const QString& today)
+{
+    if (!logging_)
+        return accountsAsWritten(db, today);
+    try {
+        if (figures_)
+            applyDeltas(db, today);
+        else
+            readAll(db, today, true);
+        QList<qint64> inexact;
+        QList<Account> accounts
+            = db.query<Account>(accountListQuery(), {today}, [&](const Database::Row& row) {
+                  const qint64 id = row.int64(0);
+                  const Figures figures = figures_->value(id);
+                  const bool valuation = row.int64(4) != 0;
+                  if (!valuation && !figures.exact)
+                      inexact.append(id);
+                  return Account {id, row.text(1),
+                      AccountKinds::fromRaw(row.text(2)).value_or(AccountKind::cash),
+                      valuation ? row.int64(3) : figures.sum, int(figures.count), row.int64(5) != 0};
+              });
+        for (Account& account : accounts) {
+            if (inexact.contains(account.id)) {
+                account.balanceCents = scalar(db,
+                    QStringLiteral("SELECT COALESCE((SELECT SUM(t.amount_cents) FROM transactions t\n"
+                                   "                   WHERE t.account_id = ? AND t.date <= ?), 0)"),
+                    {account.id, today});
+            }
+        }
+        return accounts;
+    } catch (const UserError&) {
+        // Whatever went wrong, the plain statement decides: its rows, or its error.
+        clear();
+        return accountsAsWritten(db, today);
+    }
+}
+
+// The logged changes of one column since the last reload, into its ranks.
+void StoreCaches::applyLog(Database& db, Ranked& list)
+{
+    GroupRanks& ranks = *list.ranks;
+    Database::Statement changes
+        = db.prepare(QStringLiteral("SELECT id, date, value, sign, new_date FROM temp.%1 ORDER BY rowid")
+                         .arg(QLatin1String(list.log)));
+    changes.bind({});
+    bool any = false;
+    while (changes.step() && !ranks.refused()) {
+        any = true;
+        const Database::Row row = changes.row();
+        const int sign = int(row.int64(3));
+        if (row.isNull(2))
+            continue;
+        if (row.type(2) != DbValue::Type::text || row.type(1) != DbValue::Type::text
+            || (sign == 0 && row.type(4) != DbValue::Type::text)) {
+            ranks.refuse();
+            break;
+        }
+        const qint64 id = row.int64(0);
+        const QByteArrayView value = row.bytes(2);
+        if (sign > 0) {
+            if (QString* name = ranks.add(id, row.bytes(1), value))
+                *name = row.text(2);
+        } else if (sign < 0) {
+            ranks.remove(id, row.bytes(1), value);
+        } else {
+            ranks.move(id, row.bytes(1), row.bytes(4), value);
+        }
+    }
+    if (!any)
+        return;
+    if (!ranks.refused() && !ranks.stale().isEmpty())
+        readStale(db, list);
+    db.exec(QStringLiteral("DELETE FROM temp.%1;").arg(QLatin1String(list.log)));
+    list.names.reset();
+}
+
+// The values whose latest row went, ranked again from all their rows. Categories have an index,
+// through which only their own rows are read; payees need a pass over the whole table.
+void StoreCaches::readStale(Database& db, Ranked& list)
+{
+    GroupRanks& ranks = *list.ranks;
+    ranks.restartStale();
+    const ScopedSqlFunction fold(db, "vesmor_fold_stale", 3, &StoreCaches::foldStaleRow, &ranks);
+    const QLatin1String column(list.column);
+    bool byIndex = column == QLatin1String("category");
+    for (const QByteArray& key : ranks.stale()) {
+        // Only a value that binds back as the very same text can be looked up by it.
+        if (key.contains('\0') || QString::fromUtf8(key).toUtf8() != key)
+            byIndex = false;
+    }
+    if (byIndex) {
+        Database::Statement rows = db.prepare(QStringLiteral(
+            "SELECT COUNT(vesmor_fold_stale(id, date, category)) FROM transactions WHERE category = ?"));
+        for (const QByteArray& key : ranks.stale()) {
+            rows.bind({QString::fromUtf8(key)});
+            rows.step();
+        }
+    } else {
+        scalar(db,
+            QStringLiteral("SELECT COUNT(vesmor_fold_stale(id, date, %1)) FROM transactions").arg(column));
+    }
+    ranks.clearStale();
+}
+
+QStringList StoreCaches::ranked(Database& db, Ranked& list)
+{
+    if (!logging_)
+        return groupsAsWritten(db, list.column, list.limit);
+    try {
+        if (!list.ranks)
+            readAll(db, today_, false);
+        if (!list.ranks->refused())
+            applyLog(db, list);
+        if (list.ranks->refused()) {
+            // Something here cannot be ranked; until the next fresh start the statement decides.
+            db.exec(QStringLiteral("DELETE FROM temp.%1;").arg(QLatin1String(list.log)));
+            return groupsAsWritten(db, list.column, list.limit);
+        }
+        if (!list.names)
+            list.names = list.ranks->top(list.limit);
+        return *list.names;
+    } catch (const UserError&) {
+        list.ranks.reset();
+        list.names.reset();
+        return groupsAsWritten(db, list.column, list.limit);
+    }
+}
+
+QStringList StoreCaches::recentCategories(Database& db)
+{
+    return ranked(db, categories_);
+}
+
+QStringList StoreCaches::payeeNames(Database& db)
+{
+    return ranked(db, payees_);
+}
+
+} // namespace vesmor
