@@ -8,7 +8,7 @@
 #include "store/DateUtil.h"
 
 #include "support/StoreFixture.h"
-#include "support/SyntheticBook.h"
+#include "book/BookGenerator.h"
 
 #include <QRandomGenerator>
 
