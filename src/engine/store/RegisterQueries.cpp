@@ -234,6 +234,19 @@ std::optional<qint64> addAccount(AppStore& store, const QString& name, AccountKi
     return added;
 }
 
+std::optional<QString> newAccountNameProblem(const AppStore& store, const QString& name)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    try {
+        checkNewAccountName(*db, name);
+    } catch (const UserError& error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
 bool addValuation(AppStore& store, qint64 accountID, const QString& date, qint64 cents)
 {
     Database* db = store.db();

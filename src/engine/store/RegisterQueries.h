@@ -47,6 +47,10 @@ QList<Txn> transactions(AppStore& store, const RegisterQuery& query);
 // blanks, since transfers find accounts by name). Gives the new id, or nothing after an error.
 std::optional<qint64> addAccount(AppStore& store, const QString& name, AccountKind kind, qint64 openingCents);
 
+// Why addAccount would refuse the name (empty, or taken by another account), or nothing when it
+// is acceptable; lets a sheet say so next to the field instead of closing on an error.
+std::optional<QString> newAccountNameProblem(const AppStore& store, const QString& name);
+
 // Records an account's value on a day, then reloads.
 bool addValuation(AppStore& store, qint64 accountID, const QString& date, qint64 cents);
 

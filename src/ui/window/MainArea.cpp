@@ -1,28 +1,108 @@
 #include "window/MainArea.h"
 
+#include "app/AppSettings.h"
 #include "store/AppStore.h"
+#include "themes/ThemeStore.h"
 #include "window/ContentView.h"
-#include "window/NoFileView.h"
+#include "window/DialogMove.h"
+#include "window/MainToolbar.h"
+#include "window/PageRouter.h"
+#include "window/ReturnTargets.h"
+#include "window/SidebarColumn.h"
+#include "window/SidebarList.h"
+#include "window/SplitHandle.h"
+#include "window/WindowDialogs.h"
 
-#include <QLabel>
-#include <QStackedWidget>
+#include <QEvent>
+#include <QHBoxLayout>
 
 namespace vesmor {
 
+MainArea::MainArea(ContentView& window)
+    : window_(window)
+{
+    setObjectName(QStringLiteral("mainArea"));
+    // A new window starts on the page chosen last in any window.
+    const QVariant last = ThemeStore::shared().lastSelection();
+    if (!window_.selection() && last.metaType() == QMetaType::fromType<SidebarItem>())
+        window_.setSelection(last.value<SidebarItem>());
+
+    AppStore& store = window_.store();
+    // Before the pages react to the new accounts, so no page of a deleted account is built.
+    connect(&store, &AppStore::accountsChanged, this, &MainArea::accountsChanged);
+
+    dialogs_ = new WindowDialogs(window_, this);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    sidebar_ = new SidebarColumn(window_, this);
+    handle_ = new SplitHandle(this);
+    router_ = new PageRouter(window_, *dialogs_, this);
+    router_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(sidebar_);
+    row->addWidget(handle_);
+    row->addWidget(router_, 1);
+
+    toolbar_ = new MainToolbar(window_, *dialogs_);
+    window_.addToolBar(Qt::TopToolBarArea, toolbar_);
+
+    SidebarList* list = sidebar_->list();
+    connect(
+        sidebar_, &SidebarColumn::addAccountRequested, this, [this] { dialogs_->setShowAddAccount(true); });
+    connect(list, &SidebarList::settingsRequested, dialogs_, &WindowDialogs::openSettings);
+    connect(list, &SidebarList::renameRequested, dialogs_, &WindowDialogs::openRename);
+    connect(list, &SidebarList::deleteRequested, dialogs_, &WindowDialogs::confirmDelete);
+    connect(&window_, &ContentView::selectionChanged, this, &MainArea::selectionChanged);
+    connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this](const QString& key) {
+        if (key == SplitHandle::widthKey)
+            applyWidth();
+    });
+    applyWidth();
+    ThemeStore::shared().setLastSelection(
+        QVariant::fromValue(window_.selection().value_or(SidebarItem::of(SidebarItem::Page::home))));
+}
+
+bool MainArea::event(QEvent* event)
+{
+    // The window puts its dialog stack around this content after building it.
+    if (event->type() == QEvent::ParentChange && toolbar_)
+        toolbar_->watchDialogs(DialogHost::of(this));
+    return QWidget::event(event);
+}
+
+MainArea* MainArea::of(const ContentView& window)
+{
+    return window.findChild<MainArea*>();
+}
+
+void MainArea::selectionChanged()
+{
+    const std::optional<SidebarItem>& selection = window_.selection();
+    ReturnTargets::clearOnNavigation(window_.store(), selection);
+    ThemeStore::shared().setLastSelection(
+        QVariant::fromValue(selection.value_or(SidebarItem::of(SidebarItem::Page::home))));
+}
+
+void MainArea::accountsChanged()
+{
+    // Another window (or an import) may have removed the account this window shows. Even with
+    // no account left the selection goes: a new account may take the freed id.
+    const AppStore& store = window_.store();
+    const std::optional<SidebarItem>& selection = window_.selection();
+    if (!store.fileOpen() || !selection || selection->page != SidebarItem::Page::account)
+        return;
+    if (!store.account(selection->accountID))
+        window_.setSelection(SidebarItem::of(SidebarItem::Page::home));
+}
+
+void MainArea::applyWidth()
+{
+    sidebar_->setFixedWidth(qRound(SplitHandle::storedWidth()));
+}
+
 QWidget* createMainArea(ContentView& window)
 {
-    auto* pages = new QStackedWidget;
-    auto* noFile = new NoFileView(window.store(), pages);
-    auto* open = new QLabel(QStringLiteral("The main window is being built."), pages);
-    open->setAlignment(Qt::AlignCenter);
-    pages->addWidget(noFile);
-    pages->addWidget(open);
-    const auto update = [pages, noFile, open, &window] {
-        pages->setCurrentWidget(window.store().fileOpen() ? static_cast<QWidget*>(open) : noFile);
-    };
-    QObject::connect(&window.store(), &AppStore::fileOpenChanged, pages, update);
-    update();
-    return pages;
+    return new MainArea(window);
 }
 
 } // namespace vesmor

@@ -1,13 +1,51 @@
 #pragma once
 
-class QWidget;
+#include <QWidget>
 
 namespace vesmor {
 
 class ContentView;
+class MainToolbar;
+class PageRouter;
+class SidebarColumn;
+class SplitHandle;
+class WindowDialogs;
 
-// Builds a main window's content: the sidebar column, its resize handle and the page column,
-// plus the window's toolbar and its own dialogs.
+// A main window's content: the sidebar column, the handle that resizes it and the page column,
+// with the window's toolbar and its own dialogs. It keeps the window's navigation in step with
+// the store: leaving an account drops the return targets that led to it, and an account deleted
+// anywhere no longer holds a window on its page.
+class MainArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainArea(ContentView& window);
+
+    SidebarColumn* sidebar() const { return sidebar_; }
+    SplitHandle* handle() const { return handle_; }
+    PageRouter* router() const { return router_; }
+    WindowDialogs* dialogs() const { return dialogs_; }
+    MainToolbar* toolbar() const { return toolbar_; }
+
+    // The main area of the window, or nullptr.
+    static MainArea* of(const ContentView& window);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void selectionChanged();
+    void accountsChanged();
+    void applyWidth();
+
+    ContentView& window_;
+    SidebarColumn* sidebar_ = nullptr;
+    SplitHandle* handle_ = nullptr;
+    PageRouter* router_ = nullptr;
+    WindowDialogs* dialogs_ = nullptr;
+    MainToolbar* toolbar_ = nullptr;
+};
+
+// Builds a main window's content and adds its toolbar to the window.
 QWidget* createMainArea(ContentView& window);
 
 } // namespace vesmor

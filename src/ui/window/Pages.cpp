@@ -1,0 +1,87 @@
+#include "window/Pages.h"
+
+#include "import/ImportCheckView.h"
+#include "store/AppStore.h"
+#include "themes/ThemedText.h"
+#include "window/ContentView.h"
+#include "window/PlaceholderPage.h"
+#include "window/Typography.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vesmor::Pages {
+
+QWidget* home(ContentView&, const OnOpen&)
+{
+    return new PlaceholderPage(QStringLiteral("Home"));
+}
+
+QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
+{
+    if (!accountID)
+        return new PlaceholderPage(QStringLiteral("All Transactions"));
+    const std::optional<Account> account = window.store().account(*accountID);
+    return new PlaceholderPage(account ? account->name : QStringLiteral("Account"));
+}
+
+QWidget* budget(ContentView&)
+{
+    return new PlaceholderPage(QStringLiteral("Budget"));
+}
+
+QWidget* calendar(ContentView&, const OnOpen&)
+{
+    return new PlaceholderPage(QStringLiteral("Calendar"));
+}
+
+QWidget* scheduled(ContentView&, const OnOpen&)
+{
+    return new PlaceholderPage(QStringLiteral("Scheduled Transactions"));
+}
+
+QWidget* importCheck(ContentView& window)
+{
+    return new ImportCheckView(window.store());
+}
+
+QWidget* insights(ContentView&, const OnOpen&)
+{
+    return new PlaceholderPage(QStringLiteral("Insights"));
+}
+
+QWidget* graph(ContentView&, GraphKind kind)
+{
+    return new PlaceholderPage(GraphKinds::title(kind));
+}
+
+QWidget* customGraphs(ContentView&)
+{
+    return new PlaceholderPage(QStringLiteral("Custom Graphs"));
+}
+
+QWidget* reports(ContentView&)
+{
+    return new PlaceholderPage(QStringLiteral("Reports"));
+}
+
+QWidget* homeValue(ContentView&)
+{
+    return new PlaceholderPage(QStringLiteral("Properties"));
+}
+
+QWidget* brandFooter(QWidget* parent)
+{
+    auto* footer = new QWidget(parent);
+    footer->setObjectName(QStringLiteral("brandFooter"));
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(8, 6, 8, 6);
+    auto* line = new QLabel(QStringLiteral("Vesmor by Kelmarrow"), footer);
+    line->setAlignment(Qt::AlignCenter);
+    setTextStyle(line, TextStyle::caption2);
+    setTextRole(line, TextRole::secondary);
+    column->addWidget(line);
+    return footer;
+}
+
+} // namespace vesmor::Pages

@@ -1,0 +1,202 @@
+#include "window/WindowDialogs.h"
+
+#include "accounts/AccountManagement.h"
+#include "store/AppStore.h"
+#include "store/ImportDriver.h"
+#include "window/AddAccountSheet.h"
+#include "window/Alerts.h"
+#include "window/ContentView.h"
+#include "window/DialogMove.h"
+#include "window/Sheets.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace vesmor {
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("“") + name + QStringLiteral("”");
+}
+
+} // namespace
+
+WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
+    : QObject(presenter)
+    , window_(window)
+    , store_(window.store())
+    , presenter_(presenter)
+{
+    addAccount_ = new MovableSheet(presenter_, [this] { return new AddAccountSheet(store_); });
+    settings_ = new MovableSheet(presenter_, [this](const QVariant&) {
+        return Sheets::accountSettings(window_, settingsAccount_.value_or(Account {}));
+    });
+    rename_ = new MovableSheet(presenter_, [this](const QVariant&) {
+        return Sheets::renameAccount(window_, renameAccount_.value_or(Account {}));
+    });
+    categories_ = new MovableSheet(presenter_, [this] { return Sheets::categoryManager(window_); });
+    tags_ = new MovableSheet(presenter_, [this] { return Sheets::tagManager(window_); });
+    bankImport_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
+    download_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
+
+    connect(settings_, &MovableSheet::presentedChanged, this, [this](bool shown) {
+        if (!shown)
+            settingsAccount_.reset();
+    });
+    connect(rename_, &MovableSheet::presentedChanged, this, [this](bool shown) {
+        if (!shown)
+            renameAccount_.reset();
+    });
+    for (MovableSheet* sheet : {categories_, tags_, bankImport_}) {
+        connect(sheet, &MovableSheet::presentedChanged, this, [this, sheet](bool shown) {
+            if (!shown)
+                storeSheetClosed(sheet);
+        });
+    }
+
+    connect(&store_, &AppStore::changed, this, &WindowDialogs::syncStoreSheets);
+    connect(&store_, &AppStore::requestQuickenImportChanged, this, &WindowDialogs::importRequested);
+    // Another window made key may take over the store's dialogs; the activation is recorded in
+    // the store after this event, so look once it has been.
+    window_.installEventFilter(this);
+    syncStoreSheets();
+}
+
+WindowDialogs::~WindowDialogs() = default;
+
+bool WindowDialogs::showAddAccount() const
+{
+    return addAccount_->isPresented();
+}
+
+void WindowDialogs::setShowAddAccount(bool show)
+{
+    addAccount_->setPresented(show);
+}
+
+void WindowDialogs::openSettings(const Account& account)
+{
+    settingsAccount_ = account;
+    settings_->setItem(account.id);
+}
+
+void WindowDialogs::openRename(const Account& account)
+{
+    renameAccount_ = account;
+    rename_->setItem(account.id);
+}
+
+void WindowDialogs::confirmDelete(const Account& account)
+{
+    const QString message
+        = QStringLiteral("This permanently deletes %1 and its %2 transactions. A backup is saved "
+                         "automatically each time the app quits, so you can restore if needed.")
+              .arg(quoted(account.name))
+              .arg(account.txnCount);
+    confirmation_ = confirmDestructive(&window_, QStringLiteral("Delete this account?"), message,
+        QStringLiteral("Delete %1").arg(quoted(account.name)), [this, id = account.id] {
+            const std::optional<SidebarItem>& selection = window_.selection();
+            // The page goes before the account does, so it never shows a deleted account.
+            if (selection && selection->page == SidebarItem::Page::account && selection->accountID == id)
+                window_.setSelection(SidebarItem::of(SidebarItem::Page::home));
+            deleteAccount(store_, id);
+        });
+}
+
+void WindowDialogs::chooseImportFile()
+{
+    if (chooser_)
+        return;
+    chooser_ = new QFileDialog(&window_, QStringLiteral("Import QMTF or QIF File"));
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    chooser_->setFileMode(QFileDialog::ExistingFile);
+    chooser_->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser_->setNameFilters({QStringLiteral("Quicken exports (*.qif *.QIF *.qmtf *.QMTF *.txt)"),
+        QStringLiteral("All files (*)")});
+    chooser_->setWindowModality(Qt::WindowModal);
+    connect(chooser_, &QFileDialog::fileSelected, this, &WindowDialogs::importChosen);
+    chooser_->open();
+}
+
+void WindowDialogs::importChosen(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (store_.accounts().isEmpty()) {
+        importFile(store_, path);
+        return;
+    }
+    pendingImport_ = path;
+    confirmation_ = confirmDestructive(
+        &window_, QStringLiteral("Replace all your data with this file?"),
+        QStringLiteral(
+            "Importing replaces everything in the app, including transactions you added or edited here. "
+            "A backup of your current data is saved first in Documents > Vesmor Backups."),
+        QStringLiteral("Replace All Data"),
+        [this] {
+            const std::optional<QString> chosen = std::exchange(pendingImport_, std::nullopt);
+            if (chosen)
+                importFile(store_, *chosen);
+        },
+        [this] { pendingImport_.reset(); });
+}
+
+void WindowDialogs::startBankImport(std::optional<qint64>)
+{
+    download_->setPresented(true);
+}
+
+bool WindowDialogs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_ && event->type() == QEvent::ActivationChange)
+        QTimer::singleShot(0, this, &WindowDialogs::syncStoreSheets);
+    return false;
+}
+
+void WindowDialogs::syncStoreSheets()
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    const bool mine = window_.isDialogWindow();
+    const auto show = [](MovableSheet* sheet, bool shown) {
+        if (sheet->isPresented() != shown)
+            sheet->setPresented(shown);
+    };
+    show(categories_, mine && store_.showCategoryManager());
+    show(tags_, mine && store_.showTagManager());
+    show(bankImport_, mine && store_.bankImport() != nullptr);
+    syncing_ = false;
+}
+
+void WindowDialogs::storeSheetClosed(MovableSheet* sheet)
+{
+    // Taken away because another window shows the store's dialogs now: the request stays.
+    if (syncing_)
+        return;
+    syncing_ = true;
+    if (sheet == categories_)
+        store_.setShowCategoryManager(false);
+    else if (sheet == tags_)
+        store_.setShowTagManager(false);
+    else if (sheet == bankImport_)
+        store_.setBankImport(nullptr);
+    store_.updateDialogOwner();
+    syncing_ = false;
+}
+
+void WindowDialogs::importRequested(bool requested)
+{
+    if (!requested || !window_.isDialogWindow())
+        return;
+    store_.setRequestQuickenImport(false);
+    store_.updateDialogOwner();
+    // The chooser opens after the menu command that asked for it has finished.
+    QTimer::singleShot(0, this, &WindowDialogs::chooseImportFile);
+}
+
+} // namespace vesmor

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "store/AppStore.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+#include "themes/ThemeStore.h"
+#include "window/ContentView.h"
+#include "window/MainArea.h"
+#include "window/PageRouter.h"
+#include "window/PlaceholderPage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace vesmor::test {
+
+// A store on a fresh data file and main windows over it, shown on the offscreen screen.
+class MainWindowFixture : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        ThemeStore::shared().setLastSelection({});
+        StoreFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        windows.clear();
+        settle();
+        StoreFixture::TearDown();
+        ThemeStore::shared().setLastSelection({});
+    }
+
+    ContentView& openWindow()
+    {
+        windows.push_back(std::make_unique<ContentView>(*store));
+        ContentView& window = *windows.back();
+        window.resize(1280, 800);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        return window;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    static MainArea& area(const ContentView& window) { return *MainArea::of(window); }
+
+    // The title of the placeholder page the window shows, or "" when it shows another page.
+    static QString shownTitle(const ContentView& window)
+    {
+        QWidget* page = area(window).router()->page();
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
+            return placeholder->title();
+        if (auto* placeholder = page ? page->findChild<PlaceholderPage*>() : nullptr)
+            return placeholder->title();
+        return {};
+    }
+
+    // Presses the button with this text in a message box.
+    static bool press(QMessageBox* box, const QString& text)
+    {
+        if (!box)
+            return false;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                settle();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ScratchSettings scratch;
+    std::vector<std::unique_ptr<ContentView>> windows;
+};
+
+} // namespace vesmor::test

@@ -1,0 +1,104 @@
+#include "MainWindowFixture.h"
+#include "SampleBook.h"
+
+#include "store/Database.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "window/AddAccountSheet.h"
+#include "window/DialogMove.h"
+#include "window/SidebarColumn.h"
+#include "window/SidebarList.h"
+#include "window/ValidationLabel.h"
+#include "window/WindowDialogs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vesmor;
+
+namespace {
+
+class MainWindowScreenshotTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        installThemes();
+        MainWindowFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ThemeStore::shared().apply(Theme::standard(), false);
+        settle();
+        MainWindowFixture::TearDown();
+    }
+
+    // Set VESMOR_SCREENSHOT_DIR to look at the pictures.
+    static QImage shoot(ContentView& window, const Theme& theme, const QString& name)
+    {
+        if (ThemeStore::shared().current().id != theme.id)
+            ThemeStore::shared().apply(theme, false);
+        for (int i = 0; i < 4; ++i)
+            settle();
+        const QImage picture = window.grab().toImage();
+        const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            picture.save(folder + QStringLiteral("/mainwindow-%1-%2.png").arg(name, theme.id));
+        }
+        return picture;
+    }
+};
+
+TEST_F(MainWindowScreenshotTest, RealisticBookInLightAndDarkThemes)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ASSERT_GE(store->accounts().size(), 30);
+    ContentView& window = openWindow();
+    ASSERT_EQ(window.size(), QSize(1280, 800));
+
+    for (const Theme& theme : {Theme::standard(), Theme::navyDark(), Theme::forest()}) {
+        window.setSelection(SidebarItem::of(SidebarItem::Page::home));
+        const QImage home = shoot(window, theme, QStringLiteral("home"));
+        ASSERT_FALSE(home.isNull());
+        if (theme.sidebarColor) {
+            const QColor expected = ThemePaint::color(*theme.sidebarColor);
+            EXPECT_NEAR(home.pixelColor(20, 780).blueF(), expected.blueF(), 0.02) << theme.id.toStdString();
+        }
+        window.setSelection(SidebarItem::accountOf(store->accounts().first().id));
+        shoot(window, theme, QStringLiteral("account"));
+        area(window).dialogs()->setShowAddAccount(true);
+        shoot(window, theme, QStringLiteral("addaccount"));
+        auto* sheet = qobject_cast<AddAccountSheet*>(area(window).dialogs()->addAccountSheet()->content());
+        ASSERT_TRUE(sheet);
+        sheet->nameField()->setText(QStringLiteral("Everyday Checking"));
+        sheet->balanceField()->setText(QStringLiteral("12,50.x"));
+        sheet->addButton()->click();
+        ASSERT_TRUE(sheet->validation()->isVisibleTo(sheet));
+        shoot(window, theme, QStringLiteral("addaccount-error"));
+        area(window).dialogs()->setShowAddAccount(false);
+    }
+}
+
+TEST_F(MainWindowScreenshotTest, WelcomeAndImportCheckPages)
+{
+    ContentView& window = openWindow();
+    shoot(window, Theme::standard(), QStringLiteral("welcome"));
+    shoot(window, Theme::navyDark(), QStringLiteral("welcome"));
+    const qint64 checking = makeAccount(QStringLiteral("Everyday Checking"));
+    const qint64 visa = makeAccount(QStringLiteral("Visa"), QStringLiteral("creditCard"));
+    const qint64 brokerage = makeAccount(QStringLiteral("Brokerage"), QStringLiteral("investment"));
+    sql(QStringLiteral("INSERT INTO import_check VALUES (%1, 120000, 120000, 0), (%2, -5000, -3750, 2500),"
+                       " (%3, 900000, 900000, 0)")
+            .arg(checking)
+            .arg(visa)
+            .arg(brokerage));
+    store->reload();
+    window.setSelection(SidebarItem::of(SidebarItem::Page::importCheck));
+    shoot(window, Theme::standard(), QStringLiteral("importcheck"));
+    shoot(window, Theme::navyDark(), QStringLiteral("importcheck"));
+}
+
+} // namespace
