@@ -8,6 +8,8 @@
 #include "store/DataFiles.h"
 #include "store/Export.h"
 #include "store/Protection.h"
+#include "store/Revert.h"
+#include "store/SaveAs.h"
 #include "themes/ThemeStore.h"
 #include "window/ContentView.h"
 #include "window/NoFileView.h"
@@ -93,7 +95,7 @@ void buildFileMenu(QMenu* file, ContentView& window, OrvandelApp& app)
     QAction* closeFileItem = addItem(file, QStringLiteral("Close File"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [&store] { closeFile(store); });
     QAction* revert
-        = addItem(file, QStringLiteral("Revert File to When Opened…"), [&store] { notAvailableYet(store); });
+        = addItem(file, QStringLiteral("Revert File to When Opened…"), [&store] { revertToOpened(store); });
     file->addSeparator();
     addItem(file, QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
         [&window] { window.close(); });
@@ -101,14 +103,14 @@ void buildFileMenu(QMenu* file, ContentView& window, OrvandelApp& app)
     QAction* save = addItem(
         file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [&store] { saveDocument(store); });
     QAction* saveAs = addItem(file, QStringLiteral("Save As…"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&store] { notAvailableYet(store); });
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [&store] { saveDocumentAs(store); });
     file->addSeparator();
     QAction* setPassword
-        = addItem(file, QStringLiteral("Set Password…"), [&store] { notAvailableYet(store); });
+        = addItem(file, QStringLiteral("Set Password…"), [&store] { protectWithPassword(store); });
     QAction* changePassword
-        = addItem(file, QStringLiteral("Change Password…"), [&store] { notAvailableYet(store); });
+        = addItem(file, QStringLiteral("Change Password…"), [&store] { vesmor::changePassword(store); });
     QAction* removePassword
-        = addItem(file, QStringLiteral("Remove Password…"), [&store] { notAvailableYet(store); });
+        = addItem(file, QStringLiteral("Remove Password…"), [&store] { vesmor::removePassword(store); });
     file->addSeparator();
     QAction* importQif = addItem(file, QStringLiteral("Import QMTF or QIF File (Replaces All Data)…"),
         inWindow([&store] { store.setRequestQuickenImport(true); }));
