@@ -12,16 +12,22 @@ QHash<qint64, qint64> runningBalances(AppStore& store, qint64 accountID)
     Database* db = store.db();
     if (!db)
         return {};
+    // The running sum is taken here rather than by a window function: SQLite would first copy
+    // every row into a temporary table to sort it, while the (account_id, date) index already
+    // yields the rows in order.
     QHash<qint64, qint64> balances;
     try {
-        Database::Statement statement
-            = db->prepare("SELECT id, SUM(amount_cents) OVER (ORDER BY date, id ROWS UNBOUNDED PRECEDING)\n"
-                          "FROM transactions WHERE account_id = ?");
+        Database::Statement statement = db->prepare(
+            "SELECT id, amount_cents FROM transactions WHERE account_id = ? ORDER BY date, id");
         statement.bind({accountID});
-        while (statement.step())
-            balances.insert(statement.int64(0), statement.int64(1));
+        qint64 running = 0;
+        while (statement.step()) {
+            // A sum that overflows: no balances rather than wrong ones.
+            if (__builtin_add_overflow(running, statement.int64(1), &running))
+                return {};
+            balances.insert(statement.int64(0), running);
+        }
     } catch (const Database::Error&) {
-        // A sum that overflows, or a file that cannot be read: no balances rather than wrong ones.
         return {};
     }
     return balances;
