@@ -15,6 +15,8 @@
 #include "store/Database.h"
 #include "store/DateUtil.h"
 #include "store/Models.h"
+#include "store/RegisterQueries.h"
+#include "store/ReportFilters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,27 +30,6 @@
 using namespace vesmor;
 
 namespace {
-
-const QString registerSelect = QStringLiteral(
-    "SELECT t.id, t.account_id, a.name, t.date, t.check_no, t.payee, t.memo, t.category, t.tag,\n"
-    "       t.transfer_account, t.amount_cents, t.cleared, t.split_count\n"
-    "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-    "WHERE 1=1");
-const QString registerOrder = QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT 100000");
-
-// The fields of one breakdown item.
-struct Item {
-    qint64 txnID = 0;
-    QString date;
-    QString check;
-    QString payee;
-    QString category;
-    QString tag;
-    qint64 amountCents = 0;
-    QString account;
-    QString memo;
-    bool isSplit = false;
-};
 
 void useScratchSettings()
 {
@@ -250,23 +231,15 @@ void BM_BulkInsertWithChangeLog(benchmark::State& state)
 }
 BENCHMARK(BM_BulkInsertWithChangeLog)->ArgName("logged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-QList<Txn> registerRows(Database& db, const QString& sql, const QList<DbValue>& args)
-{
-    return db.query<Txn>(sql, args, [](const Database::Row& row) {
-        return Txn {row.int64(0), row.int64(1), row.text(2), row.text(3), row.text(4), row.text(5),
-            row.text(6), row.text(7), row.text(8), row.text(9), row.int64(10), row.text(11),
-            int(row.int64(12))};
-    });
-}
-
 // The register of the book's largest account, without filters.
 void BM_RegisterOneAccount(benchmark::State& state)
 {
     OpenBook& book = openBook(int(state.range(0)));
-    const QString sql = registerSelect + QStringLiteral(" AND t.account_id = ?") + registerOrder;
+    RegisterQuery query;
+    query.accountID = book.summary.largestAccountID;
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<Txn> txns = registerRows(*book.store.db(), sql, {book.summary.largestAccountID});
+        const QList<Txn> txns = transactions(book.store, query);
         rows = txns.size();
         benchmark::DoNotOptimize(txns.constData());
     }
@@ -278,10 +251,9 @@ BENCHMARK(BM_RegisterOneAccount)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(be
 void BM_RegisterAllAccounts(benchmark::State& state)
 {
     OpenBook& book = openBook(int(state.range(0)));
-    const QString sql = registerSelect + registerOrder;
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<Txn> txns = registerRows(*book.store.db(), sql, {});
+        const QList<Txn> txns = transactions(book.store, RegisterQuery());
         rows = txns.size();
         benchmark::DoNotOptimize(txns.constData());
     }
@@ -294,35 +266,16 @@ void BM_ReportItems(benchmark::State& state)
 {
     OpenBook& book = openBook(int(state.range(0)));
     const bool lastYear = state.range(1) != 0;
-    QString filter = QStringLiteral("1=1 AND a.hide_reports = 0");
-    QList<DbValue> values;
+    std::optional<QString> from;
+    std::optional<QString> to;
     if (lastYear) {
         const QDate today = DateUtil::today();
-        filter += QStringLiteral(" AND t.date >= ? AND t.date <= ?");
-        values = {DateUtil::iso(today.addYears(-1)), DateUtil::iso(today)};
+        from = DateUtil::iso(today.addYears(-1));
+        to = DateUtil::iso(today);
     }
-    const QString sql
-        = QStringLiteral(
-              "SELECT t.id, t.date, t.check_no, t.payee, t.category, t.tag, t.amount_cents, a.name, "
-              "t.memo, 0\n"
-              "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-              "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
-        + filter
-        + QStringLiteral(
-            "\nUNION ALL\n"
-            "SELECT t.id, t.date, t.check_no, t.payee, s.category, s.tag, s.amount_cents, a.name,\n"
-            "       CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, 1\n"
-            "FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
-            "t.account_id\n"
-            "WHERE s.transfer_account = '' AND ")
-        + filter;
-    const QList<DbValue> args = values + values;
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<Item> items = book.store.db()->query<Item>(sql, args, [](const Database::Row& row) {
-            return Item {row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
-                row.int64(6), row.text(7), row.text(8), row.int64(9) == 1};
-        });
+        const QList<ReportItem> items = reportItems(book.store, std::nullopt, std::nullopt, from, to);
         rows = items.size();
         benchmark::DoNotOptimize(items.constData());
     }

@@ -29,6 +29,37 @@ Txn readTxn(const Database::Row& row)
         row.text(7), row.text(8), row.text(9), row.int64(10), row.text(11), int(row.int64(12))};
 }
 
+// Reads the rows of a long register. Neighbouring rows often repeat a text (the account, the day,
+// the cleared mark, a category): such a text is shared with the row before instead of being
+// decoded and allocated again, which is most of the cost of a 100,000-row list.
+class RegisterRowReader {
+public:
+    Txn operator()(const Database::Row& row)
+    {
+        return Txn {row.int64(0), row.int64(1), text(row, 2), text(row, 3), text(row, 4), text(row, 5),
+            text(row, 6), text(row, 7), text(row, 8), text(row, 9), row.int64(10), text(row, 11),
+            int(row.int64(12))};
+    }
+
+private:
+    QString text(const Database::Row& row, int column)
+    {
+        Previous& previous = previous_[column];
+        const QByteArrayView bytes = row.bytes(column);
+        if (bytes != QByteArrayView(previous.bytes)) {
+            previous.bytes = bytes.toByteArray();
+            previous.text = QString::fromUtf8(bytes);
+        }
+        return previous.text;
+    }
+
+    struct Previous {
+        QByteArray bytes;
+        QString text;
+    };
+    Previous previous_[12];
+};
+
 // "-12.50" for -1250: the running balance as the search compares it. Unsigned arithmetic keeps
 // the smallest 64-bit value exact.
 QString twoDecimals(qint64 cents)
@@ -165,7 +196,7 @@ QList<Txn> transactions(AppStore& store, const RegisterQuery& query)
     appendSearch(query, sql, args);
     sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1").arg(kRegisterRowLimit);
     try {
-        return db->query<Txn>(sql, args, readTxn);
+        return db->query<Txn>(sql, args, RegisterRowReader());
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};
