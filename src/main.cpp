@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/OrvandelApp.h"
 #include "app/SingleInstance.h"
+#include "app/SplashScreen.h"
 #include "app/WidgetPrompts.h"
 #include "store/AppStore.h"
 #include "store/OpenRequests.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         vesmor::OrvandelApp shell(store);
         vesmor::AppDelegate delegate(shell);
         delegate.watchTermination();
+        vesmor::SplashScreen::show();
         QObject::connect(
             &instance, &vesmor::SingleInstance::filesReceived, &delegate, &vesmor::AppDelegate::openFiles);
         // Queued before the store starts, so that a protected start-up file gives way to them.

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "SampleBook.h"
 
+#include "app/ValidationMessageView.h"
 #include "store/Database.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -8,7 +9,6 @@
 #include "window/DialogMove.h"
 #include "window/SidebarColumn.h"
 #include "window/SidebarList.h"
-#include "window/ValidationLabel.h"
 #include "window/WindowDialogs.h"
 
 #include <QDir>
