@@ -75,7 +75,6 @@ int main(int argc, char** argv)
         vesmor::OrvandelApp shell(store);
         vesmor::AppDelegate delegate(shell);
         delegate.watchTermination();
-        vesmor::SplashScreen::show();
         QObject::connect(
             &instance, &vesmor::SingleInstance::filesReceived, &delegate, &vesmor::AppDelegate::openFiles);
         // Queued before the store starts, so that a protected start-up file gives way to them.
@@ -83,6 +82,8 @@ int main(int argc, char** argv)
             vesmor::OpenRequests::add(files);
         store.start();
         shell.openMainWindow();
+        // After the main window, so the card is stacked above it even where nothing keeps it on top.
+        vesmor::SplashScreen::show();
         code = QApplication::exec();
     }
     store.setPrompts(nullptr);

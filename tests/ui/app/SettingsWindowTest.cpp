@@ -1,3 +1,4 @@
+#include "support/WidgetShot.h"
 #include "ui/window/MainWindowFixture.h"
 
 #include "app/AppSettings.h"
@@ -90,18 +91,7 @@ protected:
         return AppSettings::intValue(QString::fromLatin1(key));
     }
 
-    static QImage shoot(QWidget& widget, const QString& name)
-    {
-        for (int i = 0; i < 4; ++i)
-            settle();
-        const QImage picture = widget.grab().toImage();
-        const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            picture.save(folder + QStringLiteral("/%1.png").arg(name));
-        }
-        return picture;
-    }
+    static QImage shoot(QWidget& widget, const QString& name) { return test::widgetShot(widget, name); }
 
     std::unique_ptr<SettingsWindow> settings;
 };

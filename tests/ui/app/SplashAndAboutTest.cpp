@@ -3,6 +3,7 @@
 #include "app/Branding.h"
 #include "app/SplashScreen.h"
 #include "support/ScratchSettings.h"
+#include "support/WidgetShot.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 
@@ -26,14 +27,7 @@ void settle()
 
 QImage shoot(QWidget& widget, const QString& name)
 {
-    settle();
-    const QImage picture = widget.grab().toImage();
-    const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        picture.save(folder + QStringLiteral("/%1.png").arg(name));
-    }
-    return picture;
+    return test::widgetShot(widget, name);
 }
 
 QStringList labelTexts(const QWidget* root)

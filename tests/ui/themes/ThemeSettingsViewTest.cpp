@@ -1,6 +1,7 @@
 #include "themes/ThemeSettingsView.h"
 #include "support/FakeAppearance.h"
 #include "support/ScratchSettings.h"
+#include "support/WidgetShot.h"
 #include "themes/ColorWell.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeEditorControls.h"
@@ -119,18 +120,7 @@ protected:
 
     QString selectedRow() const { return pane->list()->currentIndex().data().toString(); }
 
-    static QImage shoot(QWidget& widget, const QString& name)
-    {
-        for (int i = 0; i < 4; ++i)
-            settle();
-        const QImage picture = widget.grab().toImage();
-        const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            picture.save(folder + QStringLiteral("/%1.png").arg(name));
-        }
-        return picture;
-    }
+    static QImage shoot(QWidget& widget, const QString& name) { return test::widgetShot(widget, name); }
 
     // The messages the pane had spoken, in order.
     QStringList spoken() const
