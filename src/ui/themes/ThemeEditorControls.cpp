@@ -27,6 +27,17 @@ namespace {
 constexpr int readoutWidth = 44;
 constexpr int chartColumns = 4;
 
+// The control of one row, found by what the row edits.
+template <typename Row, typename Key, typename Control>
+Control* controlOf(const QList<Row>& rows, Key Row::*key, Key value, Control* Row::*control)
+{
+    for (const Row& row : rows) {
+        if (row.*key == value)
+            return row.*control;
+    }
+    return nullptr;
+}
+
 int sliderPosition(const StrengthRow& row, double value)
 {
     const double share = (value - row.minimum) / (row.maximum - row.minimum);
@@ -220,20 +231,12 @@ QGroupBox* ThemeEditorControls::group(Group group) const
 
 ColorWell* ThemeEditorControls::well(ColorRole role) const
 {
-    for (const ColorRowControls& row : colorRows_) {
-        if (row.role == role)
-            return row.well;
-    }
-    return nullptr;
+    return controlOf(colorRows_, &ColorRowControls::role, role, &ColorRowControls::well);
 }
 
 QCheckBox* ThemeEditorControls::offBox(ColorRole role) const
 {
-    for (const ColorRowControls& row : colorRows_) {
-        if (row.role == role)
-            return row.off;
-    }
-    return nullptr;
+    return controlOf(colorRows_, &ColorRowControls::role, role, &ColorRowControls::off);
 }
 
 QAbstractButton* ThemeEditorControls::appearanceButton(const QString& value) const
@@ -247,29 +250,17 @@ QAbstractButton* ThemeEditorControls::appearanceButton(const QString& value) con
 
 QSlider* ThemeEditorControls::strengthSlider(Strength field) const
 {
-    for (const StrengthControls& row : strengthRows_) {
-        if (row.field == field)
-            return row.slider;
-    }
-    return nullptr;
+    return controlOf(strengthRows_, &StrengthControls::field, field, &StrengthControls::slider);
 }
 
 QLabel* ThemeEditorControls::strengthReadout(Strength field) const
 {
-    for (const StrengthControls& row : strengthRows_) {
-        if (row.field == field)
-            return row.readout;
-    }
-    return nullptr;
+    return controlOf(strengthRows_, &StrengthControls::field, field, &StrengthControls::readout);
 }
 
 QWidget* ThemeEditorControls::strengthRow(Strength field) const
 {
-    for (const StrengthControls& row : strengthRows_) {
-        if (row.field == field)
-            return row.row;
-    }
-    return nullptr;
+    return controlOf(strengthRows_, &StrengthControls::field, field, &StrengthControls::row);
 }
 
 void ThemeEditorControls::changed()
