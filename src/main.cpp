@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/OrvandelApp.h"
 #include "app/SingleInstance.h"
+#include "app/SplashScreen.h"
 #include "app/WidgetPrompts.h"
 #include "store/AppStore.h"
 #include "store/OpenRequests.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
             vesmor::OpenRequests::add(files);
         store.start();
         shell.openMainWindow();
+        // After the main window, so the card is stacked above it even where nothing keeps it on top.
+        vesmor::SplashScreen::show();
         code = QApplication::exec();
     }
     store.setPrompts(nullptr);

@@ -4,8 +4,8 @@
 
 namespace vesmor {
 
-// The About window: the program's icon, name and version. It cannot be resized; closing it
-// only hides it, and it comes back where it was left.
+// The About window: the program's icon, name and version, the maker's logo and links. It
+// cannot be resized; closing it only hides it, and it comes back where it was left.
 class AboutWindow : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +14,7 @@ public:
 
     explicit AboutWindow(QWidget* parent = nullptr);
 
+    QWidget* content() const { return content_; }
     // The content goes here; it fills the window from the top.
     void setContent(QWidget* content);
 

@@ -2,6 +2,7 @@
 
 #include "app/Branding.h"
 #include "app/OrvandelApp.h"
+#include "app/SupportMail.h"
 #include "app/WindowArranger.h"
 #include "store/AppStore.h"
 #include "store/Backups.h"
@@ -164,15 +165,15 @@ void buildWindowMenu(QMenu* menu, ContentView& window, OrvandelApp& app)
         [] { WindowArranger::arrange(WindowArranger::Layout::stacked); });
 }
 
-void buildHelpMenu(QMenu* menu, OrvandelApp& app)
+void buildHelpMenu(QMenu* menu, ContentView& window, OrvandelApp& app)
 {
     addItem(menu, QStringLiteral("Vesmor User Guide (Online)"), QKeySequence(Qt::CTRL | Qt::Key_Question),
         [] { QDesktopServices::openUrl(Branding::guideURL()); });
     menu->addSeparator();
     addItem(menu, Branding::makerName() + QStringLiteral(" Website"),
         [] { QDesktopServices::openUrl(Branding::websiteURL()); });
-    addItem(menu, QStringLiteral("Contact Support…"), [&app] { notAvailableYet(app.store()); });
-    addItem(menu, QStringLiteral("Report a Bug…"), [&app] { notAvailableYet(app.store()); });
+    addItem(menu, QStringLiteral("Contact Support…"), [&window] { SupportMail::contactSupport(&window); });
+    addItem(menu, QStringLiteral("Report a Bug…"), [&window] { SupportMail::reportBug(&window); });
     menu->addSeparator();
     addItem(menu, QStringLiteral("About Vesmor"), [&app] { app.showAbout(); });
 }
@@ -209,7 +210,7 @@ void buildThemeMenu(QMenu* menu, OrvandelApp& app)
             addThemeToggle(menu, theme);
     }
     menu->addSeparator();
-    addItem(menu, QStringLiteral("Customize Themes…"), [&app] { app.showSettings(); });
+    addItem(menu, QStringLiteral("Customize Themes…"), [&app] { app.showThemeSettings(); });
 }
 
 void installMenus(ContentView& window, OrvandelApp& app)
@@ -222,7 +223,7 @@ void installMenus(ContentView& window, OrvandelApp& app)
     // Rebuilt as it opens, so the ticks show the theme chosen meanwhile in any window.
     QObject::connect(theme, &QMenu::aboutToShow, theme, [theme, &app] { buildThemeMenu(theme, app); });
     buildWindowMenu(bar->addMenu(QStringLiteral("&Window")), window, app);
-    buildHelpMenu(bar->addMenu(QStringLiteral("&Help")), app);
+    buildHelpMenu(bar->addMenu(QStringLiteral("&Help")), window, app);
 }
 
 } // namespace vesmor

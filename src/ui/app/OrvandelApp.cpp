@@ -100,11 +100,20 @@ AboutWindow* OrvandelApp::aboutWindow() const
 
 void OrvandelApp::showSettings()
 {
-    if (!settings_)
+    if (!settings_) {
         settings_ = new SettingsWindow(store_);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            settings_->move(screen->availableGeometry().center() - settings_->rect().center());
+    }
     settings_->show();
     settings_->raise();
     settings_->activateWindow();
+}
+
+void OrvandelApp::showThemeSettings()
+{
+    showSettings();
+    settings_->showTab(SettingsWindow::Tab::appearance);
 }
 
 void OrvandelApp::showAbout()

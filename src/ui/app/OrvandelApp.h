@@ -34,6 +34,8 @@ public:
     void inWindow(std::function<void()> action);
 
     void showSettings();
+    // The Settings window on its Appearance tab, where the themes are made.
+    void showThemeSettings();
     void showAbout();
     SettingsWindow* settingsWindow() const;
     AboutWindow* aboutWindow() const;

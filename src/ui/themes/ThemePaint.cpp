@@ -1,6 +1,7 @@
 #include "themes/ThemePaint.h"
 
 #include "themes/ReportPalette.h"
+#include "themes/ThemeEditor.h"
 
 namespace vesmor::ThemePaint {
 
@@ -16,6 +17,7 @@ const QColor systemOrange = QColor::fromRgbF(1.0f, 0.584f, 0.0f);
 const QColor systemGreen = QColor::fromRgbF(0.204f, 0.78f, 0.349f);
 const QColor systemRed = QColor::fromRgbF(1.0f, 0.231f, 0.188f);
 const QColor systemBlue = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
+const QColor systemPurple = QColor::fromRgbF(0.686f, 0.322f, 0.871f);
 
 } // namespace
 
@@ -82,6 +84,26 @@ QColor secondaryText(const Theme& theme, const QPalette& palette)
 QColor paletteColor(int index)
 {
     return color(ReportPalette::color(index));
+}
+
+QColor platformColor(ThemeEditor::PlatformColor kind, const QPalette& palette)
+{
+    using Kind = ThemeEditor::PlatformColor;
+    switch (kind) {
+    case Kind::accent:
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    case Kind::orange:
+        return systemOrange;
+    case Kind::green:
+        return systemGreen;
+    case Kind::red:
+        return systemRed;
+    case Kind::blue:
+        return systemBlue;
+    case Kind::purple:
+        return systemPurple;
+    }
+    return systemOrange;
 }
 
 bool isDark(const QPalette& palette)

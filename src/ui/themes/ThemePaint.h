@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QPalette>
 
+namespace vesmor::ThemeEditor {
+enum class PlatformColor;
+}
+
 // Theme colours turned into display colours at the point of use, each with the fall-back the
 // program draws when a theme leaves that colour unset.
 namespace vesmor::ThemePaint {
@@ -33,6 +37,10 @@ QColor secondaryText(const Theme& theme, const QPalette& palette);
 
 // Colour number `index` of the effective theme's chart palette.
 QColor paletteColor(int index);
+
+// The desktop's colour of a kind, as the theme editor offers it for a colour the theme leaves
+// unset: the accent is the palette's highlight.
+QColor platformColor(ThemeEditor::PlatformColor kind, const QPalette& palette);
 
 // Whether a palette draws light text on a dark window.
 bool isDark(const QPalette& palette);

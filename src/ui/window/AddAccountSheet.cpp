@@ -1,12 +1,12 @@
 #include "window/AddAccountSheet.h"
 
 #include "accounts/AccountTypeMenu.h"
+#include "app/ValidationMessageView.h"
 #include "store/AppStore.h"
 #include "store/Money.h"
 #include "store/RegisterQueries.h"
 #include "window/DialogMove.h"
 #include "window/Typography.h"
-#include "window/ValidationLabel.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -61,7 +61,8 @@ AddAccountSheet::AddAccountSheet(AppStore& store, QWidget* parent)
     form->addRow(balanceTitle_, balance_);
     column->addLayout(form);
 
-    validation_ = new ValidationLabel(this);
+    validation_ = new ValidationMessageView(this);
+    validation_->hide();
     column->addWidget(validation_);
 
     auto* buttons = new QHBoxLayout;
@@ -78,10 +79,10 @@ AddAccountSheet::AddAccountSheet(AppStore& store, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, [this] { dialogDismiss(this); });
     connect(add_, &QPushButton::clicked, this, &AddAccountSheet::add);
     connect(name_, &QLineEdit::textChanged, this, [this] {
-        validation_->setText({});
+        showProblem({});
         refresh();
     });
-    connect(balance_, &QLineEdit::textChanged, this, [this] { validation_->setText({}); });
+    connect(balance_, &QLineEdit::textChanged, this, [this] { showProblem({}); });
     connect(type_, &AccountTypeMenu::kindChanged, this,
         [this](AccountKind kind) { balanceTitle_->setText(balanceTitleFor(kind)); });
     refresh();
@@ -113,6 +114,12 @@ void AddAccountSheet::refresh()
     add_->setEnabled(!trimmedName(name_->text()).isEmpty());
 }
 
+void AddAccountSheet::showProblem(const QString& text)
+{
+    validation_->setText(text);
+    validation_->setVisible(!text.isEmpty());
+}
+
 void AddAccountSheet::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -131,16 +138,15 @@ void AddAccountSheet::add()
         return;
     const std::optional<qint64> cents = openingCents(balance_->text());
     if (!cents) {
-        validation_->setText(
-            QStringLiteral("“%1” is not an amount. Enter a number such as 1,234.56, or leave the "
-                           "balance empty.")
-                .arg(balance_->text().trimmed()));
+        showProblem(QStringLiteral("“%1” is not an amount. Enter a number such as 1,234.56, or leave the "
+                                   "balance empty.")
+                        .arg(balance_->text().trimmed()));
         balance_->setFocus();
         balance_->selectAll();
         return;
     }
     if (const std::optional<QString> problem = newAccountNameProblem(store_, name)) {
-        validation_->setText(*problem);
+        showProblem(*problem);
         name_->setFocus();
         name_->selectAll();
         return;

@@ -14,7 +14,7 @@ namespace vesmor {
 
 class AccountTypeMenu;
 class AppStore;
-class ValidationLabel;
+class ValidationMessageView;
 
 // The sheet that opens a new account with its opening balance: name, kind, and the opening (or,
 // for an investment, current) balance as a plain amount or a calculation. It stays open, saying
@@ -30,7 +30,7 @@ public:
     QLabel* balanceTitle() const { return balanceTitle_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* cancelButton() const { return cancel_; }
-    ValidationLabel* validation() const { return validation_; }
+    ValidationMessageView* validation() const { return validation_; }
 
     // The cents of the balance text: 0 when it is blank, nothing when it cannot be read.
     static std::optional<qint64> openingCents(const QString& text);
@@ -43,13 +43,15 @@ protected:
 private:
     void add();
     void refresh();
+    // Shows why the input cannot be taken; an empty text hides the message.
+    void showProblem(const QString& text);
 
     AppStore& store_;
     QLineEdit* name_;
     AccountTypeMenu* type_;
     QLabel* balanceTitle_;
     QLineEdit* balance_;
-    ValidationLabel* validation_;
+    ValidationMessageView* validation_;
     QPushButton* cancel_;
     QPushButton* add_;
 };

@@ -91,6 +91,32 @@ const QHash<QString, QString>& sources()
             QStringLiteral(R"(<path fill="C" stroke="C" stroke-width="2" d="M12 3 L21.5 20 H2.5 Z"/>)"
                            R"(<path stroke="#ffffff" stroke-width="2.2" d="M12 9 V13.8"/>)"
                            R"(<circle cx="12" cy="17" r="1.25" fill="#ffffff" stroke="none"/>)")},
+        {QStringLiteral("exclamationmark.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="2" d="M12 7 V13"/>)"
+                           R"(<circle cx="12" cy="16.6" r="1.2" fill="C" stroke="none"/>)")},
+        {QStringLiteral("arrow.right.circle.fill"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                R"(<path stroke="#ffffff" stroke-width="2.1" d="M7 12 H16.5 M12.8 7.8 L17 12 L12.8 16.2"/>)")},
+        {QStringLiteral("checkmark"),
+            QStringLiteral(R"(<path stroke-width="2.4" d="M4.5 12.5 L9.5 17.5 L19.5 6.5"/>)")},
+        {QStringLiteral("checkmark.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="1.9" d="M7.6 12.3 L10.6 15.2 L16.4 9"/>)")},
+        {QStringLiteral("gearshape"),
+            QStringLiteral(
+                R"(<path d="M10.3 2.8 H13.7 L14.3 5.4 L16.3 6.5 L18.8 5.6 L20.5 8.5 L18.5 10.3 V12.7)"
+                R"( L20.5 14.5 L18.8 17.4 L16.3 16.5 L14.3 17.6 L13.7 20.2 H10.3 L9.7 17.6 L7.7 16.5)"
+                R"( L5.2 17.4 L3.5 14.5 L5.5 12.7 V10.3 L3.5 8.5 L5.2 5.6 L7.7 6.5 L9.7 5.4 Z"/>)"
+                R"(<circle cx="12" cy="11.5" r="3.2"/>)")},
+        {QStringLiteral("paintpalette"),
+            QStringLiteral(
+                R"(<path d="M12 3 C6.8 3 3 6.8 3 11.6 C3 16.6 7 20.5 11.4 20.5 C13 20.5 13.6 19.6 13.2 18.4)"
+                R"( C12.7 17 13.5 15.8 15 15.8 H17 C19.3 15.8 21 14.1 21 11.6 C21 6.8 17 3 12 3 Z"/>)"
+                R"(<circle cx="7.6" cy="11.6" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="10" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="14.6" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="17.3" cy="11" r="1.3" fill="C" stroke="none"/>)")},
     };
     return table;
 }

@@ -1,13 +1,15 @@
 #include "window/MainArea.h"
 
 #include "app/AppSettings.h"
+#include "app/StartScreen.h"
 #include "store/AppStore.h"
-#include "themes/ThemeStore.h"
 #include "window/ContentView.h"
 #include "window/DialogMove.h"
 #include "window/MainToolbar.h"
+#include "window/PageMemory.h"
 #include "window/PageRouter.h"
 #include "window/ReturnTargets.h"
+#include "window/ScrollMemoryProbe.h"
 #include "window/SidebarColumn.h"
 #include "window/SidebarList.h"
 #include "window/SplitHandle.h"
@@ -22,10 +24,9 @@ MainArea::MainArea(ContentView& window)
     : window_(window)
 {
     setObjectName(QStringLiteral("mainArea"));
-    // A new window starts on the page chosen last in any window.
-    const QVariant last = ThemeStore::shared().lastSelection();
-    if (!window_.selection() && last.metaType() == QMetaType::fromType<SidebarItem>())
-        window_.setSelection(last.value<SidebarItem>());
+    // A new window starts on the page chosen last in any window, or on home.
+    if (!window_.selection())
+        window_.setSelection(initialSelection());
 
     AppStore& store = window_.store();
     // Before the pages react to the new accounts, so no page of a deleted account is built.
@@ -58,12 +59,30 @@ MainArea::MainArea(ContentView& window)
             applyWidth();
     });
     applyWidth();
-    ThemeStore::shared().setLastSelection(
-        QVariant::fromValue(window_.selection().value_or(SidebarItem::of(SidebarItem::Page::home))));
+
+    // The start page goes to the first window that shows a file with accounts: when it is first
+    // shown, when a file opens (or closes), and when the accounts arrive or the first is added.
+    connect(&store, &AppStore::fileOpenChanged, this, &MainArea::applyStartScreen);
+    connect(&store, &AppStore::accountsChanged, this, [this] {
+        const qsizetype count = window_.store().accounts().size();
+        if (count != accountCount_) {
+            accountCount_ = count;
+            applyStartScreen();
+        }
+    });
+    accountCount_ = store.accounts().size();
+
+    probe_ = new ScrollMemoryProbe(router_, this);
+    connect(router_, &PageRouter::pageChanged, this, &MainArea::updateProbe);
+    updateProbe();
 }
 
 bool MainArea::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show && !shownOnce_) {
+        shownOnce_ = true;
+        applyStartScreen();
+    }
     // The window puts its dialog stack around this content after building it.
     if (event->type() == QEvent::ParentChange && toolbar_)
         toolbar_->watchDialogs(DialogHost::of(this));
@@ -79,8 +98,19 @@ void MainArea::selectionChanged()
 {
     const std::optional<SidebarItem>& selection = window_.selection();
     ReturnTargets::clearOnNavigation(window_.store(), selection);
-    ThemeStore::shared().setLastSelection(
-        QVariant::fromValue(selection.value_or(SidebarItem::of(SidebarItem::Page::home))));
+    recordSelection(window_.store(), selection);
+    updateProbe();
+}
+
+void MainArea::applyStartScreen()
+{
+    if (const std::optional<SidebarItem> start = startSelection(window_.store(), window_.selection()))
+        window_.setSelection(*start);
+}
+
+void MainArea::updateProbe()
+{
+    probe_->update(router_->pageScrollKey(), &PageMemory::forWindow(window_.windowID()));
 }
 
 void MainArea::accountsChanged()

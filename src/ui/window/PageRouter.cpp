@@ -4,6 +4,7 @@
 #include "window/AccountPage.h"
 #include "window/ContentView.h"
 #include "window/NoFileView.h"
+#include "window/PageMemory.h"
 #include "window/Pages.h"
 #include "window/WelcomeView.h"
 #include "window/WindowDialogs.h"
@@ -29,19 +30,7 @@ PageRouter::PageRouter(ContentView& window, WindowDialogs& dialogs, QWidget* par
 std::optional<QString> PageRouter::pageScrollKey(
     const AppStore& store, const std::optional<SidebarItem>& selection)
 {
-    if (!store.fileOpen() || store.accounts().isEmpty())
-        return std::nullopt;
-    const SidebarItem item = selection.value_or(SidebarItem::of(SidebarItem::Page::home));
-    switch (item.page) {
-    case SidebarItem::Page::account:
-    case SidebarItem::Page::all:
-    case SidebarItem::Page::calendar:
-        return std::nullopt;
-    case SidebarItem::Page::graph:
-        return QStringLiteral("page-graph(%1)").arg(GraphKinds::title(item.graph));
-    default:
-        return QStringLiteral("page-") + item.caseName();
-    }
+    return PageMemory::pageScrollKey(store, selection);
 }
 
 std::optional<QString> PageRouter::pageScrollKey() const

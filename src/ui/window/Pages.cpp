@@ -2,13 +2,8 @@
 
 #include "import/ImportCheckView.h"
 #include "store/AppStore.h"
-#include "themes/ThemedText.h"
 #include "window/ContentView.h"
 #include "window/PlaceholderPage.h"
-#include "window/Typography.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace vesmor::Pages {
 
@@ -68,20 +63,6 @@ QWidget* reports(ContentView&)
 QWidget* homeValue(ContentView&)
 {
     return new PlaceholderPage(QStringLiteral("Properties"));
-}
-
-QWidget* brandFooter(QWidget* parent)
-{
-    auto* footer = new QWidget(parent);
-    footer->setObjectName(QStringLiteral("brandFooter"));
-    auto* column = new QVBoxLayout(footer);
-    column->setContentsMargins(8, 6, 8, 6);
-    auto* line = new QLabel(QStringLiteral("Vesmor by Kelmarrow"), footer);
-    line->setAlignment(Qt::AlignCenter);
-    setTextStyle(line, TextStyle::caption2);
-    setTextRole(line, TextRole::secondary);
-    column->addWidget(line);
-    return footer;
 }
 
 } // namespace vesmor::Pages

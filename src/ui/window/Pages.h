@@ -34,9 +34,6 @@ QWidget* customGraphs(ContentView& window);
 QWidget* reports(ContentView& window);
 QWidget* homeValue(ContentView& window);
 
-// The maker's line at the foot of the sidebar.
-QWidget* brandFooter(QWidget* parent);
-
 } // namespace Pages
 
 } // namespace vesmor

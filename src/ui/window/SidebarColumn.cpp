@@ -1,12 +1,14 @@
 #include "window/SidebarColumn.h"
 
 #include "app/AppSettings.h"
+#include "app/BrandFooter.h"
 #include "store/AppStore.h"
 #include "store/Money.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemeStore.h"
 #include "themes/ThemeViews.h"
 #include "window/ContentView.h"
 #include "window/GlyphButton.h"
-#include "window/Pages.h"
 #include "window/SidebarList.h"
 #include "window/SidebarModel.h"
 #include "window/Typography.h"
@@ -126,9 +128,13 @@ SidebarColumn::SidebarColumn(ContentView& window, QWidget* parent)
     footerRow->addWidget(netWorth_);
     column->addWidget(footer);
     column->addWidget(new Divider(this));
-    column->addWidget(Pages::brandFooter(this));
+    // On a coloured sidebar the maker's line is drawn light, whatever the theme's appearance.
+    auto* brand = new BrandFooter(ThemeStore::shared().effective().sidebarColor.has_value(), this);
+    brand->setObjectName(QStringLiteral("brandFooter"));
+    column->addWidget(brand);
 
     SidebarSkin::install(this);
+    onThemeRestyle(brand, [brand](const Theme& theme) { brand->setOnDark(theme.sidebarColor.has_value()); });
     SidebarListSkin::install(list_);
 
     connect(add, &QToolButton::clicked, this, &SidebarColumn::addAccountRequested);

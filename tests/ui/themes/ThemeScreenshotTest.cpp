@@ -1,5 +1,6 @@
 #include "store/Money.h"
 #include "support/ScratchSettings.h"
+#include "support/WidgetShot.h"
 #include "themes/AmountLabel.h"
 #include "themes/CategoryPill.h"
 #include "themes/ThemeApplier.h"
@@ -180,17 +181,7 @@ protected:
     {
         if (ThemeStore::shared().current().id != theme.id)
             ThemeStore::shared().apply(theme, false);
-        // The theme arrives after the current event; the layouts it changed settle after that.
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-        const QImage picture = window.grab().toImage();
-        // Set VESMOR_SCREENSHOT_DIR to look at the pictures.
-        const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            picture.save(folder + QStringLiteral("/sample-%1%2.png").arg(theme.id, suffix));
-        }
-        return picture;
+        return test::widgetShot(window, QStringLiteral("sample-%1%2").arg(theme.id, suffix));
     }
 
     test::ScratchSettings settings;

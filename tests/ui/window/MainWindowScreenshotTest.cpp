@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 #include "SampleBook.h"
+#include "support/WidgetShot.h"
 
+#include "app/ValidationMessageView.h"
 #include "store/Database.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -8,7 +10,6 @@
 #include "window/DialogMove.h"
 #include "window/SidebarColumn.h"
 #include "window/SidebarList.h"
-#include "window/ValidationLabel.h"
 #include "window/WindowDialogs.h"
 
 #include <QDir>
@@ -34,20 +35,11 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    // Set VESMOR_SCREENSHOT_DIR to look at the pictures.
     static QImage shoot(ContentView& window, const Theme& theme, const QString& name)
     {
         if (ThemeStore::shared().current().id != theme.id)
             ThemeStore::shared().apply(theme, false);
-        for (int i = 0; i < 4; ++i)
-            settle();
-        const QImage picture = window.grab().toImage();
-        const QString folder = qEnvironmentVariable("VESMOR_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            picture.save(folder + QStringLiteral("/mainwindow-%1-%2.png").arg(name, theme.id));
-        }
-        return picture;
+        return test::widgetShot(window, QStringLiteral("mainwindow-%1-%2").arg(name, theme.id));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountManagement.h"
 #include "accounts/AccountTypeMenu.h"
+#include "app/ValidationMessageView.h"
 #include "store/DateUtil.h"
 #include "window/AccountPage.h"
 #include "window/AddAccountSheet.h"
@@ -10,7 +11,6 @@
 #include "window/SidebarColumn.h"
 #include "window/SidebarList.h"
 #include "window/SidebarModel.h"
-#include "window/ValidationLabel.h"
 #include "window/WelcomeView.h"
 #include "window/WindowDialogs.h"
 
@@ -105,7 +105,9 @@ TEST_F(MainWindowTest, AnEmptyFileWelcomesWithItsTextsAndTheStatusLine)
     EXPECT_TRUE(welcome->statusLabel()->isVisibleTo(welcome));
     EXPECT_EQ(welcome->statusLabel()->text(), QStringLiteral("Closed “Old Books”."));
 
-    // The welcome button opens the sheet; the first account brings back the remembered page.
+    // The welcome button opens the sheet; the first account brings back the remembered page
+    // (once the start page has had its turn in this run: before, the first account opens that).
+    store->startScreenApplied = true;
     window.setSelection(SidebarItem::of(SidebarItem::Page::budget));
     QTest::mouseClick(welcome->addButton(), Qt::LeftButton);
     EXPECT_TRUE(area(window).dialogs()->showAddAccount());

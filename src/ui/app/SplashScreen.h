@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vesmor {
+
+// The card shown while the program starts: the icon, the name and version, the maker's logo,
+// web address and rights line on a rounded navy panel without a frame, floating above the
+// other windows. It fades away by itself after a moment, or at once when clicked.
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize cardSize {560, 470};
+    static constexpr int lifetimeMs = 2800;
+    static constexpr int fadeMs = 450;
+    static const QColor navy;
+
+    // Shows the card, unless one is shown, and has it dismissed after its lifetime.
+    static void show();
+    // Fades the card out and removes it; nothing when none is shown.
+    static void dismiss();
+    // The card while it is shown (a card fading out is no longer shown).
+    static SplashScreen* current();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    SplashScreen();
+};
+
+} // namespace vesmor
