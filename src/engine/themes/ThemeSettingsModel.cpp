@@ -33,6 +33,13 @@ ThemeSettingsModel::ThemeSettingsModel(ThemeStore& themes)
 {
 }
 
+void ThemeSettingsModel::begin()
+{
+    draft_ = themes_.current();
+    followDraft_ = themes_.followSystem();
+    message_.clear();
+}
+
 std::optional<Theme> ThemeSettingsModel::stored() const
 {
     for (const Theme& theme : Theme::builtIns()) {

@@ -21,6 +21,8 @@ class ThemeSettingsModel {
 public:
     // Starts from the theme in use and the store's follow choice, with no message.
     explicit ThemeSettingsModel(ThemeStore& themes);
+    // Starts again from the theme in use now, as when the tab is first shown.
+    void begin();
 
     ThemeStore& themes() const { return themes_; }
 

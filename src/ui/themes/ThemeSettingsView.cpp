@@ -172,6 +172,18 @@ QWidget* ThemeSettingsView::buildButtons(QWidget* parent)
     return bar;
 }
 
+void ThemeSettingsView::showEvent(QShowEvent* event)
+{
+    // The Settings window is made before the tab is ever looked at; the working copy starts
+    // from the theme in use when the user first sees the tab, not when the window was made.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        model_.begin();
+        refresh();
+    }
+    QWidget::showEvent(event);
+}
+
 void ThemeSettingsView::paintMessageMark()
 {
     messageMark_->setPixmap(Glyphs::pixmap(QStringLiteral("checkmark.circle"),

@@ -54,6 +54,9 @@ Q_SIGNALS:
     // Assistive technology was told to say this message.
     void announced(const QString& message);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildList();
     QWidget* buildEditor();
@@ -84,6 +87,7 @@ private:
     QPushButton* use_ = nullptr;
     QPointer<QMessageBox> confirmation_;
     bool showingDraft_ = false;
+    bool shownOnce_ = false;
 };
 
 } // namespace vesmor

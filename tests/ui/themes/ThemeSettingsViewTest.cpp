@@ -386,3 +386,25 @@ TEST_F(ThemeSettingsViewTest, EditorLooksRightLightAndDark)
 }
 
 } // namespace
+
+TEST_F(ThemeSettingsViewTest, TheWorkingCopyStartsFromTheThemeInUseWhenTheTabIsFirstShown)
+{
+    // Made early, as the Settings window makes it, while the theme changes from the menu.
+    ThemeSettingsView later(*themes);
+    const Theme navy = Theme::builtIns().at(1);
+    themes->apply(navy, false);
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    settle();
+    EXPECT_EQ(later.model().draft().id, navy.id);
+    EXPECT_EQ(later.list()->currentIndex().data().toString(), navy.name);
+
+    // Shown again later, it keeps the user's edits.
+    later.controls()->nameField()->selectAll();
+    QTest::keyClicks(later.controls()->nameField(), QStringLiteral("Mine"));
+    later.hide();
+    themes->apply(Theme::standard(), false);
+    later.show();
+    settle();
+    EXPECT_EQ(later.model().draft().name, QStringLiteral("Mine"));
+}
