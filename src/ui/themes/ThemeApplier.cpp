@@ -3,11 +3,13 @@
 #include "themes/PaletteAppearance.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
+#include "themes/ThemedStyle.h"
 #include "themes/ThemedText.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -133,6 +135,8 @@ ThemeApplier& installThemes()
     if (ThemeApplier* existing = installed())
         return *existing;
     ThemeStore& store = ThemeStore::shared();
+    // Before the desktop's appearance is read: a new style can reset the application palette.
+    QApplication::setStyle(new ThemedStyle(QApplication::style()->name()));
     store.setSystemAppearance(new PaletteAppearance(qApp));
     auto* applier = new ThemeApplier(store, qApp);
     installed() = applier;

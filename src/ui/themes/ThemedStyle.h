@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace vesmor {
+
+// The desktop's style with two changes for dark themes. The outlines of check boxes, radio
+// buttons and text fields are drawn light enough to see: the usual style darkens the window
+// colour for them, which on a dark window leaves an empty box that cannot be told apart. And a
+// checked push button (a segment of a picker) takes a share of the accent.
+class ThemedStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+};
+
+} // namespace vesmor
