@@ -2,8 +2,6 @@
 
 #include <QStyleOption>
 
-#include <memory>
-
 namespace vesmor {
 
 namespace {
@@ -21,14 +19,31 @@ QColor blend(const QColor& from, const QColor& to, double share)
         float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
 
-// A copy of the option that keeps its kind, so the style still finds what it needs in it.
-std::unique_ptr<QStyleOption> copied(const QStyleOption* option)
+// Lighter outlines, or the accent on a checked button, in the palette of a dark window.
+void brighten(QPalette& palette, bool checkedButton)
 {
-    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
-        return std::make_unique<QStyleOptionButton>(*button);
-    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
-        return std::make_unique<QStyleOptionFrame>(*frame);
-    return std::make_unique<QStyleOption>(*option);
+    if (checkedButton) {
+        // A pressed-in button is barely darker than the others on a dark window; the accent
+        // shows which choice of a group is on.
+        palette.setColor(QPalette::Button,
+            blend(palette.color(QPalette::Button), palette.color(QPalette::Highlight), 0.45));
+    } else {
+        // The outline is taken from the window colour; a window colour most of the way to the
+        // text gives an outline that stands out from the dark background without glaring.
+        palette.setColor(QPalette::Window,
+            blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.6));
+    }
+}
+
+// Draws with a brightened copy of the option, copied as its own kind so that the style still
+// finds what it needs in it (and so that it is destroyed as that kind).
+template<typename Option>
+void drawBrightened(const ThemedStyle& style, QStyle::PrimitiveElement element, const Option& option,
+    QPainter* painter, const QWidget* widget, bool checkedButton)
+{
+    Option copy(option);
+    brighten(copy.palette, checkedButton);
+    style.QProxyStyle::drawPrimitive(element, &copy, painter, widget);
 }
 
 } // namespace
@@ -42,20 +57,12 @@ void ThemedStyle::drawPrimitive(
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    std::unique_ptr<QStyleOption> copy = copied(option);
-    QPalette& palette = copy->palette;
-    if (checkedButton) {
-        // A pressed-in button is barely darker than the others on a dark window; the accent
-        // shows which choice of a group is on.
-        palette.setColor(QPalette::Button,
-            blend(palette.color(QPalette::Button), palette.color(QPalette::Highlight), 0.45));
-    } else {
-        // The outline is taken from the window colour; a window colour most of the way to the
-        // text gives an outline that stands out from the dark background without glaring.
-        palette.setColor(QPalette::Window,
-            blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.6));
-    }
-    QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+        drawBrightened(*this, element, *button, painter, widget, checkedButton);
+    else if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+        drawBrightened(*this, element, *frame, painter, widget, checkedButton);
+    else
+        drawBrightened(*this, element, *option, painter, widget, checkedButton);
 }
 
 } // namespace vesmor
