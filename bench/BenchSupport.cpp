@@ -31,24 +31,24 @@ QString scratchFolder()
     return dir.path();
 }
 
-BookSpec cachedBookSpec(int transactions)
+BookPlan cachedBookPlan(int transactions)
 {
-    BookSpec spec;
-    spec.transactions = transactions;
-    return spec;
+    BookPlan plan;
+    plan.transactions = transactions;
+    return plan;
 }
 
 QString cachedBook(int transactions)
 {
-    const BookSpec spec = cachedBookSpec(transactions);
+    const BookPlan plan = cachedBookPlan(transactions);
     const QString path = bookFolder()
-        + QStringLiteral("/book-v%1-%2-%3.vsm").arg(bookGeneratorVersion).arg(transactions).arg(spec.seed);
+        + QStringLiteral("/book-v%1-%2-%3.vsm").arg(bookGeneratorVersion).arg(transactions).arg(plan.seed);
     if (QFileInfo::exists(path))
         return path;
     QTextStream(stderr) << "Writing the synthetic book " << path << " …\n";
     // Written under another name first, so that an interrupted run leaves no half book behind.
     const QString partial = path + QStringLiteral(".partial");
-    generateBook(partial, spec);
+    generateBook(partial, plan);
     QFile::remove(path);
     if (!QFile::rename(partial, path))
         qFatal("Could not move the synthetic book into %s", qPrintable(path));

@@ -44,7 +44,7 @@ void useScratchSettings()
 // calendar moves away from the book.
 void useBookClock(int transactions)
 {
-    const QDate today = bench::cachedBookSpec(transactions).today;
+    const QDate today = bench::cachedBookPlan(transactions).today;
     DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
 }
 

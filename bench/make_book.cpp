@@ -26,21 +26,21 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2 || args.size() % 2 != 0)
         return usage();
-    vesmor::bench::BookSpec spec;
+    vesmor::bench::BookPlan plan;
     bool ok = false;
-    spec.transactions = args.at(0).toInt(&ok);
-    if (!ok || spec.transactions < 0)
+    plan.transactions = args.at(0).toInt(&ok);
+    if (!ok || plan.transactions < 0)
         return usage();
     for (qsizetype i = 2; i < args.size(); i += 2) {
         const QString& option = args.at(i);
         const QString& value = args.at(i + 1);
         if (option == QLatin1String("--accounts"))
-            spec.accounts = value.toInt(&ok);
+            plan.accounts = value.toInt(&ok);
         else if (option == QLatin1String("--seed"))
-            spec.seed = value.toULongLong(&ok);
+            plan.seed = value.toULongLong(&ok);
         else if (option == QLatin1String("--today")) {
-            spec.today = QDate::fromString(value, u"yyyy-MM-dd");
-            ok = spec.today.isValid();
+            plan.today = QDate::fromString(value, u"yyyy-MM-dd");
+            ok = plan.today.isValid();
         } else
             ok = false;
         if (!ok)
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        const vesmor::bench::BookSummary summary = vesmor::bench::generateBook(args.at(1), spec);
+        const vesmor::bench::BookSummary summary = vesmor::bench::generateBook(args.at(1), plan);
         QTextStream(stdout) << args.at(1) << ": " << summary.accounts << " accounts, " << summary.transactions
                             << " transactions, " << summary.splitLines << " split lines, "
                             << summary.valuations << " valuations, " << summary.categories << " categories, "

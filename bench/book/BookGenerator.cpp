@@ -215,12 +215,12 @@ QString accountName(const AccountPlan& plan, int index, Random& random)
 
 class Writer {
 public:
-    Writer(Database& db, const BookSpec& spec)
+    Writer(Database& db, const BookPlan& plan)
         : db_(db)
-        , spec_(spec)
-        , random_(spec.seed)
-        , first_(spec.today.addYears(-10).addDays(1))
-        , historyDays_(int(first_.daysTo(spec.today)) + 1)
+        , plan_(plan)
+        , random_(plan.seed)
+        , first_(plan.today.addYears(-10).addDays(1))
+        , historyDays_(int(first_.daysTo(plan.today)) + 1)
     {
         for (int d = 0; d < historyDays_ + 31; ++d)
             days_.append(first_.addDays(d).toString(u"yyyy-MM-dd"));
@@ -266,7 +266,7 @@ private:
 
     void writeAccounts()
     {
-        const int count = spec_.accounts > 0 ? spec_.accounts : defaultAccountCount(spec_.transactions);
+        const int count = plan_.accounts > 0 ? plan_.accounts : defaultAccountCount(plan_.transactions);
         Database::Statement insert = db_.prepare(
             "INSERT INTO accounts(name, kind, description, credit_limit_cents, hide_lists, hide_reports)"
             " VALUES (?, ?, ?, ?, ?, ?)");
@@ -340,16 +340,16 @@ private:
         }
         const WeightedPick accountPick(weights);
         std::vector<Event> events;
-        events.reserve(size_t(spec_.transactions));
+        events.reserve(size_t(plan_.transactions));
         qint64 rows = 0;
-        while (rows < spec_.transactions) {
+        while (rows < plan_.transactions) {
             Event event;
             // About one row in a hundred is entered ahead of its date.
             event.day
                 = random_.chance(0.008) ? historyDays_ + random_.below(21) : random_.below(historyDays_);
             event.seed = random_.next();
             const double kind = random_.unit();
-            if (kind < 0.053 && rows + 2 <= spec_.transactions && !targets.empty()) {
+            if (kind < 0.053 && rows + 2 <= plan_.transactions && !targets.empty()) {
                 event.kind = EventKind::transfer;
                 event.account = checking[random_.below(int(checking.size()))];
                 event.other = targets[random_.below(int(targets.size()))];
@@ -477,7 +477,7 @@ private:
                 continue;
             double value = double(random_.between(500, 20000)) * 1000;
             // Month ends from the first month of the book to the month after today.
-            for (QDate month(first_.year(), first_.month(), 1); month <= spec_.today.addMonths(1);
+            for (QDate month(first_.year(), first_.month(), 1); month <= plan_.today.addMonths(1);
                  month = month.addMonths(1)) {
                 value *= 1.0 + (random_.unit() - 0.42) * 0.06;
                 const QString day = month.addMonths(1).addDays(-1).toString(u"yyyy-MM-dd");
@@ -500,7 +500,7 @@ private:
             if (AccountKinds::isValuation(account.kind) || account.rows == 0)
                 continue;
             for (int m = 24; m >= 2; --m) {
-                const QDate statement = spec_.today.addMonths(-m);
+                const QDate statement = plan_.today.addMonths(-m);
                 insert.bind(
                     {account.id, statement.toString(u"yyyy-MM-dd"), qint64(random_.between(-500000, 900000)),
                         statement.addDays(random_.between(2, 9)).toString(u"yyyy-MM-dd")});
@@ -536,7 +536,7 @@ private:
     }
 
     Database& db_;
-    const BookSpec& spec_;
+    const BookPlan& plan_;
     Random random_;
     QDate first_;
     int historyDays_;
@@ -573,7 +573,7 @@ BookSummary summarize(Database& db)
 
 } // namespace
 
-BookSummary generateBook(const QString& path, const BookSpec& spec)
+BookSummary generateBook(const QString& path, const BookPlan& plan)
 {
     for (const char* companion : {"", "-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(companion));
@@ -599,7 +599,7 @@ BookSummary generateBook(const QString& path, const BookSpec& spec)
         quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
         db.exec(QStringLiteral("DROP INDEX \"%1\";").arg(quoted));
     }
-    Writer(db, spec).write();
+    Writer(db, plan).write();
     for (const Index& index : indices)
         db.exec(index.sql);
     transaction.commit();

@@ -5,8 +5,8 @@
 
 namespace vesmor::bench {
 
-// What a synthetic book holds. The same spec always gives the same file, row for row.
-struct BookSpec {
+// What a synthetic book holds. The same plan always gives the same file, row for row.
+struct BookPlan {
     // Transaction rows in the file; the two halves of a transfer count as two.
     int transactions = 10000;
     // 0 picks a household-sized number from `transactions`.
@@ -36,9 +36,9 @@ constexpr int bookGeneratorVersion = 1;
 // accounts of every group, categories with income branches, payees, tags, split transactions,
 // transfers written as both halves, valuations of investment accounts, cleared and reconciled
 // marks, reconciliations, import check lines and a few attachments. Throws UserError.
-BookSummary generateBook(const QString& path, const BookSpec& spec);
+BookSummary generateBook(const QString& path, const BookPlan& plan);
 
-// The summary of a book already written with `spec`, read back from the file.
+// The summary of a book already written with `plan`, read back from the file.
 BookSummary summarizeBook(const QString& path);
 
 } // namespace vesmor::bench

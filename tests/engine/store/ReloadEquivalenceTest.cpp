@@ -7,8 +7,8 @@
 #include "store/Database.h"
 #include "store/DateUtil.h"
 
-#include "support/StoreFixture.h"
 #include "book/BookGenerator.h"
+#include "support/StoreFixture.h"
 
 #include <QRandomGenerator>
 
@@ -101,11 +101,11 @@ protected:
         today = QDate(2025, 6, 30);
         DateUtil::setClockForTesting([this] { return QDateTime(today, QTime(12, 0)); });
         StoreFixture::SetUp();
-        bench::BookSpec spec;
-        spec.transactions = 10000;
-        spec.today = today;
+        bench::BookPlan plan;
+        plan.transactions = 10000;
+        plan.today = today;
         book = path("Generated.vsm");
-        bench::generateBook(book, spec);
+        bench::generateBook(book, plan);
         open(*store, book, false);
         ASSERT_FALSE(store->errorMessage()) << store->errorMessage()->toStdString();
         ASSERT_TRUE(isOpenFile(*store, book));
