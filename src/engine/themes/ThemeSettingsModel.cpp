@@ -6,19 +6,6 @@ namespace vesmor {
 
 namespace {
 
-// The store trims names the same way when it saves them as new.
-QString trimSpacesAndTabs(const QString& text)
-{
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString quoted(const QString& name)
 {
     return QStringLiteral("“") + name + QStringLiteral("”");
@@ -61,7 +48,7 @@ bool ThemeSettingsModel::isDirty() const
 
 bool ThemeSettingsModel::nameClash() const
 {
-    const QString name = trimSpacesAndTabs(draft_.name);
+    const QString name = ThemeStore::trimmedName(draft_.name);
     if (name.isEmpty())
         return true;
     // A custom theme may keep its own name in another case; a built-in one is being copied.
@@ -175,7 +162,7 @@ bool ThemeSettingsModel::showsRevert() const
 
 bool ThemeSettingsModel::saveAsNewEnabled() const
 {
-    return !trimSpacesAndTabs(draft_.name).isEmpty();
+    return !ThemeStore::trimmedName(draft_.name).isEmpty();
 }
 
 bool ThemeSettingsModel::showsSave() const

@@ -20,7 +20,9 @@ constexpr int systemSettleMs = 300;
 
 const QString familySeparator = QStringLiteral(" — ");
 
-QString trimSpacesAndTabs(const QString& text)
+} // namespace
+
+QString ThemeStore::trimmedName(const QString& text)
 {
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype start = 0;
@@ -31,8 +33,6 @@ QString trimSpacesAndTabs(const QString& text)
         --end;
     return text.mid(start, end - start);
 }
-
-} // namespace
 
 ThemeStore& ThemeStore::shared()
 {
@@ -151,7 +151,7 @@ Theme ThemeStore::saveAsNew(const Theme& theme)
 {
     Theme added = theme;
     added.id = QStringLiteral("custom-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    added.name = uniqueName(trimSpacesAndTabs(theme.name));
+    added.name = uniqueName(trimmedName(theme.name));
     added.builtIn = false;
     QList<Theme> themes = custom_;
     themes.append(added);

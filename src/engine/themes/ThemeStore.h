@@ -37,6 +37,8 @@ public:
     // The one store of the program, made on first use; the older program's preferences are
     // imported before it reads its own.
     static ThemeStore& shared();
+    // A theme name without the spaces and tabs around it, as names are compared and saved.
+    static QString trimmedName(const QString& name);
 
     // Loads the themes and the choice from the preferences; writes nothing. Without a source
     // of the desktop's mode the desktop counts as light.
