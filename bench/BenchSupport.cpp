@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "app/AppSettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,15 @@ QString scratchFolder()
 {
     static QTemporaryDir dir(QDir::tempPath() + "/vesmor-bench-XXXXXX");
     return dir.path();
+}
+
+void useScratchSettings()
+{
+    static const bool done = [] {
+        AppSettings::useFile(scratchFolder() + QStringLiteral("/settings.json"));
+        return true;
+    }();
+    (void)done;
 }
 
 BookPlan cachedBookPlan(int transactions)

@@ -9,6 +9,10 @@ namespace vesmor::bench {
 // A folder for the files one benchmark run writes; removed when the process ends.
 QString scratchFolder();
 
+// Points the program's preferences at a file in the scratch folder, so the user's own (their
+// currency, say) do not change the figures. Later calls do nothing.
+void useScratchSettings();
+
 // A synthetic book of `transactions` rows made with the default plan, written once and kept in
 // the book cache (VESMOR_BENCH_BOOKS, else the folder the build names) for later runs. The file
 // is never opened for writing by the benchmarks: copy it first.

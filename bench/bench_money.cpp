@@ -1,4 +1,3 @@
-#include "app/AppSettings.h"
 #include "editor/CalcEval.h"
 #include "store/Money.h"
 
@@ -11,16 +10,6 @@
 using namespace vesmor;
 
 namespace {
-
-// Preferences of the benchmark's own, so the user's currency does not change the figures.
-void useScratchSettings()
-{
-    static const bool done = [] {
-        AppSettings::useFile(bench::scratchFolder() + QStringLiteral("/settings.json"));
-        return true;
-    }();
-    (void)done;
-}
 
 void BM_MoneyFormat(benchmark::State& state)
 {
@@ -35,7 +24,7 @@ BENCHMARK(BM_MoneyFormat);
 
 void BM_MoneyParsePlain(benchmark::State& state)
 {
-    useScratchSettings();
+    bench::useScratchSettings();
     const QString texts[] = {"12.50", "(1,234.56)", "-$5", " 987654.3 "};
     size_t i = 0;
     for (auto _ : state) {
@@ -47,7 +36,7 @@ BENCHMARK(BM_MoneyParsePlain);
 
 void BM_MoneyParseExpression(benchmark::State& state)
 {
-    useScratchSettings();
+    bench::useScratchSettings();
     const QString texts[] = {"=12*3", "12.50 × 3 + 4", "(2+3)*4/7", "$5 + €3"};
     size_t i = 0;
     for (auto _ : state) {
@@ -59,7 +48,7 @@ BENCHMARK(BM_MoneyParseExpression);
 
 void BM_CalcEvalEvaluate(benchmark::State& state)
 {
-    useScratchSettings();
+    bench::useScratchSettings();
     const QString texts[] = {"12.50*3+4", "-(2+3)*4/7", "1,234.50 - 34.25", "10 ÷ 4"};
     size_t i = 0;
     for (auto _ : state) {
@@ -72,7 +61,7 @@ BENCHMARK(BM_CalcEvalEvaluate);
 // A long pasted sum, to show the evaluator stays linear.
 void BM_CalcEvalLongSum(benchmark::State& state)
 {
-    useScratchSettings();
+    bench::useScratchSettings();
     const QString text = QStringLiteral("1.25+").repeated(state.range(0)) + QStringLiteral("1");
     for (auto _ : state)
         benchmark::DoNotOptimize(CalcEval::evaluate(text));

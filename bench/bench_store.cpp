@@ -8,7 +8,6 @@
 
 #include "BenchSupport.h"
 
-#include "app/AppSettings.h"
 #include "store/AccountKind.h"
 #include "store/AppStore.h"
 #include "store/DataFiles.h"
@@ -30,15 +29,6 @@
 using namespace vesmor;
 
 namespace {
-
-void useScratchSettings()
-{
-    static const bool done = [] {
-        AppSettings::useFile(bench::scratchFolder() + QStringLiteral("/settings.json"));
-        return true;
-    }();
-    (void)done;
-}
 
 // Every benchmark of the store sees the book's own today, so the figures do not drift as the
 // calendar moves away from the book.
@@ -80,7 +70,7 @@ OpenBook& openBook(int transactions)
     static std::map<int, std::unique_ptr<OpenBook>> books;
     std::unique_ptr<OpenBook>& book = books[transactions];
     if (!book) {
-        useScratchSettings();
+        bench::useScratchSettings();
         useBookClock(transactions);
         book = std::make_unique<OpenBook>();
         book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
@@ -121,7 +111,7 @@ BENCHMARK(BM_OpenMigrateReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 void BM_FirstOpen(benchmark::State& state)
 {
     const int size = int(state.range(0));
-    useScratchSettings();
+    bench::useScratchSettings();
     useBookClock(size);
     AppStore store;
     double prepareSeconds = 0;
