@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 
 #include <QDir>
 #include <QFile>

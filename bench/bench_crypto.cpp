@@ -2,7 +2,7 @@
 // over the whole database image are measured apart, since the first is fixed per
 // opening and the second grows with the file.
 
-#include "store/DocCrypto.h"
+#include "files/DocCrypto.h"
 
 #include <benchmark/benchmark.h>
 

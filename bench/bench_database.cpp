@@ -1,5 +1,5 @@
 #include "BenchSupport.h"
-#include "store/Database.h"
+#include "database/Database.h"
 
 #include <QFile>
 

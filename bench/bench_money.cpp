@@ -1,5 +1,5 @@
-#include "editor/CalcEval.h"
-#include "store/Money.h"
+#include "core/CalcEval.h"
+#include "core/Money.h"
 
 #include "BenchSupport.h"
 

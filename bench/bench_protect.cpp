@@ -4,14 +4,14 @@
 // save can be compared with their sum.
 
 #include "BenchSupport.h"
+#include "database/Database.h"
+#include "document/Protection.h"
+#include "document/SessionSnapshot.h"
+#include "files/AtomicFile.h"
+#include "files/DocCrypto.h"
+#include "files/DocumentFiles.h"
+#include "files/WorkFolders.h"
 #include "store/AppStore.h"
-#include "store/AtomicFile.h"
-#include "store/Database.h"
-#include "store/DocCrypto.h"
-#include "store/DocumentFiles.h"
-#include "store/Protection.h"
-#include "store/SessionSnapshot.h"
-#include "store/WorkFolders.h"
 
 #include <QDir>
 #include <QFile>

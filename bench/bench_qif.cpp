@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 #include "book/QifBook.h"
+#include "database/Database.h"
 #include "import/QIFImporter.h"
-#include "store/Database.h"
 
 #include <QFile>
 #include <QMap>

@@ -8,14 +8,14 @@
 
 #include "BenchSupport.h"
 
-#include "store/AccountKind.h"
+#include "core/AccountKind.h"
+#include "core/DateUtil.h"
+#include "core/Models.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
+#include "register/RegisterQueries.h"
+#include "reports/ReportFilters.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
-#include "store/Models.h"
-#include "store/RegisterQueries.h"
-#include "store/ReportFilters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

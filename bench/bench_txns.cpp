@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TransactionLookups.h"
 #include "register/RegisterSort.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
-#include "store/Database.h"
 
 #include <QDate>
 #include <QFile>

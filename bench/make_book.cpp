@@ -3,7 +3,7 @@
 
 #include "book/BookGenerator.h"
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

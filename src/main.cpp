@@ -3,8 +3,8 @@
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "app/WidgetPrompts.h"
+#include "document/OpenRequests.h"
 #include "store/AppStore.h"
-#include "store/OpenRequests.h"
 #include "themes/ThemeApplier.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "BookGenerator.h"
 
-#include "store/AccountKind.h"
-#include "store/Database.h"
+#include "core/AccountKind.h"
+#include "database/Database.h"
 
 #include <QFile>
 #include <QSet>

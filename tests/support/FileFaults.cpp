@@ -1,8 +1,8 @@
 #include "support/FileFaults.h"
 
-#include "store/Database.h"
-#include "store/DocCrypto.h"
-#include "store/WorkFolders.h"
+#include "database/Database.h"
+#include "files/DocCrypto.h"
+#include "files/WorkFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DateUtil.h"
+#include "core/DateUtil.h"
 
 #include <QDateTime>
 

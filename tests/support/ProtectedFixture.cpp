@@ -1,7 +1,7 @@
 #include "support/ProtectedFixture.h"
 
+#include "document/Protection.h"
 #include "store/AppStore.h"
-#include "store/Protection.h"
 
 namespace vesmor::test {
 

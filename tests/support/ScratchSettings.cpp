@@ -1,6 +1,6 @@
 #include "support/ScratchSettings.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 
 namespace vesmor::test {
 

@@ -1,8 +1,8 @@
 #include "support/StoreFixture.h"
 
-#include "app/AppSettings.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 
 namespace vesmor::test {
 

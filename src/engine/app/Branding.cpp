@@ -1,6 +1,6 @@
 #include "app/Branding.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 
 #include <QRegularExpression>
 

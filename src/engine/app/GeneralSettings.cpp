@@ -1,11 +1,11 @@
 #include "app/GeneralSettings.h"
 
-#include "app/AppSettings.h"
 #include "app/StartScreen.h"
+#include "database/Database.h"
+#include "document/Backups.h"
 #include "graphs/GraphKind.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Backups.h"
-#include "store/Database.h"
 #include "store/UserPrompts.h"
 
 #include <QCollator>

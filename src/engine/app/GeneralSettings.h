@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Models.h"
-#include "store/Money.h"
+#include "core/Models.h"
+#include "core/Money.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/StartScreen.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "themes/ThemeStore.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/CategoryParents.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,14 +29,6 @@ struct CategoryRow {
     // The text after the last ":" (the whole name when there is none).
     QString leaf() const;
 };
-
-// The normalised paths of every level of a category path, from the top: " Auto : Fuel " gives
-// "Auto" and "Auto:Fuel". The last element is the path itself.
-QStringList categoryAncestry(const QString& path);
-
-// Inserts every missing ancestor of a stored category, with the flags of the first descendant
-// met. Never throws: a category list that cannot be read or an insert that fails is skipped.
-void repairCategoryParents(Database& db);
 
 // Every category, ordered by name without regard to ASCII letter case, so that a category is
 // followed by its subcategories. Empty when no file is open or the list cannot be read.

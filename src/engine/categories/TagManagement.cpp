@@ -1,9 +1,9 @@
 #include "categories/TagManagement.h"
 
+#include "core/Blanks.h"
+#include "core/UserError.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Blanks.h"
-#include "store/Database.h"
-#include "store/UserError.h"
 
 #include <QCollator>
 #include <QHash>

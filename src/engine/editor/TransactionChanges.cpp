@@ -1,10 +1,10 @@
 #include "editor/TransactionChanges.h"
 
+#include "database/Database.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TransferPartner.h"
 #include "editor/TxnDraft.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "editor/TransactionEditing.h"
 
-#include "store/Blanks.h"
+#include "core/Blanks.h"
 
 #include "categories/CategoryManagement.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "editor/TransferPartner.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "editor/TransactionLookups.h"
 
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 
 #include <limits>
 

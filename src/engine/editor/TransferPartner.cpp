@@ -1,6 +1,6 @@
 #include "editor/TransferPartner.h"
 
-#include "store/Database.h"
+#include "database/Database.h"
 
 #include <limits>
 

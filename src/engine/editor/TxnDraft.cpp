@@ -1,11 +1,11 @@
 #include "editor/TxnDraft.h"
 
-#include "store/Blanks.h"
+#include "core/Blanks.h"
 
+#include "core/DateUtil.h"
+#include "core/Money.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
-#include "store/Money.h"
 
 namespace vesmor {
 

@@ -1,9 +1,9 @@
 #include "import/ImportSuggestions.h"
 
+#include "core/UserError.h"
+#include "database/Database.h"
 #include "import/PayeeRules.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/UserError.h"
 
 namespace vesmor {
 

@@ -1,11 +1,11 @@
 #include "import/PayeeRules.h"
 
-#include "app/AppSettings.h"
+#include "core/Blanks.h"
+#include "core/DateUtil.h"
+#include "core/UserError.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Blanks.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
-#include "store/UserError.h"
 
 #include <QLocale>
 

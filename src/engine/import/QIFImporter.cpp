@@ -1,8 +1,8 @@
 #include "import/QIFImporter.h"
 
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "import/QIFReader.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/AccountKind.h"
-#include "store/UserError.h"
+#include "core/AccountKind.h"
+#include "core/UserError.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "import/QIFReader.h"
 
+#include "core/Money.h"
+#include "core/UserError.h"
 #include "import/QIFImporter.h"
-#include "store/Money.h"
-#include "store/UserError.h"
 
 #include <QIODevice>
 

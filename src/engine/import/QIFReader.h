@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AccountKind.h"
+#include "core/AccountKind.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,8 +1,8 @@
 #include "register/TransactionDrag.h"
 
+#include "database/Database.h"
 #include "editor/TransferPartner.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 #include "store/UserPrompts.h"
 
 #include <QJsonArray>

@@ -1,16 +1,9 @@
 #include "store/AppStore.h"
 
-#include "app/AppSettings.h"
-#include "store/Backups.h"
-#include "store/DataFiles.h"
-#include "store/Database.h"
-#include "store/DocCrypto.h"
-#include "store/OpenRequests.h"
-#include "store/Protection.h"
-#include "store/SessionSnapshot.h"
+#include "database/Database.h"
+#include "files/DocCrypto.h"
 #include "store/StoreCaches.h"
 #include "store/UserPrompts.h"
-#include "store/WorkFolders.h"
 
 #include <QFileInfo>
 
@@ -39,51 +32,10 @@ AppStore::AppStore(QObject* parent)
 {
     autosave_.setSingleShot(true);
     autosave_.setInterval(4000);
-    connect(&autosave_, &QTimer::timeout, this, [this] { saveProtected(*this, true); });
+    connect(&autosave_, &QTimer::timeout, this, &AppStore::autosaveNow);
 }
 
 AppStore::~AppStore() = default;
-
-void AppStore::start()
-{
-    dataPath_ = startupPath();
-    WorkFolders::purgeStale();
-    openStartupFile();
-}
-
-void AppStore::openStartupFile()
-{
-    const QString remembered = AppSettings::textValue(QStringLiteral("dataFilePath")).value_or(QString());
-    if (!remembered.isEmpty() && !QFileInfo::exists(remembered)) {
-        setStatusMessage(
-            QStringLiteral("Your last data file (%1) was not found, so the standard file was opened. "
-                           "Use File > Open File… to find it.")
-                .arg(QFileInfo(remembered).fileName()));
-    }
-    if (DocCrypto::isEncrypted(dataPath_)) {
-        // The password dialog waits a moment so the first window is up to own it, and gives way
-        // to a file the desktop handed over meanwhile.
-        const QString path = dataPath_;
-        QTimer::singleShot(400, this, [this, path] {
-            if (!OpenRequests::finderAskedToOpen())
-                open(*this, path, false);
-        });
-        return;
-    }
-    try {
-        auto database = std::make_unique<Database>(dataPath_);
-        database->migrate();
-        prepareConnection(*database);
-        setDatabase(std::move(database));
-        workPath_ = dataPath_;
-        rememberFile(*this, dataPath_);
-        reload();
-        takeSessionSnapshot(*this);
-        autoBackup(*this);
-    } catch (const UserError& error) {
-        setErrorMessage(error.message());
-    }
-}
 
 UserPrompts& AppStore::prompts() const
 {

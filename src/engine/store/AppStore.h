@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Models.h"
-#include "store/SessionRecords.h"
+#include "core/Models.h"
+#include "core/SessionRecords.h"
 
 #include <QDate>
 #include <QObject>
@@ -34,7 +34,7 @@ public:
     ~AppStore() override;
 
     // Chooses and opens the start-up file. Kept apart from the constructor so that the windows
-    // (or a test) can install their prompts first.
+    // (or a test) can install their prompts first. Defined with the document operations it uses.
     void start();
 
     // --- asking the user
@@ -183,6 +183,7 @@ Q_SIGNALS:
 
 private:
     void openStartupFile();
+    void autosaveNow();
 
     std::unique_ptr<Database> db_;
     bool fileOpen_ = false;
@@ -228,7 +229,7 @@ private:
 
 } // namespace vesmor
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 
 template<class Work> bool vesmor::AppStore::attempt(Work&& work)
 {

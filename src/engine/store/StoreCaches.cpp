@@ -1,8 +1,8 @@
 #include "store/StoreCaches.h"
 
-#include "store/AccountKind.h"
-#include "store/Database.h"
-#include "store/ScopedSqlFunction.h"
+#include "core/AccountKind.h"
+#include "database/Database.h"
+#include "database/ScopedSqlFunction.h"
 
 #include <sqlite3.h>
 

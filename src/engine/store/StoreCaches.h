@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/GroupRanks.h"
-#include "store/Models.h"
+#include "core/GroupRanks.h"
+#include "core/Models.h"
 
 #include <QHash>
 #include <QString>

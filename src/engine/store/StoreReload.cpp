@@ -1,8 +1,8 @@
 #include "store/AppStore.h"
 
-#include "categories/CategoryManagement.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
+#include "store/CategoryParents.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "store/StoreCaches.h"
 
 namespace vesmor {

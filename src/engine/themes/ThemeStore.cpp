@@ -1,7 +1,7 @@
 #include "themes/ThemeStore.h"
 
-#include "app/AppSettings.h"
-#include "store/DataFiles.h"
+#include "document/DataFiles.h"
+#include "prefs/AppSettings.h"
 
 #include <QJsonDocument>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "app/AboutView.h"
 
 #include "app/Branding.h"
-#include "app/MakerLogo.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
-#include "window/Typography.h"
+#include "widgets/MakerLogo.h"
+#include "widgets/Typography.h"
 
 #include <QApplication>
 #include <QEvent>

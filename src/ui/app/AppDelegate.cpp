@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/OrvandelApp.h"
-#include "app/WindowRegistry.h"
-#include "store/OpenRequests.h"
+#include "document/OpenRequests.h"
 #include "themes/ChromeSignals.h"
+#include "window/WindowRegistry.h"
 
 #include <QApplication>
 #include <QMouseEvent>

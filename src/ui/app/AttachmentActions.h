@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Attachments.h"
+#include "document/Attachments.h"
 
 #include <QSizeF>
 

@@ -2,11 +2,11 @@
 
 #include "app/AboutWindow.h"
 #include "app/MainMenus.h"
-#include "app/SettingsWindow.h"
-#include "app/WindowRegistry.h"
+#include "document/Protection.h"
+#include "settings/SettingsWindow.h"
 #include "store/AppStore.h"
-#include "store/Protection.h"
 #include "window/ContentView.h"
+#include "window/WindowRegistry.h"
 
 #include <QApplication>
 #include <QDialog>

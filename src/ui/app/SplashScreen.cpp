@@ -1,7 +1,7 @@
 #include "app/SplashScreen.h"
 
 #include "app/Branding.h"
-#include "app/MakerLogo.h"
+#include "widgets/MakerLogo.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
 #include "app/SupportMail.h"
 
-#include "window/Alerts.h"
+#include "widgets/Alerts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "app/WidgetPrompts.h"
 
 #include "app/PasswordDialogs.h"
-#include "app/WindowRegistry.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
+#include "window/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

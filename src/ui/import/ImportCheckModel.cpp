@@ -1,9 +1,9 @@
 #include "import/ImportCheckModel.h"
 
-#include "store/Money.h"
+#include "core/Money.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
-#include "window/Glyphs.h"
+#include "widgets/Glyphs.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -4,7 +4,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
-#include "window/Typography.h"
+#include "widgets/Typography.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "themes/AmountLabel.h"
 
-#include "store/Money.h"
+#include "core/Money.h"
 #include "themes/ThemedText.h"
 
 namespace vesmor {

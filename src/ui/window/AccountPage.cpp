@@ -1,10 +1,10 @@
 #include "window/AccountPage.h"
 
 #include "store/AppStore.h"
+#include "widgets/Glyphs.h"
+#include "widgets/ProminentButton.h"
 #include "window/ContentView.h"
-#include "window/Glyphs.h"
 #include "window/Pages.h"
-#include "window/ProminentButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,15 +1,15 @@
 #include "window/ContentView.h"
 
-#include "app/AppSettings.h"
-#include "app/WindowRegistry.h"
+#include "document/Backups.h"
+#include "document/DataFiles.h"
+#include "document/OpenRequests.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Backups.h"
-#include "store/DataFiles.h"
-#include "store/OpenRequests.h"
-#include "window/Alerts.h"
-#include "window/DialogMove.h"
+#include "widgets/Alerts.h"
+#include "widgets/DialogMove.h"
 #include "window/MainArea.h"
 #include "window/StatusToast.h"
+#include "window/WindowRegistry.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

@@ -1,18 +1,18 @@
 #include "window/MainArea.h"
 
-#include "app/AppSettings.h"
 #include "app/StartScreen.h"
+#include "prefs/AppSettings.h"
+#include "sidebar/SidebarColumn.h"
+#include "sidebar/SidebarList.h"
 #include "store/AppStore.h"
+#include "widgets/DialogMove.h"
+#include "widgets/SplitHandle.h"
 #include "window/ContentView.h"
-#include "window/DialogMove.h"
 #include "window/MainToolbar.h"
 #include "window/PageMemory.h"
 #include "window/PageRouter.h"
 #include "window/ReturnTargets.h"
 #include "window/ScrollMemoryProbe.h"
-#include "window/SidebarColumn.h"
-#include "window/SidebarList.h"
-#include "window/SplitHandle.h"
 #include "window/WindowDialogs.h"
 
 #include <QEvent>
@@ -36,7 +36,10 @@ MainArea::MainArea(ContentView& window)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    sidebar_ = new SidebarColumn(window_, this);
+    sidebar_ = new SidebarColumn(window_.store(), window_.selection(), this);
+    connect(&window_, &ContentView::selectionChanged, sidebar_, &SidebarColumn::showSelection);
+    connect(sidebar_, &SidebarColumn::itemChosen, this,
+        [this](const SidebarItem& item) { window_.setSelection(item); });
     handle_ = new SplitHandle(this);
     router_ = new PageRouter(window_, *dialogs_, this);
     router_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,14 +1,14 @@
 #include "window/MainToolbar.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
+#include "sidebar/SidebarColumn.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
-#include "window/BarButton.h"
+#include "widgets/BarButton.h"
+#include "widgets/DialogMove.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
 #include "window/ContentView.h"
-#include "window/DialogMove.h"
-#include "window/Glyphs.h"
-#include "window/SidebarColumn.h"
-#include "window/Typography.h"
 #include "window/WindowDialogs.h"
 
 #include <QLabel>

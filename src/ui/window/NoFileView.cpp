@@ -1,12 +1,12 @@
 #include "window/NoFileView.h"
 
-#include "app/BrandFooter.h"
+#include "document/DataFiles.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/BrandFooter.h"
 
 #include <QDir>
 #include <QFileInfo>

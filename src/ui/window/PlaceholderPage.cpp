@@ -1,6 +1,6 @@
 #include "window/PlaceholderPage.h"
 
-#include "window/Typography.h"
+#include "widgets/Typography.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

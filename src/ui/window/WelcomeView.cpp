@@ -4,9 +4,9 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
-#include "window/Glyphs.h"
-#include "window/ProminentButton.h"
-#include "window/Typography.h"
+#include "widgets/Glyphs.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

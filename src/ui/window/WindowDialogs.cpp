@@ -1,13 +1,13 @@
 #include "window/WindowDialogs.h"
 
 #include "accounts/AccountManagement.h"
+#include "accounts/AddAccountSheet.h"
+#include "import/ImportDriver.h"
 #include "store/AppStore.h"
-#include "store/ImportDriver.h"
-#include "window/AddAccountSheet.h"
-#include "window/Alerts.h"
+#include "widgets/Alerts.h"
+#include "widgets/DialogMove.h"
+#include "widgets/Sheets.h"
 #include "window/ContentView.h"
-#include "window/DialogMove.h"
-#include "window/Sheets.h"
 
 #include <QEvent>
 #include <QFileDialog>

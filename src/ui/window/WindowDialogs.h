@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Models.h"
+#include "core/Models.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

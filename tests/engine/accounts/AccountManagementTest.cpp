@@ -1,8 +1,8 @@
 #include "accounts/AccountManagement.h"
 
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"

@@ -1,5 +1,5 @@
 #include "app/Branding.h"
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 #include "support/ScratchSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/BugReport.h"
-#include "app/AppSettings.h"
 #include "app/Branding.h"
+#include "app/BugReport.h"
+#include "prefs/AppSettings.h"
 #include "support/ScratchSettings.h"
 
 #include <QUrlQuery>

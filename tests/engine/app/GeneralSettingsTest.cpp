@@ -1,9 +1,9 @@
 #include "app/GeneralSettings.h"
-#include "app/AppSettings.h"
 #include "app/StartScreen.h"
+#include "document/Backups.h"
 #include "import/PayeeRules.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Backups.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 

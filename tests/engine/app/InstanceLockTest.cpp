@@ -1,6 +1,6 @@
 #include "app/InstanceLock.h"
 
-#include "store/WorkFolders.h"
+#include "files/WorkFolders.h"
 
 #include "support/FileFaults.h"
 

@@ -1,7 +1,7 @@
 #include "categories/TagManagement.h"
 
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 
 #include "support/StoreFixture.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "editor/TransactionEditing.h"
 
-#include "engine/editor/TxnFixture.h"
+#include "support/TxnFixture.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "editor/TransactionLookups.h"
 
-#include "engine/editor/TxnFixture.h"
+#include "support/TxnFixture.h"
 
 using namespace vesmor;
 

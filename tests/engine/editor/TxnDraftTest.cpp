@@ -1,6 +1,6 @@
 #include "editor/TxnDraft.h"
 
-#include "engine/editor/TxnFixture.h"
+#include "support/TxnFixture.h"
 
 using namespace vesmor;
 

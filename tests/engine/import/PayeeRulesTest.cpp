@@ -1,9 +1,9 @@
 #include "import/PayeeRules.h"
 
-#include "app/AppSettings.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include "support/StoreFixture.h"
 

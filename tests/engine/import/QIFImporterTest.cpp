@@ -1,7 +1,7 @@
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "import/ImportDriver.h"
 #include "import/QIFImporter.h"
-#include "store/ImportDriver.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include "support/ScratchSettings.h"
 

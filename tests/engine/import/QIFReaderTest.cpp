@@ -1,6 +1,6 @@
-#include "import/QIFReader.h"
+#include "core/Money.h"
 #include "import/QIFImporter.h"
-#include "store/Money.h"
+#include "import/QIFReader.h"
 
 #include "support/ScratchSettings.h"
 

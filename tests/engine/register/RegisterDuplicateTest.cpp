@@ -1,6 +1,6 @@
 #include "register/RegisterDuplicate.h"
 
-#include "engine/editor/TxnFixture.h"
+#include "support/TxnFixture.h"
 
 using namespace vesmor;
 

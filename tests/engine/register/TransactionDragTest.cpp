@@ -1,7 +1,7 @@
 #include "register/TransactionDrag.h"
 
 #include "editor/TransactionEditing.h"
-#include "engine/editor/TxnFixture.h"
+#include "support/TxnFixture.h"
 
 using namespace vesmor;
 

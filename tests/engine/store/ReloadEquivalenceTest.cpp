@@ -1,11 +1,11 @@
 // Reload remembers what it read and reads only what changed; these tests hold every published
 // list and balance to what the plain statements give on the same file, after every kind of edit.
 
-#include "store/AccountKind.h"
+#include "core/AccountKind.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include "book/BookGenerator.h"
 #include "support/StoreFixture.h"

@@ -1,6 +1,6 @@
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
-#include "store/DateUtil.h"
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"

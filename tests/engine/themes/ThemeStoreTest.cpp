@@ -1,8 +1,8 @@
-#include "themes/ThemeStore.h"
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
 #include "support/FakeAppearance.h"
 #include "support/ScratchSettings.h"
 #include "themes/ReportPalette.h"
+#include "themes/ThemeStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

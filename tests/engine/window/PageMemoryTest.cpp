@@ -1,7 +1,7 @@
-#include "window/PageMemory.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
-#include "store/Database.h"
 #include "support/StoreFixture.h"
+#include "window/PageMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "window/ContentView.h"
-#include "app/AppSettings.h"
+#include "document/DataFiles.h"
+#include "document/OpenRequests.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
-#include "store/OpenRequests.h"
 #include "support/StoreFixture.h"
+#include "window/ContentView.h"
 #include "window/NoFileView.h"
 #include "window/StatusToast.h"
 

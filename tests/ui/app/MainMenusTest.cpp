@@ -1,13 +1,13 @@
 #include "app/AboutWindow.h"
 #include "app/OrvandelApp.h"
-#include "app/SettingsWindow.h"
-#include "app/WindowRegistry.h"
+#include "document/DataFiles.h"
+#include "files/DocCrypto.h"
+#include "settings/SettingsWindow.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
-#include "store/DocCrypto.h"
 #include "support/StoreFixture.h"
 #include "themes/ThemeStore.h"
 #include "window/ContentView.h"
+#include "window/WindowRegistry.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 #include "app/PasswordDialogs.h"
 #include "app/WidgetPrompts.h"
+#include "document/PasswordPrompt.h"
 #include "store/AppStore.h"
-#include "store/PasswordPrompt.h"
 #include "support/ScratchSettings.h"
 #include "ui/app/ModalDriver.h"
 

@@ -1,13 +1,13 @@
-#include "themes/ThemeApplier.h"
 #include "support/ScratchSettings.h"
 #include "themes/AmountLabel.h"
 #include "themes/CategoryPill.h"
+#include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemeViews.h"
 #include "themes/ThemedText.h"
-#include "window/DialogMove.h"
+#include "widgets/DialogMove.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "store/Money.h"
+#include "core/Money.h"
 #include "support/ScratchSettings.h"
 #include "support/WidgetShot.h"
 #include "themes/AmountLabel.h"
@@ -8,7 +8,7 @@
 #include "themes/ThemeStore.h"
 #include "themes/ThemeViews.h"
 #include "themes/ThemedText.h"
-#include "window/DialogMove.h"
+#include "widgets/DialogMove.h"
 
 #include <QDir>
 #include <QGridLayout>

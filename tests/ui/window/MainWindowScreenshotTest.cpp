@@ -2,14 +2,14 @@
 #include "SampleBook.h"
 #include "support/WidgetShot.h"
 
-#include "app/ValidationMessageView.h"
-#include "store/Database.h"
+#include "accounts/AddAccountSheet.h"
+#include "database/Database.h"
+#include "sidebar/SidebarColumn.h"
+#include "sidebar/SidebarList.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
-#include "window/AddAccountSheet.h"
-#include "window/DialogMove.h"
-#include "window/SidebarColumn.h"
-#include "window/SidebarList.h"
+#include "widgets/DialogMove.h"
+#include "widgets/ValidationMessageView.h"
 #include "window/WindowDialogs.h"
 
 #include <QDir>

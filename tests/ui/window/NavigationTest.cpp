@@ -1,12 +1,12 @@
 #include "MainWindowFixture.h"
 
-#include "app/AppSettings.h"
+#include "prefs/AppSettings.h"
+#include "sidebar/SidebarColumn.h"
+#include "widgets/BarButton.h"
+#include "widgets/BarIcons.h"
+#include "widgets/SplitHandle.h"
 #include "window/AccountPage.h"
-#include "window/BarButton.h"
-#include "window/BarIcons.h"
 #include "window/MainToolbar.h"
-#include "window/SidebarColumn.h"
-#include "window/SplitHandle.h"
 #include "window/WindowDialogs.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "SampleBook.h"
 
-#include "store/Database.h"
+#include "database/Database.h"
 
 #include <QDate>
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "app/AppSettings.h"
 #include "app/StartScreen.h"
-#include "store/DataFiles.h"
-#include "window/SidebarColumn.h"
-#include "window/SidebarList.h"
+#include "document/DataFiles.h"
+#include "prefs/AppSettings.h"
+#include "sidebar/SidebarColumn.h"
+#include "sidebar/SidebarList.h"
 
 using namespace vesmor;
 using Page = SidebarItem::Page;

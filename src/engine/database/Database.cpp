@@ -1,0 +1,318 @@
+#include "database/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace vesmor {
+
+namespace {
+
+const QString unknownError = QStringLiteral("unknown error");
+
+QString messageOf(sqlite3* handle)
+{
+    return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : unknownError;
+}
+
+// SQLite is built to read names beginning with "file:" as URIs with options of their own. A
+// relative path that happens to begin so is meant as a plain file name.
+QByteArray plainFileName(const QString& path)
+{
+    QString name = path;
+    if (name.startsWith(QLatin1String("file:")))
+        name.prepend(QLatin1String("./"));
+    return name.toUtf8();
+}
+
+} // namespace
+
+void Database::Closer::operator()(sqlite3* handle) const
+{
+    // The _v2 form waits for statements that are still alive instead of failing.
+    sqlite3_close_v2(handle);
+}
+
+Database::Database(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    // A connection belongs to one thread at a time, so SQLite's own locking around every call
+    // (every column of every row read) would only cost time.
+    const int rc = sqlite3_open_v2(plainFileName(path).constData(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    handle_.reset(raw);
+    if (rc != SQLITE_OK)
+        throw Error(QStringLiteral("Could not open database: ") + messageOf(raw));
+
+    sqlite3_busy_timeout(raw, 5000);
+    // A file that is not a database is first noticed here, with SQLite's own message; the
+    // handle is released by handle_ as the exception leaves the constructor.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::exec(const QString& sql)
+{
+    if (!handle_)
+        throw Error(unknownError);
+    char* raw = nullptr;
+    const int rc = sqlite3_exec(handle_.get(), sql.toUtf8().constData(), nullptr, nullptr, &raw);
+    const std::unique_ptr<char, decltype(&sqlite3_free)> message(raw, &sqlite3_free);
+    if (rc == SQLITE_OK)
+        return;
+    throw Error(message ? QString::fromUtf8(message.get()) : messageOf(handle_.get()));
+}
+
+qint64 Database::run(const QString& sql, const QList<DbValue>& args)
+{
+    Statement statement = prepare(sql);
+    statement.bind(args);
+    statement.step();
+    return lastInsertRowId();
+}
+
+Database::Statement Database::prepare(const QString& sql)
+{
+    if (!handle_)
+        throw Error(QStringLiteral("SQL error: ") + unknownError);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(handle_.get(), utf8.constData(), int(utf8.size()), &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK)
+        throw Error(QStringLiteral("SQL error: ") + messageOf(handle_.get()));
+    return statement;
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return handle_ ? sqlite3_last_insert_rowid(handle_.get()) : 0;
+}
+
+qint64 Database::userVersion()
+{
+    const QList<qint64> rows
+        = query(QStringLiteral("PRAGMA user_version;"), {}, [](const Row& row) { return row.int64(0); });
+    return rows.isEmpty() ? 0 : rows.first();
+}
+
+qint64 Database::applicationId()
+{
+    const QList<qint64> rows
+        = query(QStringLiteral("PRAGMA application_id;"), {}, [](const Row& row) { return row.int64(0); });
+    return rows.isEmpty() ? 0 : rows.first();
+}
+
+void Database::backup(const QString& path)
+{
+    if (!handle_)
+        throw Error(unknownError);
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) {
+        QFile old(path);
+        if (!old.remove())
+            throw Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
+    }
+    try {
+        // The path is bound, not pasted into the SQL text, so no file name can change the statement.
+        run(QStringLiteral("VACUUM INTO ?;"), {QString::fromUtf8(plainFileName(path))});
+    } catch (const Error&) {
+        // A copy cut short (a full disk) must not pass for a backup later.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!handle_)
+        return;
+    sqlite3* handle = handle_.get();
+    sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    handle_.reset();
+}
+
+// Row
+
+qint64 Database::Row::int64(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+QString Database::Row::text(int column) const
+{
+    // The text pointer comes first: asking for the length first could convert the value twice.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!data)
+        return QString();
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+}
+
+std::optional<qint64> Database::Row::optionalInt64(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return int64(column);
+}
+
+QByteArray Database::Row::blob(int column) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (!data)
+        return QByteArray();
+    return QByteArray(data, sqlite3_column_bytes(statement_, column));
+}
+
+double Database::Row::real(int column) const
+{
+    return sqlite3_column_double(statement_, column);
+}
+
+bool Database::Row::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+int Database::Row::columnCount() const
+{
+    return sqlite3_column_count(statement_);
+}
+
+DbValue::Type Database::Row::type(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return DbValue::Type::integer;
+    case SQLITE_FLOAT:
+        return DbValue::Type::real;
+    case SQLITE_TEXT:
+        return DbValue::Type::text;
+    case SQLITE_BLOB:
+        return DbValue::Type::blob;
+    default:
+        return DbValue::Type::null;
+    }
+}
+
+QByteArrayView Database::Row::bytes(int column) const
+{
+    // The pointer comes first: asking for the length first could convert the value twice.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArrayView(data, data ? sqlite3_column_bytes(statement_, column) : 0);
+}
+
+// Statement
+
+Database::Statement::Statement(Statement&& other) noexcept
+    : statement_(std::exchange(other.statement_, nullptr))
+{
+}
+
+Database::Statement& Database::Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(statement_);
+        statement_ = std::exchange(other.statement_, nullptr);
+    }
+    return *this;
+}
+
+Database::Statement::~Statement()
+{
+    sqlite3_finalize(statement_);
+}
+
+void Database::Statement::bind(const QList<DbValue>& args)
+{
+    // Text without a statement (empty or only a comment) compiles to nothing; it binds nothing.
+    if (!statement_)
+        return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    int index = 1;
+    for (const DbValue& value : args) {
+        switch (value.type()) {
+        case DbValue::Type::null:
+            sqlite3_bind_null(statement_, index);
+            break;
+        case DbValue::Type::integer:
+            sqlite3_bind_int64(statement_, index, value.integer());
+            break;
+        case DbValue::Type::real:
+            sqlite3_bind_double(statement_, index, value.real());
+            break;
+        case DbValue::Type::text:
+            sqlite3_bind_text64(statement_, index, value.bytes().constData(), value.bytes().size(),
+                SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case DbValue::Type::blob:
+            // A null data pointer would bind NULL, so an empty blob gets a zero-length blob of its own.
+            if (value.bytes().isEmpty())
+                sqlite3_bind_zeroblob(statement_, index, 0);
+            else
+                sqlite3_bind_blob64(
+                    statement_, index, value.bytes().constData(), value.bytes().size(), SQLITE_TRANSIENT);
+            break;
+        }
+        ++index;
+    }
+}
+
+bool Database::Statement::step()
+{
+    if (!statement_)
+        return false;
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const Error error(messageOf(sqlite3_db_handle(statement_)));
+    sqlite3_reset(statement_);
+    throw error;
+}
+
+void Database::Statement::reset()
+{
+    if (statement_)
+        sqlite3_reset(statement_);
+}
+
+// Transaction
+
+Database::Transaction::Transaction(Database& db, const QString& begin)
+    : db_(db)
+{
+    db_.exec(begin);
+}
+
+Database::Transaction::~Transaction()
+{
+    // SQLite may have rolled the transaction back itself after certain errors; then there is
+    // nothing left to undo.
+    if (!active_ || !db_.isOpen() || sqlite3_get_autocommit(db_.handle()))
+        return;
+    try {
+        db_.exec(QStringLiteral("ROLLBACK;"));
+    } catch (const Error&) {
+        // The error that left the scope is the one worth reporting.
+    }
+}
+
+void Database::Transaction::commit()
+{
+    db_.exec(QStringLiteral("COMMIT;"));
+    active_ = false;
+}
+
+} // namespace vesmor

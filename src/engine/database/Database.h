@@ -1,0 +1,187 @@
+#pragma once
+
+#include "core/UserError.h"
+#include "database/DbValue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vesmor {
+
+// The SQLite connection of one database file: the data file, a working copy or a backup.
+// Every feature runs its own SQL through it. A connection belongs to one thread at a time.
+class Database {
+public:
+    class Error;
+    class Row;
+    class Statement;
+    class Transaction;
+
+    // Opens or creates the database at `path` in rollback-journal mode with foreign keys
+    // enforced and a five-second busy timeout. Throws Error.
+    explicit Database(const QString& path);
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs a script of statements separated by ";", without arguments or result rows. The
+    // script stops at the first failing statement; the statements before it stay applied.
+    void exec(const QString& sql);
+
+    // Runs the first statement of `sql` once with `args` bound to its "?" in order and returns
+    // the connection's last inserted row id (meaningful after an INSERT only).
+    qint64 run(const QString& sql, const QList<DbValue>& args = {});
+
+    // Runs the first statement of `sql` and maps each result row through `map`, which takes a
+    // `const Database::Row&`. The element type is `T`, or what `map` returns when `T` is left out.
+    // A failure after some rows throws and returns nothing.
+    template<class T = void, class Fn>
+    auto query(const QString& sql, const QList<DbValue>& args, Fn map)
+        -> QList<std::conditional_t<std::is_void_v<T>, std::invoke_result_t<Fn&, const Row&>, T>>;
+
+    // Compiles the first statement of `sql` for repeated binding and stepping, the fast path
+    // of bulk writers. Throws Error ("SQL error: ...").
+    Statement prepare(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+
+    // The schema version and the application id in the file's header.
+    qint64 userVersion();
+    qint64 applicationId();
+
+    // Brings the schema up to the current version and stamps the application id (Migrations.cpp).
+    void migrate();
+
+    // Writes a compact copy of the database to `path`, replacing a file already there. On
+    // failure no file is left at `path`.
+    void backup(const QString& path);
+
+    // Ends the connection after folding any write-ahead log back into the file, so that a
+    // closed database is one file. Calling it again does nothing.
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    sqlite3* handle() { return handle_.get(); }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* handle) const;
+    };
+    std::unique_ptr<sqlite3, Closer> handle_;
+};
+
+// Every failure of the connection. The text is complete and shown to the user as it is:
+// "Could not open database: ...", "SQL error: ..." for a statement that does not compile, or
+// SQLite's message alone for a statement or script that fails while running.
+class Database::Error : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// The current result row of a statement, valid only while that row is current (during the
+// row callback of query). Columns count from 0.
+class Database::Row {
+public:
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+
+    // NULL reads as 0, "", an empty byte array or 0.0; isNull and optionalInt64 tell them apart.
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    std::optional<qint64> optionalInt64(int column) const;
+    QByteArray blob(int column) const;
+    double real(int column) const;
+    bool isNull(int column) const;
+    int columnCount() const;
+    // The stored type of the value, for readers that must tell 5 from '5'.
+    DbValue::Type type(int column) const;
+    // The stored bytes of a text or blob without a copy, valid until the statement moves on.
+    QByteArrayView bytes(int column) const;
+
+private:
+    friend class Database::Statement;
+    explicit Row(sqlite3_stmt* statement)
+        : statement_(statement)
+    {
+    }
+    sqlite3_stmt* statement_;
+};
+
+// A compiled statement, finalised when it goes. Use: bind, step until it returns false, and
+// bind again for the next round; bind resets the statement and clears the earlier arguments, so
+// no value of an earlier round is ever stepped again by mistake.
+class Database::Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Binds argument i to the (i + 1)-th parameter; parameters without an argument are NULL.
+    void bind(const QList<DbValue>& args);
+
+    // True when a result row is available, false when the statement has finished. A failure
+    // throws Error with SQLite's message and leaves the statement reset, ready for new arguments.
+    bool step();
+
+    // Rewinds the statement to run again with the same arguments.
+    void reset();
+
+    Row row() const { return Row(statement_); }
+    qint64 int64(int column) const { return row().int64(column); }
+    QString text(int column) const { return row().text(column); }
+    std::optional<qint64> optionalInt64(int column) const { return row().optionalInt64(column); }
+    QByteArray blob(int column) const { return row().blob(column); }
+    double real(int column) const { return row().real(column); }
+    bool isNull(int column) const { return row().isNull(column); }
+
+private:
+    friend class Database;
+    explicit Statement(sqlite3_stmt* statement)
+        : statement_(statement)
+    {
+    }
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Keeps the rule that a change is one transaction: the constructor begins it ("BEGIN;" or a
+// given text such as "BEGIN IMMEDIATE;"), commit() ends it, and leaving the scope without a
+// successful commit, also by an exception, rolls it back.
+class Database::Transaction {
+public:
+    explicit Transaction(Database& db, const QString& begin = QStringLiteral("BEGIN;"));
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& db_;
+    bool active_ = true;
+};
+
+template<class T, class Fn>
+auto Database::query(const QString& sql, const QList<DbValue>& args, Fn map)
+    -> QList<std::conditional_t<std::is_void_v<T>, std::invoke_result_t<Fn&, const Row&>, T>>
+{
+    QList<std::conditional_t<std::is_void_v<T>, std::invoke_result_t<Fn&, const Row&>, T>> results;
+    Statement statement = prepare(sql);
+    statement.bind(args);
+    const Row row = statement.row();
+    while (statement.step())
+        results.append(map(row));
+    return results;
+}
+
+} // namespace vesmor

@@ -1,0 +1,35 @@
+#include "document/OpenRequests.h"
+
+namespace vesmor {
+
+OpenRequests& OpenRequests::shared()
+{
+    static OpenRequests requests;
+    return requests;
+}
+
+void OpenRequests::add(const QStringList& paths)
+{
+    OpenRequests& self = shared();
+    self.asked_ = true;
+    self.lastAsked_ = QDateTime::currentDateTime();
+    self.pending_ += paths;
+    Q_EMIT self.filesAdded();
+}
+
+QStringList OpenRequests::takePending()
+{
+    return std::exchange(shared().pending_, {});
+}
+
+bool OpenRequests::finderAskedToOpen()
+{
+    return shared().asked_;
+}
+
+QDateTime OpenRequests::lastAsked()
+{
+    return shared().lastAsked_;
+}
+
+} // namespace vesmor

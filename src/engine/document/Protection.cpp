@@ -1,0 +1,126 @@
+#include "document/Protection.h"
+
+#include "database/Database.h"
+#include "document/Backups.h"
+#include "document/DataFiles.h"
+#include "document/SessionSnapshot.h"
+#include "files/AtomicFile.h"
+#include "files/DocCrypto.h"
+#include "files/DocumentFiles.h"
+#include "files/WorkFolders.h"
+#include "store/AppStore.h"
+
+#include <QFileInfo>
+
+namespace vesmor {
+
+namespace {
+
+const QString kSaveSnapshot = QStringLiteral("save-snapshot.sqlite");
+const QString kBackupSnapshot = QStringLiteral("backup-snapshot.sqlite");
+
+QString besideWork(const AppStore& store, const QString& name)
+{
+    return QFileInfo(store.workPath()).absolutePath() + QLatin1Char('/') + name;
+}
+
+// A compact copy of the working database, sealed with the file's key. The copy goes through a
+// file in the work folder because the connection keeps writing to the working copy itself.
+QByteArray sealedCopy(AppStore& store, const QString& snapshotName)
+{
+    const QString snapshot = besideWork(store, snapshotName);
+    const DocumentFiles::RemoveOnExit removeSnapshot(snapshot);
+    store.db()->backup(snapshot);
+    const DocumentFiles::MappedFile image(snapshot);
+    return store.docCrypto()->encrypt(image.bytes());
+}
+
+} // namespace
+
+void setDocumentState(
+    AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto)
+{
+    store.setDataPath(document);
+    store.setWorkPath(work);
+    const bool isProtected = crypto != nullptr;
+    store.setDocCrypto(std::move(crypto));
+    store.setReconcile(std::nullopt);
+    store.setIsProtected(isProtected);
+    rememberFile(store, document);
+}
+
+bool saveProtected(AppStore& store, bool silent)
+{
+    if (!store.docCrypto() || store.workPath().isEmpty() || !store.db())
+        return true;
+    if (store.isImporting()) {
+        // The import writes the working copy; a seal now could catch it half done. The autosave
+        // tries again after the next quiet period so that earlier changes are not left unsealed.
+        if (store.isDirty())
+            store.autosaveTimer().start();
+        return false;
+    }
+    store.cancelAutosave();
+    const QString name = QFileInfo(store.dataPath()).fileName();
+    try {
+        AtomicFile::write(
+            DocumentFiles::replacementTarget(store.dataPath()), sealedCopy(store, kSaveSnapshot));
+    } catch (const UserError& error) {
+        store.setErrorMessage(
+            DocumentFiles::quoted(name) + QStringLiteral(" could not be saved. ") + error.message());
+        return false;
+    }
+    store.setIsDirty(false);
+    if (!silent)
+        store.setStatusMessage(QStringLiteral("Saved ") + name + QStringLiteral("."));
+    return true;
+}
+
+void saveDocument(AppStore& store)
+{
+    if (!store.fileOpen() || !store.db())
+        return;
+    if (store.docCrypto()) {
+        saveProtected(store, false);
+        return;
+    }
+    store.attempt([&] {
+        store.db()->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        store.setStatusMessage(QStringLiteral("Saved ") + QFileInfo(store.dataPath()).fileName()
+            + QStringLiteral(". Changes to this file are written as you make them."));
+    });
+}
+
+bool shutdownDocument(AppStore& store)
+{
+    if (!store.fileOpen())
+        return true;
+    if (store.isImporting()) {
+        // The import's own connection is writing the working copy: quitting now would remove it.
+        store.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
+        return false;
+    }
+    autoBackup(store);
+    if (!saveProtected(store, true))
+        return false;
+    discardSessionSnapshot(store);
+    store.cancelAutosave();
+    if (auto database = store.takeDatabase())
+        database->close();
+    if (store.docCrypto() && !store.workPath().isEmpty())
+        WorkFolders::removeContaining(store.workPath());
+    return true;
+}
+
+void writeBackup(AppStore& store, const QString& target)
+{
+    if (!store.db())
+        return;
+    if (store.docCrypto() && !store.workPath().isEmpty()) {
+        AtomicFile::write(target, sealedCopy(store, kBackupSnapshot));
+        return;
+    }
+    DocumentFiles::writeDatabaseCopy(*store.db(), target);
+}
+
+} // namespace vesmor

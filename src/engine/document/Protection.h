@@ -1,0 +1,56 @@
+#pragma once
+
+#include "files/DocCrypto.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+class Database;
+
+// The life of an open data file on disk. A plain file is opened in place; a protected one is
+// decrypted into "work.sqlite" in a private work folder and sealed back into its container
+// 4 seconds after the last change, on File > Save, before another file is opened or created,
+// before it is closed, and at quit.
+
+// Records a newly opened file: the document, the database really open, and its key record.
+void setDocumentState(
+    AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto);
+
+// Seals the working database of a protected file into its document. True when saved or when there
+// was nothing to save; false when the save failed (its message is shown, also when silent) or was
+// put off by a running import. The document on disk is then the previous container.
+bool saveProtected(AppStore& store, bool silent);
+
+// File > Save.
+void saveDocument(AppStore& store);
+
+// At quit: backup, silent save, connection closed, work folder removed. False, with nothing
+// closed or removed, while an import runs or when a protected file could not be saved: the caller
+// must not quit then, since the working copy holds the only copy of the latest changes.
+bool shutdownDocument(AppStore& store);
+
+// Writes a backup copy of the open database to `target`, sealed with the file's key when it is
+// protected, replacing the target only once the copy is complete. Nothing without an open
+// database. Throws UserError.
+void writeBackup(AppStore& store, const QString& target);
+
+// Prepares a connection to the working copy of a protected file. The working copy is never the
+// lasting record (the sealed document is, and a working copy left by a crash is purged), so SQLite
+// need not flush it, nor the copies a save makes of it, to the disk.
+void prepareWorkingCopy(Database& db);
+
+// Reads a container and asks for its password until it opens; nothing when the user cancels or
+// the file cannot be used (the reason is then the store's error message).
+std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path);
+
+// Opens a protected data file as the current file, asking for its password.
+void openProtected(AppStore& store, const QString& document);
+// Creates a new, empty protected data file at `document` and makes it the current file.
+void createProtected(AppStore& store, const QString& document, const QString& password);
+
+} // namespace vesmor

@@ -1,0 +1,351 @@
+#include "export/Export.h"
+
+#include "core/AccountKind.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "files/AtomicFile.h"
+#include "store/AppStore.h"
+#include "store/UserPrompts.h"
+
+#include <QCollator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+const QString kSplitQuery = QStringLiteral(
+    "SELECT category, tag, transfer_account, memo, amount_cents FROM splits WHERE txn_id = ? "
+    "ORDER BY id");
+
+struct ExportSplit {
+    QString category;
+    QString tag;
+    QString transfer;
+    QString memo;
+    qint64 amountCents = 0;
+};
+
+// Unsigned magnitude, so that even the smallest 64-bit amount is written without overflow.
+quint64 magnitudeOf(qint64 cents)
+{
+    return cents < 0 ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+}
+
+QString unsignedAmount(quint64 magnitude)
+{
+    return QString::number(magnitude / 100) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// "-45.10", "0.05", "1234.56": no grouping, two fraction digits.
+QString qifAmount(qint64 cents)
+{
+    return (cents < 0 ? QStringLiteral("-") : QString()) + unsignedAmount(magnitudeOf(cents));
+}
+
+QString qifType(AccountKind kind)
+{
+    switch (kind) {
+    case AccountKind::checking:
+    case AccountKind::cash:
+    case AccountKind::savings:
+    case AccountKind::moneyMarket:
+        return QStringLiteral("Bank");
+    case AccountKind::creditCard:
+    case AccountKind::lineOfCredit:
+        return QStringLiteral("CCard");
+    case AccountKind::asset:
+        return QStringLiteral("Oth A");
+    default:
+        break;
+    }
+    return AccountKinds::isValuation(kind) ? QStringLiteral("Port") : QStringLiteral("Oth L");
+}
+
+// "03/05/2025" for "2025-03-05"; any other text unchanged.
+QString qifDate(const QString& date)
+{
+    const QStringList pieces = date.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    if (pieces.size() != 3)
+        return date;
+    return pieces[1] + QLatin1Char('/') + pieces[2] + QLatin1Char('/') + pieces[0];
+}
+
+QString qifCategory(const QString& category, const QString& tag, const QString& transfer)
+{
+    QString text = transfer.isEmpty() ? category : QLatin1Char('[') + transfer + QLatin1Char(']');
+    if (!tag.isEmpty())
+        text += QLatin1Char('/') + tag;
+    return text;
+}
+
+// A QIF field is one line: a line break inside a text would start a new field.
+QString cleaned(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+Database& openDatabase(const AppStore& store)
+{
+    Database* db = store.db();
+    if (!db)
+        throw Database::Error(QStringLiteral("No data to export."));
+    return *db;
+}
+
+QList<ExportSplit> splitsOf(Database::Statement& splits, qint64 txnID)
+{
+    QList<ExportSplit> lines;
+    splits.bind({txnID});
+    while (splits.step()) {
+        lines.append(
+            ExportSplit {splits.text(0), splits.text(1), splits.text(2), splits.text(3), splits.int64(4)});
+    }
+    return lines;
+}
+
+class QifWriter {
+public:
+    void line(const QString& text)
+    {
+        text_ += text;
+        text_ += QLatin1Char('\n');
+    }
+    void field(QChar code, const QString& value) { line(code + value); }
+
+    void account(const Account& account)
+    {
+        field(u'N', cleaned(account.name));
+        field(u'B', qifAmount(account.balanceCents));
+        field(u'T', qifType(account.kind));
+        line(QStringLiteral("^"));
+    }
+
+    QString take() { return std::move(text_); }
+
+private:
+    QString text_;
+};
+
+QList<Account> accountsInNameOrder(const AppStore& store)
+{
+    QList<Account> accounts = store.accounts();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(accounts.begin(), accounts.end(),
+        [&collator](const Account& a, const Account& b) { return collator.compare(a.name, b.name) < 0; });
+    return accounts;
+}
+
+void writeCategories(Database& db, QifWriter& qif)
+{
+    qif.line(QStringLiteral("!Type:Cat"));
+    Database::Statement categories = db.prepare(
+        QStringLiteral("SELECT name, description, is_income, is_tax FROM categories ORDER BY name"));
+    categories.bind({});
+    while (categories.step()) {
+        qif.field(u'N', cleaned(categories.text(0)));
+        const QString description = categories.text(1);
+        if (!description.isEmpty())
+            qif.field(u'D', cleaned(description));
+        qif.line(categories.int64(2) == 1 ? QStringLiteral("I") : QStringLiteral("E"));
+        if (categories.int64(3) == 1)
+            qif.line(QStringLiteral("T"));
+        qif.line(QStringLiteral("^"));
+    }
+}
+
+void writeTransactions(
+    Database::Statement& txns, Database::Statement& splits, qint64 accountID, QifWriter& qif)
+{
+    struct Row {
+        qint64 id;
+        QString date, check, payee, memo;
+        qint64 amountCents;
+        QString cleared, category, tag, transfer;
+        qint64 splitCount;
+    };
+    // Read the account's rows first: the split statement is stepped for each of them.
+    QList<Row> rows;
+    txns.bind({accountID});
+    while (txns.step()) {
+        rows.append(Row {txns.int64(0), txns.text(1), txns.text(2), txns.text(3), txns.text(4), txns.int64(5),
+            txns.text(6), txns.text(7), txns.text(8), txns.text(9), txns.int64(10)});
+    }
+    for (const Row& row : rows) {
+        qif.field(u'D', qifDate(row.date));
+        qif.field(u'P', cleaned(row.payee));
+        qif.field(u'M', cleaned(row.memo));
+        qif.field(u'T', qifAmount(row.amountCents));
+        if (!row.cleared.isEmpty())
+            qif.field(u'C', row.cleared);
+        if (!row.check.isEmpty())
+            qif.field(u'N', cleaned(row.check));
+        if (row.splitCount == 0) {
+            const QString category = qifCategory(row.category, row.tag, row.transfer);
+            if (!category.isEmpty())
+                qif.field(u'L', cleaned(category));
+        } else {
+            for (const ExportSplit& split : splitsOf(splits, row.id)) {
+                qif.field(u'S', cleaned(qifCategory(split.category, split.tag, split.transfer)));
+                qif.field(u'E', cleaned(split.memo));
+                qif.field(u'$', qifAmount(split.amountCents));
+            }
+        }
+        qif.line(QStringLiteral("^"));
+    }
+}
+
+// Quoted when a comma, a double quote or a line break would otherwise end the field early; a
+// carriage return counts as a line break, since spreadsheets start a new row at it.
+QString csvField(const QString& value)
+{
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"'))
+        && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
+}
+
+QString csvStatus(const QString& cleared)
+{
+    if (cleared == QLatin1String("X"))
+        return QStringLiteral("Reconciled");
+    if (cleared == QLatin1String("*"))
+        return QStringLiteral("Cleared");
+    return {};
+}
+
+QString csvPayment(qint64 cents)
+{
+    return cents < 0 ? unsignedAmount(magnitudeOf(cents)) : QString();
+}
+
+QString csvDeposit(qint64 cents)
+{
+    return cents > 0 ? qifAmount(cents) : QString();
+}
+
+void csvRow(QString& out, const QStringList& fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += csvField(fields[i]);
+    }
+    out += QLatin1Char('\n');
+}
+
+struct ExportFormat {
+    QString panelTitle;
+    QString namePrefix;
+    QString extension;
+    QString label;
+    QString (*build)(const AppStore&);
+};
+
+void exportWithPanel(AppStore& store, const ExportFormat& format)
+{
+    UserPrompts::FilePanel panel;
+    panel.title = format.panelTitle;
+    panel.proposedName = format.namePrefix + DateUtil::todayISO() + format.extension;
+    const std::optional<UserPrompts::SaveChoice> choice = store.prompts().chooseSaveLocation(panel);
+    if (!choice)
+        return;
+    store.attempt([&] {
+        const QString text = format.build(store);
+        AtomicFile::write(choice->path, text.toUtf8());
+        store.setStatusMessage(
+            QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(choice->path).fileName()));
+    });
+}
+
+} // namespace
+
+QString qifText(const AppStore& store)
+{
+    Database& db = openDatabase(store);
+    QifWriter qif;
+    qif.line(QStringLiteral("!Option:AutoSwitch"));
+    qif.line(QStringLiteral("!Account"));
+    const QList<Account> accounts = accountsInNameOrder(store);
+    for (const Account& account : accounts)
+        qif.account(account);
+    qif.line(QStringLiteral("!Clear:AutoSwitch"));
+    writeCategories(db, qif);
+
+    Database::Statement txns = db.prepare(QStringLiteral(
+        "SELECT id, date, check_no, payee, memo, amount_cents, cleared, category, tag, "
+        "transfer_account, split_count FROM transactions WHERE account_id = ? ORDER BY date, id"));
+    Database::Statement splits = db.prepare(kSplitQuery);
+    // Investing accounts are listed with their value but have no register other programs can take.
+    for (const Account& account : accounts) {
+        if (AccountKinds::isValuation(account.kind))
+            continue;
+        qif.line(QStringLiteral("!Account"));
+        qif.account(account);
+        qif.line(QStringLiteral("!Type:") + qifType(account.kind));
+        writeTransactions(txns, splits, account.id, qif);
+    }
+    return qif.take();
+}
+
+QString csvText(const AppStore& store)
+{
+    Database& db = openDatabase(store);
+    QString out = QStringLiteral(
+        "Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split\n");
+    struct Row {
+        qint64 id;
+        QString date, account, check, payee, category, tag, transfer;
+        qint64 amountCents;
+        QString memo, cleared;
+        qint64 splitCount;
+    };
+    const QList<Row> rows = db.query<Row>(
+        QStringLiteral(
+            "SELECT t.id, t.date, a.name, t.check_no, t.payee, t.category, t.tag, t.transfer_account, "
+            "t.amount_cents, t.memo, t.cleared, t.split_count FROM transactions t JOIN accounts a ON "
+            "a.id = t.account_id ORDER BY t.date, t.id"),
+        {}, [](const Database::Row& row) {
+            return Row {row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
+                row.text(6), row.text(7), row.int64(8), row.text(9), row.text(10), row.int64(11)};
+        });
+    Database::Statement splits = db.prepare(kSplitQuery);
+    for (const Row& row : rows) {
+        const QString status = csvStatus(row.cleared);
+        if (row.splitCount == 0) {
+            csvRow(out,
+                {row.date, row.account, row.check, row.payee, row.category, row.tag, row.transfer,
+                    csvPayment(row.amountCents), csvDeposit(row.amountCents), row.memo, status,
+                    QStringLiteral("N")});
+            continue;
+        }
+        for (const ExportSplit& split : splitsOf(splits, row.id)) {
+            csvRow(out,
+                {row.date, row.account, row.check, row.payee, split.category, split.tag, split.transfer,
+                    csvPayment(split.amountCents), csvDeposit(split.amountCents),
+                    split.memo.isEmpty() ? row.memo : split.memo, status, QStringLiteral("Y")});
+        }
+    }
+    return out;
+}
+
+void exportQIFWithPanel(AppStore& store)
+{
+    exportWithPanel(store,
+        {QStringLiteral("Export to QIF"), QStringLiteral("Vesmor Export "), QStringLiteral(".qif"),
+            QStringLiteral("QIF"), &qifText});
+}
+
+void exportCSVWithPanel(AppStore& store)
+{
+    exportWithPanel(store,
+        {QStringLiteral("Export All Transactions to CSV"), QStringLiteral("Vesmor Transactions "),
+            QStringLiteral(".csv"), QStringLiteral("CSV"), &csvText});
+}
+
+} // namespace vesmor

@@ -1,0 +1,169 @@
+#include "files/DocumentFiles.h"
+
+#include "core/UserError.h"
+#include "database/Database.h"
+#include "files/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vesmor::DocumentFiles {
+
+namespace {
+
+[[noreturn]] void failRead(const QString& path, const QString& reason)
+{
+    throw UserError(QStringLiteral("Could not read %1: %2").arg(quoted(QFileInfo(path).fileName()), reason));
+}
+
+[[noreturn]] void failWrite(const QString& path, const QString& reason)
+{
+    throw UserError(QStringLiteral("Could not write %1: %2").arg(quoted(QFileInfo(path).fileName()), reason));
+}
+
+// A short write is retried, so that a full disk shows as the failing call's own reason.
+bool writeAll(QFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("“") + name + QStringLiteral("”");
+}
+
+QString replacementTarget(const QString& document)
+{
+    const QFileInfo info(document);
+    if (!info.isSymLink())
+        return document;
+    const QString resolved = info.canonicalFilePath();
+    return resolved.isEmpty() ? document : resolved;
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failRead(path, file.errorString());
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size || file.error() != QFileDevice::NoError)
+        failRead(path, file.errorString());
+    return bytes;
+}
+
+MappedFile::MappedFile(const QString& path)
+    : file_(path)
+{
+    if (!file_.open(QIODevice::ReadOnly))
+        failRead(path, file_.errorString());
+    const qint64 size = file_.size();
+    if (size == 0)
+        return;
+    uchar* data = file_.map(0, size);
+    if (!data)
+        failRead(path, file_.errorString());
+    bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(data), size);
+}
+
+MappedFile::~MappedFile()
+{
+    bytes_.clear();
+    file_.close(); // unmaps
+}
+
+void writePrivate(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        failWrite(path, file.errorString());
+    const bool written = writeAll(file, bytes.constData(), bytes.size()) && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written) {
+        QFile::remove(path);
+        failWrite(path, reason);
+    }
+}
+
+void removeCompanions(const QString& databasePath)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(databasePath + QLatin1String(suffix));
+}
+
+void writeDatabaseCopy(Database& db, const QString& target)
+{
+    const QString temporary = AtomicFile::temporaryPathBeside(target);
+    try {
+        db.backup(temporary);
+    } catch (const UserError& error) {
+        QFile::remove(temporary);
+        failWrite(target, error.message());
+    }
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(temporary, QFile::permissions(target));
+    // The copy is complete; only now may the target's old companions go.
+    removeCompanions(target);
+    AtomicFile::commit(temporary, target);
+}
+
+QString stageCopy(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        failRead(source, in.errorString());
+    const QString temporary = AtomicFile::temporaryPathBeside(target);
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        failWrite(target, out.errorString());
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), chunk);
+        if (got < 0) {
+            const QString reason = in.errorString();
+            out.close();
+            QFile::remove(temporary);
+            failRead(source, reason);
+        }
+        if (got == 0)
+            break;
+        if (!writeAll(out, buffer.constData(), got)) {
+            const QString reason = out.errorString();
+            out.close();
+            QFile::remove(temporary);
+            failWrite(target, reason);
+        }
+    }
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.close();
+        QFile::remove(temporary);
+        failWrite(target, reason);
+    }
+    out.close();
+    // A replaced file keeps the permissions of the one it replaces.
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(temporary, QFile::permissions(target));
+    return temporary;
+}
+
+RemoveOnExit::~RemoveOnExit()
+{
+    if (!path_.isEmpty())
+        QFile::remove(path_);
+}
+
+} // namespace vesmor::DocumentFiles

@@ -1,0 +1,402 @@
+#include "reports/ReportFilters.h"
+
+#include "core/AccountKind.h"
+#include "database/Database.h"
+#include "store/AppStore.h"
+
+#include <QLocale>
+
+#include <array>
+
+namespace vesmor {
+
+namespace {
+
+template<class Enum> struct Named {
+    Enum value;
+    const char* raw;
+};
+
+constexpr std::array<Named<DateOption>, 17> dateOptionNames = {{
+    {DateOption::all, "All Dates"},
+    {DateOption::thisMonth, "This Month"},
+    {DateOption::thisQuarter, "This Quarter"},
+    {DateOption::thisYear, "This Year"},
+    {DateOption::lastMonth, "Last Month"},
+    {DateOption::lastQuarter, "Last Quarter"},
+    {DateOption::lastYear, "Last Year"},
+    {DateOption::monthToDate, "Month to Date"},
+    {DateOption::quarterToDate, "Quarter to Date"},
+    {DateOption::ytd, "Year to Date"},
+    {DateOption::last7, "Last 7 Days"},
+    {DateOption::last14, "Last 14 Days"},
+    {DateOption::last30, "Last 30 Days"},
+    {DateOption::last60, "Last 60 Days"},
+    {DateOption::last90, "Last 90 Days"},
+    {DateOption::last12, "Last 12 Months"},
+    {DateOption::custom, "Custom Dates\u2026"},
+}};
+
+constexpr std::array<Named<ScopeChoice>, 2> scopeNames = {{
+    {ScopeChoice::banking, "All Banking & Investing"},
+    {ScopeChoice::all, "All Accounts"},
+}};
+
+constexpr std::array<Named<TxnTypeFilter>, 4> typeNames = {{
+    {TxnTypeFilter::any, "Any Type"},
+    {TxnTypeFilter::payments, "Payments"},
+    {TxnTypeFilter::deposits, "Deposits"},
+    {TxnTypeFilter::transfers, "Transfers"},
+}};
+
+constexpr std::array<Named<StatusFilter>, 4> statusNames = {{
+    {StatusFilter::any, "Any Status"},
+    {StatusFilter::notCleared, "Not Cleared"},
+    {StatusFilter::cleared, "Cleared"},
+    {StatusFilter::reconciled, "Reconciled"},
+}};
+
+// The tables are indexed by the enumeration's value.
+template<class Table> constexpr bool followsDeclarationOrder(const Table& table)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (static_cast<size_t>(table[i].value) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(followsDeclarationOrder(dateOptionNames));
+static_assert(followsDeclarationOrder(scopeNames));
+static_assert(followsDeclarationOrder(typeNames));
+static_assert(followsDeclarationOrder(statusNames));
+
+template<class Table> auto allOf(const Table& table)
+{
+    QList<decltype(table[0].value)> values;
+    for (const auto& entry : table)
+        values.append(entry.value);
+    return values;
+}
+
+template<class Table, class Enum> QString rawOf(const Table& table, Enum value)
+{
+    return QString::fromUtf8(table[static_cast<size_t>(value)].raw);
+}
+
+template<class Table>
+auto fromRawOf(const Table& table, const QString& raw) -> std::optional<decltype(table[0].value)>
+{
+    for (const auto& entry : table) {
+        if (raw == QString::fromUtf8(entry.raw))
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+QDate monthStart(const QDate& day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate quarterStart(const QDate& day)
+{
+    return QDate(day.year(), (day.month() - 1) / 3 * 3 + 1, 1);
+}
+
+QDate yearStart(const QDate& day)
+{
+    return QDate(day.year(), 1, 1);
+}
+
+// The whole period of `months` months that begins on `start`.
+DayBounds period(const QDate& start, int months)
+{
+    if (!start.isValid())
+        return {};
+    return {DateUtil::iso(start), DateUtil::iso(start.addMonths(months).addDays(-1))};
+}
+
+DayBounds toDate(const QDate& start, const QDate& today)
+{
+    if (!start.isValid())
+        return {};
+    return {DateUtil::iso(start), DateUtil::iso(today)};
+}
+
+DayBounds lastDays(int count, const QDate& today)
+{
+    return {DateUtil::iso(today.addDays(1 - count)), DateUtil::iso(today)};
+}
+
+std::optional<QString> dayOrOpen(const QDate& day)
+{
+    return day.isValid() ? std::optional<QString>(DateUtil::iso(day)) : std::nullopt;
+}
+
+DayBounds customBounds(const QDate& first, const QDate& second)
+{
+    if (first.isValid() && second.isValid())
+        return {DateUtil::iso(std::min(first, second)), DateUtil::iso(std::max(first, second))};
+    // A missing date leaves its side open rather than filtering everything out.
+    return {dayOrOpen(first), dayOrOpen(second)};
+}
+
+QString reportItemsFilter(std::optional<qint64> accountID, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, QList<DbValue>& args)
+{
+    QString filter = QStringLiteral("1=1");
+    if (accountID) {
+        filter += QStringLiteral(" AND t.account_id = ?");
+        args.append(*accountID);
+    } else {
+        if (kinds) {
+            QStringList marks;
+            for (const QString& kind : *kinds) {
+                marks.append(QStringLiteral("?"));
+                args.append(kind);
+            }
+            filter += QStringLiteral(" AND a.kind IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        // Accounts hidden from reports stay out of every all-accounts breakdown.
+        filter += QStringLiteral(" AND a.hide_reports = 0");
+    }
+    if (from) {
+        filter += QStringLiteral(" AND t.date >= ?");
+        args.append(*from);
+    }
+    if (to) {
+        filter += QStringLiteral(" AND t.date <= ?");
+        args.append(*to);
+    }
+    return filter;
+}
+
+} // namespace
+
+QString ReportItem::displayDate() const
+{
+    const QStringList pieces = date.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    if (pieces.size() != 3)
+        return date;
+    return pieces[1] + QLatin1Char('/') + pieces[2] + QLatin1Char('/') + pieces[0].right(2);
+}
+
+QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
+    const std::optional<QStringList>& kinds, const std::optional<QString>& from,
+    const std::optional<QString>& to)
+{
+    Database* db = store.db();
+    if (!db)
+        return {};
+    QList<DbValue> args;
+    const QString filter = reportItemsFilter(accountID, kinds, from, to, args);
+    const QString sql
+        = QStringLiteral(
+              "SELECT t.id, t.date, t.check_no, t.payee, t.category, t.tag, t.amount_cents, a.name, "
+              "t.memo, 0\n"
+              "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+              "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+        + filter
+        + QStringLiteral(
+            "\nUNION ALL\n"
+            "SELECT t.id, t.date, t.check_no, t.payee, s.category, s.tag, s.amount_cents, a.name,\n"
+            "       CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, 1\n"
+            "FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
+            "t.account_id\n"
+            "WHERE s.transfer_account = '' AND ")
+        + filter;
+    try {
+        int position = 0;
+        return db->query<ReportItem>(sql, args + args, [&position](const Database::Row& row) {
+            return ReportItem {position++, row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                row.text(5), row.int64(6), row.text(7), row.text(8), row.int64(9) == 1};
+        });
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return {};
+    }
+}
+
+bool isIncomeCategory(const AppStore& store, const QString& path, const QSet<QString>& known)
+{
+    const QSet<QString>& income = store.incomeCategories();
+    QString name = path;
+    while (!name.isEmpty()) {
+        if (income.contains(name))
+            return true;
+        if (known.contains(name))
+            return false;
+        const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return false;
+        name.truncate(colon);
+    }
+    return false;
+}
+
+} // namespace vesmor
+
+namespace vesmor::DateOptions {
+
+const QList<DateOption>& all()
+{
+    static const QList<DateOption> options = allOf(dateOptionNames);
+    return options;
+}
+
+QString rawValue(DateOption option)
+{
+    return rawOf(dateOptionNames, option);
+}
+
+std::optional<DateOption> fromRaw(const QString& raw)
+{
+    return fromRawOf(dateOptionNames, raw);
+}
+
+const QList<QList<DateOption>>& sections()
+{
+    using enum DateOption;
+    static const QList<QList<DateOption>> groups = {
+        {all},
+        {thisMonth, thisQuarter, thisYear},
+        {lastMonth, lastQuarter, lastYear},
+        {monthToDate, quarterToDate, ytd},
+        {last7, last14, last30, last60, last90, last12},
+        {custom},
+    };
+    return groups;
+}
+
+DayBounds bounds(DateOption option, const QDate& customFrom, const QDate& customTo, const QDateTime& now)
+{
+    if (option == DateOption::all)
+        return {};
+    if (option == DateOption::custom)
+        return customBounds(customFrom, customTo);
+    const QDate today = now.isValid() ? now.toLocalTime().date() : QDate();
+    // Without a day to start from there is no range: the caller then filters nothing.
+    if (!today.isValid())
+        return {};
+    switch (option) {
+    case DateOption::thisMonth:
+        return period(monthStart(today), 1);
+    case DateOption::thisQuarter:
+        return period(quarterStart(today), 3);
+    case DateOption::thisYear:
+        return period(yearStart(today), 12);
+    // The moved day is clamped to its month, so on 31 March "last month" is February.
+    case DateOption::lastMonth:
+        return period(monthStart(today.addMonths(-1)), 1);
+    case DateOption::lastQuarter:
+        return period(quarterStart(today.addMonths(-3)), 3);
+    case DateOption::lastYear:
+        return period(yearStart(today.addYears(-1)), 12);
+    case DateOption::monthToDate:
+        return toDate(monthStart(today), today);
+    case DateOption::quarterToDate:
+        return toDate(quarterStart(today), today);
+    case DateOption::ytd:
+        return toDate(yearStart(today), today);
+    case DateOption::last7:
+        return lastDays(7, today);
+    case DateOption::last14:
+        return lastDays(14, today);
+    case DateOption::last30:
+        return lastDays(30, today);
+    case DateOption::last60:
+        return lastDays(60, today);
+    case DateOption::last90:
+        return lastDays(90, today);
+    case DateOption::last12:
+        return {DateUtil::iso(today.addYears(-1)), DateUtil::iso(today)};
+    case DateOption::all:
+    case DateOption::custom:
+        break;
+    }
+    return {};
+}
+
+QString title(DateOption option, const QDate& customFrom, const QDate& customTo)
+{
+    if (option != DateOption::custom)
+        return rawValue(option);
+    const QLocale locale;
+    return locale.toString(customFrom, QStringLiteral("M/d/yy")) + QStringLiteral(" \u2013 ")
+        + locale.toString(customTo, QStringLiteral("M/d/yy"));
+}
+
+} // namespace vesmor::DateOptions
+
+namespace vesmor::ScopeChoices {
+
+const QList<ScopeChoice>& all()
+{
+    static const QList<ScopeChoice> scopes = allOf(scopeNames);
+    return scopes;
+}
+
+QString rawValue(ScopeChoice scope)
+{
+    return rawOf(scopeNames, scope);
+}
+
+std::optional<ScopeChoice> fromRaw(const QString& raw)
+{
+    return fromRawOf(scopeNames, raw);
+}
+
+std::optional<QStringList> kinds(ScopeChoice scope)
+{
+    if (scope == ScopeChoice::all)
+        return std::nullopt;
+    QStringList raws;
+    for (AccountKind kind : AccountKinds::all()) {
+        if (AccountKinds::group(kind) != AccountGroup::propertyDebt)
+            raws.append(AccountKinds::rawValue(kind));
+    }
+    return raws;
+}
+
+} // namespace vesmor::ScopeChoices
+
+namespace vesmor::TxnTypeFilters {
+
+const QList<TxnTypeFilter>& all()
+{
+    static const QList<TxnTypeFilter> filters = allOf(typeNames);
+    return filters;
+}
+
+QString rawValue(TxnTypeFilter filter)
+{
+    return rawOf(typeNames, filter);
+}
+
+std::optional<TxnTypeFilter> fromRaw(const QString& raw)
+{
+    return fromRawOf(typeNames, raw);
+}
+
+} // namespace vesmor::TxnTypeFilters
+
+namespace vesmor::StatusFilters {
+
+const QList<StatusFilter>& all()
+{
+    static const QList<StatusFilter> filters = allOf(statusNames);
+    return filters;
+}
+
+QString rawValue(StatusFilter filter)
+{
+    return rawOf(statusNames, filter);
+}
+
+std::optional<StatusFilter> fromRaw(const QString& raw)
+{
+    return fromRawOf(statusNames, raw);
+}
+
+} // namespace vesmor::StatusFilters
+

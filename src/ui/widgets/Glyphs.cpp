@@ -1,0 +1,178 @@
+#include "widgets/Glyphs.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace vesmor::Glyphs {
+
+namespace {
+
+// Outlines on a 24-unit grid; "C" is replaced by the colour. Strokes are round and 1.7 wide
+// unless a path says otherwise.
+const QHash<QString, QString>& sources()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("house"),
+            QStringLiteral(R"(<path d="M3.5 11.5 L12 4 L20.5 11.5"/><path d="M6 9.8 V20 H18 V9.8"/>)"
+                           R"(<path d="M10 20 V14.5 H14 V20"/>)")},
+        {QStringLiteral("list.bullet.rectangle"),
+            QStringLiteral(
+                R"(<rect x="3" y="4.5" width="18" height="15" rx="3"/>)"
+                R"(<path d="M10.5 9 H17 M10.5 12 H17 M10.5 15 H17"/>)"
+                R"(<circle cx="7.3" cy="9" r="0.6" fill="C"/><circle cx="7.3" cy="12" r="0.6" fill="C"/>)"
+                R"(<circle cx="7.3" cy="15" r="0.6" fill="C"/>)")},
+        {QStringLiteral("chart.pie"),
+            QStringLiteral(R"(<path d="M10.8 4.6 A7.9 7.9 0 1 0 19.4 13.2 H10.8 Z"/>)"
+                           R"(<path d="M13.6 2.6 A7.9 7.9 0 0 1 21.4 10.4 H13.6 Z" fill="C"/>)")},
+        {QStringLiteral("calendar"),
+            QStringLiteral(
+                R"(<rect x="3.5" y="5" width="17" height="15" rx="2.5"/><path d="M3.5 9.5 H20.5"/>)"
+                R"(<path d="M8 3 V6.5 M16 3 V6.5"/><path d="M7.5 13 H9 M11.25 13 H12.75 M15 13 H16.5)"
+                R"( M7.5 16.5 H9 M11.25 16.5 H12.75"/>)")},
+        {QStringLiteral("calendar.badge.clock"),
+            QStringLiteral(R"(<path d="M11 20 H6 A2.5 2.5 0 0 1 3.5 17.5 V7.5 A2.5 2.5 0 0 1 6 5 H18)"
+                           R"( A2.5 2.5 0 0 1 20.5 7.5 V11"/><path d="M3.5 9.5 H20.5"/>)"
+                           R"(<path d="M8 3 V6.5 M16 3 V6.5"/><circle cx="17" cy="17" r="4.5"/>)"
+                           R"(<path d="M17 14.8 V17 L18.6 18.2"/>)")},
+        {QStringLiteral("chart.line.uptrend.xyaxis"),
+            QStringLiteral(R"(<path d="M4 4 V20 H20.5"/><path d="M7.5 15.5 L11 11.5 L14 14 L19.5 7.5"/>)")},
+        {QStringLiteral("chart.bar"),
+            QStringLiteral(
+                R"(<path d="M3.5 20.5 H20.5"/><rect x="5" y="12" width="3.4" height="6" rx="0.8"/>)"
+                R"(<rect x="10.3" y="5" width="3.4" height="13" rx="0.8"/>)"
+                R"(<rect x="15.6" y="9" width="3.4" height="9" rx="0.8"/>)")},
+        {QStringLiteral("slider.horizontal.3"),
+            QStringLiteral(
+                R"(<path d="M3.5 7 H20.5 M3.5 12 H20.5 M3.5 17 H20.5"/>)"
+                R"(<circle cx="9" cy="7" r="2.2" fill="C"/><circle cx="15.5" cy="12" r="2.2" fill="C"/>)"
+                R"(<circle cx="7" cy="17" r="2.2" fill="C"/>)")},
+        {QStringLiteral("doc.text.magnifyingglass"),
+            QStringLiteral(
+                R"(<path d="M11 20.5 H7 A2 2 0 0 1 5 18.5 V5.5 A2 2 0 0 1 7 3.5 H13.5 L18.5 8.5 V11"/>)"
+                R"(<path d="M13.5 3.5 V8.5 H18.5"/><path d="M8 11 H12 M8 14 H10.5"/>)"
+                R"(<circle cx="15.5" cy="15.5" r="3.2"/><path d="M17.8 17.8 L20.8 20.8"/>)")},
+        {QStringLiteral("house.and.flag"),
+            QStringLiteral(R"(<path d="M2.5 13 L9.5 7 L16.5 13"/><path d="M4.5 11.5 V20.5 H14.5 V11.5"/>)"
+                           R"(<path d="M8 20.5 V16 H11 V20.5"/><path d="M18.5 11 V3"/>)"
+                           R"(<path d="M18.5 3.3 H22 L21 5 L22 6.7 H18.5" fill="C"/>)")},
+        {QStringLiteral("lightbulb"),
+            QStringLiteral(
+                R"(<path d="M9.2 16 V15 C9.2 14 8.7 13.3 8 12.6 A5.6 5.6 0 1 1 16 12.6)"
+                R"( C15.3 13.3 14.8 14 14.8 15 V16 Z"/><path d="M9.4 18.5 H14.6 M10.3 21 H13.7"/>)")},
+        {QStringLiteral("checkmark.seal"),
+            QStringLiteral(R"(<path d="M12 2.8 L14.2 4.6 L17 4.3 L17.8 7 L20.3 8.4 L19.4 11.1 L20.6 13.7)"
+                           R"( L18.3 15.3 L18 18.1 L15.2 18.6 L13.6 21 L11 19.8 L8.4 21 L6.8 18.6 L4 18.1)"
+                           R"( L3.7 15.3 L1.4 13.7 L2.6 11.1 L1.7 8.4 L4.2 7 L5 4.3 L7.8 4.6 Z"/>)"
+                           R"(<path d="M8 12 L10.6 14.6 L16 9.2"/>)")},
+        {QStringLiteral("ellipsis"),
+            QStringLiteral(R"(<circle cx="5.5" cy="12" r="1.9" fill="C" stroke="none"/>)"
+                           R"(<circle cx="12" cy="12" r="1.9" fill="C" stroke="none"/>)"
+                           R"(<circle cx="18.5" cy="12" r="1.9" fill="C" stroke="none"/>)")},
+        {QStringLiteral("plus"),
+            QStringLiteral(R"(<path stroke-width="2.3" d="M12 4.5 V19.5 M4.5 12 H19.5"/>)")},
+        {QStringLiteral("chevron.backward"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M15 4.5 L7.5 12 L15 19.5"/>)")},
+        {QStringLiteral("chevron.right"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M9 4.5 L16.5 12 L9 19.5"/>)")},
+        {QStringLiteral("chevron.down"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 9 L12 16.5 L19.5 9"/>)")},
+        {QStringLiteral("dollarsign.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.6" stroke-width="1.4"/>)"
+                R"(<path stroke-width="1.5" d="M15.2 8.6 C14.6 7.5 13.4 6.9 12 6.9 C10.1 6.9 8.8 7.9 8.8 9.3)"
+                R"( C8.8 12.7 15.4 11.2 15.4 14.7 C15.4 16.2 14 17.2 12 17.2 C10.5 17.2 9.2 16.5 8.6 15.3"/>)"
+                R"(<path stroke-width="1.5" d="M12 5 V6.9 M12 17.2 V19"/>)")},
+        {QStringLiteral("checkmark.circle.fill"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                R"(<path stroke="#ffffff" stroke-width="2.3" d="M7.3 12.3 L10.5 15.4 L16.7 8.8"/>)")},
+        {QStringLiteral("exclamationmark.triangle.fill"),
+            QStringLiteral(R"(<path fill="C" stroke="C" stroke-width="2" d="M12 3 L21.5 20 H2.5 Z"/>)"
+                           R"(<path stroke="#ffffff" stroke-width="2.2" d="M12 9 V13.8"/>)"
+                           R"(<circle cx="12" cy="17" r="1.25" fill="#ffffff" stroke="none"/>)")},
+        {QStringLiteral("exclamationmark.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="2" d="M12 7 V13"/>)"
+                           R"(<circle cx="12" cy="16.6" r="1.2" fill="C" stroke="none"/>)")},
+        {QStringLiteral("arrow.right.circle.fill"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                R"(<path stroke="#ffffff" stroke-width="2.1" d="M7 12 H16.5 M12.8 7.8 L17 12 L12.8 16.2"/>)")},
+        {QStringLiteral("checkmark"),
+            QStringLiteral(R"(<path stroke-width="2.4" d="M4.5 12.5 L9.5 17.5 L19.5 6.5"/>)")},
+        {QStringLiteral("checkmark.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="1.9" d="M7.6 12.3 L10.6 15.2 L16.4 9"/>)")},
+        {QStringLiteral("gearshape"),
+            QStringLiteral(
+                R"(<path d="M10.3 2.8 H13.7 L14.3 5.4 L16.3 6.5 L18.8 5.6 L20.5 8.5 L18.5 10.3 V12.7)"
+                R"( L20.5 14.5 L18.8 17.4 L16.3 16.5 L14.3 17.6 L13.7 20.2 H10.3 L9.7 17.6 L7.7 16.5)"
+                R"( L5.2 17.4 L3.5 14.5 L5.5 12.7 V10.3 L3.5 8.5 L5.2 5.6 L7.7 6.5 L9.7 5.4 Z"/>)"
+                R"(<circle cx="12" cy="11.5" r="3.2"/>)")},
+        {QStringLiteral("paintpalette"),
+            QStringLiteral(
+                R"(<path d="M12 3 C6.8 3 3 6.8 3 11.6 C3 16.6 7 20.5 11.4 20.5 C13 20.5 13.6 19.6 13.2 18.4)"
+                R"( C12.7 17 13.5 15.8 15 15.8 H17 C19.3 15.8 21 14.1 21 11.6 C21 6.8 17 3 12 3 Z"/>)"
+                R"(<circle cx="7.6" cy="11.6" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="10" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="14.6" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
+                R"(<circle cx="17.3" cy="11" r="1.3" fill="C" stroke="none"/>)")},
+    };
+    return table;
+}
+
+QByteArray svgOf(const QString& body, const QColor& color)
+{
+    const QString hex = color.name(QColor::HexRgb);
+    QString text = body;
+    text.replace(QStringLiteral("\"C\""), QLatin1Char('"') + hex + QLatin1Char('"'));
+    return QStringLiteral(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" )"
+        R"(stroke="%1" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round">%2</svg>)")
+        .arg(hex, text)
+        .toUtf8();
+}
+
+} // namespace
+
+bool has(const QString& name)
+{
+    return sources().contains(name);
+}
+
+QPixmap pixmap(const QString& name, const QColor& color, int size, qreal ratio)
+{
+    static QHash<QString, QPixmap> cache;
+    const auto found = sources().constFind(name);
+    if (found == sources().constEnd() || size <= 0)
+        return {};
+    const QString key
+        = QStringLiteral("%1|%2|%3|%4").arg(name, color.name(QColor::HexArgb)).arg(size).arg(ratio);
+    if (const auto cached = cache.constFind(key); cached != cache.constEnd())
+        return *cached;
+    const int pixels = qMax(1, qRound(size * ratio));
+    QPixmap picture(pixels, pixels);
+    picture.fill(Qt::transparent);
+    {
+        QSvgRenderer renderer(svgOf(*found, color));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(color.alphaF());
+        renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+    }
+    picture.setDevicePixelRatio(ratio);
+    cache.insert(key, picture);
+    return picture;
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color)
+{
+    const qreal side = qMin(rect.width(), rect.height());
+    const QRectF square(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap picture = pixmap(name, color, qCeil(side), ratio);
+    if (!picture.isNull())
+        painter.drawPixmap(square.topLeft(), picture);
+}
+
+} // namespace vesmor::Glyphs

@@ -1,0 +1,249 @@
+#include "document/DataFiles.h"
+
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/StoreFixture.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+using namespace vesmor;
+using test::readAll;
+using test::writeFile;
+
+namespace {
+
+qint64 pragma(const QString& path, const QString& name)
+{
+    Database db(path);
+    return db.query<qint64>("PRAGMA " + name, {}, [](const Database::Row& row) { return row.int64(0); })
+        .value(0);
+}
+
+TEST(StartUp, WithNothingRememberedTheStandardFileIsCreatedAndOpened)
+{
+    AppSettings::remove("dataFilePath");
+    const QString standard = defaultDatabasePath();
+    QFile::remove(standard);
+    {
+        AppStore store;
+        store.start();
+        ASSERT_TRUE(store.fileOpen()) << store.errorMessage().value_or("").toStdString();
+        EXPECT_EQ(store.dataPath(), standard);
+        EXPECT_TRUE(store.accounts().isEmpty());
+        EXPECT_EQ(store.statusMessage(), "");
+    }
+    EXPECT_EQ(pragma(standard, "user_version"), 16);
+    EXPECT_EQ(AppSettings::textValue("dataFilePath").value_or(""), standard);
+    {
+        AppStore second;
+        second.start();
+        EXPECT_TRUE(second.fileOpen());
+        EXPECT_EQ(second.dataPath(), standard);
+    }
+}
+
+TEST(StartUp, AMissingRememberedFileFallsBackToTheStandardFileWithAStatus)
+{
+    AppSettings::setValue("dataFilePath", "/nowhere/Gone Books.vsm");
+    AppStore store;
+    store.start();
+    EXPECT_TRUE(store.fileOpen());
+    EXPECT_EQ(store.dataPath(), defaultDatabasePath());
+    EXPECT_EQ(store.statusMessage(),
+        "Your last data file (Gone Books.vsm) was not found, so the standard file was "
+        "opened. Use File > Open File… to find it.");
+}
+
+class DataFiles : public test::StoreFixture { };
+
+TEST_F(DataFiles, OpeningTheOpenFileOnlyReportsIt)
+{
+    const int revision = store->revision();
+    open(*store, path("Books.vsm"), false);
+    EXPECT_EQ(store->statusMessage(), "“Books.vsm” is open.");
+    EXPECT_EQ(store->revision(), revision);
+
+    // The same file through a symbolic link and a detour through "..".
+    QDir(folder.path()).mkdir("sub");
+    QFile::link(path("Books.vsm"), path("Link.vsm"));
+    open(*store, path("sub/../Link.vsm"), false);
+    EXPECT_EQ(store->statusMessage(), "“Link.vsm” is open.");
+    EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+}
+
+TEST_F(DataFiles, OpeningAnotherFileSwitchesToItAndRemembersIt)
+{
+    {
+        Database other(path("Other.vsm"));
+    }
+    open(*store, path("Other.vsm"), false);
+    EXPECT_EQ(store->dataPath(), path("Other.vsm"));
+    EXPECT_EQ(store->statusMessage(), "Opened Other.vsm.");
+    EXPECT_EQ(recentFiles().value(0), path("Other.vsm"));
+    EXPECT_EQ(dataFileName(*store), "Other");
+}
+
+TEST_F(DataFiles, BadFilesAreRefusedAndLeaveTheOpenFileAndTheDiskAlone)
+{
+    const qint64 accountID = makeAccount("Checking");
+    QDir(folder.path()).mkdir("Folder.vsm");
+    writeFile(path("Text.vsm"), "This is a letter, not a database.\n");
+    {
+        Database foreign(path("Foreign.vsm"));
+        foreign.exec("CREATE TABLE accounts(x); PRAGMA application_id = 42;");
+    }
+    {
+        Database noAccounts(path("NoAccounts.vsm"));
+        noAccounts.exec("CREATE TABLE notes(x)");
+    }
+    {
+        Database ours(path("Full.vsm"));
+        ours.migrate();
+        ours.exec("INSERT INTO accounts(name, kind) VALUES ('A', 'cash')");
+    }
+    const QByteArray full = readAll(path("Full.vsm"));
+    writeFile(path("Truncated.vsm"), full.left(full.size() / 2));
+    QByteArray flipped = full;
+    flipped[21] = char(0x7f); // a header byte SQLite checks
+    writeFile(path("Flipped.vsm"), flipped);
+
+    struct Case {
+        const char* file;
+        const char* expectedFragment;
+    };
+    const Case cases[] = {
+        {"Missing/Nothing.vsm", "Could not open database: "},
+        {"Folder.vsm", ""},
+        {"Text.vsm", "not a database"},
+        {"Foreign.vsm", "“Foreign.vsm” is not a Vesmor data file. (It belongs to another program.)"},
+        {"NoAccounts.vsm",
+            "“NoAccounts.vsm” is not a Vesmor data file. (SQL error: no such table: accounts)"},
+        {"Truncated.vsm", ""},
+        {"Flipped.vsm", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray before = readAll(path(c.file));
+        store->setErrorMessage(std::nullopt);
+        open(*store, path(c.file), false);
+        ASSERT_TRUE(store->errorMessage());
+        EXPECT_TRUE(store->errorMessage()->contains(c.expectedFragment))
+            << store->errorMessage()->toStdString();
+        EXPECT_TRUE(store->fileOpen());
+        EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+        EXPECT_TRUE(store->account(accountID));
+        EXPECT_EQ(readAll(path(c.file)), before);
+    }
+}
+
+TEST_F(DataFiles, AnEmptyFileOrDatabaseBecomesANewDataFile)
+{
+    writeFile(path("Empty.vsm"), "");
+    open(*store, path("Empty.vsm"), false);
+    EXPECT_EQ(store->dataPath(), path("Empty.vsm"));
+    EXPECT_EQ(pragma(path("Empty.vsm"), "user_version"), 16);
+}
+
+TEST_F(DataFiles, NewFileGetsItsExtensionAndReplacesAfterConfirmation)
+{
+    prompts.answerSave(path("Household"));
+    newDataFile(*store);
+    EXPECT_EQ(store->dataPath(), path("Household.vsm"));
+    EXPECT_EQ(store->statusMessage(), "Created Household.vsm.");
+    ASSERT_FALSE(prompts.askedPanels.isEmpty());
+    EXPECT_EQ(prompts.askedPanels.last().title, "New Vesmor File");
+    EXPECT_EQ(prompts.askedPanels.last().proposedName, "Vesmor.vsm");
+
+    // Creating over the open file is refused.
+    prompts.answerSave(path("Household.vsm"));
+    newDataFile(*store);
+    EXPECT_EQ(store->errorMessage().value_or(""), "That file is already open.");
+
+    // A plain file over an existing one: its companions go, the new file is empty.
+    {
+        Database old(path("Old.sqlite"));
+        old.exec("CREATE TABLE junk(x)");
+    }
+    writeFile(path("Old.sqlite-wal"), "wal");
+    prompts.answerSave(path("Old.sqlite"));
+    newDataFile(*store);
+    EXPECT_EQ(store->dataPath(), path("Old.sqlite"));
+    EXPECT_FALSE(QFile::exists(path("Old.sqlite-wal")));
+}
+
+TEST_F(DataFiles, RecentFilesKeepEightMostRecentFirstWithoutDuplicates)
+{
+    for (int i = 0; i < 9; ++i) {
+        const QString file = path(QString("F%1.vsm").arg(i));
+        {
+            Database db(file);
+        }
+        rememberFile(*store, file);
+    }
+    rememberFile(*store, path("F3.vsm"));
+    const QStringList stored = AppSettings::textList("recentDataFiles");
+    ASSERT_EQ(stored.size(), 8);
+    EXPECT_EQ(stored.first(), path("F3.vsm"));
+    EXPECT_EQ(stored.count(path("F3.vsm")), 1);
+    EXPECT_FALSE(stored.contains(path("F0.vsm")));
+
+    QFile::remove(path("F8.vsm"));
+    EXPECT_FALSE(recentFiles().contains(path("F8.vsm")));
+}
+
+TEST_F(DataFiles, CloseEmptiesTheStoreButKeepsTheDocumentPath)
+{
+    makeAccount("Checking");
+    QSignalSpy opened(store.get(), &AppStore::fileOpenChanged);
+    closeFile(*store);
+    EXPECT_FALSE(store->fileOpen());
+    EXPECT_EQ(store->db(), nullptr);
+    EXPECT_TRUE(store->accounts().isEmpty());
+    EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST_F(DataFiles, UnsavedTypingIsProtectedUnlessTheUserDiscardsIt)
+{
+    {
+        Database other(path("Other.vsm"));
+    }
+    store->editorDirty = true;
+    prompts.answerAlert(0); // Keep Editing
+    open(*store, path("Other.vsm"), false);
+    EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+    EXPECT_TRUE(store->editorDirty);
+    EXPECT_EQ(prompts.askedAlerts.last().message, "You have a transaction that hasn't been saved.");
+
+    prompts.answerAlert(1); // Discard and Continue
+    open(*store, path("Other.vsm"), false);
+    EXPECT_EQ(store->dataPath(), path("Other.vsm"));
+    EXPECT_FALSE(store->editorDirty);
+}
+
+TEST(FileNames, ExtensionRuleForProtectedAndPlainFiles)
+{
+    struct Case {
+        const char* chosen;
+        bool isProtected;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/Books", true, "/d/Books.vsm"},
+        {"/d/Books.sqlite", true, "/d/Books.vsm"},
+        {"/d/Books.QZRT", true, "/d/Books.QZRT"},
+        {"/d/Books.sqlite", false, "/d/Books.sqlite"},
+        {"/d/Books", false, "/d/Books.vsm"},
+        {"/d/Books.vsm", true, "/d/Books.vsm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fileURL(c.chosen, c.isProtected), c.expected) << c.chosen;
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+#include "export/Export.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "store/AppStore.h"
+
+#include "support/LedgerRows.h"
+#include "support/FixedClock.h"
+#include "support/StoreFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+using namespace vesmor;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class Export : public test::StoreFixture {
+protected:
+    test::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 30))};
+
+    qint64 add(const test::LedgerRow& row) { return test::addRow(*store->db(), row); }
+    void split(const test::SplitRow& row) { test::addSplit(*store->db(), row); }
+
+    // The example book: one checking account, the expense category Food, one cleared payment.
+    qint64 exampleBook()
+    {
+        const qint64 checking = makeAccount("Checking");
+        sql("INSERT INTO categories(name) VALUES ('Food')");
+        add({.account = checking,
+            .date = "2025-03-05",
+            .cents = -4510,
+            .payee = "Grocer",
+            .category = "Food",
+            .cleared = "*"});
+        store->reload();
+        return checking;
+    }
+
+    // The lines of the QIF text from the first line that equals `first` up to the next "^".
+    QStringList qifRecord(const QString& first)
+    {
+        const QStringList lines = qifText(*store).split('\n');
+        const qsizetype start = lines.indexOf(first);
+        if (start < 0)
+            return {};
+        const qsizetype end = lines.indexOf("^", start);
+        return lines.mid(start, end - start + 1);
+    }
+};
+
+TEST_F(Export, QifOfTheExampleBook)
+{
+    exampleBook();
+    const char* expected = R"(!Option:AutoSwitch
+!Account
+NChecking
+B-45.10
+TBank
+^
+!Clear:AutoSwitch
+!Type:Cat
+NFood
+E
+^
+!Account
+NChecking
+B-45.10
+TBank
+^
+!Type:Bank
+D03/05/2025
+PGrocer
+M
+T-45.10
+C*
+LFood
+^
+)";
+    EXPECT_EQ(qifText(*store), QString::fromUtf8(expected));
+}
+
+TEST_F(Export, QifTransactionRecordsWithTagsChecksTransfersAndSplits)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking,
+        .date = "2025-03-05",
+        .cents = -4510,
+        .payee = "Grocer",
+        .category = "Food:Groceries",
+        .tag = "weekly",
+        .cleared = "*",
+        .check = "101"});
+    add({.account = checking, .date = "2025-03-06", .cents = -20000, .payee = "Move", .transfer = "Savings"});
+    add({.account = checking,
+        .date = "2025-03-07",
+        .cents = -20000,
+        .payee = "Tagged",
+        .category = "Ignored",
+        .tag = "rent,home",
+        .transfer = "Savings"});
+    const qint64 splitTxn = add(
+        {.account = checking, .date = "2025-03-08", .cents = -25000, .payee = "Split", .splitCount = 2});
+    split({.txn = splitTxn, .cents = -20000, .transfer = "Savings"});
+    split({.txn = splitTxn, .cents = -5000, .category = "Fees", .memo = "bank fee", .tag = "misc"});
+    add({.account = checking,
+        .date = "2025-03-09",
+        .cents = 0,
+        .payee = "Nothing",
+        .category = "Food",
+        .splitCount = 1});
+    store->reload();
+
+    EXPECT_EQ(qifRecord("D03/05/2025"),
+        (QStringList {
+            "D03/05/2025", "PGrocer", "M", "T-45.10", "C*", "N101", "LFood:Groceries/weekly", "^"}));
+    EXPECT_EQ(
+        qifRecord("D03/06/2025"), (QStringList {"D03/06/2025", "PMove", "M", "T-200.00", "L[Savings]", "^"}));
+    EXPECT_EQ(qifRecord("D03/07/2025"),
+        (QStringList {"D03/07/2025", "PTagged", "M", "T-200.00", "L[Savings]/rent,home", "^"}));
+    EXPECT_EQ(qifRecord("D03/08/2025"),
+        (QStringList {"D03/08/2025", "PSplit", "M", "T-250.00", "S[Savings]", "E", "$-200.00", "SFees/misc",
+            "Ebank fee", "$-50.00", "^"}));
+    // A split count without split rows gives neither an L nor an S line.
+    EXPECT_EQ(qifRecord("D03/09/2025"), (QStringList {"D03/09/2025", "PNothing", "M", "T0.00", "^"}));
+}
+
+TEST_F(Export, QifOrdersAccountsWithoutCaseAndCategoriesByteWise)
+{
+    makeAccount("bank");
+    makeAccount("Assets");
+    sql("INSERT INTO categories(name, description, is_income, is_tax) VALUES ('auto', '', 0, 0), "
+        "('Food', 'Eating\nout', 0, 1), ('Salary', '', 1, 0)");
+    store->reload();
+    const QString text = qifText(*store);
+    EXPECT_LT(text.indexOf("NAssets"), text.indexOf("Nbank"));
+    EXPECT_LT(text.lastIndexOf("NAssets"), text.lastIndexOf("Nbank"));
+    EXPECT_TRUE(text.contains("!Type:Cat\nNFood\nDEating out\nE\nT\n^\nNSalary\nI\n^\nNauto\nE\n^\n"));
+}
+
+TEST_F(Export, InvestmentAccountsAreListedButTheirTransactionsGoOnlyToCsv)
+{
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    sql(QStringLiteral(
+        "INSERT INTO valuations(account_id, date, value_cents) VALUES (%1, '2025-03-01', 123456)")
+            .arg(brokerage));
+    add({.account = brokerage, .date = "2025-03-02", .cents = -500, .payee = "Fee"});
+    store->reload();
+
+    EXPECT_EQ(qifText(*store),
+        "!Option:AutoSwitch\n!Account\nNBrokerage\nB1234.56\nTPort\n^\n!Clear:AutoSwitch\n!Type:Cat\n");
+    EXPECT_TRUE(csvText(*store).contains("2025-03-02,Brokerage,,Fee,,,,5.00,,,,N\n"));
+}
+
+TEST_F(Export, QifTypesFollowTheAccountKinds)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"savings", "Bank"},
+        {"creditCard", "CCard"},
+        {"lineOfCredit", "CCard"},
+        {"k401", "Port"},
+        {"asset", "Oth A"},
+        {"liability", "Oth L"},
+        {"mortgage", "Oth L"},
+        {"loanStudent", "Oth L"},
+    };
+    for (const auto& [kind, type] : kinds)
+        makeAccount(QString("Account ") + kind, kind);
+    const QString text = qifText(*store);
+    for (const auto& [kind, type] : kinds) {
+        EXPECT_TRUE(text.contains(QString("NAccount %1\nB0.00\nT%2\n^\n").arg(kind, type))) << kind;
+    }
+}
+
+TEST_F(Export, QifLinesAreCleanedOfLineBreaksAndOddDatesKept)
+{
+    const qint64 checking = makeAccount("Check\ning");
+    add({.account = checking,
+        .date = "2025/03/05",
+        .cents = 5,
+        .payee = "Line\nBreak\r",
+        .memo = "a\r\nb",
+        .category = "Food\nOut",
+        .check = "1\n2"});
+    add({.account = checking, .date = "2025--03-06", .cents = 6});
+    store->reload();
+    const QString text = qifText(*store);
+    EXPECT_TRUE(text.contains("NCheck ing\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("D2025/03/05\nPLine Break \nMa  b\nT0.05\nN1 2\nLFood Out\n^\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("D03/06/2025\n"));
+}
+
+TEST_F(Export, TheWidestAmountsAreWrittenExactly)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking,
+        .date = "2025-03-05",
+        .cents = std::numeric_limits<qint64>::min(),
+        .payee = "Min"});
+    const qint64 other = makeAccount("Other");
+    add({.account = other,
+        .date = "2025-03-06",
+        .cents = std::numeric_limits<qint64>::max(),
+        .payee = "Max"});
+    store->reload();
+
+    const QString qif = qifText(*store);
+    EXPECT_TRUE(qif.contains("NChecking\nB-92233720368547758.08\n"));
+    EXPECT_TRUE(qif.contains("T-92233720368547758.08\n"));
+    EXPECT_TRUE(qif.contains("T92233720368547758.07\n"));
+    const QString csv = csvText(*store);
+    EXPECT_TRUE(csv.contains(",Min,,,,92233720368547758.08,,,,N\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(",Max,,,,,92233720368547758.07,,,N\n")) << csv.toStdString();
+}
+
+TEST_F(Export, CsvOfTheExampleRows)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking,
+        .date = "2025-03-05",
+        .cents = -4510,
+        .payee = "Grocer",
+        .category = "Food",
+        .tag = "weekly",
+        .cleared = "*",
+        .check = "101"});
+    const qint64 bazaar = add({.account = checking,
+        .date = "2025-03-06",
+        .cents = -4250,
+        .payee = "Bazaar",
+        .cleared = "*",
+        .splitCount = 2});
+    split({.txn = bazaar, .cents = -3000, .category = "Food"});
+    split({.txn = bazaar, .cents = -1250, .category = "Household", .memo = "soap"});
+    add({.account = checking,
+        .date = "2025-03-07",
+        .cents = 150000,
+        .payee = "Employer",
+        .category = "Salary"});
+    const char* expected
+        = R"(Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split
+2025-03-05,Checking,101,Grocer,Food,weekly,,45.10,,,Cleared,N
+2025-03-06,Checking,,Bazaar,Food,,,30.00,,,Cleared,Y
+2025-03-06,Checking,,Bazaar,Household,,,12.50,,soap,Cleared,Y
+2025-03-07,Checking,,Employer,Salary,,,,1500.00,,,N
+)";
+    EXPECT_EQ(csvText(*store), QString::fromUtf8(expected));
+}
+
+TEST_F(Export, CsvRowsOfAllAccountsBySplitsDateAndQuoting)
+{
+    const qint64 savings = makeAccount("Savings");
+    const qint64 checking = makeAccount("Checking");
+    add({.account = savings, .date = "2025-03-02", .cents = 0, .payee = "Zero", .cleared = "X"});
+    add({.account = checking,
+        .date = "2025-03-01",
+        .cents = 700,
+        .payee = "Two\nLines",
+        .memo = "a, \"b\"",
+        .transfer = "Savings"});
+    const qint64 splitTxn = add({.account = checking,
+        .date = "2025-03-03",
+        .cents = -500,
+        .payee = "P",
+        .memo = "outer",
+        .tag = "t",
+        .check = "9",
+        .splitCount = 1});
+    split({.txn = splitTxn, .cents = -500, .category = "Cat", .tag = "inner"});
+    add({.account = checking, .date = "2025-03-04", .cents = -1, .payee = "Carriage\rReturn"});
+
+    const char* expected
+        = R"(Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split
+2025-03-01,Checking,,"Two
+Lines",,,Savings,,7.00,"a, ""b""",,N
+2025-03-02,Savings,,Zero,,,,,,,Reconciled,N
+2025-03-03,Checking,9,P,Cat,inner,,5.00,,outer,,Y
+2025-03-04,Checking,,"Carriage)"
+          "\r"
+          R"(Return",,,,0.01,,,,N
+)";
+    EXPECT_EQ(csvText(*store), QString::fromUtf8(expected));
+}
+
+TEST_F(Export, WithoutAnOpenFileThereIsNothingToExport)
+{
+    store->setDatabase(nullptr);
+    try {
+        qifText(*store);
+        FAIL() << "no error";
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.message(), "No data to export.");
+    }
+    EXPECT_THROW(csvText(*store), UserError);
+
+    prompts.answerSave(path("Books.qif"));
+    exportQIFWithPanel(*store);
+    EXPECT_EQ(store->errorMessage(), "No data to export.");
+    EXPECT_FALSE(QFileInfo::exists(path("Books.qif")));
+}
+
+TEST_F(Export, ThePanelProposesADatedNameAndTheFileIsWrittenWhole)
+{
+    exampleBook();
+    const QString target = path("Books.qif");
+    prompts.answerSave(target);
+    exportQIFWithPanel(*store);
+    ASSERT_EQ(prompts.askedPanels.size(), 1);
+    EXPECT_EQ(prompts.askedPanels[0].title, "Export to QIF");
+    EXPECT_EQ(prompts.askedPanels[0].proposedName, "Vesmor Export 2025-03-10.qif");
+    EXPECT_TRUE(prompts.askedPanels[0].startFolder.isEmpty());
+    EXPECT_TRUE(prompts.askedPanels[0].nameFilters.isEmpty());
+    EXPECT_EQ(readText(target), qifText(*store));
+    EXPECT_EQ(store->statusMessage(), "Exported QIF to Books.qif.");
+
+    const QString csvTarget = path("All.csv");
+    QFile old(csvTarget);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents that are longer than the export will be, to show it is replaced whole");
+    old.close();
+    prompts.answerSave(csvTarget);
+    exportCSVWithPanel(*store);
+    EXPECT_EQ(prompts.askedPanels[1].title, "Export All Transactions to CSV");
+    EXPECT_EQ(prompts.askedPanels[1].proposedName, "Vesmor Transactions 2025-03-10.csv");
+    EXPECT_EQ(readText(csvTarget), csvText(*store));
+    EXPECT_EQ(store->statusMessage(), "Exported CSV to All.csv.");
+    EXPECT_EQ(store->errorMessage(), std::nullopt);
+}
+
+TEST_F(Export, CancellingOrAnUnwritableFolderWritesNothing)
+{
+    exampleBook();
+    exportCSVWithPanel(*store); // no answer scripted: the panel is cancelled
+    EXPECT_EQ(store->statusMessage(), "");
+    EXPECT_EQ(store->errorMessage(), std::nullopt);
+
+    prompts.answerSave(path("missing/folder/Books.csv"));
+    exportCSVWithPanel(*store);
+    EXPECT_TRUE(store->errorMessage().value_or("").contains("Books.csv"));
+    EXPECT_EQ(store->statusMessage(), "");
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(Export, AFailingStatementStopsTheExport)
+{
+    exampleBook();
+    sql("DROP TABLE splits");
+    prompts.answerSave(path("Books.qif"));
+    exportQIFWithPanel(*store);
+    EXPECT_TRUE(store->errorMessage().value_or("").contains("splits"));
+    EXPECT_FALSE(QFileInfo::exists(path("Books.qif")));
+}
+
+} // namespace
