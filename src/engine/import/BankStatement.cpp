@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <cstdio>
+
 namespace vesmor {
 
 size_t qHash(const ImportedTxn& txn, size_t seed) noexcept
@@ -28,11 +30,26 @@ QString ImportedStatement::label() const
             reinterpret_cast<const char32_t*>(points.constData() + points.size() - take), take);
 }
 
+namespace {
+
+// The calendar's own formatting goes through the locale for every date, which a download of a
+// few hundred thousand lines notices; the four-digit years the readers make need none of it.
+QString isoText(const QDate& day)
+{
+    if (day.year() < 1 || day.year() > 9999)
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+    return QString::fromLatin1(text, 10);
+}
+
+} // namespace
+
 QString DayTexts::text(const QDate& day)
 {
     if (day != last_) {
         last_ = day;
-        lastText_ = day.toString(QStringLiteral("yyyy-MM-dd"));
+        lastText_ = isoText(day);
     }
     return lastText_;
 }

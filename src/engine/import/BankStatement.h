@@ -53,3 +53,7 @@ private:
 };
 
 } // namespace vesmor
+
+// Both are made of implicitly shared Qt values, so a growing list may move them as bytes.
+Q_DECLARE_TYPEINFO(vesmor::ImportedTxn, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vesmor::ImportedStatement, Q_RELOCATABLE_TYPE);

@@ -166,13 +166,15 @@ struct OpenTxn {
 
 class Reader {
 public:
-    void act(Tag tag, QByteArrayView raw)
+    // `lines` is how many transactions a statement opened here will hold.
+    void act(Tag tag, QByteArrayView raw, qsizetype lines = 0)
     {
         switch (tag) {
         case Tag::statement:
         case Tag::creditCardStatement:
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
+            statement_->txns.reserve(lines);
             break;
         case Tag::statementEnd:
             if (statement_)
@@ -289,19 +291,10 @@ qsizetype findOfxMark(QByteArrayView text)
     return -1;
 }
 
-} // namespace
-
-ParseError::ParseError()
-    : UserError(QStringLiteral("That file doesn't contain any OFX or QFX data."))
+// Calls `visit(tag, value)` for every known tag from the "<" at `at` on, until it returns false;
+// gives the place of the "<" where it stopped, or the end of the text.
+template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, Visit visit)
 {
-}
-
-QList<ImportedStatement> parse(QByteArrayView text)
-{
-    qsizetype at = findOfxMark(text);
-    if (at < 0)
-        throw ParseError();
-    Reader reader;
     const char* const data = text.data();
     const qsizetype size = text.size();
     while (at < size) {
@@ -312,11 +305,47 @@ QList<ImportedStatement> parse(QByteArrayView text)
         const qsizetype close = piece.indexOf('>');
         if (close >= 0) {
             const Tag tag = tagOf(piece.first(close));
-            if (tag != Tag::other)
-                reader.act(tag, piece.sliced(close + 1));
+            if (tag != Tag::other && !visit(tag, piece.sliced(close + 1)))
+                return at;
         }
         at = end;
     }
+    return size;
+}
+
+// The transactions of the statement whose opening tag ends before `at`. Counted first so that
+// its list is made once at its full size: a list grown line by line copies a large download
+// many times over.
+qsizetype transactionsAhead(QByteArrayView text, qsizetype at)
+{
+    qsizetype count = 0;
+    visitTags(text, at, [&count](Tag tag, QByteArrayView) {
+        if (tag == Tag::transaction)
+            ++count;
+        return tag != Tag::statement && tag != Tag::creditCardStatement && tag != Tag::statementEnd;
+    });
+    return count;
+}
+
+} // namespace
+
+ParseError::ParseError()
+    : UserError(QStringLiteral("That file doesn't contain any OFX or QFX data."))
+{
+}
+
+QList<ImportedStatement> parse(QByteArrayView text)
+{
+    const qsizetype start = findOfxMark(text);
+    if (start < 0)
+        throw ParseError();
+    Reader reader;
+    visitTags(text, start, [&](Tag tag, QByteArrayView value) {
+        const bool opens = tag == Tag::statement || tag == Tag::creditCardStatement;
+        const qsizetype valueEnd = value.data() + value.size() - text.data();
+        reader.act(tag, value, opens ? transactionsAhead(text, valueEnd) : 0);
+        return true;
+    });
     return reader.finish();
 }
 
