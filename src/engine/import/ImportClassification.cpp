@@ -30,9 +30,29 @@ struct Existing {
     QString bankID;
 };
 
+// A stored "yyyy-MM-dd" day. Read by hand: the general date parser costs more than the whole
+// match when a statement spans years of a large account.
 std::optional<QDate> dayOf(const QString& text)
 {
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return std::nullopt;
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    // A year that is no number would otherwise read as the year 1 before Christ.
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;
     return date;
@@ -57,7 +77,9 @@ QSet<QString> knownBankIDs(Database& db, qint64 accountID)
 }
 
 // The account's transactions from 10 days before the statement's first day to 10 days after its
-// last, in the order the database gives them. A transaction whose stored date is no day takes
+// last, in the order the database gives them. Only a transaction of a line's amount can be its
+// counterpart, so the others are passed over unread: a statement spanning years of a large
+// account would otherwise hold all of them. A transaction whose stored date is no day takes
 // part in no match: it could only be given a made-up day.
 QList<Existing> recordedAround(Database& db, qint64 accountID, const QList<ImportRow>& rows)
 {
@@ -69,31 +91,32 @@ QList<Existing> recordedAround(Database& db, qint64 accountID, const QList<Impor
     const std::optional<QDate> to = dayOf(last->source.date);
     if (!from || !to)
         return {};
+    QSet<qint64> amounts;
+    for (const ImportRow& row : rows)
+        amounts.insert(row.source.cents);
     const QString format = QStringLiteral("yyyy-MM-dd");
+    QList<Existing> recorded;
     try {
-        QList<Existing> recorded = db.query<Existing>(
+        Database::Statement select = db.prepare(
             "SELECT id, date, amount_cents, check_no, payee, cleared, bank_id FROM transactions\n"
-            "WHERE account_id = ? AND date >= ? AND date <= ?",
-            {accountID, from->addDays(-loadMarginDays).toString(format),
-                to->addDays(loadMarginDays).toString(format)},
-            [](const Database::Row& row) {
-                Existing existing;
-                existing.id = row.int64(0);
-                existing.dateText = row.text(1);
-                existing.cents = row.int64(2);
-                existing.check = row.text(3);
-                existing.payee = row.text(4);
-                existing.cleared = row.text(5);
-                existing.bankID = row.text(6);
-                const std::optional<QDate> day = dayOf(existing.dateText);
-                existing.day = day ? day->toJulianDay() : 0;
-                return existing;
-            });
-        recorded.removeIf([](const Existing& existing) { return existing.day == 0; });
-        return recorded;
+            "WHERE account_id = ? AND date >= ? AND date <= ?");
+        select.bind({accountID, from->addDays(-loadMarginDays).toString(format),
+            to->addDays(loadMarginDays).toString(format)});
+        while (select.step()) {
+            const qint64 cents = select.int64(2);
+            if (!amounts.contains(cents))
+                continue;
+            const QString dateText = select.text(1);
+            const std::optional<QDate> day = dayOf(dateText);
+            if (!day)
+                continue;
+            recorded.append(Existing {select.int64(0), day->toJulianDay(), dateText, cents, select.text(3),
+                select.text(4), select.text(5), select.text(6)});
+        }
     } catch (const UserError&) {
         return {};
     }
+    return recorded;
 }
 
 // Finds the counterparts of bank lines among the recorded transactions. Only transactions of
