@@ -98,7 +98,7 @@ QSize AttachmentMenu::sizeHint() const
     const QFontMetrics metrics(labelFont());
     const int text = qMin(longestLabel, metrics.horizontalAdvance(label()));
     const int height = qMax(iconWidth * 135 / 160, metrics.height());
-    return QSize(4 + iconWidth + spacing + text + 4, height + 6);
+    return QSize(4 + iconWidth + spacing + text + 8, height + 6);
 }
 
 void AttachmentMenu::paintEvent(QPaintEvent*)
@@ -118,7 +118,7 @@ void AttachmentMenu::paintEvent(QPaintEvent*)
     painter.drawPixmap(QPointF(4, (height() - iconSize.height()) / 2), icon);
     painter.setFont(labelFont());
     painter.setPen(ink);
-    const QRect text(4 + iconWidth + spacing, 0, width() - (iconWidth + spacing + 8), height());
+    const QRect text(4 + iconWidth + spacing, 0, width() - (iconWidth + spacing + 6), height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(labelFont()).elidedText(label(), Qt::ElideMiddle, text.width()));
 }

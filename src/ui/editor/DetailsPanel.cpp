@@ -85,6 +85,9 @@ DetailsPanel::DetailsPanel(AppStore& store, QWidget* parent)
     splitsArea_->setWidget(splits_);
     splitsArea_->setWidgetResizable(true);
     splitsArea_->setFrameShape(QFrame::NoFrame);
+    // The editor's tint shows through, as it does behind the Details tab.
+    splitsArea_->viewport()->setAutoFillBackground(false);
+    splits_->setAutoFillBackground(false);
     splitsArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pages_->addWidget(splitsArea_);
     column->addWidget(pages_);
