@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kButtonSpacing = 6;
 constexpr int kGlyphButtonSize = 22;
+constexpr int kButtonTextPadding = 10;
 
 } // namespace
 
@@ -27,6 +28,8 @@ ButtonRowDelegate::ButtonRowDelegate(QAbstractItemView* view)
     view->viewport()->installEventFilter(this);
 }
 
+// Compact buttons: the style's height, but only as wide as the title needs, since a row's
+// buttons share a narrow column.
 QSize ButtonRowDelegate::buttonSize(const Button& button) const
 {
     if (button.text.isEmpty())
@@ -35,7 +38,8 @@ QSize ButtonRowDelegate::buttonSize(const Button& button) const
     option.initFrom(view_);
     option.text = button.text;
     const QSize text = view_->fontMetrics().size(Qt::TextShowMnemonic, button.text);
-    return view_->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, view_);
+    const int height = view_->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, view_).height();
+    return {text.width() + 2 * kButtonTextPadding, height};
 }
 
 QList<QRect> ButtonRowDelegate::buttonRects(const QRect& row, const QModelIndex& index) const
@@ -98,6 +102,8 @@ void ButtonRowDelegate::paintButtons(
         face.state = QStyle::State_None;
         if (button.enabled)
             face.state |= QStyle::State_Enabled;
+        else
+            face.palette.setCurrentColorGroup(QPalette::Disabled);
         face.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
         style->drawControl(QStyle::CE_PushButton, &face, painter, view_);
     }

@@ -78,6 +78,8 @@ ScheduledView::ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas, Q
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the lists; the page scrolls to whichever has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto* page = new QWidget(scroll);
