@@ -19,13 +19,6 @@ constexpr int kIconWidth = 22;
 constexpr int kTitleGap = 3;
 constexpr int kButtonHeight = 24;
 
-QFont titleFont(const QFont& base)
-{
-    QFont font = base;
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 } // namespace
 
 IdeasListDelegate::IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model)
@@ -49,7 +42,8 @@ QList<ButtonRowDelegate::Button> IdeasListDelegate::buttons(const QModelIndex& i
 QRect IdeasListDelegate::buttonArea(const QRect& row) const
 {
     const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    const int height = std::max(kButtonHeight, QFontMetrics(titleFont(view()->font())).height());
+    const int height
+        = std::max(kButtonHeight, QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height());
     return QRect(inner.left(), inner.top(), inner.width(), height);
 }
 
@@ -73,7 +67,7 @@ QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         return {};
     const int width = view()->viewport()->width() > 0 ? view()->viewport()->width() : option.rect.width();
     const QRect text = textColumn(QRect(0, 0, width, 100), index);
-    const int title = QFontMetrics(titleFont(view()->font())).height();
+    const int title = QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height();
     const int content = title + kTitleGap + detailHeight(model_.idea(index.row()).detail, text.width());
     return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
 }
@@ -99,7 +93,7 @@ void IdeasListDelegate::paint(
         QStringLiteral("calendar.badge.clock"), ThemePaint::accent(theme, palette));
 
     const QRect text = textColumn(option.rect, index);
-    const QFont title = titleFont(base);
+    const QFont title = styledFont(base, TextStyle::headline);
     const int titleHeight = QFontMetrics(title).height();
     painter->setFont(title);
     painter->setPen(palette.color(QPalette::Active, QPalette::Text));

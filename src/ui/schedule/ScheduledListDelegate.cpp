@@ -22,13 +22,6 @@ constexpr int kNextWidth = 110;
 constexpr int kAmountWidth = 90;
 constexpr int kActionsWidth = 150;
 
-QFont semibold(const QFont& base)
-{
-    QFont font = base;
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
 // Up to `lines` lines of `text` wrapped to `width`, the last one cut with an ellipsis.
 void drawWrapped(QPainter* painter, const QRect& rect, const QString& text, int lines)
 {
@@ -107,7 +100,7 @@ QRect ScheduledListDelegate::buttonArea(const QRect& row) const
 QSize ScheduledListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const QFont base = view()->font();
-    const int payee = QFontMetrics(semibold(base)).height() + 1
+    const int payee = QFontMetrics(styledFont(base, TextStyle::headline)).height() + 1
         + QFontMetrics(styledFont(base, TextStyle::caption)).height();
     const int repeats = 2 * QFontMetrics(styledFont(base, TextStyle::callout)).height();
     const int buttons = buttonRects(QRect(0, 0, 1000, 100), QModelIndex()).value(0).height();
@@ -140,7 +133,7 @@ void ScheduledListDelegate::paint(
     }
     const ScheduledColumns cells = ScheduledColumns::within(option.rect.adjusted(0, 0, 0, -1), kRowPadding);
 
-    const QFont titleFont = semibold(base);
+    const QFont titleFont = styledFont(base, TextStyle::headline);
     const QFont captionFont = styledFont(base, TextStyle::caption);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int captionHeight = QFontMetrics(captionFont).height();
@@ -200,7 +193,9 @@ ScheduledListHeader::ScheduledListHeader(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("scheduledListHeader"));
-    setFont(semibold(styledFont(font(), TextStyle::caption)));
+    QFont caption = styledFont(font(), TextStyle::caption);
+    caption.setWeight(QFont::DemiBold);
+    setFont(caption);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
