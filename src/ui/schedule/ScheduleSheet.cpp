@@ -9,6 +9,7 @@
 #include "widgets/Typography.h"
 #include "widgets/ValidationMessageView.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -239,6 +240,10 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setAccessibleName(QStringLiteral("Start date"));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setSelectedDate(rule_.start);
+    // The month grid is a scroll area, which would ask the dialog for all the height there is;
+    // the sheet keeps the height of its contents.
+    for (QAbstractScrollArea* grid : calendar_->findChildren<QAbstractScrollArea*>())
+        grid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     column->addWidget(calendar_);
     auto* today = new QPushButton(QStringLiteral("Today"), host);
     today->setObjectName(QStringLiteral("todayButton"));

@@ -105,6 +105,8 @@ TEST_F(ScheduleSheetTest, ShowsTheRuleAndItsNextDates)
     EXPECT_EQ(offered,
         (QStringList {"Weekly", "Monthly", "Yearly", "", "Every two weeks", "Twice a month",
             "Every four weeks", "Quarterly", "Twice a year", "To pay estimated taxes"}));
+    // The dialog is as tall as its contents, not as tall as the window.
+    EXPECT_LE(sheet->height(), sheet->sizeHint().height());
 }
 
 TEST_F(ScheduleSheetTest, PreviewFollowsTheEnd)
