@@ -1,6 +1,7 @@
 #include "schedule/ScheduleSheet.h"
 
 #include "core/DateUtil.h"
+#include "editor/DateField.h"
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
@@ -12,7 +13,6 @@
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -188,11 +188,11 @@ QWidget* ScheduleSheet::buildRuleColumn()
     endsRow->addWidget(endCount_);
     endCountUnit_ = plainLabel(QStringLiteral("occurrence(s)"), host);
     endsRow->addWidget(endCountUnit_);
-    endDate_ = new QDateEdit(rule_.endDate, host);
+    endDate_ = new DateField(host);
     endDate_->setObjectName(QStringLiteral("endDate"));
     endDate_->setAccessibleName(QStringLiteral("End date"));
-    endDate_->setCalendarPopup(true);
-    endDate_->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    endDate_->setFixedWidth(110);
+    endDate_->setDate(rule_.endDate.startOfDay());
     endsRow->addWidget(endDate_);
     endsRow->addStretch();
     column->addLayout(endsRow);
@@ -209,8 +209,8 @@ QWidget* ScheduleSheet::buildRuleColumn()
             ruleChanged();
         }
     });
-    connect(endDate_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        rule_.endDate = date;
+    connect(endDate_, &DateField::dateEdited, this, [this](const QDateTime& date) {
+        rule_.endDate = date.date();
         ruleChanged();
     });
     showEndControls();
