@@ -53,11 +53,6 @@ QWidget* tagManager(ContentView&)
     return placeholder(QStringLiteral("Tags"));
 }
 
-QWidget* bankImport(ContentView&)
-{
-    return placeholder(QStringLiteral("Download Transactions"));
-}
-
 QWidget* accountSettings(ContentView&, const Account& account)
 {
     return placeholder(QStringLiteral("Account Settings"), account.name);

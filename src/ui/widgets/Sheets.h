@@ -14,7 +14,6 @@ namespace Sheets {
 
 QWidget* categoryManager(ContentView& window);
 QWidget* tagManager(ContentView& window);
-QWidget* bankImport(ContentView& window);
 QWidget* accountSettings(ContentView& window, const Account& account);
 QWidget* renameAccount(ContentView& window, const Account& account);
 
