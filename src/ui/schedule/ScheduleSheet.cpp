@@ -1,6 +1,7 @@
 #include "schedule/ScheduleSheet.h"
 
 #include "core/DateUtil.h"
+#include "editor/DateField.h"
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
@@ -9,9 +10,9 @@
 #include "widgets/Typography.h"
 #include "widgets/ValidationMessageView.h"
 
+#include <QAbstractScrollArea>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -187,11 +188,11 @@ QWidget* ScheduleSheet::buildRuleColumn()
     endsRow->addWidget(endCount_);
     endCountUnit_ = plainLabel(QStringLiteral("occurrence(s)"), host);
     endsRow->addWidget(endCountUnit_);
-    endDate_ = new QDateEdit(rule_.endDate, host);
+    endDate_ = new DateField(host);
     endDate_->setObjectName(QStringLiteral("endDate"));
     endDate_->setAccessibleName(QStringLiteral("End date"));
-    endDate_->setCalendarPopup(true);
-    endDate_->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    endDate_->setFixedWidth(110);
+    endDate_->setDate(rule_.endDate.startOfDay());
     endsRow->addWidget(endDate_);
     endsRow->addStretch();
     column->addLayout(endsRow);
@@ -208,8 +209,8 @@ QWidget* ScheduleSheet::buildRuleColumn()
             ruleChanged();
         }
     });
-    connect(endDate_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        rule_.endDate = date;
+    connect(endDate_, &DateField::dateEdited, this, [this](const QDateTime& date) {
+        rule_.endDate = date.date();
         ruleChanged();
     });
     showEndControls();
@@ -239,6 +240,10 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setAccessibleName(QStringLiteral("Start date"));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setSelectedDate(rule_.start);
+    // The month grid is a scroll area, which would ask the dialog for all the height there is;
+    // the sheet keeps the height of its contents.
+    for (QAbstractScrollArea* grid : calendar_->findChildren<QAbstractScrollArea*>())
+        grid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     column->addWidget(calendar_);
     auto* today = new QPushButton(QStringLiteral("Today"), host);
     today->setObjectName(QStringLiteral("todayButton"));

@@ -10,7 +10,6 @@
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,7 @@ class QPushButton;
 namespace vesmor {
 
 class AppStore;
+class DateField;
 class ValidationMessageView;
 
 // The dialog that sets how a scheduled series repeats, with a preview of its next dates. It
@@ -76,7 +76,7 @@ private:
     QComboBox* ends_;
     QLineEdit* endCount_;
     QLabel* endCountUnit_;
-    QDateEdit* endDate_;
+    DateField* endDate_;
     QLabel* next_;
     QCalendarWidget* calendar_;
     ValidationMessageView* problem_;

@@ -175,7 +175,7 @@ QWidget* ScheduledView::buildIdeasSection(QWidget* parent)
     column->addWidget(secondaryText(section,
         QStringLiteral(
             "Payees that come on a steady cadence in your register but have no scheduled transaction "
-            "yet. This list is worked out on this Mac from your own transactions, and shrinks as you "
+            "yet. This list is worked out on this computer from your own transactions, and shrinks as you "
             "schedule or ignore them."),
         TextStyle::caption));
     ideasNote_ = emptyNote(section, QStringLiteral("ideasNote"));

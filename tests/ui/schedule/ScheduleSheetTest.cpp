@@ -105,6 +105,8 @@ TEST_F(ScheduleSheetTest, ShowsTheRuleAndItsNextDates)
     EXPECT_EQ(offered,
         (QStringList {"Weekly", "Monthly", "Yearly", "", "Every two weeks", "Twice a month",
             "Every four weeks", "Quarterly", "Twice a year", "To pay estimated taxes"}));
+    // The dialog is as tall as its contents, not as tall as the window.
+    EXPECT_LE(sheet->height(), sheet->sizeHint().height());
 }
 
 TEST_F(ScheduleSheetTest, PreviewFollowsTheEnd)
@@ -119,11 +121,18 @@ TEST_F(ScheduleSheetTest, PreviewFollowsTheEnd)
     EXPECT_EQ(sheet->previewText(), "1/1/25, 2/1/25, …");
     choose(sheet->endsMenu(), "on date");
     EXPECT_FALSE(count->isVisibleTo(sheet));
-    sheet->findChild<QWidget*>("endDate")->setProperty("date", QDate(2024, 12, 1));
+    auto* endDate = sheet->findChild<QLineEdit*>("endDate");
+    ASSERT_TRUE(endDate->isVisibleTo(sheet));
+    endDate->setFocus();
+    endDate->selectAll();
+    QTest::keyClicks(endDate, "12/01/2024");
     EXPECT_EQ(sheet->previewText(), "—");
+    // A day's keys move the end like anywhere else a date is typed.
+    QTest::keyClick(endDate, Qt::Key_Up);
+    EXPECT_EQ(sheet->rule().endDate, QDate(2024, 12, 2));
     choose(sheet->endsMenu(), "never");
     EXPECT_EQ(sheet->rule().endCount, 2); // kept for when the end comes back
-    EXPECT_EQ(sheet->rule().endDate, QDate(2024, 12, 1));
+    EXPECT_EQ(sheet->rule().endDate, QDate(2024, 12, 2));
 }
 
 TEST_F(ScheduleSheetTest, FixedCadencesShowTheirNumberAndKeepTheInterval)
