@@ -16,6 +16,8 @@ QWidget* CategoryCellDelegate::createEditor(
     QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     auto* chooser = new CategoryChooser(parent);
+    // Over a cell, the cell's own text must not show through the button.
+    chooser->setAutoFillBackground(true);
     chooser->setChoices(choices_());
     chooser->setPlaceholder(QStringLiteral("(none)"));
     chooser->setAllowNone(true);

@@ -82,7 +82,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return QSize(listWidth, option.fontMetrics.height() + 8);
+        // As wide as the list shows, so that no row reaches under the scroll bar.
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        return QSize(view ? view->viewport()->width() : listWidth, option.fontMetrics.height() + 8);
     }
 
 private:
@@ -126,6 +128,7 @@ CategoryChoiceList::CategoryChoiceList(
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     list_->setAutoFillBackground(false);
