@@ -4,6 +4,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace vesmor {
+class Database;
+}
+
 namespace vesmor::bench {
 
 // A folder for the files one benchmark run writes; removed when the process ends.
@@ -20,5 +26,16 @@ QString cachedBook(int transactions);
 
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
+
+// Makes the program's clock read the book's own today, so that the figures do not drift as the
+// calendar moves away from the book.
+void useBookClock(int transactions);
+
+// A writable copy of the cached book of that size, named `name` in the scratch folder; a file
+// of that name is replaced.
+QString freshCopy(int transactions, const QString& name);
+
+// The connection the store gets when it opens the file at `path`: migrated and prepared.
+std::unique_ptr<Database> openForStore(const QString& path);
 
 } // namespace vesmor::bench
