@@ -49,6 +49,8 @@ BudgetIncomeSheet::BudgetIncomeSheet(AppStore& store, const BudgetIncomeSheetMod
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // The labels are sentences; each field gets the dialog's whole width under its label.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("incomeName"));
     form->addRow(QStringLiteral("Name (for example, Social Security)"), name_);

@@ -114,6 +114,7 @@ BudgetItemSheet::BudgetItemSheet(
     validation_->hide();
     column->addWidget(validation_);
 
+    column->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -122,7 +123,8 @@ BudgetItemSheet::BudgetItemSheet(
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
-    setFixedWidth(dialogWidth(draft_, font()));
+    // The desktop's fonts can be wider than the width the category names call for.
+    setFixedWidth(std::max(dialogWidth(draft_, font()), minimumSizeHint().width()));
 
     connect(cancel_, &QPushButton::clicked, this, [this] { dialogDismiss(this); });
     connect(save_, &QPushButton::clicked, this, &BudgetItemSheet::save);
@@ -165,6 +167,10 @@ QWidget* BudgetItemSheet::buildForm()
         category_->lineEdit()->setPlaceholderText(QStringLiteral("Choose…"));
         for (const QString& name : draft_.context().categories)
             category_->addItem(draft_.label(name), name);
+        // A category handed in that is not offered (budgeted meanwhile) still shows what was asked
+        // for; saving then says why it cannot be added.
+        if (!draft_.category().isEmpty() && category_->findData(draft_.category()) < 0)
+            category_->addItem(draft_.label(draft_.category()), draft_.category());
         category_->completer()->setFilterMode(Qt::MatchContains);
         category_->completer()->setCompletionMode(QCompleter::PopupCompletion);
         category_->setCurrentIndex(category_->findData(draft_.category()));
@@ -319,6 +325,8 @@ QWidget* BudgetItemSheet::buildLines()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumHeight(200);
+    // The dialog is as tall as its content; only the lines scroll.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* holder = new QWidget(scroll);
     linesColumn_ = new QVBoxLayout(holder);
     linesColumn_->setContentsMargins(0, 0, 0, 0);
