@@ -3,6 +3,7 @@
 #include "budget/BudgetPaint.h"
 #include "budget/BudgetTableDelegate.h"
 #include "budget/BudgetTableModel.h"
+#include "budget/BudgetWidgets.h"
 #include "core/Money.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -247,16 +247,7 @@ QList<QAction*> BudgetCategoryTable::rowActions(const QModelIndex& index)
 
 void BudgetCategoryTable::showMenu(const QPoint& position)
 {
-    const QList<QAction*> actions = rowActions(table_->indexAt(position));
-    if (actions.isEmpty())
-        return;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : actions) {
-        action->setParent(menu);
-        menu->addAction(action);
-    }
-    menu->popup(table_->viewport()->mapToGlobal(position));
+    popupRowMenu(table_, position, rowActions(table_->indexAt(position)));
 }
 
 } // namespace vesmor

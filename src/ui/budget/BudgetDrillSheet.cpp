@@ -2,6 +2,7 @@
 
 #include "budget/BudgetDrillListModel.h"
 #include "budget/BudgetPaint.h"
+#include "budget/BudgetWidgets.h"
 #include "core/Money.h"
 #include "editor/TransactionChanges.h"
 #include "store/AppStore.h"
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -227,16 +227,7 @@ void BudgetDrillSheet::buildList(QVBoxLayout* column)
 
     connect(list_, &QTreeView::clicked, this, &BudgetDrillSheet::select);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        const QList<QAction*> actions = lineActions(list_->indexAt(position));
-        if (actions.isEmpty())
-            return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (QAction* action : actions) {
-            action->setParent(menu);
-            menu->addAction(action);
-        }
-        menu->popup(list_->viewport()->mapToGlobal(position));
+        popupRowMenu(list_, position, lineActions(list_->indexAt(position)));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "budget/BudgetIncome.h"
 #include "budget/BudgetLineDelegate.h"
 #include "budget/BudgetPaint.h"
+#include "budget/BudgetWidgets.h"
 #include "core/Money.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -130,16 +130,7 @@ BudgetIncomeCard::BudgetIncomeCard(QWidget* parent)
     connect(add_, &QPushButton::clicked, this, &BudgetIncomeCard::addRequested);
     connect(lines_, &FittedTreeView::chosen, this, &BudgetIncomeCard::lineChosen);
     connect(lines_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        const QList<QAction*> actions = lineActions(lines_->indexAt(position));
-        if (actions.isEmpty())
-            return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (QAction* action : actions) {
-            action->setParent(menu);
-            menu->addAction(action);
-        }
-        menu->popup(lines_->viewport()->mapToGlobal(position));
+        popupRowMenu(lines_, position, lineActions(lines_->indexAt(position)));
     });
     onThemeRestyle(this, [this](const Theme&) {
         add_->setIcon(QIcon(Glyphs::pixmap(

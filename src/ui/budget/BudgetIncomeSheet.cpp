@@ -1,5 +1,6 @@
 #include "budget/BudgetIncomeSheet.h"
 
+#include "budget/BudgetWidgets.h"
 #include "core/Money.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
@@ -15,20 +16,6 @@
 #include <QVBoxLayout>
 
 namespace vesmor {
-
-namespace {
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    setTextStyle(label, TextStyle::caption);
-    setTextRole(label, TextRole::secondary);
-    return label;
-}
-
-} // namespace
 
 BudgetIncomeSheet::BudgetIncomeSheet(AppStore& store, const BudgetIncomeSheetMode& mode,
     const BudgetMonth& month, const QStringList& categories, QWidget* parent)
@@ -75,18 +62,18 @@ BudgetIncomeSheet::BudgetIncomeSheet(AppStore& store, const BudgetIncomeSheetMod
     form->addRow(QStringLiteral("Amount each time"), amount_);
     column->addLayout(form);
 
-    hint_ = caption(QString(), this);
+    hint_ = budgetCaption(QString(), this);
     column->addWidget(hint_);
-    column->addWidget(caption(
+    column->addWidget(budgetCaption(
         QStringLiteral(
             "Use this when deposits are split into several categories (taxes withheld, for example) or "
             "arrive in more than one account. The whole deposit from every account counts, and those "
             "transactions are left out of your category spending. Leave the amount blank to use your "
             "latest matching deposit."),
         this));
-    column->addWidget(caption(edit ? QStringLiteral("Changes apply from ") + month.title()
+    column->addWidget(budgetCaption(edit ? QStringLiteral("Changes apply from ") + month.title()
                 + QStringLiteral(" on. Earlier months keep what was planned then.")
-                                   : QStringLiteral("Starts in ") + month.title()
+                                         : QStringLiteral("Starts in ") + month.title()
                 + QStringLiteral(". Choose the income category your deposits are entered "
                                  "under, and the Received column fills in from your register."),
         this));

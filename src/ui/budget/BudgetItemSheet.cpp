@@ -1,6 +1,7 @@
 #include "budget/BudgetItemSheet.h"
 
 #include "budget/BudgetPaint.h"
+#include "budget/BudgetWidgets.h"
 #include "core/Money.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
@@ -29,16 +30,6 @@
 namespace vesmor {
 
 namespace {
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    setTextStyle(label, TextStyle::caption);
-    setTextRole(label, TextRole::secondary);
-    return label;
-}
 
 QString costTypeNote(BudgetCostType type)
 {
@@ -98,15 +89,15 @@ BudgetItemSheet::BudgetItemSheet(
     amountColumn->setSpacing(4);
     amount_ = new QLineEdit(amountBox_);
     amount_->setObjectName(QStringLiteral("budgetAmount"));
-    calcHint_ = caption(QString(), amountBox_);
+    calcHint_ = budgetCaption(QString(), amountBox_);
     amountColumn->addWidget(amount_);
     amountColumn->addWidget(calcHint_);
     column->addWidget(amountBox_);
     column->addWidget(buildLines());
 
-    chooseFirst_ = caption(QStringLiteral("Choose a category to see what you usually spend."), this);
+    chooseFirst_ = budgetCaption(QStringLiteral("Choose a category to see what you usually spend."), this);
     column->addWidget(chooseFirst_);
-    monthlyNote_ = caption(QString(), this);
+    monthlyNote_ = budgetCaption(QString(), this);
     column->addWidget(monthlyNote_);
     column->addWidget(buildAppliesTo());
 
@@ -227,7 +218,7 @@ QWidget* BudgetItemSheet::buildForm()
     costType_->setObjectName(QStringLiteral("budgetCostType"));
     for (const BudgetCostType type : BudgetCostTypes::all())
         costType_->addItem(BudgetCostTypes::title(type), int(type));
-    costTypeNote_ = caption(QString(), box);
+    costTypeNote_ = budgetCaption(QString(), box);
     typeColumn->addWidget(costType_);
     typeColumn->addWidget(costTypeNote_);
     form->addRow(QStringLiteral("Cost type"), typeColumn);
@@ -249,7 +240,7 @@ QWidget* BudgetItemSheet::buildSubcategoryChoice()
     setTextStyle(subcategoryTitle_, TextStyle::headline);
     combined_ = new QRadioButton(QStringLiteral("Include all of them in one budget"), subcategoryChoice_);
     separate_ = new QRadioButton(QStringLiteral("Budget each one separately"), subcategoryChoice_);
-    combinedNote_ = caption(
+    combinedNote_ = budgetCaption(
         QStringLiteral("Spending in any subcategory counts toward this one amount."), subcategoryChoice_);
     for (QWidget* widget : {static_cast<QWidget*>(subcategoryTitle_), static_cast<QWidget*>(combined_),
              static_cast<QWidget*>(separate_), static_cast<QWidget*>(combinedNote_)})
@@ -304,8 +295,8 @@ QWidget* BudgetItemSheet::buildSuggestion()
     averageRow->addWidget(average_, 1);
     averageRow->addWidget(use_);
     column->addLayout(averageRow);
-    subcategoriesNote_ = caption(QStringLiteral("Includes spending in subcategories."), suggestion_);
-    separateNote_ = caption(QString(), suggestion_);
+    subcategoriesNote_ = budgetCaption(QStringLiteral("Includes spending in subcategories."), suggestion_);
+    separateNote_ = budgetCaption(QString(), suggestion_);
     column->addWidget(subcategoriesNote_);
     column->addWidget(separateNote_);
     connect(use_, &QPushButton::clicked, this, [this] {
@@ -333,7 +324,7 @@ QWidget* BudgetItemSheet::buildLines()
     linesColumn_->setSpacing(6);
     scroll->setWidget(holder);
     column->addWidget(scroll);
-    linesTotal_ = caption(QString(), linesBox_);
+    linesTotal_ = budgetCaption(QString(), linesBox_);
     column->addWidget(linesTotal_);
     return linesBox_;
 }
@@ -346,7 +337,7 @@ QWidget* BudgetItemSheet::buildAppliesTo()
     column->setSpacing(4);
     const QString month = draft_.context().month.title();
     if (!draft_.isEdit()) {
-        column->addWidget(caption(QStringLiteral("Starts in ") + month + QLatin1Char('.'), box));
+        column->addWidget(budgetCaption(QStringLiteral("Starts in ") + month + QLatin1Char('.'), box));
         return box;
     }
     auto* title = new QLabel(QStringLiteral("Applies to"), box);
@@ -359,7 +350,7 @@ QWidget* BudgetItemSheet::buildAppliesTo()
     column->addWidget(title);
     column->addWidget(onward);
     column->addWidget(thisMonthOnly_);
-    column->addWidget(caption(QStringLiteral("Earlier months keep their own amounts."), box));
+    column->addWidget(budgetCaption(QStringLiteral("Earlier months keep their own amounts."), box));
     connect(thisMonthOnly_, &QRadioButton::toggled, this, [this](bool on) { draft_.setThisMonthOnly(on); });
     return box;
 }
