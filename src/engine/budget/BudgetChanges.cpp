@@ -93,6 +93,21 @@ bool setBudgetCostType(AppStore& store, qint64 itemID, BudgetCostType costType)
     });
 }
 
+bool editBudgetItem(AppStore& store, qint64 itemID, const BudgetItemEdit& edit, const BudgetMonth& month)
+{
+    if (edit.isEmpty())
+        return true;
+    return change(store, [&](Database& db) {
+        if (edit.group)
+            db.run("UPDATE budget_items SET grp = ? WHERE id = ?", {*edit.group, itemID});
+        if (edit.costType)
+            db.run("UPDATE budget_items SET cost_type = ? WHERE id = ?",
+                {BudgetCostTypes::rawValue(*edit.costType), itemID});
+        if (edit.cents)
+            setAmount(db, itemID, *edit.cents, month.key(), edit.thisMonthOnly);
+    });
+}
+
 bool setBudgetGroup(AppStore& store, qint64 itemID, const QString& group)
 {
     return change(store, [&](Database& db) {

@@ -27,6 +27,20 @@ bool setBudgetAmount(
     AppStore& store, qint64 itemID, qint64 cents, const BudgetMonth& month, bool thisMonthOnly);
 
 bool setBudgetCostType(AppStore& store, qint64 itemID, BudgetCostType costType);
+
+// What the item dialog changes of an existing line; a field left empty stays as it is.
+struct BudgetItemEdit {
+    std::optional<QString> group;
+    std::optional<BudgetCostType> costType;
+    std::optional<qint64> cents; // for `month` only or from `month` on
+    bool thisMonthOnly = false;
+
+    bool isEmpty() const { return !group && !costType && !cents; }
+};
+
+// Writes an edit of the item dialog in one transaction, so a failure leaves the line as it
+// was. An empty edit writes nothing and succeeds.
+bool editBudgetItem(AppStore& store, qint64 itemID, const BudgetItemEdit& edit, const BudgetMonth& month);
 bool setBudgetGroup(AppStore& store, qint64 itemID, const QString& group);
 
 // Stops an item from `from` on: an item with earlier amounts keeps them and ends; one that

@@ -306,14 +306,15 @@ bool BudgetItemDraft::saveSingle(AppStore& store, qint64 cents)
         return addBudgetItem(store, category_, section(), freq_, costType_, cents, context_.month);
     }
     const BudgetItem& item = mode_.item;
-    if (section() != item.group && !setBudgetGroup(store, item.id, section()))
-        return false;
-    if (costType_ != loadedCostType_ && !setBudgetCostType(store, item.id, costType_))
-        return false;
-    if (cents != mode_.cents.value_or(0)
-        && !setBudgetAmount(store, item.id, cents, context_.month, thisMonthOnly_))
-        return false;
-    return true;
+    BudgetItemEdit edit;
+    if (section() != item.group)
+        edit.group = section();
+    if (costType_ != loadedCostType_)
+        edit.costType = costType_;
+    if (cents != mode_.cents.value_or(0))
+        edit.cents = cents;
+    edit.thisMonthOnly = thisMonthOnly_;
+    return editBudgetItem(store, item.id, edit, context_.month);
 }
 
 } // namespace vesmor
