@@ -69,12 +69,6 @@ QString cachedBook(int transactions)
     return path;
 }
 
-void useBookClock(int transactions)
-{
-    const QDate today = cachedBookPlan(transactions).today;
-    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
-}
-
 QString freshCopy(int transactions, const QString& name)
 {
     const QString source = cachedBook(transactions);
@@ -84,6 +78,12 @@ QString freshCopy(int transactions, const QString& name)
         qFatal("Could not copy %s", qPrintable(source));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+void useBookClock(int transactions)
+{
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
 }
 
 std::unique_ptr<Database> openForStore(const QString& path)

@@ -27,13 +27,13 @@ QString cachedBook(int transactions);
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
 
-// Makes the program's clock read the book's own today, so that the figures do not drift as the
-// calendar moves away from the book.
-void useBookClock(int transactions);
-
-// A writable copy of the cached book of that size, named `name` in the scratch folder; a file
-// of that name is replaced.
+// A copy of the cached book of that size under `name` in the scratch folder, for benchmarks
+// that write or that must not share the file.
 QString freshCopy(int transactions, const QString& name);
+
+// The book's own today as the program's clock, so that figures do not drift as the calendar
+// moves away from the book.
+void useBookClock(int transactions);
 
 // The connection the store gets when it opens the file at `path`: migrated and prepared.
 std::unique_ptr<Database> openForStore(const QString& path);
