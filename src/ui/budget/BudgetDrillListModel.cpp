@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QSize>
 
 namespace vesmor {
 
@@ -38,6 +39,22 @@ QModelIndex BudgetDrillListModel::firstLineOf(qint64 txnID) const
     return {};
 }
 
+void BudgetDrillListModel::reserveLine(std::optional<qint64> txnID, int height)
+{
+    if (reservedTxn_ == txnID && reservedHeight_ == height)
+        return;
+    // A layout change, not a reset: the views keep their scroll position and selection.
+    Q_EMIT layoutAboutToBeChanged();
+    reservedTxn_ = txnID;
+    reservedHeight_ = height;
+    Q_EMIT layoutChanged();
+}
+
+bool BudgetDrillListModel::isReserved(const QModelIndex& index) const
+{
+    return reservedTxn_ && index.row() == firstLineOf(*reservedTxn_).row();
+}
+
 int BudgetDrillListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(items_.size());
@@ -65,6 +82,8 @@ QVariant BudgetDrillListModel::data(const QModelIndex& index, int role) const
     const ReportItem* line = item(index);
     if (!line)
         return {};
+    if (isReserved(index))
+        return role == Qt::SizeHintRole ? QVariant(QSize(-1, reservedHeight_)) : QVariant();
     if (role == Qt::ToolTipRole)
         return QStringLiteral("Double-click to edit this transaction");
     if (role == Qt::AccessibleDescriptionRole)

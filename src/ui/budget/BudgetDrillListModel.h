@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
+
 namespace vesmor {
 
 // The transactions and split lines behind the level the drill-down shows, newest first.
@@ -19,6 +21,10 @@ public:
     const ReportItem* item(const QModelIndex& index) const;
     // The first line of a transaction, so that a selection follows the transaction across reloads.
     QModelIndex firstLineOf(qint64 txnID) const;
+    // Keeps the transaction's first line as tall as `height` and blank, for an editor drawn over
+    // it; nothing gives every line back its text.
+    void reserveLine(std::optional<qint64> txnID, int height = 0);
+    std::optional<qint64> reservedTxn() const { return reservedTxn_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +32,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    bool isReserved(const QModelIndex& index) const;
+
     QList<ReportItem> items_;
+    std::optional<qint64> reservedTxn_;
+    int reservedHeight_ = 0;
 };
 
 } // namespace vesmor

@@ -4,7 +4,9 @@
 #include "budget/BudgetPaint.h"
 #include "budget/BudgetWidgets.h"
 #include "core/Money.h"
+#include "editor/InlineEditor.h"
 #include "editor/TransactionChanges.h"
+#include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemedText.h"
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -208,7 +211,6 @@ void BudgetDrillSheet::buildList(QVBoxLayout* column)
     list_->setObjectName(QStringLiteral("budgetDrillList"));
     list_->setModel(listModel_);
     list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -225,7 +227,11 @@ void BudgetDrillSheet::buildList(QVBoxLayout* column)
     header->setFont(semibold);
     column->addWidget(list_, 1);
 
-    connect(list_, &QTreeView::clicked, this, &BudgetDrillSheet::select);
+    list_->setUniformRowHeights(false);
+    list_->viewport()->installEventFilter(this);
+    connect(list_, &QTreeView::clicked, this, &BudgetDrillSheet::lineClicked);
+    connect(list_, &QTreeView::doubleClicked, this, &BudgetDrillSheet::lineDoubleClicked);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &BudgetDrillSheet::placeEditor);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         popupRowMenu(list_, position, lineActions(list_->indexAt(position)));
     });
@@ -254,6 +260,7 @@ void BudgetDrillSheet::showLevel()
     rebuildCrumbs();
     listModel_->setItems(drill_.listItems());
     restoreSelection();
+    placeEditor();
 }
 
 void BudgetDrillSheet::rebuildCrumbs()
@@ -356,6 +363,10 @@ QList<QWidget*> BudgetDrillSheet::legendRows() const
 
 bool BudgetDrillSheet::eventFilter(QObject* watched, QEvent* event)
 {
+    // The editor floats over its line: it follows the list's size and its own.
+    if ((watched == list_->viewport() && event->type() == QEvent::Resize)
+        || (watched == editor_ && event->type() == QEvent::LayoutRequest))
+        QMetaObject::invokeMethod(this, &BudgetDrillSheet::placeEditor, Qt::QueuedConnection);
     auto* line = qobject_cast<QWidget*>(watched);
     const QVariant group = line ? line->property(groupProperty) : QVariant();
     if (!group.isValid())
@@ -451,19 +462,98 @@ void BudgetDrillSheet::restoreSelection()
         selectedTxn_.reset();
 }
 
+void BudgetDrillSheet::lineClicked(const QModelIndex& index)
+{
+    // A click elsewhere while editing asks the editor to save first, like the register.
+    if (editor_)
+        editor_->save();
+    select(index);
+}
+
+void BudgetDrillSheet::lineDoubleClicked(const QModelIndex& index)
+{
+    if (editor_) {
+        editor_->save();
+        return;
+    }
+    select(index);
+    openEditor(index);
+}
+
+void BudgetDrillSheet::openEditor(const QModelIndex& index)
+{
+    const ReportItem* item = listModel_->item(index);
+    if (editor_ || !item)
+        return;
+    const std::optional<Txn> txn = transaction(store_, item->txnID);
+    if (!txn)
+        return;
+    InlineEditor::Options options;
+    options.showAccount = true;
+    options.barHeight = 40;
+    editor_ = new InlineEditor(store_, draftFor(store_, *txn), options, list_->viewport());
+    editingTxn_ = item->txnID;
+    editor_->installEventFilter(this);
+    connect(editor_, &InlineEditor::saved, this, &BudgetDrillSheet::closeEditor);
+    connect(editor_, &InlineEditor::cancelled, this, &BudgetDrillSheet::closeEditor);
+    connect(editor_, &InlineEditor::keepInViewRequested, this, [this] {
+        if (editingTxn_)
+            list_->scrollTo(listModel_->firstLineOf(*editingTxn_));
+    });
+    placeEditor();
+    editor_->show();
+    editor_->setFocus();
+}
+
+void BudgetDrillSheet::placeEditor()
+{
+    if (!editor_ || !editingTxn_) {
+        listModel_->reserveLine(std::nullopt);
+        return;
+    }
+    const QModelIndex line = listModel_->firstLineOf(*editingTxn_);
+    if (!line.isValid()) {
+        // The transaction left this level (changed elsewhere); its editor goes with it.
+        closeEditor();
+        return;
+    }
+    const int height = editor_->sizeHint().height();
+    listModel_->reserveLine(editingTxn_, height);
+    const QRect rect = list_->visualRect(line);
+    editor_->setGeometry(0, rect.top(), list_->viewport()->width(), height);
+}
+
+void BudgetDrillSheet::closeEditor()
+{
+    if (editor_) {
+        editor_->hide();
+        editor_->deleteLater();
+    }
+    editor_ = nullptr;
+    editingTxn_.reset();
+    listModel_->reserveLine(std::nullopt);
+    list_->setFocus();
+}
+
 QList<QAction*> BudgetDrillSheet::lineActions(const QModelIndex& index)
 {
     const ReportItem* item = listModel_->item(index);
     if (!item)
         return {};
     const qint64 txnID = item->txnID;
+    auto* edit = new QAction(QStringLiteral("Edit Transaction"), this);
+    connect(edit, &QAction::triggered, this, [this, index, txnID] {
+        list_->setCurrentIndex(index);
+        selectedTxn_ = txnID;
+        openEditor(index);
+    });
     auto* remove = new QAction(QStringLiteral("Delete Transaction"), this);
     connect(remove, &QAction::triggered, this, [this, index, txnID] {
         list_->setCurrentIndex(index);
         selectedTxn_ = txnID;
         confirmDelete(txnID);
     });
-    return {remove};
+    return {edit, remove};
 }
 
 void BudgetDrillSheet::confirmDelete(qint64 txnID)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "budget/BudgetDrill.h"
+#include "editor/InlineEditor.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -24,7 +25,8 @@ class GlyphButton;
 
 // The spending drill-down of a budget section or category in one month: a ring chart of the
 // level shown with its legend and total, breadcrumbs to walk the category levels, and the
-// transactions behind the level, which can be deleted here. It follows every change of the file.
+// transactions behind the level, which can be edited in place or deleted here. It follows every
+// change of the file.
 class BudgetDrillSheet : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,12 @@ public:
     QList<QAction*> lineActions(const QModelIndex& index);
     void confirmDelete(qint64 txnID);
 
+    // Opens the inline editor on the line's transaction in place of its first line; one editor
+    // at a time.
+    void openEditor(const QModelIndex& index);
+    InlineEditor* editor() const { return editor_; }
+    std::optional<qint64> editingTxn() const { return editingTxn_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +74,10 @@ private:
     void rebuildLegend();
     void select(const QModelIndex& index);
     void restoreSelection();
+    void lineClicked(const QModelIndex& index);
+    void lineDoubleClicked(const QModelIndex& index);
+    void placeEditor();
+    void closeEditor();
 
     AppStore& store_;
     BudgetMonth month_;
@@ -85,6 +97,8 @@ private:
     QTreeView* list_;
     BudgetDrillListModel* listModel_;
     QPointer<QMessageBox> confirmation_;
+    QPointer<InlineEditor> editor_;
+    std::optional<qint64> editingTxn_;
 };
 
 } // namespace vesmor

@@ -1,4 +1,6 @@
 #include "budget/BudgetChanges.h"
+#include "budget/BudgetDrillListModel.h"
+#include "budget/BudgetDrillSheet.h"
 #include "budget/BudgetView.h"
 #include "database/Database.h"
 #include "themes/ThemeApplier.h"
@@ -80,6 +82,13 @@ TEST_F(BudgetScreenshotTest, TheBudgetPageInLightAndDarkThemes)
         view->presentDrill(
             BudgetDrillTarget {QUuid::createUuid(), QStringLiteral("Essentials"), std::nullopt});
         test::widgetShot(window, QStringLiteral("budget-drill-") + theme.id);
+        auto* drill = qobject_cast<BudgetDrillSheet*>(view->drillSheet()->content());
+        ASSERT_TRUE(drill);
+        drill->openEditor(drill->listModel()->index(1, 0));
+        settle();
+        ASSERT_TRUE(drill->editor());
+        test::widgetShot(window, QStringLiteral("budget-drill-editing-") + theme.id);
+        drill->editor()->cancel();
         dialogDismiss(view->drillSheet()->content());
         view->presentIncomeSheet(BudgetIncomeSheetMode::add());
         test::widgetShot(window, QStringLiteral("budget-income-sheet-") + theme.id);

@@ -2,12 +2,18 @@
 #include "budget/BudgetAlertsView.h"
 #include "budget/BudgetCategoryTable.h"
 #include "budget/BudgetChanges.h"
+#include "budget/BudgetDrillListModel.h"
+#include "budget/BudgetDrillSheet.h"
 #include "budget/BudgetHeader.h"
+#include "budget/BudgetIncomeCard.h"
+#include "budget/BudgetIncomeSheet.h"
 #include "budget/BudgetItemSheet.h"
 #include "budget/BudgetTableModel.h"
 #include "budget/BudgetTile.h"
 #include "budget/BudgetTypeSummaryView.h"
 #include "database/Database.h"
+#include "editor/CalcField.h"
+#include "editor/InlineEditor.h"
 #include "widgets/DialogMove.h"
 #include "widgets/FittedTreeView.h"
 #include "widgets/GlyphButton.h"
@@ -308,6 +314,90 @@ TEST_F(BudgetViewTest, TheSheetStaysOpenWhenTheWriteFails)
     settle();
     EXPECT_FALSE(view.itemSheet()->isPresented());
     EXPECT_EQ(view.result().plannedCents, 50000);
+}
+
+TEST_F(BudgetViewTest, AnIncomeSourceIsAddedThroughItsSheetAndAFailedWriteKeepsItOpen)
+{
+    budget("Food", 40000);
+    BudgetView& view = openBudget();
+    view.incomeCard()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetIncomeSheet*>(view.incomeSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->nameField(), "Pension");
+    QTest::keyClicks(sheet->amountField(), "1,200 × 2");
+    EXPECT_TRUE(sheet->hintLabel()->text().contains("  = 2,400.00"));
+
+    sql("CREATE TEMP TRIGGER fail BEFORE INSERT ON budget_income BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(view.incomeSheet()->isPresented());
+    EXPECT_EQ(store->errorMessage(), "disk full");
+    EXPECT_EQ(sheet->nameField()->text(), "Pension");
+
+    sql("DROP TRIGGER fail");
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.incomeSheet()->isPresented());
+    EXPECT_EQ(view.result().expectedIncomeCents, 240000);
+    EXPECT_EQ(view.incomeCard()->lines()->model()->index(0, 0).data().toString(), "Pension");
+}
+
+TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEditor)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    spend("2024-05-09", -2500, "Food:Dining", "Bistro");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    BudgetDrillListModel* model = sheet->listModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(1, BudgetDrillListModel::payee).data().toString(), "Deli");
+
+    // The selection stays with its transaction when the lines are read again.
+    sheet->list()->setCurrentIndex(model->index(1, 0));
+    emit sheet->list()->clicked(model->index(1, 0));
+    const qint64 deli = *sheet->selectedTxn();
+    spend("2024-05-20", -900, "Food", "Bakery");
+    store->reload();
+    settle();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(sheet->selectedTxn(), deli);
+    EXPECT_EQ(sheet->list()->currentIndex().row(), model->firstLineOf(deli).row());
+
+    const QModelIndex deliLine = model->firstLineOf(deli);
+    emit sheet->list()->doubleClicked(deliLine);
+    settle();
+    InlineEditor* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(model->index(deliLine.row(), BudgetDrillListModel::payee).data().toString(), "");
+    editor->paymentField()->selectAll();
+    QTest::keyClicks(editor->paymentField(), "18.00");
+
+    sql("CREATE TEMP TRIGGER fail BEFORE UPDATE ON transactions BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    editor->save();
+    settle();
+    EXPECT_EQ(sheet->editor(), editor);
+    EXPECT_EQ(store->errorMessage(), "disk full");
+
+    // A double click elsewhere asks the open editor to save; it never opens a second one.
+    sql("DROP TRIGGER fail");
+    emit sheet->list()->doubleClicked(model->index(0, 0));
+    settle();
+    EXPECT_EQ(sheet->editor(), nullptr);
+    EXPECT_EQ(store->db()->query<qint64>("SELECT amount_cents FROM transactions WHERE id = ?", {deli},
+                  [](const Database::Row& r) { return r.int64(0); }),
+        QList<qint64> {-1800});
+    EXPECT_EQ(model->index(model->firstLineOf(deli).row(), BudgetDrillListModel::amount).data().toString(),
+        "-18.00");
+    EXPECT_EQ(sheet->lineActions(model->index(0, 0)).size(), 2);
 }
 
 } // namespace
