@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
 #include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
 #include "prefs/AppSettings.h"
 
 #include <QDir>
@@ -82,6 +84,14 @@ void useBookClock(int transactions)
 {
     const QDate today = cachedBookPlan(transactions).today;
     DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
+std::unique_ptr<Database> openForStore(const QString& path)
+{
+    auto db = std::make_unique<Database>(path);
+    db->migrate();
+    prepareConnection(*db);
+    return db;
 }
 
 } // namespace vesmor::bench

@@ -4,6 +4,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace vesmor {
+class Database;
+}
+
 namespace vesmor::bench {
 
 // A folder for the files one benchmark run writes; removed when the process ends.
@@ -28,5 +34,8 @@ QString freshCopy(int transactions, const QString& name);
 // The book's own today as the program's clock, so that figures do not drift as the calendar
 // moves away from the book.
 void useBookClock(int transactions);
+
+// The connection the store gets when it opens the file at `path`: migrated and prepared.
+std::unique_ptr<Database> openForStore(const QString& path);
 
 } // namespace vesmor::bench

@@ -30,14 +30,6 @@ using namespace vesmor;
 
 namespace {
 
-std::unique_ptr<Database> openForStore(const QString& path)
-{
-    auto db = std::make_unique<Database>(path);
-    db->migrate();
-    prepareConnection(*db);
-    return db;
-}
-
 // One open store per book size, on a copy that has been opened once already (so whatever the
 // first opening adds to a file is in place), kept for the whole run.
 struct OpenBook {
@@ -56,7 +48,7 @@ OpenBook& openBook(int transactions)
         book = std::make_unique<OpenBook>();
         book->path = bench::freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
         book->summary = bench::summarizeBook(book->path);
-        book->store.setDatabase(openForStore(book->path));
+        book->store.setDatabase(bench::openForStore(book->path));
         book->store.reload();
     }
     bench::useBookClock(transactions);
@@ -77,7 +69,7 @@ void BM_OpenMigrateReload(benchmark::State& state)
     const QString path = openBook(size).path;
     AppStore store;
     for (auto _ : state) {
-        store.setDatabase(openForStore(path));
+        store.setDatabase(bench::openForStore(path));
         store.reload();
         state.PauseTiming();
         store.setDatabase(nullptr);

@@ -159,6 +159,55 @@ const QHash<QString, QString>& sources()
                 R"(<circle cx="10" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
                 R"(<circle cx="14.6" cy="7.4" r="1.3" fill="C" stroke="none"/>)"
                 R"(<circle cx="17.3" cy="11" r="1.3" fill="C" stroke="none"/>)")},
+        // The budget page's cards, tiles and statuses.
+        {QStringLiteral("chevron.left"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M15 4.5 L7.5 12 L15 19.5"/>)")},
+        {QStringLiteral("chevron.down.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="2" d="M7.8 10.2 L12 14.4 L16.2 10.2"/>)")},
+        {QStringLiteral("ellipsis.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/>)"
+                           R"(<circle cx="7.6" cy="12" r="1.35" fill="C" stroke="none"/>)"
+                           R"(<circle cx="12" cy="12" r="1.35" fill="C" stroke="none"/>)"
+                           R"(<circle cx="16.4" cy="12" r="1.35" fill="C" stroke="none"/>)")},
+        {QStringLiteral("chart.bar.fill"),
+            QStringLiteral(
+                R"(<rect x="4" y="12" width="4" height="8" rx="1" fill="C"/>)"
+                R"(<rect x="10" y="4" width="4" height="16" rx="1" fill="C"/>)"
+                R"(<rect x="16" y="8" width="4" height="12" rx="1" fill="C"/>)")},
+        {QStringLiteral("chart.bar.xaxis"),
+            QStringLiteral(
+                R"(<path d="M3.5 20.5 H20.5"/><rect x="5" y="11" width="3.2" height="6.5" rx="0.8"/>)"
+                R"(<rect x="10.4" y="5" width="3.2" height="12.5" rx="0.8"/>)"
+                R"(<rect x="15.8" y="8.5" width="3.2" height="9" rx="0.8"/>)")},
+        {QStringLiteral("bell"),
+            QStringLiteral(R"(<path d="M6.2 16.5 V11 A5.8 5.8 0 0 1 17.8 11 V16.5 L19.5 18.5 H4.5 Z"/>)"
+                           R"(<path d="M10 20.8 A2.2 2.2 0 0 0 14 20.8"/><path d="M12 3 V5.2"/>)")},
+        {QStringLiteral("banknote"),
+            QStringLiteral(R"(<rect x="2.5" y="6" width="19" height="12" rx="2"/><circle cx="12" cy="12" r="2.8"/>)"
+                           R"(<path d="M5.5 9 V9.1 M18.5 14.9 V15"/>)")},
+        {QStringLiteral("cart"),
+            QStringLiteral(R"(<path d="M2.5 4 H5.2 L7.6 15.2 H18.2 L20.3 7.5 H6.2"/>)"
+                           R"(<circle cx="9" cy="19" r="1.4"/><circle cx="17" cy="19" r="1.4"/>)")},
+        {QStringLiteral("pencil"),
+            QStringLiteral(R"(<path d="M15.5 4.5 L19.5 8.5 L9 19 L4.5 19.5 L5 15 Z"/><path d="M13.5 6.5 L17.5 10.5"/>)")},
+        {QStringLiteral("exclamationmark.triangle"),
+            QStringLiteral(R"(<path d="M12 3.5 L21 19.5 H3 Z"/><path stroke-width="2" d="M12 9.5 V13.8"/>)"
+                           R"(<circle cx="12" cy="16.8" r="1.15" fill="C" stroke="none"/>)")},
+        {QStringLiteral("exclamationmark.circle.fill"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                           R"(<path stroke="#ffffff" stroke-width="2.2" d="M12 6.8 V13.2"/>)"
+                           R"(<circle cx="12" cy="16.8" r="1.3" fill="#ffffff" stroke="none"/>)")},
+        {QStringLiteral("arrow.up.right.circle.fill"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                           R"(<path stroke="#ffffff" stroke-width="2.1" d="M8.3 15.7 L15.5 8.5 M9.6 8.5 H15.5 V14.4"/>)")},
+        {QStringLiteral("arrow.triangle.branch"),
+            QStringLiteral(R"(<path d="M7 20.5 V13 C7 10.5 9 9 11.5 9 H16.5"/><path d="M7 13 V3.5"/>)"
+                           R"(<path d="M13.8 6.2 L16.6 9 L13.8 11.8"/><path d="M4.5 6 L7 3.5 L9.5 6"/>)")},
+        {QStringLiteral("questionmark.circle.fill"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                           R"(<path stroke="#ffffff" stroke-width="2" d="M9.2 9.4 A2.9 2.9 0 1 1 13.2 12.1)"
+                           R"( C12.4 12.5 12 13 12 13.9"/>)"
+                           R"(<circle cx="12" cy="17" r="1.2" fill="#ffffff" stroke="none"/>)")},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "window/Pages.h"
 
+#include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
@@ -21,9 +22,9 @@ QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
     return new PlaceholderPage(account ? account->name : QStringLiteral("Account"));
 }
 
-QWidget* budget(ContentView&)
+QWidget* budget(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Budget"));
+    return new BudgetView(window.store());
 }
 
 QWidget* calendar(ContentView&, const OnOpen&)

@@ -10,6 +10,7 @@
 #include "window/PlaceholderPage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,7 +55,8 @@ protected:
 
     static MainArea& area(const ContentView& window) { return *MainArea::of(window); }
 
-    // The title of the placeholder page the window shows, or "" when it shows another page.
+    // The title of the page the window shows: a placeholder's, or the text of a page's title
+    // label (named "pageTitle"); "" for a page without either.
     static QString shownTitle(const ContentView& window)
     {
         QWidget* page = area(window).router()->page();
@@ -62,6 +64,8 @@ protected:
             return placeholder->title();
         if (auto* placeholder = page ? page->findChild<PlaceholderPage*>() : nullptr)
             return placeholder->title();
+        if (auto* title = page ? page->findChild<QLabel*>(QStringLiteral("pageTitle")) : nullptr)
+            return title->text();
         return {};
     }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// Category → summed cents (outflows negative) of the days from `from` (inclusive) to `to`
+// (exclusive): unsplit transactions by their category, split ones by their lines; transfers,
+// uncategorised amounts, accounts hidden from reports and accounts outside the banking and
+// investing kinds are left out, and so is every transaction whose payee contains one of the
+// `excludingPayees` texts (without regard to ASCII case). A failing query sets the error message
+// and gives the empty map.
+QHash<QString, qint64> budgetActuals(
+    AppStore& store, const QString& from, const QString& to, const QStringList& excludingPayees);
+
+// The summed amounts of the days from `from` to `to` (exclusive) whose payee contains `match`,
+// whole transactions whatever their categories, transfers left out. 0 for an empty match and on
+// any failure.
+qint64 budgetPayeeTotal(AppStore& store, const QString& match, const QString& from, const QString& to);
+
+// The amount of the newest deposit (by day, then row) whose payee contains `match`; nothing for
+// an empty match, when none matches and on any failure.
+std::optional<qint64> budgetLatestPayeeDeposit(AppStore& store, const QString& match);
+
+// The candidate that equals the category or is its nearest ":" ancestor: the longest match, the
+// first of equally long ones. Food:Groceries:Organic goes to Food:Groceries before Food;
+// Foodstuff matches neither.
+std::optional<QString> budgetBestMatch(const QString& category, const QStringList& candidates);
+
+} // namespace vesmor

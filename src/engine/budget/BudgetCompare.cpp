@@ -1,0 +1,69 @@
+#include "budget/BudgetCompare.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+QHash<QString, qint64> totals(const BudgetResult& result, BudgetCompareMeasure measure)
+{
+    QHash<QString, qint64> values;
+    for (const BudgetRow& row : result.allRows())
+        values[row.item.category]
+            += measure == BudgetCompareMeasure::budget ? row.monthlyCents : row.monthSpentCents;
+    return values;
+}
+
+} // namespace
+
+QList<BudgetCompareEntry> budgetCompareEntries(const BudgetResult& current, const BudgetResult& previous,
+    const QHash<QString, qint64>& previousSpent, BudgetCompareMeasure measure)
+{
+    const QHash<QString, qint64> now = totals(current, measure);
+    const QHash<QString, qint64> before
+        = measure == BudgetCompareMeasure::budget ? totals(previous, measure) : previousSpent;
+    QSet<QString> candidates;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        candidates.insert(it.key());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        candidates.insert(it.key());
+    QList<std::pair<QString, qint64>> kept;
+    for (const QString& category : candidates) {
+        const qint64 larger = std::max(now.value(category), before.value(category));
+        if (larger > 0)
+            kept.append({category, larger});
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    if (kept.size() > 12)
+        kept.resize(12);
+    const QString previousTitle = previous.month.title();
+    const QString currentTitle = current.month.title();
+    QList<BudgetCompareEntry> entries;
+    for (const auto& [category, larger] : kept) {
+        entries.append({category, previousTitle, before.value(category)});
+        entries.append({category, currentTitle, now.value(category)});
+    }
+    return entries;
+}
+
+QString budgetCompareEmptyText(
+    const BudgetResult& previous, const QList<BudgetCompareEntry>& entries, BudgetCompareMeasure measure)
+{
+    if (measure == BudgetCompareMeasure::budget && previous.allRows().isEmpty())
+        return QStringLiteral("No budget was set for ") + previous.month.title()
+            + QStringLiteral(
+                ", so there is nothing to compare. Switch to Spent to see what you spent in these "
+                "categories.");
+    if (!entries.isEmpty())
+        return {};
+    return measure == BudgetCompareMeasure::budget
+        ? QStringLiteral("No categories were budgeted in either month.")
+        : QStringLiteral("No spending in budgeted categories in either month yet.");
+}
+
+} // namespace vesmor

@@ -1,0 +1,61 @@
+#include "budget/BudgetHistory.h"
+
+#include "budget/BudgetActuals.h"
+
+#include <algorithm>
+
+namespace vesmor {
+
+BudgetHistory budgetHistory(AppStore& store, const BudgetMonth& before)
+{
+    BudgetHistory history;
+    for (int back = 1; back <= 12; ++back) {
+        const BudgetMonth month = before.plus(-back);
+        const QHash<QString, qint64> sums = budgetActuals(store, month.startISO(), month.endISO(), {});
+        QHash<QString, qint64> spending;
+        for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
+            if (entry.value() != 0)
+                spending.insert(entry.key(), -entry.value());
+        }
+        if (!spending.isEmpty())
+            history.months.insert(month.index, spending);
+    }
+    return history;
+}
+
+BudgetHistory::Average BudgetHistory::average(const QString& category, bool includingSubcategories,
+    const QStringList& otherBudgets, int window, const BudgetMonth& before) const
+{
+    if (months.isEmpty())
+        return {};
+    const qint64 earliest = *std::min_element(months.keyBegin(), months.keyEnd());
+    const qint64 start = std::max(before.index - window, earliest);
+    if (start >= before.index)
+        return {};
+    QStringList candidates;
+    for (const QString& other : otherBudgets) {
+        if (other != category)
+            candidates.append(other);
+    }
+    candidates.append(category);
+    const QString prefix = category + QLatin1Char(':');
+
+    qint64 total = 0;
+    for (qint64 index = start; index < before.index; ++index) {
+        const auto month = months.constFind(index);
+        if (month == months.constEnd())
+            continue;
+        for (auto entry = month->cbegin(); entry != month->cend(); ++entry) {
+            if (entry.key() == category)
+                total += entry.value();
+            else if (includingSubcategories && entry.key().startsWith(prefix)
+                && budgetBestMatch(entry.key(), candidates) == category)
+                total += entry.value();
+        }
+    }
+    const qint64 count = before.index - start;
+    const qint64 cents = (total + count / 2) / count;
+    return Average {std::max<qint64>(cents, 0), int(count)};
+}
+
+} // namespace vesmor

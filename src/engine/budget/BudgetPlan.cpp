@@ -1,0 +1,313 @@
+#include "budget/BudgetPlan.h"
+
+#include <array>
+#include <utility>
+
+namespace vesmor {
+
+namespace {
+
+template<class Enum, size_t N> using Names = std::array<std::pair<Enum, const char*>, N>;
+
+const Names<BudgetFreq, 3> freqNames {{
+    {BudgetFreq::monthly, "monthly"},
+    {BudgetFreq::quarterly, "quarterly"},
+    {BudgetFreq::annual, "annual"},
+}};
+
+const Names<IncomeFreq, 6> incomeFreqNames {{
+    {IncomeFreq::weekly, "weekly"},
+    {IncomeFreq::biweekly, "biweekly"},
+    {IncomeFreq::monthly, "monthly"},
+    {IncomeFreq::quarterly, "quarterly"},
+    {IncomeFreq::annual, "annual"},
+    {IncomeFreq::once, "once"},
+}};
+
+const Names<BudgetCostType, 3> costTypeNames {{
+    {BudgetCostType::fixed, "fixed"},
+    {BudgetCostType::flexible, "flexible"},
+    {BudgetCostType::nonMonthly, "nonMonthly"},
+}};
+
+template<class Enum, size_t N> QList<Enum> casesOf(const Names<Enum, N>& names)
+{
+    QList<Enum> cases;
+    for (const auto& [value, name] : names)
+        cases.append(value);
+    return cases;
+}
+
+template<class Enum, size_t N> QString rawOf(const Names<Enum, N>& names, Enum value)
+{
+    for (const auto& [candidate, name] : names) {
+        if (candidate == value)
+            return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+template<class Enum, size_t N> std::optional<Enum> parse(const Names<Enum, N>& names, const QString& raw)
+{
+    for (const auto& [value, name] : names) {
+        if (raw == QLatin1String(name))
+            return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace BudgetFreqs {
+
+const QList<BudgetFreq>& all()
+{
+    static const QList<BudgetFreq> cases = casesOf(freqNames);
+    return cases;
+}
+
+QString rawValue(BudgetFreq freq)
+{
+    return rawOf(freqNames, freq);
+}
+
+std::optional<BudgetFreq> fromRaw(const QString& raw)
+{
+    return parse(freqNames, raw);
+}
+
+int monthsPerPeriod(BudgetFreq freq)
+{
+    switch (freq) {
+    case BudgetFreq::quarterly:
+        return 3;
+    case BudgetFreq::annual:
+        return 12;
+    case BudgetFreq::monthly:
+        break;
+    }
+    return 1;
+}
+
+QString title(BudgetFreq freq)
+{
+    switch (freq) {
+    case BudgetFreq::quarterly:
+        return QStringLiteral("Quarterly");
+    case BudgetFreq::annual:
+        return QStringLiteral("Annual");
+    case BudgetFreq::monthly:
+        break;
+    }
+    return QStringLiteral("Monthly");
+}
+
+} // namespace BudgetFreqs
+
+namespace IncomeFreqs {
+
+const QList<IncomeFreq>& all()
+{
+    static const QList<IncomeFreq> cases = casesOf(incomeFreqNames);
+    return cases;
+}
+
+QString rawValue(IncomeFreq freq)
+{
+    return rawOf(incomeFreqNames, freq);
+}
+
+std::optional<IncomeFreq> fromRaw(const QString& raw)
+{
+    return parse(incomeFreqNames, raw);
+}
+
+} // namespace IncomeFreqs
+
+namespace BudgetCostTypes {
+
+const QList<BudgetCostType>& all()
+{
+    static const QList<BudgetCostType> cases = casesOf(costTypeNames);
+    return cases;
+}
+
+QString rawValue(BudgetCostType type)
+{
+    return rawOf(costTypeNames, type);
+}
+
+std::optional<BudgetCostType> fromRaw(const QString& raw)
+{
+    return parse(costTypeNames, raw);
+}
+
+QString title(BudgetCostType type)
+{
+    switch (type) {
+    case BudgetCostType::fixed:
+        return QStringLiteral("Fixed");
+    case BudgetCostType::nonMonthly:
+        return QStringLiteral("Non-Monthly");
+    case BudgetCostType::flexible:
+        break;
+    }
+    return QStringLiteral("Flexible");
+}
+
+} // namespace BudgetCostTypes
+
+BudgetCostType BudgetItem::effectiveCostType() const
+{
+    if (const std::optional<BudgetCostType> stored = BudgetCostTypes::fromRaw(costType))
+        return *stored;
+    return freq == BudgetFreq::monthly ? BudgetCostType::flexible : BudgetCostType::nonMonthly;
+}
+
+namespace BudgetStatuses {
+
+BudgetStatus of(qint64 spent, qint64 budget)
+{
+    if (spent > budget)
+        return BudgetStatus::over;
+    if (budget < 1)
+        return BudgetStatus::comfortable;
+    const double ratio = double(spent) / double(budget);
+    if (ratio >= 0.9)
+        return BudgetStatus::nearing;
+    if (ratio >= 0.7)
+        return BudgetStatus::approaching;
+    return BudgetStatus::comfortable;
+}
+
+} // namespace BudgetStatuses
+
+qint64 monthlyShare(qint64 cents, int monthsPerPeriod)
+{
+    return (cents + monthsPerPeriod / 2) / monthsPerPeriod;
+}
+
+QString BudgetPlan::firstMonth(const BudgetItem& item) const
+{
+    const auto found = amounts.constFind(item.id);
+    if (found == amounts.constEnd() || found->isEmpty())
+        return {};
+    return found->first().month;
+}
+
+bool BudgetPlan::isActive(const BudgetItem& item, const BudgetMonth& month) const
+{
+    const QString first = firstMonth(item);
+    if (first.isEmpty())
+        return false;
+    const QString key = month.key();
+    return key >= first && (item.endsMonth.isEmpty() || key < item.endsMonth);
+}
+
+std::optional<qint64> BudgetPlan::amount(const BudgetItem& item, const BudgetMonth& month) const
+{
+    if (!isActive(item, month))
+        return std::nullopt;
+    const QString key = month.key();
+    const auto itemOverrides = overrides.constFind(item.id);
+    if (itemOverrides != overrides.constEnd()) {
+        const auto found = itemOverrides->constFind(key);
+        if (found != itemOverrides->constEnd())
+            return *found;
+    }
+    std::optional<qint64> inForce;
+    for (const BudgetAmount& entry : amounts.value(item.id)) {
+        if (entry.month > key)
+            break;
+        inForce = entry.cents;
+    }
+    return inForce;
+}
+
+qint64 BudgetPlan::plannedExpenses(const BudgetMonth& month) const
+{
+    qint64 total = 0;
+    for (const BudgetItem& item : items) {
+        if (const std::optional<qint64> cents = amount(item, month))
+            total += monthlyShare(*cents, BudgetFreqs::monthsPerPeriod(item.freq));
+    }
+    return total;
+}
+
+bool BudgetPlan::incomeIsActive(const BudgetIncomeSource& source, const BudgetMonth& month) const
+{
+    const QString key = month.key();
+    if (key < source.startMonth)
+        return false;
+    if (!source.endMonth.isEmpty() && key >= source.endMonth)
+        return false;
+    return source.freq != IncomeFreq::once || key == source.startMonth;
+}
+
+qint64 BudgetPlan::expectedIncome(const BudgetIncomeSource& source, const BudgetMonth& month) const
+{
+    if (!incomeIsActive(source, month))
+        return 0;
+    const std::optional<BudgetMonth> start = BudgetMonth::fromKey(source.startMonth);
+    if (!start)
+        return 0;
+    const qint64 monthsSinceStart = month.index - start->index;
+    switch (source.freq) {
+    case IncomeFreq::weekly:
+        return monthlyShare(source.cents * 52, 12);
+    case IncomeFreq::biweekly:
+        return monthlyShare(source.cents * 26, 12);
+    case IncomeFreq::monthly:
+        return source.cents;
+    case IncomeFreq::quarterly:
+        return monthsSinceStart % 3 == 0 ? source.cents : 0;
+    case IncomeFreq::annual:
+        return monthsSinceStart % 12 == 0 ? source.cents : 0;
+    case IncomeFreq::once:
+        return month == *start ? source.cents : 0;
+    }
+    return 0;
+}
+
+qint64 BudgetPlan::expectedIncome(const BudgetMonth& month) const
+{
+    qint64 total = 0;
+    for (const BudgetIncomeSource& source : income) {
+        if (!incomeIsActive(source, month))
+            continue;
+        switch (source.freq) {
+        case IncomeFreq::quarterly:
+            total += monthlyShare(source.cents, 3);
+            break;
+        case IncomeFreq::annual:
+            total += monthlyShare(source.cents, 12);
+            break;
+        default:
+            total += expectedIncome(source, month);
+            break;
+        }
+    }
+    return total;
+}
+
+QList<BudgetItem> BudgetPlan::activeItems(const BudgetMonth& month) const
+{
+    QList<BudgetItem> active;
+    for (const BudgetItem& item : items) {
+        if (isActive(item, month))
+            active.append(item);
+    }
+    return active;
+}
+
+QList<BudgetIncomeSource> BudgetPlan::activeIncome(const BudgetMonth& month) const
+{
+    QList<BudgetIncomeSource> active;
+    for (const BudgetIncomeSource& source : income) {
+        if (incomeIsActive(source, month))
+            active.append(source);
+    }
+    return active;
+}
+
+} // namespace vesmor

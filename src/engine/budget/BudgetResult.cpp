@@ -1,0 +1,288 @@
+#include "budget/BudgetResult.h"
+
+#include "budget/BudgetActuals.h"
+#include "reports/ReportFilters.h"
+#include "store/AppStore.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+using Sums = QHash<QString, qint64>;
+
+// The category sums from the first day of a period to the end of the computed month, queried
+// once per period start and seeded with the month's own sums.
+class PeriodSums {
+public:
+    PeriodSums(AppStore& store, const BudgetMonth& month, const QStringList& exclusions)
+        : store_(store)
+        , month_(month)
+        , exclusions_(exclusions)
+    {
+        cache_.insert(month.index, budgetActuals(store, month.startISO(), month.endISO(), exclusions));
+    }
+
+    const Sums& from(const BudgetMonth& start)
+    {
+        auto found = cache_.find(start.index);
+        if (found == cache_.end())
+            found = cache_.insert(
+                start.index, budgetActuals(store_, start.startISO(), month_.endISO(), exclusions_));
+        return *found;
+    }
+
+    const Sums& month() { return from(month_); }
+
+private:
+    AppStore& store_;
+    BudgetMonth month_;
+    QStringList exclusions_;
+    QHash<qint64, Sums> cache_;
+};
+
+// Who is income among the categories of one computation, decided once per name.
+class IncomeTest {
+public:
+    explicit IncomeTest(const AppStore& store)
+        : store_(store)
+        , known_(store.categoryNames().cbegin(), store.categoryNames().cend())
+    {
+    }
+
+    bool operator()(const QString& category)
+    {
+        auto found = decided_.constFind(category);
+        if (found == decided_.constEnd())
+            found = decided_.insert(category, isIncomeCategory(store_, category, known_));
+        return *found;
+    }
+
+private:
+    const AppStore& store_;
+    QSet<QString> known_;
+    QHash<QString, bool> decided_;
+};
+
+BudgetMonth periodStart(BudgetFreq freq, const BudgetMonth& month)
+{
+    switch (freq) {
+    case BudgetFreq::quarterly:
+        return month.quarterStart();
+    case BudgetFreq::annual:
+        return month.yearStart();
+    case BudgetFreq::monthly:
+        break;
+    }
+    return month;
+}
+
+// The spending of each budgeted category in `sums`: every non-income category counts, negated,
+// toward its nearest budgeted ancestor.
+QHash<QString, qint64> spendingByBestMatch(
+    const Sums& sums, const QStringList& budgeted, IncomeTest& isIncome)
+{
+    QHash<QString, qint64> spent;
+    if (budgeted.isEmpty())
+        return spent;
+    for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
+        if (isIncome(entry.key()))
+            continue;
+        if (const std::optional<QString> best = budgetBestMatch(entry.key(), budgeted))
+            spent[*best] -= entry.value();
+    }
+    return spent;
+}
+
+void sortLargestFirst(QList<BudgetCategoryAmount>& amounts)
+{
+    std::sort(
+        amounts.begin(), amounts.end(), [](const BudgetCategoryAmount& a, const BudgetCategoryAmount& b) {
+            return a.cents != b.cents ? a.cents > b.cents : a.category < b.category;
+        });
+}
+
+QList<BudgetSection> budgetSections(const QList<BudgetRow>& rows)
+{
+    QList<BudgetSection> sections;
+    QHash<QString, qsizetype> positions;
+    for (const BudgetRow& row : rows) {
+        auto found = positions.constFind(row.item.group);
+        if (found == positions.constEnd()) {
+            found = positions.insert(row.item.group, sections.size());
+            sections.append(BudgetSection {row.item.group, {}});
+        }
+        sections[*found].rows.append(row);
+    }
+    return sections;
+}
+
+QList<BudgetRow> budgetRows(const BudgetPlan& plan, const BudgetMonth& month, const QList<BudgetItem>& active,
+    PeriodSums& sums, IncomeTest& isIncome)
+{
+    QStringList budgeted;
+    for (const BudgetItem& item : active)
+        budgeted.append(item.category);
+    QHash<qint64, QHash<QString, qint64>> spentByPeriod;
+    const auto spentFrom = [&](const BudgetMonth& start) -> const QHash<QString, qint64>& {
+        auto found = spentByPeriod.constFind(start.index);
+        if (found == spentByPeriod.constEnd())
+            found = spentByPeriod.insert(
+                start.index, spendingByBestMatch(sums.from(start), budgeted, isIncome));
+        return *found;
+    };
+    QList<BudgetRow> rows;
+    for (const BudgetItem& item : active) {
+        BudgetRow row;
+        row.item = item;
+        row.budgetCents = plan.amount(item, month).value_or(0);
+        row.monthlyCents = monthlyShare(row.budgetCents, BudgetFreqs::monthsPerPeriod(item.freq));
+        row.monthSpentCents = spentFrom(month).value(item.category);
+        row.spentCents = spentFrom(periodStart(item.freq, month)).value(item.category);
+        rows.append(row);
+    }
+    return rows;
+}
+
+BudgetIncomeRow incomeRow(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month,
+    const BudgetIncomeSource& source, const QStringList& sourceCategories, PeriodSums& sums,
+    IncomeTest& isIncome)
+{
+    BudgetIncomeRow row;
+    row.source = source;
+    BudgetMonth start = month;
+    if (source.freq == IncomeFreq::quarterly) {
+        start = month.quarterStart();
+        row.periodEnds = month.monthNumber() % 3 == 0;
+    } else if (source.freq == IncomeFreq::annual) {
+        start = month.yearStart();
+        row.periodEnds = month.monthNumber() == 12;
+    }
+    if (!source.payeeMatch.isEmpty())
+        row.actualCents = budgetPayeeTotal(store, source.payeeMatch, start.startISO(), month.endISO());
+    if (!source.category.isEmpty()) {
+        const Sums& period = sums.from(start);
+        for (auto entry = period.cbegin(); entry != period.cend(); ++entry) {
+            if (isIncome(entry.key()) && budgetBestMatch(entry.key(), sourceCategories) == source.category)
+                row.actualCents += entry.value();
+        }
+    }
+    switch (source.freq) {
+    case IncomeFreq::quarterly:
+        row.expectedCents = source.cents;
+        row.monthlyCents = monthlyShare(source.cents, 3);
+        break;
+    case IncomeFreq::annual:
+        row.expectedCents = source.cents;
+        row.monthlyCents = monthlyShare(source.cents, 12);
+        break;
+    default:
+        row.expectedCents = plan.expectedIncome(source, month);
+        row.monthlyCents = row.expectedCents;
+        break;
+    }
+    return row;
+}
+
+} // namespace
+
+QList<BudgetRow> BudgetResult::allRows() const
+{
+    QList<BudgetRow> rows;
+    for (const BudgetSection& section : sections)
+        rows.append(section.rows);
+    return rows;
+}
+
+QList<BudgetTypeTotal> BudgetResult::typeTotals() const
+{
+    QList<BudgetTypeTotal> totals;
+    const QList<BudgetRow> rows = allRows();
+    for (const BudgetCostType type : BudgetCostTypes::all()) {
+        BudgetTypeTotal total {type, {}};
+        for (const BudgetRow& row : rows) {
+            if (row.item.effectiveCostType() == type)
+                total.rows.append(row);
+        }
+        if (!total.rows.isEmpty())
+            totals.append(total);
+    }
+    return totals;
+}
+
+int BudgetResult::overCount() const
+{
+    int count = 0;
+    for (const BudgetSection& section : sections) {
+        for (const BudgetRow& row : section.rows)
+            count += row.spentCents > row.budgetCents ? 1 : 0;
+    }
+    return count;
+}
+
+QStringList budgetPayeeExclusions(const BudgetPlan& plan, const BudgetMonth& month)
+{
+    QStringList payees;
+    for (const BudgetIncomeSource& source : plan.income) {
+        if (!source.payeeMatch.isEmpty() && plan.incomeIsActive(source, month))
+            payees.append(source.payeeMatch);
+    }
+    return payees;
+}
+
+BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
+{
+    BudgetResult result;
+    result.month = month;
+    IncomeTest isIncome(store);
+    PeriodSums sums(store, month, budgetPayeeExclusions(plan, month));
+    const Sums& monthSums = sums.month();
+
+    const QList<BudgetItem> active = plan.activeItems(month);
+    const QList<BudgetRow> rows = budgetRows(plan, month, active, sums, isIncome);
+    result.sections = budgetSections(rows);
+    for (const BudgetRow& row : rows) {
+        result.plannedCents += row.monthlyCents;
+        result.budgetedSpentCents += row.monthSpentCents;
+    }
+
+    QStringList budgeted;
+    for (const BudgetItem& item : active)
+        budgeted.append(item.category);
+    const QList<BudgetIncomeSource> sources = plan.activeIncome(month);
+    QStringList sourceCategories;
+    for (const BudgetIncomeSource& source : sources) {
+        if (!source.category.isEmpty())
+            sourceCategories.append(source.category);
+    }
+
+    for (auto entry = monthSums.cbegin(); entry != monthSums.cend(); ++entry) {
+        if (entry.value() == 0)
+            continue;
+        if (isIncome(entry.key())) {
+            result.actualIncomeCents += entry.value();
+            if (!budgetBestMatch(entry.key(), sourceCategories))
+                result.unplannedIncome.append({entry.key(), entry.value()});
+        } else if (!budgetBestMatch(entry.key(), budgeted)) {
+            result.unbudgeted.append({entry.key(), -entry.value()});
+            result.unbudgetedCents -= entry.value();
+        }
+    }
+    sortLargestFirst(result.unbudgeted);
+    sortLargestFirst(result.unplannedIncome);
+
+    for (const BudgetIncomeSource& source : sources) {
+        result.incomeRows.append(incomeRow(store, plan, month, source, sourceCategories, sums, isIncome));
+        if (!source.payeeMatch.isEmpty())
+            result.actualIncomeCents
+                += budgetPayeeTotal(store, source.payeeMatch, month.startISO(), month.endISO());
+    }
+    result.expectedIncomeCents = plan.expectedIncome(month);
+    return result;
+}
+
+} // namespace vesmor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "budget/BudgetPlan.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+namespace vesmor {
+
+class AppStore;
+
+// One month of the spending trend: planned expenses against spending outside income
+// categories, budgeted or not.
+struct BudgetTrendPoint {
+    BudgetMonth month;
+    qint64 plannedCents = 0;
+    qint64 actualCents = 0;
+
+    bool operator==(const BudgetTrendPoint&) const = default;
+};
+
+// The `months` months ending with `ending`, oldest first.
+QList<BudgetTrendPoint> budgetTrend(
+    AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months);
+
+// The month's spending (positive) counted toward the best-matching given category; categories
+// that match none are dropped, and a given category appears once anything matched it.
+QHash<QString, qint64> spendingByBudgetCategory(
+    AppStore& store, const QStringList& categories, const BudgetMonth& month, const BudgetPlan& plan);
+
+} // namespace vesmor

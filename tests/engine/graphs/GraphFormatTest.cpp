@@ -1,0 +1,38 @@
+#include "graphs/GraphFormat.h"
+
+#include "prefs/AppSettings.h"
+
+#include "support/ScratchSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesmor;
+
+namespace {
+
+TEST(GraphFormat, CompactLabelsAndFullAmounts)
+{
+    test::ScratchSettings settings;
+    const std::pair<double, const char*> cases[] = {
+        {1500000, "$1.5M"},
+        {1000000, "$1.0M"},
+        {2500000000.0, "$2500.0M"},
+        {-2345, "-$2K"},
+        {1000, "$1K"},
+        {999.4, "$999"},
+        {250, "$250"},
+        {999999, "$1000K"},
+        {-999.6, "-$1000"},
+        {0, "$0"},
+        {-0.0, "$0"},
+    };
+    for (const auto& [units, label] : cases)
+        EXPECT_EQ(GraphFormat::compact(units), QString::fromUtf8(label)) << units;
+    EXPECT_EQ(GraphFormat::dollars(123456), "$1,234.56");
+    EXPECT_EQ(GraphFormat::dollars(-123456), "-$1,234.56");
+    EXPECT_EQ(GraphFormat::dollars(0), "$0.00");
+    AppSettings::setValue(QStringLiteral("currencyCode"), QStringLiteral("CHF"));
+    EXPECT_EQ(GraphFormat::compact(-2000), "-CHF 2K");
+}
+
+} // namespace

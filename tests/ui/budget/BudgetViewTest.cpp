@@ -1,0 +1,403 @@
+#include "budget/BudgetView.h"
+#include "budget/BudgetAlertsView.h"
+#include "budget/BudgetCategoryTable.h"
+#include "budget/BudgetChanges.h"
+#include "budget/BudgetDrillListModel.h"
+#include "budget/BudgetDrillSheet.h"
+#include "budget/BudgetHeader.h"
+#include "budget/BudgetIncomeCard.h"
+#include "budget/BudgetIncomeSheet.h"
+#include "budget/BudgetItemSheet.h"
+#include "budget/BudgetTableModel.h"
+#include "budget/BudgetTile.h"
+#include "budget/BudgetTypeSummaryView.h"
+#include "database/Database.h"
+#include "editor/CalcField.h"
+#include "editor/InlineEditor.h"
+#include "widgets/DialogMove.h"
+#include "widgets/FittedTreeView.h"
+#include "widgets/GlyphButton.h"
+#include "widgets/ValidationMessageView.h"
+
+#include "../window/MainWindowFixture.h"
+#include "support/FixedClock.h"
+#include "support/LedgerRows.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace vesmor;
+
+namespace {
+
+class BudgetViewTest : public test::MainWindowFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    qint64 checking = 0;
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        checking = makeAccount("Checking");
+        for (const char* name : {"Food", "Food:Dining", "Rent", "Fun"})
+            sql(QStringLiteral("INSERT INTO categories(name) VALUES ('%1')").arg(QLatin1String(name)));
+        sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1)");
+        store->reload();
+    }
+
+    void spend(const QString& date, qint64 cents, const QString& category, const QString& payee = {})
+    {
+        test::addRow(*store->db(),
+            {.account = checking, .date = date, .cents = cents, .payee = payee, .category = category});
+    }
+
+    void budget(const QString& category, qint64 cents, const char* from = "2024-01")
+    {
+        ASSERT_TRUE(addBudgetItem(*store, category, "General", BudgetFreq::monthly, std::nullopt, cents,
+            BudgetMonth::fromKey(QString::fromLatin1(from)).value()));
+    }
+
+    BudgetView& openBudget()
+    {
+        ContentView& window = openWindow();
+        window.setSelection(SidebarItem::of(SidebarItem::Page::budget));
+        settle();
+        auto* view = window.findChild<BudgetView*>();
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+
+    static QStringList tileTexts(const BudgetView& view)
+    {
+        QStringList texts;
+        for (const BudgetTile* tile : view.tiles())
+            texts << tile->titleLabel()->text() + " | " + tile->valueLabel()->text() + " | "
+                    + tile->detailLabel()->text();
+        return texts;
+    }
+
+    static QString cell(const BudgetView& view, int row, int column, int child = -1)
+    {
+        const BudgetTableModel* model = view.categoryTable()->model();
+        QModelIndex index = model->index(row, child < 0 ? column : 0);
+        if (child >= 0)
+            index = model->index(child, column, index);
+        return index.data().toString();
+    }
+};
+
+TEST_F(BudgetViewTest, AnEmptyPlanShowsEveryCardWithItsEmptyContent)
+{
+    BudgetView& view = openBudget();
+    EXPECT_EQ(view.month().key(), "2024-05");
+    EXPECT_EQ(tileTexts(view),
+        (QStringList {"Expected Income | $0.00 | Received so far: $0.00",
+            "Planned Expenses | $0.00 | Spent so far: $0.00",
+            "Projected Surplus | $0.00 | Add income to see this",
+            "Budget Used | — | No categories over budget"}));
+    EXPECT_TRUE(view.categoryTable()->emptyState()->isVisible());
+    EXPECT_EQ(view.categoryTable()->emptyText()->text(), "No categories are budgeted for May 2024.");
+    EXPECT_EQ(view.alerts()->shownTexts(), QStringList {"Alerts appear here once you have a budget."});
+    EXPECT_FALSE(view.header()->thisMonthButton()->isEnabled());
+    EXPECT_FALSE(store->errorMessage());
+}
+
+TEST_F(BudgetViewTest, TheMonthShowsItsFiguresTableAndAlerts)
+{
+    budget("Food", 40000);
+    budget("Rent", 100000);
+    sql("INSERT INTO budget_income(name, category, cents, freq, start_month) VALUES ('Pay', 'Salary', "
+        "150000, "
+        "'monthly', '2024-01')");
+    spend("2024-05-02", -38000, "Food:Dining");
+    spend("2024-05-03", -100000, "Rent");
+    spend("2024-05-04", -2500, "Fun");
+    spend("2024-05-05", 150000, "Salary");
+    store->reload();
+    BudgetView& view = openBudget();
+    EXPECT_EQ(tileTexts(view),
+        (QStringList {"Expected Income | $1,500.00 | Received so far: $1,500.00",
+            "Planned Expenses | $1,400.00 | Spent so far: $1,405.00",
+            "Projected Surplus | $100.00 | 7% of expected income",
+            "Budget Used | 100% | No categories over budget"}));
+    // Section, two lines and the total.
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::category), "General");
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::budget), "$1,400.00");
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::category, 0), "Food");
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::used, 0), "95%");
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::status, 0), "Near the limit");
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::status, 1), "Near the limit");
+    EXPECT_EQ(cell(view, 1, BudgetTableModel::category), "Total");
+    EXPECT_EQ(cell(view, 1, BudgetTableModel::spent), "$1,405.00");
+    EXPECT_EQ(cell(view, 1, BudgetTableModel::remaining), "-$5.00");
+    const QModelIndex section = view.categoryTable()->model()->index(0, 0);
+    EXPECT_EQ(
+        view.categoryTable()->model()->index(0, 0, section).data(BudgetTableModel::notesRole).toStringList(),
+        QStringList {"Includes all 1 subcategories"});
+    EXPECT_TRUE(view.categoryTable()->unbudgetedToggle()->isVisible());
+    EXPECT_EQ(
+        view.categoryTable()->unbudgetedToggle()->text(), "Spending without a budget: $25.00 in 1 category");
+    EXPECT_EQ(view.alerts()->shownTexts(),
+        (QStringList {"0 over budget", "2 close to the limit", "0 on track",
+            "Food has used 95% of its budget.", "Rent has used 100% of its budget.",
+            "$25.00 was spent in categories that have no budget."}));
+}
+
+TEST_F(BudgetViewTest, MonthNavigationAndChangesReloadThePage)
+{
+    budget("Food", 40000);
+    BudgetView& view = openBudget();
+    const int loads = view.reloadCount();
+    view.header()->previousButton()->click();
+    settle();
+    EXPECT_EQ(view.month().key(), "2024-04");
+    EXPECT_TRUE(view.header()->thisMonthButton()->isEnabled());
+    EXPECT_EQ(view.reloadCount(), loads + 1);
+    spend("2024-04-10", -1000, "Food");
+    store->reload();
+    settle();
+    EXPECT_EQ(view.reloadCount(), loads + 2);
+    EXPECT_EQ(view.result().budgetedSpentCents, 1000);
+    // Folding a section changes nothing in the store and does not reload.
+    view.categoryTable()->table()->chosen(view.categoryTable()->model()->index(0, 0));
+    settle();
+    EXPECT_TRUE(view.collapsed().contains("General"));
+    EXPECT_FALSE(view.categoryTable()->table()->isExpanded(view.categoryTable()->model()->index(0, 0)));
+    EXPECT_EQ(view.reloadCount(), loads + 2);
+    view.header()->thisMonthButton()->click();
+    settle();
+    EXPECT_EQ(view.month().key(), "2024-05");
+    EXPECT_TRUE(view.collapsed().contains("General"));
+    EXPECT_EQ(BudgetHeader::menuMonths().first().key(), "2023-05");
+    EXPECT_EQ(BudgetHeader::menuMonths().last().key(), "2024-11");
+}
+
+TEST_F(BudgetViewTest, CopyApplyAndSaveReportTheirOutcome)
+{
+    budget("Food", 40000);
+    budget("Rent", 100000);
+    BudgetView& view = openBudget();
+    view.copyLastMonth();
+    EXPECT_EQ(store->statusMessage(), "May 2024 already matches April 2024.");
+    setBudgetAmount(*store, view.plan().items[0].id, 45000, view.month(), false);
+    settle();
+    view.copyLastMonth();
+    EXPECT_EQ(store->statusMessage(), "Copied 1 amount from April 2024 into May 2024.");
+    settle();
+
+    view.saveTemplate("  Lean \t");
+    EXPECT_EQ(store->statusMessage(), "Saved the May 2024 budget as the template “Lean”.");
+    settle();
+    ASSERT_EQ(view.plan().templates.size(), 1);
+    store->setStatusMessage({});
+    view.saveTemplate(" \t ");
+    EXPECT_EQ(store->statusMessage(), "");
+
+    const BudgetTemplate lean = view.plan().templates[0];
+    view.applyTemplate(lean, true);
+    EXPECT_EQ(store->statusMessage(), "The template “Lean” changed nothing in May 2024.");
+    settle();
+    view.setMonth(view.month().next());
+    settle();
+    view.applyTemplate(lean, true);
+    EXPECT_EQ(store->statusMessage(), "Applied “Lean” to 1 category.");
+
+    // A failed write reports its error and no outcome.
+    settle();
+    store->setStatusMessage({});
+    sql("CREATE TEMP TRIGGER fail BEFORE INSERT ON budget_overrides BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    view.setMonth(view.month().next());
+    settle();
+    view.applyTemplate(lean, true);
+    view.copyLastMonth();
+    EXPECT_EQ(store->statusMessage(), "");
+    EXPECT_EQ(store->errorMessage(), "disk full");
+}
+
+TEST_F(BudgetViewTest, TheToolsMenuOffersTemplatesOnlyWhenThereAreSome)
+{
+    budget("Food", 40000);
+    BudgetView& view = openBudget();
+    const auto titles = [&] {
+        QStringList texts;
+        for (const QAction* action : view.header()->toolsMenu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    EXPECT_EQ(titles(), (QStringList {"Copy Last Month's Budget", "-", "Save This Month as Template…"}));
+    view.saveTemplate("A&B");
+    settle();
+    EXPECT_EQ(titles(),
+        (QStringList {"Copy Last Month's Budget", "-", "Save This Month as Template…",
+            "Apply Template to This Month Only", "Apply Template From This Month On", "Delete Template"}));
+    QMenu* remove = view.header()->toolsMenu()->actions().last()->menu();
+    ASSERT_EQ(remove->actions().size(), 1);
+    EXPECT_EQ(remove->actions()[0]->text(), "A&&B");
+    remove->actions()[0]->trigger();
+    settle();
+    EXPECT_EQ(titles().size(), 3);
+}
+
+TEST_F(BudgetViewTest, StoppingABudgetLineAsksFirst)
+{
+    budget("Food", 40000, "2024-03");
+    BudgetView& view = openBudget();
+    const BudgetItem food = view.plan().items[0];
+    view.confirmRemoveItem(food);
+    ASSERT_TRUE(view.pendingConfirmation());
+    EXPECT_EQ(view.pendingConfirmation()->text(), "Stop budgeting “Food”?");
+    EXPECT_TRUE(press(view.pendingConfirmation(), "Cancel"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM budget_items"), 1);
+    view.confirmRemoveItem(food);
+    EXPECT_TRUE(press(view.pendingConfirmation(), "Remove From May 2024 On"));
+    EXPECT_EQ(scalar("SELECT ends_month = '2024-05' FROM budget_items"), 1);
+    EXPECT_TRUE(view.categoryTable()->emptyState()->isVisible());
+}
+
+TEST_F(BudgetViewTest, AddingABudgetLineThroughTheSheet)
+{
+    spend("2024-04-10", -12000, "Food");
+    spend("2024-03-10", -6000, "Food:Dining");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.header()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    sheet->saveButton()->click();
+    EXPECT_EQ(sheet->validation()->text(), "Enter an amount of zero or more, like 450.00.");
+    QComboBox* chooser = sheet->categoryChooser();
+    chooser->setCurrentIndex(chooser->findData("Food"));
+    settle();
+    // Six months back, but the data starts in March: (120.00 + 60.00) over 2 months.
+    EXPECT_EQ(sheet->amountField()->text(), "90.00");
+    EXPECT_EQ(sheet->averageLabel()->text(), "Averaged $90.00 a month over the last 2 months.");
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    sheet->amountField()->end(false);
+    QTest::keyClicks(sheet->amountField(), "+5");
+    EXPECT_TRUE(sheet->calcHintLabel()->text().endsWith("  = 95.00"));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.itemSheet()->isPresented());
+    EXPECT_EQ(store->db()->query<QString>(
+                  "SELECT i.category || '|' || a.month || '|' || a.cents FROM budget_items i "
+                  "JOIN budget_amounts a ON a.item_id = i.id",
+                  {}, [](const Database::Row& r) { return r.text(0); }),
+        QStringList {"Food|2024-05|9500"});
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::category, 0), "Food");
+}
+
+TEST_F(BudgetViewTest, TheSheetStaysOpenWhenTheWriteFails)
+{
+    budget("Food", 40000);
+    BudgetView& view = openBudget();
+    view.presentItemSheet(BudgetItemSheetMode::edit(view.plan().items[0], 40000));
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    sql("CREATE TEMP TRIGGER fail BEFORE INSERT ON budget_amounts BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    sheet->amountField()->selectAll();
+    QTest::keyClicks(sheet->amountField(), "500");
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(view.itemSheet()->isPresented());
+    EXPECT_EQ(store->errorMessage(), "disk full");
+    sql("DROP TRIGGER fail");
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.itemSheet()->isPresented());
+    EXPECT_EQ(view.result().plannedCents, 50000);
+}
+
+TEST_F(BudgetViewTest, AnIncomeSourceIsAddedThroughItsSheetAndAFailedWriteKeepsItOpen)
+{
+    budget("Food", 40000);
+    BudgetView& view = openBudget();
+    view.incomeCard()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetIncomeSheet*>(view.incomeSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->nameField(), "Pension");
+    QTest::keyClicks(sheet->amountField(), "1,200 × 2");
+    EXPECT_TRUE(sheet->hintLabel()->text().contains("  = 2,400.00"));
+
+    sql("CREATE TEMP TRIGGER fail BEFORE INSERT ON budget_income BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(view.incomeSheet()->isPresented());
+    EXPECT_EQ(store->errorMessage(), "disk full");
+    EXPECT_EQ(sheet->nameField()->text(), "Pension");
+
+    sql("DROP TRIGGER fail");
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.incomeSheet()->isPresented());
+    EXPECT_EQ(view.result().expectedIncomeCents, 240000);
+    EXPECT_EQ(view.incomeCard()->lines()->model()->index(0, 0).data().toString(), "Pension");
+}
+
+TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEditor)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    spend("2024-05-09", -2500, "Food:Dining", "Bistro");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    BudgetDrillListModel* model = sheet->listModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(1, BudgetDrillListModel::payee).data().toString(), "Deli");
+
+    // The selection stays with its transaction when the lines are read again.
+    sheet->list()->setCurrentIndex(model->index(1, 0));
+    emit sheet->list()->clicked(model->index(1, 0));
+    const qint64 deli = *sheet->selectedTxn();
+    spend("2024-05-20", -900, "Food", "Bakery");
+    store->reload();
+    settle();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(sheet->selectedTxn(), deli);
+    EXPECT_EQ(sheet->list()->currentIndex().row(), model->firstLineOf(deli).row());
+
+    const QModelIndex deliLine = model->firstLineOf(deli);
+    emit sheet->list()->doubleClicked(deliLine);
+    settle();
+    InlineEditor* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(model->index(deliLine.row(), BudgetDrillListModel::payee).data().toString(), "");
+    editor->paymentField()->selectAll();
+    QTest::keyClicks(editor->paymentField(), "18.00");
+
+    sql("CREATE TEMP TRIGGER fail BEFORE UPDATE ON transactions BEGIN SELECT RAISE(ABORT, 'disk full'); "
+        "END;");
+    editor->save();
+    settle();
+    EXPECT_EQ(sheet->editor(), editor);
+    EXPECT_EQ(store->errorMessage(), "disk full");
+
+    // A double click elsewhere asks the open editor to save; it never opens a second one.
+    sql("DROP TRIGGER fail");
+    emit sheet->list()->doubleClicked(model->index(0, 0));
+    settle();
+    EXPECT_EQ(sheet->editor(), nullptr);
+    EXPECT_EQ(store->db()->query<qint64>("SELECT amount_cents FROM transactions WHERE id = ?", {deli},
+                  [](const Database::Row& r) { return r.int64(0); }),
+        QList<qint64> {-1800});
+    EXPECT_EQ(model->index(model->firstLineOf(deli).row(), BudgetDrillListModel::amount).data().toString(),
+        "-18.00");
+    EXPECT_EQ(sheet->lineActions(model->index(0, 0)).size(), 2);
+}
+
+} // namespace
