@@ -1,11 +1,18 @@
 #include "database/Database.h"
 
+#include "core/Utf8Text.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vesmor {
 
@@ -82,13 +89,15 @@ qint64 Database::run(const QString& sql, const QList<DbValue>& args)
 Database::Statement Database::prepare(const QString& sql)
 {
     if (!handle_)
-        throw Error(QStringLiteral("SQL error: ") + unknownError);
+        throw Error(QStringLiteral("SQL error: ") + unknownError, unknownError);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(handle_.get(), utf8.constData(), int(utf8.size()), &raw, nullptr);
     Statement statement(raw);
-    if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("SQL error: ") + messageOf(handle_.get()));
+    if (rc != SQLITE_OK) {
+        const QString reason = messageOf(handle_.get());
+        throw Error(QStringLiteral("SQL error: ") + reason, reason);
+    }
     return statement;
 }
 
@@ -111,7 +120,7 @@ qint64 Database::applicationId()
     return rows.isEmpty() ? 0 : rows.first();
 }
 
-void Database::backup(const QString& path)
+void Database::backup(const QString& path, int mode)
 {
     if (!handle_)
         throw Error(unknownError);
@@ -121,6 +130,13 @@ void Database::backup(const QString& path)
         if (!old.remove())
             throw Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
     }
+    // SQLite would create the file readable by everyone; it fills an empty file made here instead,
+    // so the copy never has more rights than it was given, not even while it is written.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw Error(QStringLiteral("Could not write %1: %2")
+                        .arg(target.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
     try {
         // The path is bound, not pasted into the SQL text, so no file name can change the statement.
         run(QStringLiteral("VACUUM INTO ?;"), {QString::fromUtf8(plainFileName(path))});
@@ -155,7 +171,7 @@ QString Database::Row::text(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!data)
         return QString();
-    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+    return decodeUtf8(QByteArrayView(data, sqlite3_column_bytes(statement_, column)));
 }
 
 std::optional<qint64> Database::Row::optionalInt64(int column) const

@@ -62,7 +62,8 @@ std::optional<QString> dayText(const QDateTime& date)
 std::optional<ReadFile> readAttachment(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Only an ordinary file: a pipe or a device would be read until it ends, perhaps never.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     ReadFile read {QFileInfo(path).fileName(), file.readAll()};
     if (file.error() != QFileDevice::NoError)
@@ -195,11 +196,9 @@ void makePartner(
         {*account, day, draft.payee, draft.memo, -draft.amountCents, ownName});
 }
 
-void writePartner(
-    Database& db, const TxnDraft& draft, const QString& day, const QString& transfer, const OldState& old)
+void writePartner(Database& db, const TxnDraft& draft, const QString& day, const QString& transfer,
+    const QString& ownName, const OldState& old)
 {
-    const QString ownName
-        = firstText(db, "SELECT name FROM accounts WHERE id = ?", {draft.accountID}).value_or(QString());
     if (transfer.isEmpty()) {
         if (old.partner)
             db.run("DELETE FROM transactions WHERE id = ?", {*old.partner});
@@ -251,12 +250,18 @@ bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter)
 
     try {
         Database::Transaction transaction(*db);
+        const QString ownName
+            = firstText(*db, "SELECT name FROM accounts WHERE id = ?", {draft.accountID}).value_or(QString());
+        // A transfer to the row's own account is no transfer: it is kept as a plain row, never given
+        // a mirror row in the same account.
+        if (target.transfer == ownName)
+            target.transfer.clear();
         ensureCategories(*db, target.category, lines);
         OldState old;
         const qint64 id = writeRow(*db, draft, *day, target, lines.size(), old);
         writeLines(*db, id, lines);
         writeAttachment(*db, id, draft, file);
-        writePartner(*db, draft, *day, target.transfer, old);
+        writePartner(*db, draft, *day, target.transfer, ownName, old);
         transaction.commit();
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());

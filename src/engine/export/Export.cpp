@@ -82,10 +82,17 @@ QString qifCategory(const QString& category, const QString& tag, const QString& 
     return text;
 }
 
-// A QIF field is one line: a line break inside a text would start a new field.
+// A QIF field is one line: a line break inside a text would start a new field. Every character
+// the reader takes for a line break becomes a space (line feed, vertical tab, form feed, carriage
+// return, next line, line and paragraph separator), so that an export always reads back.
 QString cleaned(QString text)
 {
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 Database& openDatabase(const AppStore& store)
@@ -210,6 +217,26 @@ QString csvField(const QString& value)
         + QLatin1Char('"');
 }
 
+// A text a spreadsheet would run as a formula (=, +, -, @) or that begins with a tab or a carriage
+// return gets a leading apostrophe, which spreadsheets take as "this is text". Only texts the
+// user typed or imported; amounts, dates and our own words are never changed.
+QString spreadsheetSafe(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    switch (value.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return QLatin1Char('\'') + value;
+    default:
+        return value;
+    }
+}
+
 QString csvStatus(const QString& cleared)
 {
     if (cleared == QLatin1String("X"))
@@ -257,7 +284,7 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
         return;
     store.attempt([&] {
         const QString text = format.build(store);
-        AtomicFile::write(choice->path, text.toUtf8());
+        AtomicFile::write(choice->path, text.toUtf8(), store.dataPath());
         store.setStatusMessage(
             QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(choice->path).fileName()));
     });
@@ -319,16 +346,20 @@ QString csvText(const AppStore& store)
         const QString status = csvStatus(row.cleared);
         if (row.splitCount == 0) {
             csvRow(out,
-                {row.date, row.account, row.check, row.payee, row.category, row.tag, row.transfer,
-                    csvPayment(row.amountCents), csvDeposit(row.amountCents), row.memo, status,
-                    QStringLiteral("N")});
+                {row.date, spreadsheetSafe(row.account), spreadsheetSafe(row.check),
+                    spreadsheetSafe(row.payee), spreadsheetSafe(row.category), spreadsheetSafe(row.tag),
+                    spreadsheetSafe(row.transfer), csvPayment(row.amountCents), csvDeposit(row.amountCents),
+                    spreadsheetSafe(row.memo), status, QStringLiteral("N")});
             continue;
         }
         for (const ExportSplit& split : splitsOf(splits, row.id)) {
             csvRow(out,
-                {row.date, row.account, row.check, row.payee, split.category, split.tag, split.transfer,
-                    csvPayment(split.amountCents), csvDeposit(split.amountCents),
-                    split.memo.isEmpty() ? row.memo : split.memo, status, QStringLiteral("Y")});
+                {row.date, spreadsheetSafe(row.account), spreadsheetSafe(row.check),
+                    spreadsheetSafe(row.payee), spreadsheetSafe(split.category), spreadsheetSafe(split.tag),
+                    spreadsheetSafe(split.transfer), csvPayment(split.amountCents),
+                    csvDeposit(split.amountCents),
+                    spreadsheetSafe(split.memo.isEmpty() ? row.memo : split.memo), status,
+                    QStringLiteral("Y")});
         }
     }
     return out;

@@ -544,7 +544,7 @@ TEST_F(DatabaseTest, AFailedBackupLeavesNoFile)
     Database db(makeDatabaseFile("source.vsm"));
 
     EXPECT_EQ(errorOf([&] { db.backup(path("missing/copy.vsmb")); }),
-        "unable to open database: " + path("missing/copy.vsmb"));
+        "Could not write copy.vsmb: No such file or directory");
 
     {
         Database::Transaction transaction(db);
