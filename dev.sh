@@ -34,7 +34,7 @@ build() {
   else
     cmake -S . -B "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$jobs"
 }
 
 # Root passes every permission check, which hides the faults an ordinary user meets (read-only
@@ -54,6 +54,7 @@ unprivileged_tests() {
   as_test_user() {
     setpriv --reuid="$test_user" --regid="$test_user" --init-groups --reset-env -- \
       env HOME="$stage/home" XDG_RUNTIME_DIR="$stage/runtime" TMPDIR="$stage/tmp" CCACHE_DIR="$stage/ccache" \
+      VESMOR_JOBS="$jobs" \
       "$@"
   }
   as_test_user bash -c 'rm -rf "$0/src" && mkdir -p "$0/src" "$0/home" "$0/tmp" "$0/ccache" && mkdir -m 0700 -p "$0/runtime"' "$stage"
@@ -63,7 +64,8 @@ unprivileged_tests() {
   as_test_user bash -c 'cd "$0/build" && exec ctest --output-on-failure --timeout 600 -j "$1"' "$stage" "$jobs"
 }
 
-jobs=$(nproc)
+# VESMOR_JOBS limits the parallel builds and tests on a shared machine.
+jobs=${VESMOR_JOBS:-$(nproc)}
 case "${1:-}" in
   run)
     shift; install_missing; build build
