@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6-dev qt6-pdf-dev
   libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-cryptography xvfb xauth)
+  python3 python3-cryptography xvfb xauth xdotool)
 
 install_missing() {
   local missing=()
@@ -86,7 +86,18 @@ case "${1:-}" in
     cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 exec ctest --output-on-failure --timeout 1200 -j "$jobs" ;;
   bench)
     shift; install_missing; build build-release -DCMAKE_BUILD_TYPE=Release -DVESMOR_TESTS=OFF
-    exec ./build-release/bench/vesmor_bench "$@" ;;
+    ./build-release/bench/vesmor_bench "$@"
+    # Start to window, as a user waits for it: on an empty profile, then on the books the
+    # benchmarks wrote.
+    bench/startup-time.sh --runs 3 build-release/src/vesmor
+    for size in 100000 1000000; do
+      for book in build-release/bench-books/book-*-"$size"-*.vsm; do
+        if [ -f "$book" ]; then
+          echo "== $size transactions"
+          bench/startup-time.sh --runs 3 build-release/src/vesmor "$book"
+        fi
+      done
+    done ;;
   fuzz)
     packages+=(clang-14 libclang-rt-14-dev); install_missing
     build build-fuzz -DVESMOR_FUZZ=ON -DVESMOR_TESTS=OFF -DVESMOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -35,6 +35,44 @@ QByteArray plainFileName(const QString& path)
     return name.toUtf8();
 }
 
+struct ReaderCloser {
+    void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+};
+
+// A second, read-only connection to the file of `handle` for a copy, or nothing when the copy
+// must go through `handle` itself (a database in memory, or one inside a transaction, whose
+// changes no other connection sees). The copy takes the page cache size of the connection that
+// makes it, and the store's connection has one sized for the whole book: filling it with the
+// copy's pages would cost most of the copy's time and keep that memory. This one has SQLite's
+// small default cache and reads the file through a mapping.
+std::unique_ptr<sqlite3, ReaderCloser> copyReader(sqlite3* handle)
+{
+    const char* file = sqlite3_db_filename(handle, "main");
+    if (!file || !*file || !sqlite3_get_autocommit(handle))
+        return nullptr;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, ReaderCloser> reader(raw);
+    if (rc != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(raw, 5000);
+    const QByteArray mapping
+        = "PRAGMA mmap_size = " + QByteArray::number(QFileInfo(QString::fromUtf8(file)).size()) + ';';
+    sqlite3_exec(raw, mapping.constData(), nullptr, nullptr, nullptr);
+    return reader;
+}
+
+void vacuumInto(sqlite3* handle, const QByteArray& target)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, "VACUUM INTO ?;", -1, &raw, nullptr) != SQLITE_OK)
+        throw Database::Error(messageOf(handle));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    sqlite3_bind_text(raw, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(raw) != SQLITE_DONE)
+        throw Database::Error(messageOf(handle));
+}
+
 } // namespace
 
 void Database::Closer::operator()(sqlite3* handle) const
@@ -138,8 +176,9 @@ void Database::backup(const QString& path, int mode)
                         .arg(target.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
     ::close(fd);
     try {
+        const std::unique_ptr<sqlite3, ReaderCloser> reader = copyReader(handle_.get());
         // The path is bound, not pasted into the SQL text, so no file name can change the statement.
-        run(QStringLiteral("VACUUM INTO ?;"), {QString::fromUtf8(plainFileName(path))});
+        vacuumInto(reader ? reader.get() : handle_.get(), plainFileName(path));
     } catch (const Error&) {
         // A copy cut short (a full disk) must not pass for a backup later.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())

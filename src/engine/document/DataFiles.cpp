@@ -258,7 +258,7 @@ bool settleCurrentFile(AppStore& store)
 }
 
 void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
-                     const QString& work, std::unique_ptr<DocCrypto> crypto)
+    const QString& work, std::unique_ptr<DocCrypto> crypto)
 {
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();
     store.setDatabase(std::move(database));
@@ -364,6 +364,12 @@ void prepareConnection(Database& db)
     const qint64 fileKiB = pragma("PRAGMA page_count") * pragma("PRAGMA page_size") / 1024;
     const qint64 cacheKiB = std::clamp(fileKiB + fileKiB / 4, leastKiB, mostKiB);
     db.exec(QStringLiteral("PRAGMA cache_size = -%1;").arg(cacheKiB));
+    // The first reload of a fresh connection reads every page; through a mapping of the file it
+    // reads them where the system already holds them instead of copying each into a page of its
+    // own. Writes still go through the journal as before. Room is left for the file to grow.
+    constexpr qint64 mostMappedKiB = 2 * 1024 * 1024;
+    const qint64 mappedKiB = std::clamp(2 * fileKiB, leastKiB, mostMappedKiB);
+    db.exec(QStringLiteral("PRAGMA mmap_size = %1;").arg(mappedKiB * 1024));
 }
 
 namespace LegacySettings {
