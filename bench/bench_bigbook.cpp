@@ -30,11 +30,8 @@ namespace {
 const QString kPassword = QStringLiteral("bench password");
 
 // Answers every password question with kPassword and declines everything else.
-class BenchPrompts : public UserPrompts {
+class BenchPrompts : public DeclineAllPrompts {
 public:
-    int alert(const Alert&) override { return -1; }
-    std::optional<SaveChoice> chooseSaveLocation(const FilePanel&) override { return std::nullopt; }
-    std::optional<QString> chooseFileToOpen(const FilePanel&) override { return std::nullopt; }
     std::optional<NewPasswordEntries> newPasswordDialog(
         const QString&, const QString&, const QString&) override
     {
