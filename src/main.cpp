@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "app/WidgetPrompts.h"
+#include "core/UserError.h"
 #include "document/OpenRequests.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
@@ -56,6 +57,12 @@ int main(int argc, char** argv)
 
     const QStringList files = fileArguments(QApplication::arguments());
     vesmor::SingleInstance instance;
+    try {
+        vesmor::SingleInstance::defaultLockPath();
+    } catch (const vesmor::UserError& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Vesmor"), error.message());
+        return 1;
+    }
     if (!instance.lock()) {
         if (handOver(files))
             return 0;

@@ -63,6 +63,31 @@ constexpr double expressionLimit = 9e13;
 
 } // namespace
 
+std::optional<qint64> sum(const QList<qint64>& amounts)
+{
+    // Summed wider than the amounts, so that only the total, not the order of the amounts,
+    // decides whether it fits.
+    __int128 total = 0;
+    for (const qint64 amount : amounts)
+        total += amount;
+    if (total < std::numeric_limits<qint64>::min() || total > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return qint64(total);
+}
+
+std::optional<qint64> difference(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (qSubOverflow(a, b, &result))
+        return std::nullopt;
+    return result;
+}
+
+QString formatTotal(const std::optional<qint64>& cents)
+{
+    return cents ? format(*cents) : QStringLiteral("Too large");
+}
+
 QString format(qint64 cents)
 {
     const bool negative = cents < 0;

@@ -35,6 +35,14 @@ QString formatEditable(qint64 cents);
 // The amount text with the chosen currency's symbol after the minus sign: "-€1,234.56".
 QString formatWithSymbol(qint64 cents);
 
+// A total of amounts (balances of several accounts and the like): nothing when it leaves the
+// 64-bit range, where a plain sum would wrap into a wrong amount (or stop the program).
+std::optional<qint64> sum(const QList<qint64>& amounts);
+// a - b, or nothing when that leaves the 64-bit range.
+std::optional<qint64> difference(qint64 a, qint64 b);
+// The text of such a total: format() of it, or "Too large" when there is none.
+QString formatTotal(const std::optional<qint64>& cents);
+
 // Cents of a plainly typed amount ("(1,234.50)", "-$5", ".5"), or nothing when the text is
 // not one or does not fit in 64 bits.
 std::optional<qint64> parsePlain(const QString& text);

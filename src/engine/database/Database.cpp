@@ -1,11 +1,18 @@
 #include "database/Database.h"
 
+#include "core/Utf8Text.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vesmor {
 
@@ -26,6 +33,44 @@ QByteArray plainFileName(const QString& path)
     if (name.startsWith(QLatin1String("file:")))
         name.prepend(QLatin1String("./"));
     return name.toUtf8();
+}
+
+struct ReaderCloser {
+    void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+};
+
+// A second, read-only connection to the file of `handle` for a copy, or nothing when the copy
+// must go through `handle` itself (a database in memory, or one inside a transaction, whose
+// changes no other connection sees). The copy takes the page cache size of the connection that
+// makes it, and the store's connection has one sized for the whole book: filling it with the
+// copy's pages would cost most of the copy's time and keep that memory. This one has SQLite's
+// small default cache and reads the file through a mapping.
+std::unique_ptr<sqlite3, ReaderCloser> copyReader(sqlite3* handle)
+{
+    const char* file = sqlite3_db_filename(handle, "main");
+    if (!file || !*file || !sqlite3_get_autocommit(handle))
+        return nullptr;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, ReaderCloser> reader(raw);
+    if (rc != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(raw, 5000);
+    const QByteArray mapping
+        = "PRAGMA mmap_size = " + QByteArray::number(QFileInfo(QString::fromUtf8(file)).size()) + ';';
+    sqlite3_exec(raw, mapping.constData(), nullptr, nullptr, nullptr);
+    return reader;
+}
+
+void vacuumInto(sqlite3* handle, const QByteArray& target)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, "VACUUM INTO ?;", -1, &raw, nullptr) != SQLITE_OK)
+        throw Database::Error(messageOf(handle));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    sqlite3_bind_text(raw, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(raw) != SQLITE_DONE)
+        throw Database::Error(messageOf(handle));
 }
 
 } // namespace
@@ -82,13 +127,15 @@ qint64 Database::run(const QString& sql, const QList<DbValue>& args)
 Database::Statement Database::prepare(const QString& sql)
 {
     if (!handle_)
-        throw Error(QStringLiteral("SQL error: ") + unknownError);
+        throw Error(QStringLiteral("SQL error: ") + unknownError, unknownError);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(handle_.get(), utf8.constData(), int(utf8.size()), &raw, nullptr);
     Statement statement(raw);
-    if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("SQL error: ") + messageOf(handle_.get()));
+    if (rc != SQLITE_OK) {
+        const QString reason = messageOf(handle_.get());
+        throw Error(QStringLiteral("SQL error: ") + reason, reason);
+    }
     return statement;
 }
 
@@ -111,7 +158,7 @@ qint64 Database::applicationId()
     return rows.isEmpty() ? 0 : rows.first();
 }
 
-void Database::backup(const QString& path)
+void Database::backup(const QString& path, int mode)
 {
     if (!handle_)
         throw Error(unknownError);
@@ -121,9 +168,17 @@ void Database::backup(const QString& path)
         if (!old.remove())
             throw Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
     }
+    // SQLite would create the file readable by everyone; it fills an empty file made here instead,
+    // so the copy never has more rights than it was given, not even while it is written.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw Error(QStringLiteral("Could not write %1: %2")
+                        .arg(target.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
     try {
+        const std::unique_ptr<sqlite3, ReaderCloser> reader = copyReader(handle_.get());
         // The path is bound, not pasted into the SQL text, so no file name can change the statement.
-        run(QStringLiteral("VACUUM INTO ?;"), {QString::fromUtf8(plainFileName(path))});
+        vacuumInto(reader ? reader.get() : handle_.get(), plainFileName(path));
     } catch (const Error&) {
         // A copy cut short (a full disk) must not pass for a backup later.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
@@ -155,7 +210,7 @@ QString Database::Row::text(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (!data)
         return QString();
-    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+    return decodeUtf8(QByteArrayView(data, sqlite3_column_bytes(statement_, column)));
 }
 
 std::optional<qint64> Database::Row::optionalInt64(int column) const

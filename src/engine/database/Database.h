@@ -62,9 +62,10 @@ public:
     // Brings the schema up to the current version and stamps the application id (Migrations.cpp).
     void migrate();
 
-    // Writes a compact copy of the database to `path`, replacing a file already there. On
-    // failure no file is left at `path`.
-    void backup(const QString& path);
+    // Writes a compact copy of the database to `path`, replacing a file already there. The copy
+    // is created with `mode` (as open(2) takes it; the umask still applies), private unless the
+    // caller allows more. On failure no file is left at `path`.
+    void backup(const QString& path, int mode = 0600);
 
     // Ends the connection after folding any write-ahead log back into the file, so that a
     // closed database is one file. Calling it again does nothing.
@@ -85,6 +86,17 @@ private:
 class Database::Error : public UserError {
 public:
     using UserError::UserError;
+    Error(const QString& message, QString reason)
+        : UserError(message)
+        , reason_(std::move(reason))
+    {
+    }
+
+    // SQLite's own text, without the "SQL error: " put before it, for messages that quote it.
+    const QString& reason() const noexcept { return reason_.isEmpty() ? message() : reason_; }
+
+private:
+    QString reason_;
 };
 
 // The current result row of a statement, valid only while that row is current (during the

@@ -347,6 +347,11 @@ namespace Migrations {
 
 void upgradeTo(Database& db, int version)
 {
+    // A later release may have changed what the tables mean; even the base script would write
+    // into such a file, so it is refused before anything runs.
+    if (db.userVersion() > currentVersion)
+        throw Database::Error(QStringLiteral("This file was made by a newer version of Vesmor, so this "
+                                             "version can't open it. Nothing in it was changed."));
     {
         Database::Transaction transaction(db);
         db.exec(QString::fromUtf8(baseScript));

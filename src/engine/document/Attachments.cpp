@@ -154,6 +154,12 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+void removeAttachmentCopies()
+{
+    purgedTemp = true;
+    purgeEarlierCopies(QFile::encodeName(attachmentTempFolder()));
+}
+
 QString attachmentTempFolder()
 {
     // The temporary folder may be shared by every user of the machine, so the folder is per user.
@@ -205,7 +211,8 @@ bool attachFile(AppStore& store, const QString& path, qint64 id, AttachmentOwner
         return false;
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device would be read until it ends, perhaps never.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         store.setErrorMessage(QStringLiteral("Vesmor couldn't read ") + quoted(name) + QLatin1Char('.'));
         return false;
     }
@@ -298,7 +305,7 @@ void saveAttachmentCopy(AppStore& store, qint64 id, AttachmentOwner owner)
             "The copy can't be saved over the open data file. Choose another name or folder."));
         return;
     }
-    store.attempt([&] { AtomicFile::write(choice->path, attachment->bytes); });
+    store.attempt([&] { AtomicFile::write(choice->path, attachment->bytes, store.dataPath()); });
 }
 
 } // namespace vesmor

@@ -32,6 +32,10 @@ void confirmRemoveAttachment(AppStore& store, qint64 id, AttachmentOwner owner);
 std::optional<QString> attachmentTempCopy(AppStore& store, qint64 id, AttachmentOwner owner);
 // The folder, readable by this user only, below which those copies are written.
 QString attachmentTempFolder();
+// Removes every copy handed out so far, with its folder: they hold an attachment's bytes in
+// plain text, also those of a protected file. Run at quit and, for a run that ended without
+// quitting, at the next start.
+void removeAttachmentCopies();
 // Asks where, then writes a copy of the attachment there.
 void saveAttachmentCopy(AppStore& store, qint64 id, AttachmentOwner owner);
 

@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -113,8 +112,8 @@ void performRestore(AppStore& store, const QString& source, const QString& displ
     safetyBackup(store, QStringLiteral("restore"));
 
     const QString live = store.workPath();
-    const QString staged = QFileInfo(live).absolutePath() + QStringLiteral("/.restore-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".sqlite");
+    // Named like every temporary file of a replacement, so that one left by a crash is found.
+    const QString staged = AtomicFile::temporaryPathBeside(live);
     try {
         copyFile(source, staged);
         Database copy(staged);

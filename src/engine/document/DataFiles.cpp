@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -55,6 +56,19 @@ QString canonicalPath(const QString& path)
 const char* kStillImporting = "Vesmor is still importing. Try again in a moment.";
 
 } // namespace
+
+std::optional<QString> unopenableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return quoted(info.fileName())
+            + QStringLiteral(" was not found. It may have been moved, renamed or deleted.");
+    }
+    // Reading a pipe or a device would wait for its writer, perhaps forever.
+    if (!info.isFile())
+        return quoted(info.fileName()) + QStringLiteral(" is not an ordinary file, so it can't be opened.");
+    return std::nullopt;
+}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -176,8 +190,8 @@ void checkIsDataFile(Database& db, const QString& fileName)
         if (tables > 0)
             db.query<qint64>(
                 "SELECT COUNT(*) FROM accounts", {}, [](const Database::Row& row) { return row.int64(0); });
-    } catch (const UserError& error) {
-        throw UserError(quoted(fileName) + QStringLiteral(" is not a Vesmor data file. (") + error.message()
+    } catch (const Database::Error& error) {
+        throw UserError(quoted(fileName) + QStringLiteral(" is not a Vesmor data file. (") + error.reason()
             + QStringLiteral(")"));
     }
     // Another program's SQLite file carries its own stamp; migrating it would stamp it as ours.
@@ -208,6 +222,10 @@ void open(AppStore& store, const QString& path, bool creating)
         }
         if (!confirmDiscardEditing(store))
             return;
+        if (const std::optional<QString> problem = unopenableFile(path)) {
+            store.setErrorMessage(*problem);
+            return;
+        }
         if (DocCrypto::isEncrypted(path)) {
             openProtected(store, path);
             return;
@@ -240,7 +258,7 @@ bool settleCurrentFile(AppStore& store)
 }
 
 void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
-                     const QString& work, std::unique_ptr<DocCrypto> crypto)
+    const QString& work, std::unique_ptr<DocCrypto> crypto)
 {
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();
     store.setDatabase(std::move(database));
@@ -346,9 +364,55 @@ void prepareConnection(Database& db)
     const qint64 fileKiB = pragma("PRAGMA page_count") * pragma("PRAGMA page_size") / 1024;
     const qint64 cacheKiB = std::clamp(fileKiB + fileKiB / 4, leastKiB, mostKiB);
     db.exec(QStringLiteral("PRAGMA cache_size = -%1;").arg(cacheKiB));
+    // The first reload of a fresh connection reads every page; through a mapping of the file it
+    // reads them where the system already holds them instead of copying each into a page of its
+    // own. Writes still go through the journal as before. Room is left for the file to grow.
+    constexpr qint64 mostMappedKiB = 2 * 1024 * 1024;
+    const qint64 mappedKiB = std::clamp(2 * fileKiB, leastKiB, mostMappedKiB);
+    db.exec(QStringLiteral("PRAGMA mmap_size = %1;").arg(mappedKiB * 1024));
 }
 
 namespace LegacySettings {
+
+namespace {
+
+// Keys whose values are texts even when they look like a number or a flag.
+const QStringList kTextKeys = {QStringLiteral("dataFilePath"), QStringLiteral("backupFolderPath"),
+    QStringLiteral("currencyCode"), QStringLiteral("startScreen"), QStringLiteral("lastScreen"),
+    QStringLiteral("selectedThemeID"), QStringLiteral("customThemes")};
+// Keys whose values are lists, which the older file gives back as one text when they hold one item.
+const QStringList kListKeys = {kRecentDataFiles};
+
+// The older preferences file keeps every value as text ("10", "true"); read back as text, a
+// number or a flag would count as missing and its default would quietly take its place.
+QVariant typedValue(const QString& key, const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QString)
+        return stored; // a list, or a value the file kept with its type
+    const QString text = stored.toString();
+    if (kListKeys.contains(key))
+        return QStringList {text};
+    if (kTextKeys.contains(key))
+        return text;
+    if (text == QLatin1String("true") || text == QLatin1String("false"))
+        return text == QLatin1String("true");
+    bool isNumber = false;
+    const qint64 integer = text.toLongLong(&isNumber);
+    if (isNumber && text == QString::number(integer))
+        return integer;
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    if (decimal.match(text).hasMatch())
+        return text.toDouble();
+    return text;
+}
+
+} // namespace
+
+void copy(const QSettings& legacy)
+{
+    for (const QString& key : legacy.allKeys())
+        AppSettings::setValue(key, typedValue(key, legacy.value(key)));
+}
 
 void run()
 {
@@ -357,9 +421,8 @@ void run()
         return;
     if (AppSettings::boolValue(kLegacyCopied).value_or(false))
         return;
-    QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvandel"));
-    for (const QString& key : legacy.allKeys())
-        AppSettings::setValue(key, legacy.value(key));
+    const QSettings legacy(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvandel"));
+    copy(legacy);
     AppSettings::setValue(kLegacyCopied, true);
 }
 

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+
+class QSettings;
 
 namespace vesmor {
 
@@ -52,6 +55,10 @@ bool sameFile(const QString& a, const QString& b);
 // The file is the open data file or its working copy.
 bool isOpenFile(const AppStore& store, const QString& path);
 
+// Why an existing data file at `path` cannot be opened: it does not exist (only New creates a
+// file), or it is a folder, a pipe or a device. Nothing when it is an ordinary file.
+std::optional<QString> unopenableFile(const QString& path);
+
 // Checks on a freshly opened connection that the file is ours: a file with tables must have an
 // accounts table, and a stamped file must carry our stamp. Throws the user's message otherwise.
 void checkIsDataFile(Database& db, const QString& fileName);
@@ -61,6 +68,8 @@ void prepareConnection(Database& db);
 namespace LegacySettings {
 // Copies the preferences of the older program once.
 void run();
+// Copies every key of the older preferences, each with the type the program reads it as.
+void copy(const QSettings& legacy);
 } // namespace LegacySettings
 
 } // namespace vesmor

@@ -40,7 +40,14 @@ public:
     PendingWork& operator=(const PendingWork&) = delete;
 
     QString path() const { return folder_ + QLatin1Char('/') + kWorkName; }
-    void keep() { folder_.clear(); }
+    // Hands the working copy over to the store: the folder stays, and its path is returned, since
+    // this object no longer knows it afterwards.
+    QString keep()
+    {
+        const QString kept = path();
+        folder_.clear();
+        return kept;
+    }
 
 private:
     QString folder_;
@@ -118,9 +125,9 @@ void openProtected(AppStore& store, const QString& document)
     }
     if (!settleCurrentFile(store))
         return;
-    work->keep();
-    adoptOpenedFile(store, std::move(database), document, work->path(),
-                    std::make_unique<DocCrypto>(std::move(opened->crypto)));
+    const QString workPath = work->keep();
+    adoptOpenedFile(store, std::move(database), document, workPath,
+        std::make_unique<DocCrypto>(std::move(opened->crypto)));
     store.setStatusMessage(QStringLiteral("Opened ") + fileName + QStringLiteral("."));
 }
 
@@ -145,8 +152,7 @@ void createProtected(AppStore& store, const QString& document, const QString& pa
         return;
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();
     store.setDatabase(std::move(database));
-    setDocumentState(store, document, work->path(), std::move(crypto));
-    work->keep();
+    setDocumentState(store, document, work->keep(), std::move(crypto));
     store.reload();
     const bool sealed = saveProtected(store, true);
     // The previous file was sealed before the switch, so its folder can go either way.

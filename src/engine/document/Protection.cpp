@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "document/Backups.h"
 #include "document/DataFiles.h"
+#include "document/Leftovers.h"
 #include "document/SessionSnapshot.h"
 #include "files/AtomicFile.h"
 #include "files/DocCrypto.h"
@@ -63,8 +64,8 @@ bool saveProtected(AppStore& store, bool silent)
     store.cancelAutosave();
     const QString name = QFileInfo(store.dataPath()).fileName();
     try {
-        AtomicFile::write(
-            DocumentFiles::replacementTarget(store.dataPath()), sealedCopy(store, kSaveSnapshot));
+        AtomicFile::write(DocumentFiles::replacementTarget(store.dataPath()),
+            sealedCopy(store, kSaveSnapshot), store.dataPath());
     } catch (const UserError& error) {
         store.setErrorMessage(
             DocumentFiles::quoted(name) + QStringLiteral(" could not be saved. ") + error.message());
@@ -93,8 +94,10 @@ void saveDocument(AppStore& store)
 
 bool shutdownDocument(AppStore& store)
 {
-    if (!store.fileOpen())
+    if (!store.fileOpen()) {
+        removeLeftovers(store.dataPath());
         return true;
+    }
     if (store.isImporting()) {
         // The import's own connection is writing the working copy: quitting now would remove it.
         store.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
@@ -109,6 +112,7 @@ bool shutdownDocument(AppStore& store)
         database->close();
     if (store.docCrypto() && !store.workPath().isEmpty())
         WorkFolders::removeContaining(store.workPath());
+    removeLeftovers(store.dataPath());
     return true;
 }
 
@@ -117,10 +121,10 @@ void writeBackup(AppStore& store, const QString& target)
     if (!store.db())
         return;
     if (store.docCrypto() && !store.workPath().isEmpty()) {
-        AtomicFile::write(target, sealedCopy(store, kBackupSnapshot));
+        AtomicFile::write(target, sealedCopy(store, kBackupSnapshot), store.dataPath());
         return;
     }
-    DocumentFiles::writeDatabaseCopy(*store.db(), target);
+    DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
 }
 
 } // namespace vesmor

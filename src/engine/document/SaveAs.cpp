@@ -98,9 +98,10 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
             work = WorkFolders::make() + QStringLiteral("/work.sqlite");
             store.db()->backup(work);
             WorkFolders::makePrivate(work);
-            AtomicFile::write(target, crypto->encrypt(DocumentFiles::MappedFile(work).bytes()));
+            AtomicFile::write(
+                target, crypto->encrypt(DocumentFiles::MappedFile(work).bytes()), store.dataPath());
         } else {
-            DocumentFiles::writeDatabaseCopy(*store.db(), target);
+            DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
         }
         database = std::make_unique<Database>(password ? work : target);
         database->migrate();

@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "document/Backups.h"
 #include "document/DataFiles.h"
+#include "document/Leftovers.h"
 #include "document/OpenRequests.h"
 #include "document/Protection.h"
 #include "document/SessionSnapshot.h"
@@ -22,6 +23,7 @@ void AppStore::start()
 {
     dataPath_ = startupPath();
     WorkFolders::purgeStale();
+    removeLeftovers(dataPath_);
     openStartupFile();
 }
 
@@ -33,6 +35,13 @@ void AppStore::openStartupFile()
             QStringLiteral("Your last data file (%1) was not found, so the standard file was opened. "
                            "Use File > Open File… to find it.")
                 .arg(QFileInfo(remembered).fileName()));
+    }
+    // The standard file is created when it is missing, but never read when it is a pipe or a device.
+    if (QFileInfo::exists(dataPath_)) {
+        if (const std::optional<QString> problem = unopenableFile(dataPath_)) {
+            setErrorMessage(*problem);
+            return;
+        }
     }
     if (DocCrypto::isEncrypted(dataPath_)) {
         // The password dialog waits a moment so the first window is up to own it, and gives way

@@ -62,7 +62,8 @@ std::optional<QString> dayText(const QDateTime& date)
 std::optional<ReadFile> readAttachment(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Only an ordinary file: a pipe or a device would be read until it ends, perhaps never.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     ReadFile read {QFileInfo(path).fileName(), file.readAll()};
     if (file.error() != QFileDevice::NoError)
@@ -195,11 +196,9 @@ void makePartner(
         {*account, day, draft.payee, draft.memo, -draft.amountCents, ownName});
 }
 
-void writePartner(
-    Database& db, const TxnDraft& draft, const QString& day, const QString& transfer, const OldState& old)
+void writePartner(Database& db, const TxnDraft& draft, const QString& day, const QString& transfer,
+    const QString& ownName, const OldState& old)
 {
-    const QString ownName
-        = firstText(db, "SELECT name FROM accounts WHERE id = ?", {draft.accountID}).value_or(QString());
     if (transfer.isEmpty()) {
         if (old.partner)
             db.run("DELETE FROM transactions WHERE id = ?", {*old.partner});
@@ -226,6 +225,12 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
     const QList<PreparedLine> lines = prepareLines(draft.splits);
     if (!lines.isEmpty())
         target = CategoryText {};
+    const QString ownName
+        = firstText(db, "SELECT name FROM accounts WHERE id = ?", {draft.accountID}).value_or(QString());
+    // A transfer to the row's own account is no transfer: it is kept as a plain row, never given
+    // a mirror row in the same account.
+    if (target.transfer == ownName)
+        target.transfer.clear();
     // A partner carries the negated amount, and the smallest 64-bit amount has no negation.
     if (!target.transfer.isEmpty() && draft.amountCents == std::numeric_limits<qint64>::min())
         throw UserError(QStringLiteral("The amount is too large for a transfer, so it wasn't saved."));
@@ -244,7 +249,7 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
     const qint64 id = writeRow(db, draft, *day, target, lines.size(), old);
     writeLines(db, id, lines);
     writeAttachment(db, id, draft, file);
-    writePartner(db, draft, *day, target.transfer, old);
+    writePartner(db, draft, *day, target.transfer, ownName, old);
     return id;
 }
 

@@ -6,10 +6,17 @@
 
 namespace vesmor {
 
+bool isSelfTransfer(const TransferSide& row)
+{
+    return row.transferAccount == row.accountName;
+}
+
 std::optional<qint64> findTransferPartner(Database& db, const TransferSide& row)
 {
-    // No stored amount is the negation of the smallest one.
-    if (row.amountCents == std::numeric_limits<qint64>::min())
+    // No stored amount is the negation of the smallest one, and a row that names its own account
+    // (an opening balance as other programs write it) is no transfer: the row "found" would be
+    // an unrelated one of the same account.
+    if (row.amountCents == std::numeric_limits<qint64>::min() || isSelfTransfer(row))
         return std::nullopt;
     const QList<qint64> ids = db.query<qint64>(
         "SELECT t.id FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
@@ -31,7 +38,7 @@ std::optional<TransferSide> readTransferSide(Database& db, qint64 id)
             {id}, [id](const Database::Row& result) {
                 return TransferSide {id, result.text(2), result.text(0), result.int64(1), result.text(3)};
             });
-    if (rows.isEmpty())
+    if (rows.isEmpty() || isSelfTransfer(rows.first()))
         return std::nullopt;
     return rows.first();
 }

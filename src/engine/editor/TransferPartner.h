@@ -19,10 +19,14 @@ struct TransferSide {
     QString accountName; // the row's own account
 };
 
+// A row that names its own account as the other side: no transfer, but a plain row.
+bool isSelfTransfer(const TransferSide& row);
+
 // The partner's id, or nothing when the row has none. Throws Database::Error.
 std::optional<qint64> findTransferPartner(Database& db, const TransferSide& row);
 
-// The stored row as a transfer side; nothing when it does not exist or is no transfer.
+// The stored row as a transfer side; nothing when it does not exist or is no transfer (also when
+// it names its own account).
 // Throws Database::Error.
 std::optional<TransferSide> readTransferSide(Database& db, qint64 id);
 

@@ -16,9 +16,18 @@ namespace vesmor {
 
 namespace {
 
-const QString kSplitQuery = QStringLiteral(
-    "SELECT category, tag, transfer_account, memo, amount_cents FROM splits WHERE txn_id = ? "
-    "ORDER BY id");
+// The split lines of every split transaction the export visits, in the order it visits them
+// (by date, then id), so that one pass over both reads each line once: a query per transaction
+// would cost a statement and a lock for each.
+const QString kSplitColumns = QStringLiteral(
+    "SELECT s.txn_id, s.category, s.tag, s.transfer_account, s.memo, s.amount_cents FROM splits s "
+    "JOIN transactions t ON t.id = s.txn_id ");
+const QString kAccountSplitsQuery = kSplitColumns
+    + QStringLiteral("WHERE t.split_count != 0 AND t.account_id = ? ORDER BY t.date, t.id, s.id");
+// The same transactions as the CSV's own query: a line of one it never visits would stop the walk.
+const QString kAllSplitsQuery = kSplitColumns
+    + QStringLiteral("JOIN accounts a ON a.id = t.account_id WHERE t.split_count != 0 "
+                     "ORDER BY t.date, t.id, s.id");
 
 struct ExportSplit {
     QString category;
@@ -82,10 +91,17 @@ QString qifCategory(const QString& category, const QString& tag, const QString& 
     return text;
 }
 
-// A QIF field is one line: a line break inside a text would start a new field.
+// A QIF field is one line: a line break inside a text would start a new field. Every character
+// the reader takes for a line break becomes a space (line feed, vertical tab, form feed, carriage
+// return, next line, line and paragraph separator), so that an export always reads back.
 QString cleaned(QString text)
 {
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 Database& openDatabase(const AppStore& store)
@@ -96,16 +112,32 @@ Database& openDatabase(const AppStore& store)
     return *db;
 }
 
-QList<ExportSplit> splitsOf(Database::Statement& splits, qint64 txnID)
-{
-    QList<ExportSplit> lines;
-    splits.bind({txnID});
-    while (splits.step()) {
-        lines.append(
-            ExportSplit {splits.text(0), splits.text(1), splits.text(2), splits.text(3), splits.int64(4)});
+// Walks the split lines of a split query alongside the transactions they belong to.
+class SplitCursor {
+public:
+    SplitCursor(Database::Statement& splits, const QList<DbValue>& args)
+        : splits_(splits)
+    {
+        splits_.bind(args);
+        more_ = splits_.step();
     }
-    return lines;
-}
+
+    // The lines of transaction `txnID`, which must be the next split transaction visited.
+    QList<ExportSplit> linesOf(qint64 txnID)
+    {
+        QList<ExportSplit> lines;
+        while (more_ && splits_.int64(0) == txnID) {
+            lines.append(ExportSplit {
+                splits_.text(1), splits_.text(2), splits_.text(3), splits_.text(4), splits_.int64(5)});
+            more_ = splits_.step();
+        }
+        return lines;
+    }
+
+private:
+    Database::Statement& splits_;
+    bool more_ = false;
+};
 
 class QifWriter {
 public:
@@ -161,35 +193,25 @@ void writeCategories(Database& db, QifWriter& qif)
 void writeTransactions(
     Database::Statement& txns, Database::Statement& splits, qint64 accountID, QifWriter& qif)
 {
-    struct Row {
-        qint64 id;
-        QString date, check, payee, memo;
-        qint64 amountCents;
-        QString cleared, category, tag, transfer;
-        qint64 splitCount;
-    };
-    // Read the account's rows first: the split statement is stepped for each of them.
-    QList<Row> rows;
     txns.bind({accountID});
+    SplitCursor lines(splits, {accountID});
     while (txns.step()) {
-        rows.append(Row {txns.int64(0), txns.text(1), txns.text(2), txns.text(3), txns.text(4), txns.int64(5),
-            txns.text(6), txns.text(7), txns.text(8), txns.text(9), txns.int64(10)});
-    }
-    for (const Row& row : rows) {
-        qif.field(u'D', qifDate(row.date));
-        qif.field(u'P', cleaned(row.payee));
-        qif.field(u'M', cleaned(row.memo));
-        qif.field(u'T', qifAmount(row.amountCents));
-        if (!row.cleared.isEmpty())
-            qif.field(u'C', row.cleared);
-        if (!row.check.isEmpty())
-            qif.field(u'N', cleaned(row.check));
-        if (row.splitCount == 0) {
-            const QString category = qifCategory(row.category, row.tag, row.transfer);
+        qif.field(u'D', qifDate(txns.text(1)));
+        qif.field(u'P', cleaned(txns.text(3)));
+        qif.field(u'M', cleaned(txns.text(4)));
+        qif.field(u'T', qifAmount(txns.int64(5)));
+        const QString cleared = txns.text(6);
+        if (!cleared.isEmpty())
+            qif.field(u'C', cleared);
+        const QString check = txns.text(2);
+        if (!check.isEmpty())
+            qif.field(u'N', cleaned(check));
+        if (txns.int64(10) == 0) {
+            const QString category = qifCategory(txns.text(7), txns.text(8), txns.text(9));
             if (!category.isEmpty())
                 qif.field(u'L', cleaned(category));
         } else {
-            for (const ExportSplit& split : splitsOf(splits, row.id)) {
+            for (const ExportSplit& split : lines.linesOf(txns.int64(0))) {
                 qif.field(u'S', cleaned(qifCategory(split.category, split.tag, split.transfer)));
                 qif.field(u'E', cleaned(split.memo));
                 qif.field(u'$', qifAmount(split.amountCents));
@@ -208,6 +230,26 @@ QString csvField(const QString& value)
         return value;
     return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\""))
         + QLatin1Char('"');
+}
+
+// A text a spreadsheet would run as a formula (=, +, -, @) or that begins with a tab or a carriage
+// return gets a leading apostrophe, which spreadsheets take as "this is text". Only texts the
+// user typed or imported; amounts, dates and our own words are never changed.
+QString spreadsheetSafe(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    switch (value.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return QLatin1Char('\'') + value;
+    default:
+        return value;
+    }
 }
 
 QString csvStatus(const QString& cleared)
@@ -257,7 +299,7 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
         return;
     store.attempt([&] {
         const QString text = format.build(store);
-        AtomicFile::write(choice->path, text.toUtf8());
+        AtomicFile::write(choice->path, text.toUtf8(), store.dataPath());
         store.setStatusMessage(
             QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(choice->path).fileName()));
     });
@@ -268,6 +310,8 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
 QString qifText(const AppStore& store)
 {
     Database& db = openDatabase(store);
+    // One read of the file for the whole export, instead of a lock taken for every statement.
+    const Database::Transaction reading(db);
     QifWriter qif;
     qif.line(QStringLiteral("!Option:AutoSwitch"));
     qif.line(QStringLiteral("!Account"));
@@ -280,7 +324,7 @@ QString qifText(const AppStore& store)
     Database::Statement txns = db.prepare(QStringLiteral(
         "SELECT id, date, check_no, payee, memo, amount_cents, cleared, category, tag, "
         "transfer_account, split_count FROM transactions WHERE account_id = ? ORDER BY date, id"));
-    Database::Statement splits = db.prepare(kSplitQuery);
+    Database::Statement splits = db.prepare(kAccountSplitsQuery);
     // Investing accounts are listed with their value but have no register other programs can take.
     for (const Account& account : accounts) {
         if (AccountKinds::isValuation(account.kind))
@@ -296,6 +340,8 @@ QString qifText(const AppStore& store)
 QString csvText(const AppStore& store)
 {
     Database& db = openDatabase(store);
+    // One read of the file for the whole export, instead of a lock taken for every statement.
+    const Database::Transaction reading(db);
     QString out = QStringLiteral(
         "Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split\n");
     struct Row {
@@ -305,30 +351,33 @@ QString csvText(const AppStore& store)
         QString memo, cleared;
         qint64 splitCount;
     };
-    const QList<Row> rows = db.query<Row>(
-        QStringLiteral(
-            "SELECT t.id, t.date, a.name, t.check_no, t.payee, t.category, t.tag, t.transfer_account, "
-            "t.amount_cents, t.memo, t.cleared, t.split_count FROM transactions t JOIN accounts a ON "
-            "a.id = t.account_id ORDER BY t.date, t.id"),
-        {}, [](const Database::Row& row) {
-            return Row {row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5),
-                row.text(6), row.text(7), row.int64(8), row.text(9), row.text(10), row.int64(11)};
-        });
-    Database::Statement splits = db.prepare(kSplitQuery);
-    for (const Row& row : rows) {
+    Database::Statement txns = db.prepare(QStringLiteral(
+        "SELECT t.id, t.date, a.name, t.check_no, t.payee, t.category, t.tag, t.transfer_account, "
+        "t.amount_cents, t.memo, t.cleared, t.split_count FROM transactions t JOIN accounts a ON "
+        "a.id = t.account_id ORDER BY t.date, t.id"));
+    Database::Statement splits = db.prepare(kAllSplitsQuery);
+    SplitCursor lines(splits, {});
+    txns.bind({});
+    while (txns.step()) {
+        const Row row {txns.int64(0), txns.text(1), txns.text(2), txns.text(3), txns.text(4), txns.text(5),
+            txns.text(6), txns.text(7), txns.int64(8), txns.text(9), txns.text(10), txns.int64(11)};
         const QString status = csvStatus(row.cleared);
         if (row.splitCount == 0) {
             csvRow(out,
-                {row.date, row.account, row.check, row.payee, row.category, row.tag, row.transfer,
-                    csvPayment(row.amountCents), csvDeposit(row.amountCents), row.memo, status,
-                    QStringLiteral("N")});
+                {row.date, spreadsheetSafe(row.account), spreadsheetSafe(row.check),
+                    spreadsheetSafe(row.payee), spreadsheetSafe(row.category), spreadsheetSafe(row.tag),
+                    spreadsheetSafe(row.transfer), csvPayment(row.amountCents), csvDeposit(row.amountCents),
+                    spreadsheetSafe(row.memo), status, QStringLiteral("N")});
             continue;
         }
-        for (const ExportSplit& split : splitsOf(splits, row.id)) {
+        for (const ExportSplit& split : lines.linesOf(row.id)) {
             csvRow(out,
-                {row.date, row.account, row.check, row.payee, split.category, split.tag, split.transfer,
-                    csvPayment(split.amountCents), csvDeposit(split.amountCents),
-                    split.memo.isEmpty() ? row.memo : split.memo, status, QStringLiteral("Y")});
+                {row.date, spreadsheetSafe(row.account), spreadsheetSafe(row.check),
+                    spreadsheetSafe(row.payee), spreadsheetSafe(split.category), spreadsheetSafe(split.tag),
+                    spreadsheetSafe(split.transfer), csvPayment(split.amountCents),
+                    csvDeposit(split.amountCents),
+                    spreadsheetSafe(split.memo.isEmpty() ? row.memo : split.memo), status,
+                    QStringLiteral("Y")});
         }
     }
     return out;

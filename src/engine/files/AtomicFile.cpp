@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vesmor::AtomicFile {
@@ -37,13 +41,59 @@ void syncPath(const QString& path, int flags)
     ::close(fd);
 }
 
+// The permission bits of a file, or nothing when it cannot be looked at.
+std::optional<mode_t> modeOf(const QString& path)
+{
+    struct stat info { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info.st_mode & 07777;
+}
+
 }  // namespace
+
+int newFileMode(const QString& source)
+{
+    return int(0666 & modeOf(source).value_or(0666));
+}
+
+void keepPermissions(const QString& file, const QString& target, const QString& source)
+{
+    const std::optional<mode_t> replaced = modeOf(target);
+    const std::optional<mode_t> limit = modeOf(source);
+    if (!replaced && !limit)
+        return;
+    const std::optional<mode_t> current = modeOf(file);
+    if (!current)
+        return;
+    const mode_t mode = replaced.value_or(*current) & limit.value_or(07777);
+    ::chmod(QFile::encodeName(file).constData(), mode);
+}
 
 QString temporaryPathBeside(const QString& target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
            + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+}
+
+void removeTemporaries(const QString& folder, const QString& targetNames)
+{
+    // A temporary file may itself be the target of a copy (a backup written through one), so
+    // the name can wrap the target's more than once; one opened as a database may have SQLite's
+    // companions beside it.
+    const QRegularExpression ours(
+        QStringLiteral("^\\.+(?:%1)(?:\\.[0-9a-f]{12}\\.tmp)+(?:-journal|-wal|-shm)?$").arg(targetNames));
+    const QDir dir(folder);
+    for (const QString& name :
+        dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info { };
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
+            ::unlink(path.constData());
+    }
 }
 
 void commit(const QString& temporary, const QString& target)
@@ -67,11 +117,13 @@ void commit(const QString& temporary, const QString& target)
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
-void write(const QString& target, const QByteArray& bytes)
+void write(const QString& target, const QByteArray& bytes, const QString& source)
 {
     const QString temporary = temporaryPathBeside(target);
     const QByteArray name = QFile::encodeName(temporary);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Created with no more rights than the source from the start: the copy is never readable by
+    // others while it is written.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode(source));
     if (fd < 0)
         fail(target, systemReason());
     // Written with the system calls themselves: a short write on a full disk then still tells
@@ -93,8 +145,7 @@ void write(const QString& target, const QByteArray& bytes)
     }
     ::close(fd);
     // A replaced file keeps the permissions of the one it replaces (a private file stays private).
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(temporary, QFile::permissions(target));
+    keepPermissions(temporary, target, source);
     commit(temporary, target);
 }
 

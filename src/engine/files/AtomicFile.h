@@ -9,12 +9,27 @@ namespace vesmor::AtomicFile {
 // file, a container, a backup or an export writes a temporary file in the target's own folder
 // (a rename never crosses file systems there), flushes it to disk and renames it over the target.
 
-// Writes `bytes` to `target` that way. Throws UserError with the reason; the target is untouched
-// then and no temporary file is left.
-void write(const QString& target, const QByteArray& bytes);
+// Writes `bytes` to `target` that way. The new file has the permissions of the file it replaces,
+// or a new file's, and never more than `source` has, the file its contents come from (a copy of a
+// private file stays private; no limit without a source). Throws UserError with the reason; the
+// target is untouched then and no temporary file is left.
+void write(const QString& target, const QByteArray& bytes, const QString& source = QString());
+
+// The mode (as open(2) takes it; the umask still applies) for a new file whose contents come from
+// `source`: 0666 limited to the permission bits of the source, 0666 without a source.
+int newFileMode(const QString& source);
+
+// Gives `file`, made to replace `target`, the target's permission bits when the target exists,
+// in any case limited to those of `source`.
+void keepPermissions(const QString& file, const QString& target, const QString& source);
 
 // A fresh name for a temporary file beside `target` (nothing is created).
 QString temporaryPathBeside(const QString& target);
+
+// Removes this user's temporary files in `folder` that replacements of files whose names match
+// `targetNames` (a regular expression for the whole name) left behind when the program ended
+// halfway (a crash or a power cut). Files of other names or owners are never touched.
+void removeTemporaries(const QString& folder, const QString& targetNames);
 
 // Flushes the finished temporary file `temporary` and renames it over `target`. Throws UserError;
 // on failure the temporary file is removed and the target is untouched.

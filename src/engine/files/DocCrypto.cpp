@@ -1,6 +1,7 @@
 #include "files/DocCrypto.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -25,6 +26,8 @@ constexpr qsizetype headerSize = 28;
 constexpr qsizetype nonceSize = 12;
 constexpr qsizetype tagSize = 16;
 constexpr qsizetype overhead = headerSize + nonceSize + tagSize;
+// The smallest page size of SQLite, of which every database file is a whole multiple.
+constexpr qsizetype databaseUnit = 512;
 
 // EVP takes int lengths; databases may be larger than that.
 constexpr qsizetype maxChunk = qsizetype(1) << 30;
@@ -241,6 +244,11 @@ DocCrypto::Opened DocCrypto::decrypt(const QByteArray& container, const QString&
     const quint32 iterations = qFromBigEndian<quint32>(container.constData() + countOffset);
     if (iterations < minIterations || iterations > maxIterations)
         throw Error(ErrorKind::damaged);
+    // What is sealed is a whole database file, which SQLite keeps in pages of a multiple of 512
+    // bytes. A container of any other length was cut short or added to: no password opens it,
+    // and asking for one again and again would only blame the user.
+    if ((container.size() - overhead) % databaseUnit != 0)
+        throw Error(ErrorKind::damaged);
 
     DocCrypto record(container.mid(saltOffset, saltSize), iterations);
     record.deriveKey(password);
@@ -276,7 +284,8 @@ DocCrypto::Opened DocCrypto::decrypt(const QByteArray& container, const QString&
 
 bool DocCrypto::isEncrypted(const QString& path)
 {
-    if (path.isEmpty())
+    // Reading a pipe or a device could wait forever for bytes that never come.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

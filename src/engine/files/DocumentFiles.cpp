@@ -103,17 +103,16 @@ void removeCompanions(const QString& databasePath)
         QFile::remove(databasePath + QLatin1String(suffix));
 }
 
-void writeDatabaseCopy(Database& db, const QString& target)
+void writeDatabaseCopy(Database& db, const QString& target, const QString& source)
 {
     const QString temporary = AtomicFile::temporaryPathBeside(target);
     try {
-        db.backup(temporary);
+        db.backup(temporary, AtomicFile::newFileMode(source));
     } catch (const UserError& error) {
         QFile::remove(temporary);
         failWrite(target, error.message());
     }
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(temporary, QFile::permissions(target));
+    AtomicFile::keepPermissions(temporary, target, source);
     // The copy is complete; only now may the target's old companions go.
     removeCompanions(target);
     AtomicFile::commit(temporary, target);
@@ -126,7 +125,9 @@ QString stageCopy(const QString& source, const QString& target)
         failRead(source, in.errorString());
     const QString temporary = AtomicFile::temporaryPathBeside(target);
     QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Private from the start; its final rights are given once it is complete.
+    if (!out.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         failWrite(target, out.errorString());
     constexpr qint64 chunk = 1 << 20;
     QByteArray buffer(chunk, Qt::Uninitialized);
@@ -154,9 +155,9 @@ QString stageCopy(const QString& source, const QString& target)
         failWrite(target, reason);
     }
     out.close();
-    // A replaced file keeps the permissions of the one it replaces.
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(temporary, QFile::permissions(target));
+    // A replaced file keeps the permissions of the one it replaces (the source may be a private
+    // snapshot of it).
+    AtomicFile::keepPermissions(temporary, target, QString());
     return temporary;
 }
 

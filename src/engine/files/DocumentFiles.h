@@ -48,12 +48,13 @@ void writePrivate(const QString& path, const QByteArray& bytes);
 // next to a freshly replaced database would be replayed into it, so they go just before a rename.
 void removeCompanions(const QString& databasePath);
 
-// Writes a compact copy of the open database over `target`. Throws UserError; the target is
-// untouched then.
-void writeDatabaseCopy(Database& db, const QString& target);
+// Writes a compact copy of the open database over `target`, with no more permissions than
+// `source` (the data file it is a copy of) has. Throws UserError; the target is untouched then.
+void writeDatabaseCopy(Database& db, const QString& target, const QString& source);
 
 // Copies `source` to a temporary file beside `target` and returns its path, ready for
-// AtomicFile::commit. Throws UserError; nothing is left behind on failure.
+// AtomicFile::commit; the copy has the permissions of `target` when it exists, else this user's
+// only. Throws UserError; nothing is left behind on failure.
 QString stageCopy(const QString& source, const QString& target);
 
 // Removes a file when the scope ends, however it ends.

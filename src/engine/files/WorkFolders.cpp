@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vesmor::WorkFolders {
@@ -45,6 +46,15 @@ bool isOurs(const QFileInfo& info)
     return info.ownerId() == ::getuid();
 }
 
+// A real folder (no link to one) of this user that nobody else may enter or change.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
 bool heldHere(const QString& folder)
 {
     const QMutexLocker guard(&held().mutex);
@@ -66,12 +76,20 @@ void removeUnlocked(const QString& folder)
 QString baseFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const QFileInfo info(runtime);
-        if (info.isAbsolute() && info.isDir() && info.isWritable() && isOurs(info))
-            return QDir::cleanPath(info.absoluteFilePath());
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    // The temporary folder is shared by every user of the machine: a name another user could
+    // take first must not be trusted, so the folder is made here and checked to be ours alone.
+    const QString folder
+        = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/vesmor-runtime-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    if (!isPrivateFolder(folder)) {
+        throw UserError(QStringLiteral("Vesmor keeps its working files in “%1”, but that folder is not yours "
+                                       "alone. Remove it, or set XDG_RUNTIME_DIR to a private folder, and "
+                                       "start Vesmor again.")
+                            .arg(folder));
     }
-    return QDir::cleanPath(QDir::tempPath());
+    return folder;
 }
 
 QString make()
@@ -115,7 +133,13 @@ void removeContaining(const QString& file)
 
 void purgeStale()
 {
-    const QDir base(baseFolder());
+    QString folder;
+    try {
+        folder = baseFolder();
+    } catch (const UserError&) {
+        return; // there is no folder of ours to clean
+    }
+    const QDir base(folder);
     const QStringList names = base.entryList({kPrefix + QLatin1Char('*')},
         QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
@@ -142,7 +166,11 @@ bool holds(const QString& file)
     if (!folder.fileName().startsWith(kPrefix))
         return false;
     const QString parent = QFileInfo(folder.absolutePath()).canonicalFilePath();
-    return !parent.isEmpty() && parent == QFileInfo(baseFolder()).canonicalFilePath();
+    try {
+        return !parent.isEmpty() && parent == QFileInfo(baseFolder()).canonicalFilePath();
+    } catch (const UserError&) {
+        return false;
+    }
 }
 
 void makePrivate(const QString& file)

@@ -26,8 +26,21 @@ QString description(ImportError::Kind kind)
             "export a QMTF file from Quicken instead.)");
     case ImportError::Kind::nothingFound:
         return QStringLiteral("The file contains no accounts or transactions, so nothing was changed.");
+    case ImportError::Kind::noAccountList:
+        break;
     }
     return {};
+}
+
+// A bank's export of one register names no account: its transactions would belong nowhere.
+QString withoutAccountList(qint64 transactions)
+{
+    return QStringLiteral(
+        "The file holds %1 transaction%2 but no account list (an “!Account” record naming the account "
+        "before its transactions), so nothing was changed. Export the file again with its account list, "
+        "or from a program that writes one.")
+        .arg(transactions)
+        .arg(transactions == 1 ? QString() : QStringLiteral("s"));
 }
 
 // Everything the books hold is replaced. Bank-import pairings, bank-import records and property
@@ -92,6 +105,8 @@ public:
 
     void read(RecordReader& reader, TextEncoding encoding);
     bool foundNothing() const { return accounts_.empty() && summary_.transactionsImported == 0; }
+    // Transaction records passed over because no account record came before them.
+    qint64 transactionsWithoutAccount() const { return withoutAccount_; }
     // One import_check row per account (and a valuation for accounts valued rather than summed).
     void writeBalanceCheck();
     Summary summary() const;
@@ -112,6 +127,16 @@ private:
     void handleCategory(QByteArrayView record);
     void handleTransaction(QByteArrayView record);
     QString text(QByteArrayView bytes) const { return decode(bytes, encoding_); }
+    // The transfer account of a line. Other programs write an opening balance, and investment
+    // lines such as BuyX, as a transfer to the account itself: that is no transfer, and stored
+    // as one it would make a mirror row in the same account the first time the row is saved.
+    QString transferTo(QByteArrayView target, const ImportedAccount& account) const
+    {
+        QString transfer = text(target);
+        if (transfer == account.name)
+            transfer.clear();
+        return transfer;
+    }
 
     Database& db_;
     const QString today_;
@@ -123,6 +148,7 @@ private:
     std::vector<ImportedAccount> accounts_;
     QHash<QString, size_t> accountByName_;
     std::optional<size_t> current_;
+    qint64 withoutAccount_ = 0;
     Summary summary_;
 };
 
@@ -159,6 +185,8 @@ void ImportRun::read(RecordReader& reader, TextEncoding encoding)
             // Transactions before the first account record belong nowhere.
             if (current_)
                 handleTransaction(record.text);
+            else
+                ++withoutAccount_;
             break;
         case RecordKind::none:
             break;
@@ -214,15 +242,15 @@ void ImportRun::handleTransaction(QByteArrayView record)
                 .arg(account.name));
 
     insertTransaction_.bind({account.id, *t.date, text(t.checkNumber), text(t.payee), text(t.memo), amount,
-        clearedMark(t.cleared), text(t.target.category), text(t.target.tag), text(t.target.transfer),
-        qint64(t.splitCount)});
+        clearedMark(t.cleared), text(t.target.category), text(t.target.tag),
+        transferTo(t.target.transfer, account), qint64(t.splitCount)});
     insertTransaction_.step();
     const qint64 transactionID = db_.lastInsertRowId();
     SplitCursor splits(record, encoding_);
     SplitRecord split;
     while (splits.next(split)) {
         insertSplit_.bind({transactionID, text(split.target.category), text(split.target.tag),
-            text(split.target.transfer), text(split.memo), split.amount});
+            transferTo(split.target.transfer, account), text(split.memo), split.amount});
         insertSplit_.step();
     }
     ++summary_.transactionsImported;
@@ -264,6 +292,12 @@ ImportError::ImportError(Kind kind)
 {
 }
 
+ImportError::ImportError(Kind kind, const QString& message)
+    : UserError(message)
+    , kind_(kind)
+{
+}
+
 Summary importFile(const QString& path, Database& db)
 {
     QFile file(path);
@@ -282,6 +316,9 @@ Summary importFile(const QString& path, Database& db)
     // Declared after the transaction so that its statements are finalised before a rollback.
     ImportRun run(db);
     run.read(reader, facts.encoding);
+    if (run.foundNothing() && run.transactionsWithoutAccount() > 0)
+        throw ImportError(
+            ImportError::Kind::noAccountList, withoutAccountList(run.transactionsWithoutAccount()));
     if (run.foundNothing())
         throw ImportError(ImportError::Kind::nothingFound);
     run.writeBalanceCheck();

@@ -26,8 +26,11 @@ struct Summary {
 
 class ImportError : public UserError {
 public:
-    enum class Kind { unreadable, notQIF, nothingFound };
+    // noAccountList: transactions, but no account record to put them in (the export of one
+    // register that most banks offer); its text says how many.
+    enum class Kind { unreadable, notQIF, nothingFound, noAccountList };
     explicit ImportError(Kind kind);
+    ImportError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/UserError.h"
+#include "core/Utf8Text.h"
 #include "import/QIFImporter.h"
 #include "import/Utf8Check.h"
 
@@ -239,7 +240,7 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
 {
     if (bytes.isEmpty())
         return QString();
-    return encoding == TextEncoding::utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return encoding == TextEncoding::utf8 ? decodeUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
 TextFacts inspectText(QIODevice& device)
@@ -311,9 +312,10 @@ bool RecordReader::next(Record& record)
         if (scan.length > 0) {
             position_ = scan.at + scan.length;
         } else if (atEnd_) {
-            // The last line of a file needs no break after it.
+            // The last line of a file needs no break after it, and the last record no "^": a
+            // file cut off there, or written without one, still has all its lines read.
             if (lineStart == size_)
-                return false;
+                return takeUnclosedRecord(record);
             position_ = size_;
         } else {
             scanned_ = scan.at;
@@ -329,9 +331,11 @@ bool RecordReader::next(Record& record)
             kind_ = recordKindOf(
                 QByteArrayView(buffer_.constData() + lineStart, lineEnd - lineStart), encoding_);
             recordStart_ = position_;
+            gathered_ = false;
         } else if (first == '^') {
             const qsizetype start = recordStart_;
             recordStart_ = position_;
+            gathered_ = false;
             if (kind_ != RecordKind::none) {
                 record.kind = kind_;
                 record.text = QByteArrayView(buffer_.constData() + start, lineStart - start);
@@ -341,8 +345,21 @@ bool RecordReader::next(Record& record)
             // Lines under a header that selects nothing are never read; keeping them would only
             // hold memory.
             recordStart_ = position_;
+        } else {
+            gathered_ = true;
         }
     }
+}
+
+bool RecordReader::takeUnclosedRecord(Record& record)
+{
+    if (!gathered_ || kind_ == RecordKind::none)
+        return false;
+    gathered_ = false;
+    record.kind = kind_;
+    record.text = QByteArrayView(buffer_.constData() + recordStart_, size_ - recordStart_);
+    recordStart_ = size_;
+    return true;
 }
 
 void RecordReader::readMore()

@@ -47,7 +47,7 @@ struct Record {
 };
 
 // Cuts the text read from a device into records, reading it in pieces of `chunkSize` bytes.
-// Only records of a kind are handed out; lines after the last "^" never form a record.
+// Only records of a kind are handed out; the end of the text ends a record as "^" does.
 class RecordReader {
 public:
     RecordReader(QIODevice& device, TextEncoding encoding, qsizetype chunkSize = 1 << 20);
@@ -58,6 +58,8 @@ public:
 
 private:
     void readMore();
+    // The field lines gathered after the last "^" as a record, once, at the end of the text.
+    bool takeUnclosedRecord(Record& record);
 
     QIODevice& device_;
     const TextEncoding encoding_;
@@ -68,6 +70,7 @@ private:
     qsizetype position_ = 0; // start of the next line
     qsizetype scanned_ = 0; // the line starting at position_ has no break before this
     bool atEnd_ = false;
+    bool gathered_ = false; // field lines wait for their "^"
     RecordKind kind_ = RecordKind::none;
 };
 

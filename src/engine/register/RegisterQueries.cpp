@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "schedule/ScheduledOccurrences.h"
 #include "store/AppStore.h"
@@ -49,7 +50,7 @@ private:
         const QByteArrayView bytes = row.bytes(column);
         if (bytes != QByteArrayView(previous.bytes)) {
             previous.bytes = bytes.toByteArray();
-            previous.text = QString::fromUtf8(bytes);
+            previous.text = decodeUtf8(bytes);
         }
         return previous.text;
     }

@@ -1,5 +1,6 @@
 #include "store/AppStore.h"
 
+#include "core/Money.h"
 #include "database/Database.h"
 #include "files/DocCrypto.h"
 #include "store/StoreCaches.h"
@@ -250,12 +251,13 @@ void AppStore::updateDialogOwner()
         dialogOwner_ = activeWindowID_;
 }
 
-qint64 AppStore::netWorthCents() const
+std::optional<qint64> AppStore::netWorthCents() const
 {
-    qint64 sum = 0;
+    QList<qint64> balances;
+    balances.reserve(accounts_.size());
     for (const Account& account : accounts_)
-        sum += account.balanceCents;
-    return sum;
+        balances << account.balanceCents;
+    return Money::sum(balances);
 }
 
 std::optional<Account> AppStore::account(qint64 id) const

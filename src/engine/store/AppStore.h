@@ -140,7 +140,8 @@ public:
     std::optional<int> calendarWeek;
 
     // --- derived values and lookups
-    qint64 netWorthCents() const;
+    // The sum of every balance; nothing when it is too large to hold.
+    std::optional<qint64> netWorthCents() const;
     std::optional<Account> account(qint64 id) const;
 
     // Brings the published summary back in line with the open file.

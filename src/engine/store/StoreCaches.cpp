@@ -1,6 +1,7 @@
 #include "store/StoreCaches.h"
 
 #include "core/AccountKind.h"
+#include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "database/ScopedSqlFunction.h"
 
@@ -158,8 +159,8 @@ void rankRow(GroupRanks& ranks, bool staleOnly, sqlite3_value* id, sqlite3_value
     QString* name = staleOnly ? ranks.addIfStale(rowId, day, key) : ranks.add(rowId, day, key);
     // The key has been copied by now; reading the value as UTF-8 may convert it in place.
     if (name)
-        *name = QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+        *name = decodeUtf8(QByteArrayView(
+            reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value)));
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "app/SingleInstance.h"
 
+#include "files/WorkFolders.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace vesmor {
 
@@ -14,12 +15,11 @@ namespace {
 constexpr qsizetype maximumMessage = 1 << 20;
 const QByteArray acknowledgement = "ok\n";
 
+// A folder only this user can enter: with a shared one, another user could take the names
+// first, hold the lock and be handed this user's files.
 QString runtimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    return WorkFolders::baseFolder();
 }
 } // namespace
 

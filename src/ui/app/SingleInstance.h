@@ -17,7 +17,8 @@ namespace vesmor {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // The user's own names, in the user's runtime folder.
+    // The user's own names, in the user's private runtime folder. Throw UserError when there is
+    // no such folder.
     static QString defaultServerName();
     static QString defaultLockPath();
 

@@ -46,7 +46,7 @@ QVariant ImportCheckModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
     const ImportCheckRow& row = rows_.at(index.row());
-    const qint64 gap = row.importedCents - row.quickenCents;
+    const std::optional<qint64> gap = Money::difference(row.importedCents, row.quickenCents);
     const Theme theme = ThemeStore::shared().effective();
     if (role == MatchRole)
         return matches(row);
@@ -60,7 +60,7 @@ QVariant ImportCheckModel::data(const QModelIndex& index, int role) const
         case imported:
             return Money::format(row.importedCents);
         case difference:
-            return Money::format(gap);
+            return Money::formatTotal(gap);
         case future:
             return row.futureCents == 0 ? QString() : Money::format(row.futureCents);
         default:

@@ -185,7 +185,7 @@ void SidebarColumn::refilter()
 
 void SidebarColumn::refreshNetWorth()
 {
-    netWorth_->setText(Money::format(store_.netWorthCents()));
+    netWorth_->setText(Money::formatTotal(store_.netWorthCents()));
 }
 
 } // namespace vesmor

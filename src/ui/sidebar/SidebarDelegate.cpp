@@ -79,7 +79,10 @@ void SidebarDelegate::paint(
     const QColor ink
         = selected && !sidebarColored ? outer.color(QPalette::Active, QPalette::HighlightedText) : text;
     const QString title = index.data(Qt::DisplayRole).toString();
-    const qint64 cents = index.data(SidebarModel::CentsRole).toLongLong();
+    const QVariant centsData = index.data(SidebarModel::CentsRole);
+    const std::optional<qint64> total
+        = centsData.isValid() ? std::optional(centsData.toLongLong()) : std::nullopt;
+    const qint64 cents = total.value_or(0);
     const auto amountColor = [&](qint64 value) {
         if (selected && !sidebarColored)
             return ink;
@@ -135,7 +138,7 @@ void SidebarDelegate::paint(
         font.setWeight(QFont::DemiBold);
         painter->setFont(font);
         const QFontMetrics metrics(font);
-        const QString amount = Money::format(cents);
+        const QString amount = Money::formatTotal(total);
         const int amountWidth = metrics.horizontalAdvance(amount);
         QRect label = content.adjusted(14, 0, -(amountWidth + 8), 0);
         painter->setPen(ink);

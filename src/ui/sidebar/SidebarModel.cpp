@@ -11,7 +11,7 @@ struct SidebarModel::Node {
     QString title;
     QString glyph;
     std::optional<SidebarItem> item;
-    qint64 cents = 0;
+    std::optional<qint64> cents = 0; // nothing: a total too large to hold
     bool hasAmount = false;
     int badge = 0;
     Account account;
@@ -136,24 +136,24 @@ QList<Account> SidebarModel::visibleAccounts(AccountKind kind) const
     return shown;
 }
 
-qint64 SidebarModel::kindTotal(AccountKind kind) const
+std::optional<qint64> SidebarModel::kindTotal(AccountKind kind) const
 {
-    qint64 sum = 0;
+    QList<qint64> balances;
     for (const Account& account : accounts_) {
         if (account.kind == kind)
-            sum += account.balanceCents;
+            balances << account.balanceCents;
     }
-    return sum;
+    return Money::sum(balances);
 }
 
-qint64 SidebarModel::groupTotal(AccountGroup group) const
+std::optional<qint64> SidebarModel::groupTotal(AccountGroup group) const
 {
-    qint64 sum = 0;
+    QList<qint64> balances;
     for (const Account& account : accounts_) {
         if (AccountKinds::group(account.kind) == group)
-            sum += account.balanceCents;
+            balances << account.balanceCents;
     }
-    return sum;
+    return Money::sum(balances);
 }
 
 SidebarModel::Nodes SidebarModel::build() const
@@ -355,13 +355,13 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return n->kind == RowKind::account ? QVariant(n->title) : QVariant();
     case Qt::AccessibleTextRole:
-        return n->hasAmount ? n->title + QStringLiteral(", ") + Money::format(n->cents) : n->title;
+        return n->hasAmount ? n->title + QStringLiteral(", ") + Money::formatTotal(n->cents) : n->title;
     case RowKindRole:
         return int(n->kind);
     case ItemRole:
         return n->item ? QVariant::fromValue(*n->item) : QVariant();
     case CentsRole:
-        return n->cents;
+        return n->cents ? QVariant(*n->cents) : QVariant();
     case HasAmountRole:
         return n->hasAmount;
     case GlyphRole:

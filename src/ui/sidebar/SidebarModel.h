@@ -24,7 +24,7 @@ public:
     enum Role {
         RowKindRole = Qt::UserRole + 1, // int(RowKind)
         ItemRole, // QVariant holding the SidebarItem the row selects; invalid for labels
-        CentsRole, // qint64: the balance or total
+        CentsRole, // qint64: the balance or total; invalid for a total too large to hold
         HasAmountRole, // bool
         GlyphRole, // QString: the name of the row's picture
         BadgeRole, // int: the count shown at the end of the row; 0 for none
@@ -53,8 +53,8 @@ public:
     // The accounts of one kind that the list shows, in store order.
     QList<Account> visibleAccounts(AccountKind kind) const;
     // The sum over every account of the kind (or group), hidden ones included.
-    qint64 kindTotal(AccountKind kind) const;
-    qint64 groupTotal(AccountGroup group) const;
+    std::optional<qint64> kindTotal(AccountKind kind) const;
+    std::optional<qint64> groupTotal(AccountGroup group) const;
 
     // The row that selects `item`, or an invalid index.
     QModelIndex indexOf(const SidebarItem& item) const;

@@ -309,3 +309,26 @@ TEST_F(MoneyTest, LongButValidExpressionsStillWork)
     EXPECT_EQ(Money::parse(sum), 10000100);
     EXPECT_EQ(Money::parsePlain(QString(1 << 20, ',') + "5"), 500);
 }
+
+TEST(MoneyTotals, ATotalThatLeavesTheRangeIsNoneAndSaysSo)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    const struct {
+        QList<qint64> amounts;
+        std::optional<qint64> total;
+    } cases[] = {
+        {{}, 0},
+        {{1250, -250}, 1000},
+        {{most, 1}, std::nullopt},
+        {{least, -1}, std::nullopt},
+        {{most, 1, -1}, most}, // a passing excess does not count, only the total
+        {{least, most}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::sum(c.amounts), c.total);
+    EXPECT_EQ(Money::difference(0, least), std::nullopt);
+    EXPECT_EQ(Money::difference(-5, 10), -15);
+    EXPECT_EQ(Money::formatTotal(std::nullopt), "Too large");
+    EXPECT_EQ(Money::formatTotal(-123456), "-1,234.56");
+}

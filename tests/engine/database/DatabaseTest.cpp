@@ -539,12 +539,27 @@ TEST_F(DatabaseTest, BackupWritesACompleteCopy)
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM big;"), 2001);
 }
 
+// A backup is made through a connection of its own, so that the store's large page cache is not
+// filled with the copy; the file must be the one the store's connection itself would write, and
+// hold what that connection committed last.
+TEST_F(DatabaseTest, ABackupIsTheCopyTheConnectionItselfWouldWrite)
+{
+    Database db(makeDatabaseFile("source.vsm"));
+    db.exec("PRAGMA cache_size = -65536;");
+    db.run("INSERT INTO big (x) VALUES (?);", {"committed just now"});
+    db.backup(path("backup.vsmb"));
+    db.run("VACUUM INTO ?;", {path("direct.vsmb")});
+
+    ASSERT_FALSE(readFile(path("direct.vsmb")).isEmpty());
+    EXPECT_TRUE(readFile(path("backup.vsmb")) == readFile(path("direct.vsmb")));
+}
+
 TEST_F(DatabaseTest, AFailedBackupLeavesNoFile)
 {
     Database db(makeDatabaseFile("source.vsm"));
 
     EXPECT_EQ(errorOf([&] { db.backup(path("missing/copy.vsmb")); }),
-        "unable to open database: " + path("missing/copy.vsmb"));
+        "Could not write copy.vsmb: No such file or directory");
 
     {
         Database::Transaction transaction(db);

@@ -373,16 +373,23 @@ TEST_F(MigrationsTest, MigratingAnUpToDateFileChangesNothing)
     EXPECT_EQ(readFile(file), before);
 }
 
-TEST_F(MigrationsTest, ANewerFileKeepsItsVersionAndGetsTheStamp)
+TEST_F(MigrationsTest, AFileOfANewerVersionIsRefusedUnchanged)
 {
     const QString file = makeFile("v17.vsm", 16,
         "PRAGMA user_version = 17; PRAGMA application_id = 42;"
-        "CREATE TABLE future_things (x);");
+        "CREATE TABLE future_things (x); DROP TABLE tag_list;");
+    const QByteArray before = readFile(file);
     Database db(file);
-    db.migrate();
-    EXPECT_EQ(db.userVersion(), 17);
-    EXPECT_EQ(db.applicationId(), 1364873812);
-    EXPECT_TRUE(objectNames(db, "table").contains("future_things"));
+    try {
+        db.migrate();
+        FAIL() << "a newer file was migrated";
+    } catch (const Database::Error& error) {
+        EXPECT_EQ(error.message(),
+            "This file was made by a newer version of Vesmor, so this version can't open it. Nothing in it "
+            "was changed.");
+    }
+    db.close();
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(MigrationsTest, AStepThatFailsLeavesTheFileAtTheVersionBefore)

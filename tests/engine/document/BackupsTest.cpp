@@ -126,6 +126,9 @@ TEST_F(Backups, RotationKeepsTheNewestDayCopiesAndNothingElse)
 
 TEST_F(Backups, TheStandardFileRotatesItsOlderNamesFirst)
 {
+    {
+        Database standard(defaultDatabasePath());
+    }
     open(*store, defaultDatabasePath(), false);
     ASSERT_EQ(store->dataPath(), defaultDatabasePath());
     EXPECT_EQ(backupPrefix(*store), "Vesmor");

@@ -4,13 +4,17 @@
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 using namespace vesmor;
 using test::readAll;
@@ -112,24 +116,33 @@ TEST_F(DataFiles, BadFilesAreRefusedAndLeaveTheOpenFileAndTheDiskAlone)
     QByteArray flipped = full;
     flipped[21] = char(0x7f); // a header byte SQLite checks
     writeFile(path("Flipped.vsm"), flipped);
+    {
+        Database newer(path("Newer.vsm"));
+        newer.migrate();
+        newer.exec("PRAGMA user_version = 17;");
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("Pipe.vsm")).constData(), 0600), 0);
 
     struct Case {
         const char* file;
         const char* expectedFragment;
     };
     const Case cases[] = {
-        {"Missing/Nothing.vsm", "Could not open database: "},
-        {"Folder.vsm", ""},
+        {"Missing/Nothing.vsm", "“Nothing.vsm” was not found. It may have been moved, renamed or deleted."},
+        {"Nothing.vsm", "“Nothing.vsm” was not found. It may have been moved, renamed or deleted."},
+        {"Folder.vsm", "“Folder.vsm” is not an ordinary file, so it can't be opened."},
+        {"Pipe.vsm", "“Pipe.vsm” is not an ordinary file, so it can't be opened."},
+        {"Newer.vsm", "This file was made by a newer version of Vesmor"},
         {"Text.vsm", "not a database"},
         {"Foreign.vsm", "“Foreign.vsm” is not a Vesmor data file. (It belongs to another program.)"},
-        {"NoAccounts.vsm",
-            "“NoAccounts.vsm” is not a Vesmor data file. (SQL error: no such table: accounts)"},
+        {"NoAccounts.vsm", "“NoAccounts.vsm” is not a Vesmor data file. (no such table: accounts)"},
         {"Truncated.vsm", ""},
         {"Flipped.vsm", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const QByteArray before = readAll(path(c.file));
+        const bool existed = QFileInfo::exists(path(c.file));
+        const QByteArray before = QFileInfo(path(c.file)).isFile() ? readAll(path(c.file)) : QByteArray();
         store->setErrorMessage(std::nullopt);
         open(*store, path(c.file), false);
         ASSERT_TRUE(store->errorMessage());
@@ -138,7 +151,10 @@ TEST_F(DataFiles, BadFilesAreRefusedAndLeaveTheOpenFileAndTheDiskAlone)
         EXPECT_TRUE(store->fileOpen());
         EXPECT_EQ(store->dataPath(), path("Books.vsm"));
         EXPECT_TRUE(store->account(accountID));
-        EXPECT_EQ(readAll(path(c.file)), before);
+        EXPECT_EQ(QFileInfo::exists(path(c.file)), existed);
+        if (QFileInfo(path(c.file)).isFile()) {
+            EXPECT_EQ(readAll(path(c.file)), before);
+        }
     }
 }
 
@@ -247,3 +263,30 @@ TEST(FileNames, ExtensionRuleForProtectedAndPlainFiles)
 }
 
 } // namespace
+
+// The older program kept its preferences in an INI file, where every value is text.
+TEST(LegacySettings, EveryValueIsCopiedWithTheTypeItIsReadAs)
+{
+    const test::ScratchSettings scratch;
+    QTemporaryDir dir;
+    // As the older program's settings wrote it: every value a text.
+    writeFile(dir.filePath("Orvandel.conf"),
+        "[General]\nbackupsKept=10\nscheduleLookaheadDays=60\nsmartCategories=false\n"
+        "hideZeroBalances=true\nsidebarWidth=212.5\ncurrencyCode=EUR\ndataFilePath=/home/me/2024\n"
+        "selectedThemeID=12345\nrecentDataFiles=/home/me/Books.vsm\nlastScreen=account:7\n");
+    const QSettings older(dir.filePath("Orvandel.conf"), QSettings::IniFormat);
+    ASSERT_EQ(older.value("backupsKept").typeId(), QMetaType::QString);
+
+    LegacySettings::copy(older);
+
+    EXPECT_EQ(AppSettings::backupsKept(), 10);
+    EXPECT_EQ(AppSettings::scheduleDays(), 60);
+    EXPECT_FALSE(AppSettings::smartCategories());
+    EXPECT_EQ(AppSettings::boolValue("hideZeroBalances"), true);
+    EXPECT_EQ(AppSettings::value("sidebarWidth").toDouble(), 212.5);
+    EXPECT_EQ(AppSettings::currencyCode(), "EUR");
+    EXPECT_EQ(AppSettings::textValue("dataFilePath"), "/home/me/2024");
+    EXPECT_EQ(AppSettings::textValue("selectedThemeID"), "12345");
+    EXPECT_EQ(AppSettings::textList("recentDataFiles"), QStringList {"/home/me/Books.vsm"});
+    EXPECT_EQ(AppSettings::textValue("lastScreen"), "account:7");
+}

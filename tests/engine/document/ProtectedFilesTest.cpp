@@ -1,7 +1,9 @@
 #include "document/Protection.h"
 
 #include "database/Database.h"
+#include "document/Backups.h"
 #include "document/DataFiles.h"
+#include "document/SaveAs.h"
 #include "files/DocCrypto.h"
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
@@ -113,13 +115,15 @@ TEST_F(ProtectedFiles, UnusableContainersAreRefusedAndTheOpenFileStaysOpen)
         {"wrong password", good, {"guess one", "guess two"}, ""},
         {"empty password", good, {""}, ""},
         {"tampered byte", tampered, {password}, ""},
-        {"truncated tail", good.left(good.size() - 5), {password}, ""},
+        // Cut short, it can be no container of ours: the file is damaged, whatever the password.
+        {"truncated tail", good.left(good.size() - 5), {password},
+            "The protected file is damaged or was changed, so it can't be opened."},
         {"truncated to the header", good.left(40), {password},
             "That file is not a password-protected Vesmor file."},
         {"count out of range", outOfRange, {password},
             "The protected file is damaged or was changed, so it can't be opened."},
         {"not a data file", notOurs, {password},
-            "“Case.vsm” is not a Vesmor data file. (SQL error: no such table: accounts)"},
+            "“Case.vsm” is not a Vesmor data file. (no such table: accounts)"},
     };
     const QStringList foldersBefore = workFolders();
     for (const Case& c : cases) {
@@ -390,4 +394,79 @@ TEST_F(ProtectedFiles, SaveOnAPlainFileOnlyFoldsTheLogBack)
     saveDocument(*store);
     EXPECT_EQ(store->statusMessage(), "Saved Books.vsm. Changes to this file are written as you make them.");
     EXPECT_EQ(accountsInDatabase(path("Books.vsm")), QStringList {"Checking"});
+}
+
+// Every command that writes must reach the document of a protected file that was opened (not
+// just created): an unprivileged user can write nowhere but there and in the private folder.
+TEST_F(ProtectedFiles, AnOpenedProtectedFileIsSavedByEveryCommandThatWrites)
+{
+    createSecret();
+    closeFile(*store);
+    const auto reopen = [&](const QString& file, const QString& withPassword) {
+        prompts.answerPassword(withPassword);
+        open(*store, file, false);
+        ASSERT_TRUE(store->isProtected()) << store->errorMessage().value_or("").toStdString();
+        ASSERT_TRUE(WorkFolders::holds(store->workPath())) << store->workPath().toStdString();
+    };
+    reopen(secret(), password);
+
+    makeAccount("Saved");
+    saveDocument(*store);
+    EXPECT_EQ(store->statusMessage(), "Saved Secret.vsm.");
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), password), QStringList({"Saved", "Savings"}));
+
+    store->autosaveTimer().setInterval(10);
+    makeAccount("Autosaved");
+    QTRY_VERIFY(!store->isDirty());
+    EXPECT_EQ(
+        accountsInContainer(fileBytes(secret()), password), QStringList({"Autosaved", "Saved", "Savings"}));
+
+    writeBackupFile(*store, path("Opened.vsmb"));
+    EXPECT_EQ(accountsInContainer(fileBytes(path("Opened.vsmb")), password),
+        QStringList({"Autosaved", "Saved", "Savings"}));
+    makeAccount("After the backup");
+    prompts.answerAlert(0);
+    prompts.answerPassword(password);
+    restoreFromBackup(*store, path("Opened.vsmb"));
+    EXPECT_EQ(store->statusMessage(), "Restored from Opened.vsmb.");
+    saveDocument(*store);
+    EXPECT_EQ(
+        accountsInContainer(fileBytes(secret()), password), QStringList({"Autosaved", "Saved", "Savings"}));
+
+    // Closed and opened again, the changes are there and the working copy went with the close.
+    const QString work = store->workPath();
+    makeAccount("Before closing");
+    closeFile(*store);
+    EXPECT_FALSE(store->fileOpen());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(work).absolutePath()));
+    reopen(secret(), password);
+    EXPECT_EQ(store->accounts().size(), 4);
+
+    prompts.answerNewPassword("second password", "second password");
+    changePassword(*store);
+    EXPECT_EQ(store->statusMessage(), "Password changed. Earlier backups still use the old password.");
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), "second password")->size(), 4);
+
+    prompts.answerSave(path("Copy.vsm"), true);
+    prompts.answerNewPassword("copy password", "copy password");
+    saveDocumentAs(*store);
+    EXPECT_EQ(store->statusMessage(), "Saved as Copy.vsm.");
+    makeAccount("In the copy");
+    saveDocument(*store);
+    EXPECT_EQ(accountsInContainer(fileBytes(path("Copy.vsm")), "copy password")->size(), 5);
+
+    closeFile(*store);
+    reopen(path("Copy.vsm"), "copy password");
+    prompts.answerAlert(0);
+    removePassword(*store);
+    EXPECT_EQ(store->dataPath(), path("Copy (No Password).vsm"));
+    EXPECT_FALSE(store->isProtected());
+    EXPECT_EQ(accountsInDatabase(path("Copy (No Password).vsm")).size(), 5);
+
+    reopen(secret(), "second password");
+    makeAccount("At quit");
+    const QString lastWork = store->workPath();
+    EXPECT_TRUE(shutdownDocument(*store));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(lastWork).absolutePath()));
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), "second password")->size(), 5);
 }

@@ -1,5 +1,7 @@
 #include "editor/TransactionEditing.h"
 
+#include "editor/TransactionChanges.h"
+
 #include "support/TxnFixture.h"
 
 #include <QFile>
@@ -419,3 +421,36 @@ TEST_F(SaveTransaction, ADateThatIsNoDayIsRefused)
 }
 
 } // namespace
+
+// Opening balances that other programs wrote as a transfer to the account itself, as older
+// imports stored them: the row is a plain row. Saving it (even a memo) once added a mirror row
+// in the same account, and the balance fell by the opening amount.
+TEST_F(SaveTransaction, ARowThatNamesItsOwnAccountIsAPlainRowAndNeverGetsAMirror)
+{
+    const auto selfTransfer = [&](const QString& payee, qint64 cents) {
+        return store->db()->run("INSERT INTO transactions(account_id, date, payee, amount_cents, "
+                                "transfer_account) VALUES (?, '2024-01-01', ?, ?, 'Checking')",
+            {checking, payee, cents});
+    };
+    const qint64 opening = selfTransfer("Opening Balance", 100000);
+    // Another row of the same day with the negated amount: never to be taken for a partner.
+    const qint64 lookalike = selfTransfer("Refund", -100000);
+    store->reload();
+
+    deleteTransactions(*store, {lookalike});
+    EXPECT_EQ(count("transactions"), 1);
+    EXPECT_EQ(row(opening).id, opening);
+
+    TxnDraft draft = stored(opening);
+    draft.memo = "carried over";
+    ASSERT_TRUE(saveTransaction(*store, draft));
+    EXPECT_EQ(count("transactions"), 1);
+    EXPECT_EQ(row(opening).memo, "carried over");
+    EXPECT_EQ(row(opening).amountCents, 100000);
+    EXPECT_EQ(store->account(checking)->balanceCents, 100000);
+
+    // Typed anew, a transfer to the row's own account is stored as a plain row.
+    ASSERT_TRUE(saveTransaction(*store, newDraft(checking, "2024-05-01", 2500, "Self", "[Checking]")));
+    EXPECT_EQ(count("transactions"), 2);
+    EXPECT_EQ(rowsOf(checking).last().transferAccount, "");
+}

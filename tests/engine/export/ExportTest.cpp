@@ -4,8 +4,8 @@
 #include "database/Database.h"
 #include "store/AppStore.h"
 
-#include "support/LedgerRows.h"
 #include "support/FixedClock.h"
+#include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
 
 #include <QFile>
@@ -25,7 +25,7 @@ QString readText(const QString& path)
 
 class Export : public test::StoreFixture {
 protected:
-    test::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 30))};
+    test::FixedClock clock {QDateTime(QDate(2025, 3, 10), QTime(9, 30))};
 
     qint64 add(const test::LedgerRow& row) { return test::addRow(*store->db(), row); }
     void split(const test::SplitRow& row) { test::addSplit(*store->db(), row); }
@@ -287,6 +287,49 @@ Lines",,,Savings,,7.00,"a, ""b""",,N
 2025-03-04,Checking,,"Carriage)"
           "\r"
           R"(Return",,,,0.01,,,,N
+)";
+    EXPECT_EQ(csvText(*store), QString::fromUtf8(expected));
+}
+
+// Split lines are read in one pass beside their transactions; each must still land under its
+// own transaction when dates run against ids, when a line belongs to an unsplit row or to a row
+// whose account is gone, and when accounts interleave.
+TEST_F(Export, SplitLinesStayWithTheirTransactionsWhicheverOrderTheyWereEntered)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 savings = makeAccount("Savings");
+    const qint64 late
+        = add({.account = checking, .date = "2025-03-09", .cents = -300, .payee = "Late", .splitCount = 2});
+    const qint64 early
+        = add({.account = savings, .date = "2025-03-01", .cents = -100, .payee = "Early", .splitCount = 1});
+    const qint64 plain = add({.account = checking, .date = "2025-03-05", .cents = -50, .payee = "Plain"});
+    // A file written by another tool may hold a row of an account that is gone.
+    sql("PRAGMA foreign_keys=OFF");
+    const qint64 orphan
+        = add({.account = 999, .date = "2025-03-02", .cents = -70, .payee = "Gone", .splitCount = 1});
+    const qint64 middle
+        = add({.account = checking, .date = "2025-03-05", .cents = -200, .payee = "Middle", .splitCount = 1});
+    split({.txn = middle, .cents = -200, .category = "M"});
+    split({.txn = late, .cents = -100, .category = "L1"});
+    split({.txn = orphan, .cents = -70, .category = "O"});
+    split({.txn = plain, .cents = -50, .category = "Stray"});
+    split({.txn = early, .cents = -100, .category = "E"});
+    split({.txn = late, .cents = -200, .category = "L2"});
+    store->reload();
+
+    EXPECT_EQ(qifRecord("PLate"),
+        QStringList({"PLate", "M", "T-3.00", "SL1", "E", "$-1.00", "SL2", "E", "$-2.00", "^"}));
+    EXPECT_EQ(qifRecord("PMiddle"), QStringList({"PMiddle", "M", "T-2.00", "SM", "E", "$-2.00", "^"}));
+    EXPECT_EQ(qifRecord("PEarly"), QStringList({"PEarly", "M", "T-1.00", "SE", "E", "$-1.00", "^"}));
+    EXPECT_EQ(qifRecord("PPlain"), QStringList({"PPlain", "M", "T-0.50", "^"}));
+
+    const char* expected
+        = R"(Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split
+2025-03-01,Savings,,Early,E,,,1.00,,,,Y
+2025-03-05,Checking,,Plain,,,,0.50,,,,N
+2025-03-05,Checking,,Middle,M,,,2.00,,,,Y
+2025-03-09,Checking,,Late,L1,,,1.00,,,,Y
+2025-03-09,Checking,,Late,L2,,,2.00,,,,Y
 )";
     EXPECT_EQ(csvText(*store), QString::fromUtf8(expected));
 }

@@ -230,7 +230,10 @@ TEST_F(DocCryptoTest, AlteredContainersFailAsTheUserWouldBeTold)
         {"last ciphertext byte", flip(end - 17), password, Kind::wrongPassword},
         {"first tag byte", flip(end - 16), password, Kind::wrongPassword},
         {"last tag byte", flip(end - 1), password, Kind::wrongPassword},
-        {"one byte appended", good + '\0', password, Kind::wrongPassword},
+        // A sealed database is whole pages: a length that says otherwise is damage, whatever the password.
+        {"one byte appended", good + '\0', password, Kind::damaged},
+        {"one byte cut off", good.chopped(1), password, Kind::damaged},
+        {"one byte cut off, wrong password", good.chopped(1), "guess", Kind::damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +250,7 @@ TEST_F(DocCryptoTest, HighestAcceptedCountGetsPastTheCountCheck)
     EXPECT_EQ(openError(container, password), Kind::wrongPassword);
 }
 
-TEST_F(DocCryptoTest, SmallestContainerHoldsOneByteOfDatabase)
+TEST_F(DocCryptoTest, SmallestContainerHoldsOnePageOfDatabase)
 {
     QByteArray header = DocCrypto::magic() + QByteArray(4, '\0') + QByteArray(16, 's');
     setCount(header, cheapCount);
@@ -257,11 +260,14 @@ TEST_F(DocCryptoTest, SmallestContainerHoldsOneByteOfDatabase)
 
     EXPECT_EQ(openError(atLimit, password), Kind::notProtected);
     EXPECT_EQ(openError(zeroCount, password), Kind::damaged);
-    EXPECT_EQ(openError(header + QByteArray(29, 'x'), password), Kind::wrongPassword);
+    // One byte of database cannot be a database file: no password is asked for in vain.
+    EXPECT_EQ(openError(header + QByteArray(29, 'x'), password), Kind::damaged);
+    EXPECT_EQ(openError(header + QByteArray(28 + 512, 'x'), password), Kind::wrongPassword);
 
-    const QByteArray oneByte = DocCrypto::withIterations(password, cheapCount).encrypt("z");
-    ASSERT_EQ(oneByte.size(), 57);
-    EXPECT_EQ(DocCrypto::decrypt(oneByte, password).plain, QByteArray("z"));
+    const QByteArray page(512, 'z');
+    const QByteArray onePage = DocCrypto::withIterations(password, cheapCount).encrypt(page);
+    ASSERT_EQ(onePage.size(), 56 + 512);
+    EXPECT_EQ(DocCrypto::decrypt(onePage, password).plain, page);
 }
 
 TEST_F(DocCryptoTest, OrdinaryDatabaseIsNotProtected)
@@ -282,7 +288,7 @@ TEST_F(DocCryptoTest, HostileInputNeverGetsPastItsError)
     }
     for (qsizetype length : std::initializer_list<qsizetype> {57, 58, n - 17, n - 16, n - 15, n - 1}) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(openError(good.left(length), password), Kind::wrongPassword);
+        EXPECT_EQ(openError(good.left(length), password), Kind::damaged);
     }
 
     QRandomGenerator random(20240515);
@@ -299,7 +305,7 @@ TEST_F(DocCryptoTest, HostileInputNeverGetsPastItsError)
         EXPECT_TRUE(behindMagic == Kind::damaged || behindMagic == Kind::wrongPassword);
         QByteArray validCount = DocCrypto::magic() + junk(size + 48);
         setCount(validCount, cheapCount);
-        EXPECT_EQ(openError(validCount, password), Kind::wrongPassword);
+        EXPECT_EQ(openError(validCount, password), size % 512 == 0 ? Kind::wrongPassword : Kind::damaged);
     }
 }
 

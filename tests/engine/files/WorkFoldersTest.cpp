@@ -1,5 +1,7 @@
 #include "files/WorkFolders.h"
 
+#include "core/UserError.h"
+
 #include "support/FileFaults.h"
 
 #include <QDir>
@@ -7,6 +9,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <optional>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vesmor;
@@ -45,13 +50,47 @@ TEST(WorkFolders, LiveInTheRuntimeFolderPrivateAndLocked)
     EXPECT_FALSE(QFileInfo::exists(folder + ".lock"));
 }
 
-TEST(WorkFolders, WithoutARuntimeFolderTheTemporaryFolderIsUsed)
+TEST(WorkFolders, WithoutAPrivateRuntimeFolderAPrivateFolderOfOurOwnIsUsed)
 {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(WorkFolders::baseFolder(), QDir::cleanPath(QDir::tempPath()));
-    qputenv("XDG_RUNTIME_DIR", "/nonexistent/runtime");
-    EXPECT_EQ(WorkFolders::baseFolder(), QDir::cleanPath(QDir::tempPath()));
+    const QString own = QDir::cleanPath(QDir::tempPath()) + QString("/vesmor-runtime-%1").arg(::getuid());
+    QTemporaryDir dir;
+    const QString open = dir.filePath("open");
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    const QString linked = dir.filePath("linked");
+    QFile::link(QDir::tempPath(), linked);
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> runtime;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt},
+        {"missing", QByteArray("/nonexistent/runtime")},
+        {"relative", QByteArray("runtime")},
+        {"open to others", QFile::encodeName(open)},
+        {"a link", QFile::encodeName(linked)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime)
+            qputenv("XDG_RUNTIME_DIR", *c.runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(WorkFolders::baseFolder(), own);
+        EXPECT_EQ(test::posixMode(own), 0700);
+    }
+
+    // A folder of that name that is not ours alone is refused, never used.
+    ::chmod(QFile::encodeName(own).constData(), 0755);
+    EXPECT_THROW(WorkFolders::baseFolder(), UserError);
+    EXPECT_THROW(WorkFolders::make(), UserError);
+    ::chmod(QFile::encodeName(own).constData(), 0700);
+    QDir(own).removeRecursively();
+    QFile::link(open, own);
+    EXPECT_THROW(WorkFolders::baseFolder(), UserError);
+    QFile::remove(own);
     qputenv("XDG_RUNTIME_DIR", saved);
 }
 

@@ -184,9 +184,16 @@ TEST_F(QIFImport, FileLevelFailuresChangeNothing)
         {"binary junk", junk, notQIF},
         {"a header and junk", "!" + junk.left(200).replace('^', 'x'), nothing},
         {"categories only", "!Type:Cat\nNFood\n^\nNRent\n^\n", nothing},
-        {"transactions without any account", "!Type:Bank\nD1/1/24\nT5\n^\n", nothing},
+        // The export of one register that most banks offer: the message says what is missing.
+        {"transactions without any account", "!Type:Bank\nD1/1/24\nT5\n^\nD1/2/24\nT6\n^\n",
+            "The file holds 2 transactions but no account list (an “!Account” record naming the account "
+            "before its transactions), so nothing was changed. Export the file again with its account "
+            "list, or from a program that writes one."},
+        {"one transaction without any account", "!Type:Bank\nD1/1/24\nT5\n",
+            "The file holds 1 transaction but no account list (an “!Account” record naming the account "
+            "before its transactions), so nothing was changed. Export the file again with its account "
+            "list, or from a program that writes one."},
         {"an account record without a name", "!Account\nTBank\nB5\n^\n", nothing},
-        {"accounts after the last ^ only", "!Account\nNChecking\n", nothing},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failure(c.bytes), c.error) << c.name;
@@ -321,16 +328,48 @@ TEST_F(QIFImport, EdgesOfTheFormat)
                                    "D1/1/24\nT1e400\n^\n"
                                    "D1/1/24\nSFood\nEno amount\nSHome\n$\n^\n"
                                    "D1/2/24\nU-3.00\nSFood\nSHome\nEsecond\n^\n"
-                                   "D1/3/24\nT5.00\nPNo end mark\n");
-    EXPECT_EQ(summary, (Summary {2, 0, 3, 2, 3}));
+                                   "D1/3/24\nT5.00\nPNo end mark");
+    // The end of the file ends the last record as "^" would.
+    EXPECT_EQ(summary, (Summary {2, 0, 4, 2, 3}));
     EXPECT_EQ(rows("SELECT payee, amount_cents, category, transfer_account, split_count FROM transactions "
                    "ORDER BY id"),
-        (QStringList {"|1000||Savings|0", "Tomorrow|200|||0", "|-300|||2"}));
+        (QStringList {"|1000||Savings|0", "Tomorrow|200|||0", "|-300|||2", "No end mark|500|||0"}));
     EXPECT_EQ(rows("SELECT category, memo, amount_cents FROM splits ORDER BY id"),
         (QStringList {"Food||0", "Home|second|0"}));
     EXPECT_EQ(rows("SELECT a.name, quicken_cents, imported_cents, future_cents FROM import_check "
                    "JOIN accounts a ON a.id = account_id ORDER BY a.id"),
-        (QStringList {"Savings|0|0|0", "Checking|1200|700|200"}));
+        (QStringList {"Savings|0|0|0", "Checking|1200|1200|200"}));
+
+    // An account record cut off before its "^" still names its account; one without lines is none.
+    EXPECT_EQ(import("!Account\nNChecking\n").accountsImported, 1);
+    EXPECT_EQ(import("!Account\nNChecking\n^\n!Type:Bank\n").transactionsImported, 0);
+}
+
+// Other programs write an opening balance, and investment lines such as BuyX, as a transfer to
+// the account the line is in. That is no transfer, and stored as one it cost a real file its
+// opening balance when the row was first edited.
+TEST_F(QIFImport, ALineThatNamesItsOwnAccountIsNoTransfer)
+{
+    import("!Account\nNChecking\nTBank\nB1974.19\n^\n"
+           "!Type:Bank\nD1/1/24\nT1000.00\nPOpening Balance\nL[Checking]\n^\n"
+           "D1/2/24\nT974.19\nSFood\n$974.19\nS[Checking]/Start\n$0.00\n^\n"
+           "D1/3/24\nT0.00\nL[Savings]\n^\n");
+    EXPECT_EQ(rows("SELECT payee, category, tag, transfer_account FROM transactions ORDER BY id"),
+        (QStringList {"Opening Balance|||", "|||", "|||Savings"}));
+    EXPECT_EQ(rows("SELECT category, tag, transfer_account FROM splits ORDER BY id"),
+        (QStringList {"Food||", "|Start|"}));
+    EXPECT_EQ(rows("SELECT quicken_cents, imported_cents FROM import_check"), QStringList {"197419|197419"});
+}
+
+// A byte-order mark is a mark only at the start of the file; inside a name it is a character.
+TEST_F(QIFImport, AByteOrderMarkInsideANameIsPartOfIt)
+{
+    const Summary summary = import("\xEF\xBB\xBF!Account\nN\xEF\xBB\xBF\n^\nN\xEF\xBB\xBF"
+                                   "Checking\n^\nNChecking\n^\n");
+    EXPECT_EQ(summary.accountsImported, 3);
+    const QStringList names = db->query(
+        "SELECT name FROM accounts ORDER BY id", {}, [](const Database::Row& row) { return row.text(0); });
+    EXPECT_EQ(names, (QStringList {QString(QChar(0xFEFF)), QChar(0xFEFF) + QString("Checking"), "Checking"}));
 }
 
 TEST_F(QIFImport, WholeFileWithoutReadableDatesStillReplacesTheAccounts)

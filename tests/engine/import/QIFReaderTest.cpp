@@ -391,6 +391,8 @@ TEST(QIFReader, RecordsDoNotDependOnHowTheFileIsCut)
         QString::number(int(RecordKind::account)) + QString::fromUtf8("|NSparüß/TBank"),
         QString::number(int(RecordKind::transaction)) + QString::fromUtf8("|D1/2/24/T5/P💰"),
         QString::number(int(RecordKind::transaction)) + QString::fromUtf8("|D1/3/24/T6"),
+        // The end of the file ends the last record.
+        QString::number(int(RecordKind::transaction)) + QString::fromUtf8("|D1/4/24/T7"),
     };
     for (qsizetype chunk = 1; chunk <= 17; ++chunk)
         EXPECT_EQ(recordsOf(utf8, TextEncoding::utf8, chunk), expected) << chunk;

@@ -1,5 +1,6 @@
 #include "app/AboutWindow.h"
 #include "app/OrvandelApp.h"
+#include "database/Database.h"
 #include "document/DataFiles.h"
 #include "files/DocCrypto.h"
 #include "settings/SettingsWindow.h"
@@ -178,6 +179,9 @@ TEST_F(MainMenusTest, WindowTitleFollowsTheFile)
 TEST_F(MainMenusTest, OpenRecentListsTheStandardFileByItsOwnName)
 {
     const QString standard = defaultDatabasePath();
+    {
+        Database made(standard);
+    }
     open(*store, standard, false);
     open(*store, path(QStringLiteral("Books.vsm")), false);
     QMenu* recent = menuTitled(menu(QStringLiteral("File")), QStringLiteral("Open Recent"));

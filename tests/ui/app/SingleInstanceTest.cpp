@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "core/UserError.h"
 #include "support/TestEnvironment.h"
 
 #include <QLocalSocket>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vesmor;
 
@@ -63,6 +67,23 @@ TEST_F(SingleInstanceTest, OnlyOneHoldsTheLock)
     SingleInstance second;
     ASSERT_TRUE(first.lock(name(QStringLiteral("lock"))));
     EXPECT_FALSE(second.lock(name(QStringLiteral("lock"))));
+}
+
+// Another user who made the shared fallback names first would receive our files and keep our
+// program from starting: without a private runtime folder the names lie in one of our own.
+TEST_F(SingleInstanceTest, TheLockAndTheSocketLieInAFolderOfThisUserAlone)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString own = QDir::cleanPath(QDir::tempPath()) + QString("/vesmor-runtime-%1").arg(::getuid());
+    EXPECT_EQ(QFileInfo(SingleInstance::defaultLockPath()).absolutePath(), own);
+    EXPECT_EQ(QFileInfo(SingleInstance::defaultServerName()).absolutePath(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    ::chmod(QFile::encodeName(own).constData(), 0777);
+    EXPECT_THROW(SingleInstance::defaultLockPath(), UserError);
+    ::chmod(QFile::encodeName(own).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST_F(SingleInstanceTest, MessagesCarryAbsolutePathsOnly)

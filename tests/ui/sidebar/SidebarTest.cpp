@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -301,6 +303,28 @@ TEST_F(SidebarTest, BalancesFollowTheStoreWithoutRebuildingTheRows)
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(model->indexOf(SidebarItem::accountOf(visa)).data(SidebarModel::CentsRole).toLongLong(), -5000);
     EXPECT_EQ(rows(model).at(5), QStringLiteral("Banking 22500"));
+}
+
+// Balances that each fit but whose sum does not: the totals say so instead of wrapping round (or
+// stopping the program, as the sanitizer build did).
+TEST_F(SidebarTest, TotalsTooLargeToHoldAreShownAsSuch)
+{
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
+    makeTxn(everyday, QStringLiteral("2024-02-01"), huge);
+    makeTxn(zero, QStringLiteral("2024-02-01"), huge);
+    makeTxn(hidden, QStringLiteral("2024-02-01"), huge);
+    store->reload();
+    ContentView& window = openWindow();
+    SidebarList* list = area(window).sidebar()->list();
+    const SidebarModel* model = list->sidebarModel();
+    settle();
+    const QModelIndex banking = group(model, AccountGroup::banking);
+    EXPECT_FALSE(banking.data(SidebarModel::CentsRole).isValid());
+    EXPECT_EQ(banking.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Banking, Too large"));
+    EXPECT_EQ(store->netWorthCents(), std::nullopt);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("netWorth"))->text(), QStringLiteral("Too large"));
+    // Drawn without a fault.
+    list->grab();
 }
 
 } // namespace

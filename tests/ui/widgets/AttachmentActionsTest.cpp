@@ -4,6 +4,11 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace vesmor;
@@ -54,6 +59,77 @@ TEST(AttachmentPrintScaleTest, PicturesShrinkToFitTheMarginsAndAreNeverEnlarged)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(attachmentPrintScale(letter, c.picture), c.scale) << c.picture.width();
+}
+
+TEST(PdfPagePlacementTest, PagesFitThePaperTurnedToMatchIt)
+{
+    const QSizeF letter(612, 792);
+    struct Case {
+        const char* name;
+        QSizeF page;
+        bool turned;
+        QRectF target;
+    };
+    const Case cases[] = {
+        {"letter on letter", {612, 792}, false, {0, 0, 612, 792}},
+        {"half size, enlarged", {306, 396}, false, {0, 0, 612, 792}},
+        {"A4, narrower", {595, 842}, false, {(612 - 595 * 792.0 / 842) / 2, 0, 595 * 792.0 / 842, 792}},
+        {"landscape, turned", {792, 612}, true, {0, 0, 612, 792}},
+        {"wide strip, turned", {1000, 100}, true, {(612 - 79.2) / 2, 0, 79.2, 792}},
+        {"empty page", {0, 0}, false, {0, 90, 612, 612}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PdfPagePlacement placement = pdfPagePlacement(letter, c.page);
+        EXPECT_EQ(placement.turned, c.turned);
+        EXPECT_NEAR(placement.target.x(), c.target.x(), 1e-6);
+        EXPECT_NEAR(placement.target.y(), c.target.y(), 1e-6);
+        EXPECT_NEAR(placement.target.width(), c.target.width(), 1e-6);
+        EXPECT_NEAR(placement.target.height(), c.target.height(), 1e-6);
+    }
+}
+
+// A portrait and a landscape page printed to a PDF printer come out as two portrait pages with
+// something on each.
+TEST(PdfPrintingTest, EveryPageOfTheDocumentReachesThePrinter)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("statement.pdf"));
+    {
+        QPdfWriter writer(source);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 2000, 2000), Qt::black);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.newPage();
+        painter.fillRect(QRect(0, 0, 2000, 2000), Qt::black);
+    }
+    QPdfDocument document;
+    ASSERT_EQ(document.load(source), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 2);
+
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printPdfPages(printer, document);
+    }
+    QPdfDocument result;
+    ASSERT_EQ(result.load(printed), QPdfDocument::Error::None);
+    ASSERT_EQ(result.pageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        const QSizeF size = result.pagePointSize(page);
+        EXPECT_LT(size.width(), size.height());
+        const QImage image = result.render(page, QSize(61, 79));
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 100);
+    }
 }
 
 TEST_F(AttachmentActionsTest, OpeningHandsAPrivateCopyToTheDesktop)

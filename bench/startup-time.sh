@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Start-up time as a user sees it: starts the program under a private X server with a new,
+# private profile, waits until its window is mapped, prints the seconds that took and the peak
+# memory of the process, then quits it.
+#   bench/startup-time.sh [--runs N] [PROGRAM [BOOK]]
+# PROGRAM defaults to the Release build (build-release/src/vesmor), else build/src/vesmor. With
+# BOOK (a data file, such as one bench/make_book writes), a copy of it is the profile's data
+# file, so the window shows that book; without, the program starts on an empty profile.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=1
+if [ "${1:-}" = "--runs" ]; then
+  runs=$2
+  shift 2
+fi
+program=${1:-}
+if [ -z "$program" ]; then
+  program=build-release/src/vesmor
+  [ -x "$program" ] || program=build/src/vesmor
+fi
+book=${2:-}
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+[ -z "$book" ] || [ -f "$book" ] || { echo "no book at $book" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vesmor-startup.XXXXXX")
+server=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: the program keeps one instance per user, and others may run theirs.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(cat "$work/display")"
+
+one_run() {
+  local profile="$work/profile-$1"
+  mkdir -p "$profile/config/Vesmor" "$profile/data" "$profile/cache"
+  mkdir -m 0700 "$profile/run"
+  if [ -n "$book" ]; then
+    cp "$book" "$profile/Book.vsm"
+    printf '{"dataFilePath": "%s"}\n' "$profile/Book.vsm" >"$profile/config/Vesmor/Vesmor.json"
+  fi
+  local start end
+  start=$(date +%s.%N)
+  HOME=$profile XDG_RUNTIME_DIR=$profile/run XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data \
+    XDG_CACHE_HOME=$profile/cache "$program" >"$profile/output" 2>&1 &
+  app=$!
+  local window
+  window=$(timeout 300 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+  end=$(date +%s.%N)
+  if [ -z "$window" ]; then
+    echo "run $1: no window within 300 s" >&2
+    cat "$profile/output" >&2
+    exit 1
+  fi
+  local peak
+  peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$app/status")
+  awk -v run="$1" -v start="$start" -v end="$end" -v peak="$peak" \
+    'BEGIN { printf "run %s: window after %.2f s, peak memory %s MiB\n", run, end - start, peak }'
+  # Quit as a user does, then give the program time to finish its work (the quit waits for it).
+  xdotool key --window "$window" ctrl+q 2>/dev/null || true
+  for _ in $(seq 600); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+for run in $(seq "$runs"); do
+  one_run "$run"
+done
