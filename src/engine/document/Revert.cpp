@@ -27,7 +27,7 @@ bool confirmRevert(AppStore& store, const QString& name)
                 "Vesmor saves your work as you go, so everything you have entered, imported or changed "
                 "since this file was opened will be lost, and you will have to enter it again. This "
                 "cannot be undone."),
-            {QStringLiteral("Revert File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+            {QStringLiteral("Revert File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
     return answer == 0;
 }
 

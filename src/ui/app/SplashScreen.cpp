@@ -4,6 +4,7 @@
 #include "widgets/MakerLogo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -95,6 +96,7 @@ void SplashScreen::show()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         card->move(screen->availableGeometry().center() - card->rect().center());
     shown() = card;
+    qApp->installEventFilter(card);
     card->QWidget::show();
     card->raise();
     QTimer::singleShot(lifetimeMs, card, &SplashScreen::dismiss);
@@ -127,6 +129,22 @@ void SplashScreen::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.fillPath(card, navy);
+}
+
+bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || shown() != this)
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const bool asks = window->isWindow() && window != this
+        && (window->isModal() || window->windowModality() != Qt::NonModal || qobject_cast<QDialog*>(window));
+    if (asks) {
+        // Gone at once, without the fade: the question must be seen and answered now.
+        shown() = nullptr;
+        qApp->removeEventFilter(this);
+        close();
+    }
+    return false;
 }
 
 void SplashScreen::mousePressEvent(QMouseEvent* event)

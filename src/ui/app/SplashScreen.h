@@ -7,7 +7,9 @@ namespace vesmor {
 
 // The card shown while the program starts: the icon, the name and version, the maker's logo,
 // web address and rights line on a rounded navy panel without a frame, floating above the
-// other windows. It fades away by itself after a moment, or at once when clicked.
+// other windows. It fades away by itself after a moment, or at once when clicked. A window
+// that asks something of the user (a password, a question) takes its place at once: the card
+// never hides a dialog that holds the keyboard.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SplashScreen();

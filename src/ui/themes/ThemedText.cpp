@@ -42,7 +42,8 @@ void style(QWidget* widget, TextRole role, const Theme& theme)
     // Read from the parent so that the widget's own earlier colour does not feed back.
     const QPalette inherited
         = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
-    const QColor color = roleColor(role, theme, inherited);
+    // Theme colours are picked for fills and charts; as text they are kept readable.
+    const QColor color = ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
     // Beneath a sheet the text keeps its hue, only fainter.
     QColor faint = color;
     faint.setAlphaF(color.alphaF() * 0.55f);
