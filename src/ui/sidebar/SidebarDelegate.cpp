@@ -79,7 +79,8 @@ void SidebarDelegate::paint(
 
     const QColor ink
         = selected && !sidebarColored ? outer.color(QPalette::Active, QPalette::HighlightedText) : text;
-    if (option.state.testFlag(QStyle::State_HasFocus)) {
+    if (option.state.testFlag(QStyle::State_HasFocus)
+        && option.state.testFlag(QStyle::State_KeyboardFocusChange)) {
         // On the selection plate the ring takes the plate's text colour, beside it the accent.
         if (selected) {
             painter->setPen(QPen(ink, 1.5));

@@ -4,6 +4,7 @@
 #include "themes/ThemeEditor.h"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
 
@@ -211,6 +212,11 @@ void drawFocusRing(QPainter& painter, const QRectF& rect, const QPalette& palett
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace vesmor::ThemePaint

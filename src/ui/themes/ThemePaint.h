@@ -7,6 +7,7 @@
 
 class QPainter;
 class QRectF;
+class QWidget;
 
 namespace vesmor::ThemeEditor {
 enum class PlatformColor;
@@ -77,7 +78,10 @@ Plate plate(const QColor& fill);
 // stands out from the window, else the text colour.
 QColor focusRing(const QPalette& palette);
 // Draws the focus ring just inside `rect`; the painted controls of the program call it while
-// they have the keyboard focus.
+// they show their keyboard focus.
 void drawFocusRing(QPainter& painter, const QRectF& rect, const QPalette& palette, qreal radius = 6);
+// A control shows its focus once the keyboard has moved it (Tab, a shortcut), as the desktop's
+// own controls do; a click gives the focus without a ring.
+bool showsFocus(const QWidget* widget);
 
 } // namespace vesmor::ThemePaint

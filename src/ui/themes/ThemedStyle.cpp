@@ -65,7 +65,8 @@ void drawPlate(const QStyleOption& option, QPainter* painter)
     painter->setBrush(fill);
     const QRectF plate = QRectF(option.rect).adjusted(1, 1, -1, -1);
     painter->drawRoundedRect(plate, 5, 5);
-    if (enabled && (option.state & QStyle::State_HasFocus)) {
+    if (enabled && (option.state & QStyle::State_HasFocus)
+        && (option.state & QStyle::State_KeyboardFocusChange)) {
         painter->setPen(QPen(option.palette.color(QPalette::ButtonText), 1.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(plate.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);

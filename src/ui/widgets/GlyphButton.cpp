@@ -49,7 +49,7 @@ void GlyphButton::paintEvent(QPaintEvent*)
         painter.setBrush(wash);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
-    if (hasFocus())
+    if (ThemePaint::showsFocus(this))
         ThemePaint::drawFocusRing(painter, QRectF(rect()), palette(), 5);
     const QRectF picture = QRectF(rect()).adjusted(5, 5, -5, -5);
     Glyphs::paint(painter, picture, glyph_, ink);

@@ -107,15 +107,23 @@ protected:
         return stops;
     }
 
+    // The control draws a ring once the keyboard has brought the focus to it, and none when a
+    // click gave it the focus.
     static bool showsFocus(QWidget* control)
     {
         control->clearFocus();
         settle();
         const QImage without = control->grab().toImage();
-        control->setFocus(Qt::TabFocusReason);
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        control->setFocus(Qt::MouseFocusReason);
         settle();
-        const QImage with = control->grab().toImage();
-        return control->hasFocus() && with != without;
+        const QImage clicked = control->grab().toImage();
+        // What the Tab key does besides moving the focus.
+        control->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+        control->update();
+        settle();
+        const QImage tabbed = control->grab().toImage();
+        return control->hasFocus() && clicked == without && tabbed != without;
     }
 
     std::unique_ptr<OrvandelApp> app;
