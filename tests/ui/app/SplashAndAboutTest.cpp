@@ -5,6 +5,7 @@
 #include "support/ScratchSettings.h"
 #include "support/WidgetShot.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
 #include <QApplication>
@@ -121,6 +122,29 @@ TEST_F(SplashAndAboutTest, AboutWindowNamesTheProgramAndItsMakerLightAndDark)
     settle();
     EXPECT_TRUE(about->showsDarkLogo()) << "the logo follows the window's appearance";
     shoot(window, QStringLiteral("about-dark"));
+}
+
+// The window made for the first time under a dark theme takes the theme's colours at once, not
+// those of the light palette it was built beside.
+TEST_F(SplashAndAboutTest, AboutWindowFirstOpenedUnderADarkThemeReads)
+{
+    for (const Theme& theme : {Theme::navyDark(), Theme::standard()}) {
+        ThemeStore::shared().apply(theme, false);
+        settle();
+        AboutWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QColor ground = window.palette().color(QPalette::Active, QPalette::Window);
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->text().startsWith(QLatin1Char('<')))
+                continue;
+            const QColor ink = label->palette().color(QPalette::Active, QPalette::WindowText);
+            EXPECT_GE(ThemePaint::contrast(ink, ground), ThemePaint::bodyTextContrast)
+                << theme.id.toStdString() << ": " << label->text().toStdString() << ", "
+                << ink.name().toStdString() << " on " << ground.name().toStdString();
+        }
+    }
 }
 
 } // namespace
