@@ -9,9 +9,9 @@
 #
 # Every run gets a new private profile (HOME and XDG folders) and its own X server with a
 # window manager, so that nothing of an earlier run or of another user's Vesmor is reused. The
-# time runs from starting the process until a main window ("… Vesmor" in its title) is mapped
-# and visible; the program is then asked to quit (SIGTERM, which quits the careful way) and
-# must end. Prints one line per run and the median. Needs Xvfb, openbox and xdotool.
+# time runs from starting the process until the window manager takes on a main window ("…
+# Vesmor" in its title) to show it; the program is then asked to quit (SIGTERM, which quits the careful way) and
+# must end. Prints one line per run and the median. Needs bash 5, Xvfb, openbox and xprop.
 set -u
 runs=5
 program=""
@@ -33,8 +33,8 @@ if [ -z "$program" ]; then
 fi
 [ -x "$program" ] || { echo "startup-time: no vesmor binary (build it, or give --program)" >&2; exit 1; }
 [ -z "$data" ] || [ -f "$data" ] || { echo "startup-time: no data file $data" >&2; exit 1; }
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "startup-time: $tool is missing (apt-get install xvfb openbox xdotool)" >&2; exit 1; }
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "startup-time: $tool is missing (apt-get install xvfb openbox x11-utils)" >&2; exit 1; }
 done
 
 cleanup() {
@@ -44,8 +44,6 @@ cleanup() {
   [ -n "${profile:-}" ] && rm -rf "$profile"
 }
 trap cleanup EXIT
-
-now() { date +%s.%N; }
 
 times=()
 for run in $(seq 1 "$runs"); do
@@ -59,21 +57,43 @@ for run in $(seq 1 "$runs"); do
   disp=:$(( 200 + RANDOM % 300 ))
   Xvfb "$disp" -screen 0 1440x900x24 -nolisten tcp >/dev/null 2>&1 &
   xpid=$!
-  for _ in $(seq 1 50); do DISPLAY=$disp xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 1 50); do DISPLAY=$disp xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
   DISPLAY=$disp openbox >/dev/null 2>&1 &
   wmpid=$!
-  sleep 0.5
+  for _ in $(seq 1 100); do
+    DISPLAY=$disp xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
 
-  start=$(now)
+  # One watcher for the whole run, started before the program: the window manager lists every
+  # window it takes on in _NET_CLIENT_LIST, and the first one titled "… Vesmor" is the main
+  # window (the splash card has no title). A loop of xdotool calls would add the start of a
+  # process to every look, half a second on a busy machine.
+  exec 3< <(DISPLAY=$disp timeout 90 xprop -root -spy _NET_CLIENT_LIST 2>/dev/null)
+  read -r -u 3 _ # the list before the start
+  start=$EPOCHREALTIME
   HOME=$profile XDG_RUNTIME_DIR=$profile/run XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data \
     DISPLAY=$disp QT_QPA_PLATFORM=xcb "$program" >"$profile/program.log" 2>&1 &
   vpid=$!
-  # The splash card has no title; a main window's title ends in "Vesmor".
-  if ! DISPLAY=$disp timeout 60 xdotool search --sync --onlyvisible --name 'Vesmor$' >/dev/null 2>&1; then
+  shown=""
+  seen=" "
+  while [ -z "$shown" ] && read -r -t 60 -u 3 line; do
+    at=$EPOCHREALTIME
+    for id in ${line//,/ }; do
+      [[ $id == 0x* && $seen != *" $id "* ]] || continue
+      seen+="$id "
+      title=$(DISPLAY=$disp xprop -id "$id" _NET_WM_NAME WM_NAME 2>/dev/null)
+      if [[ $title == *'Vesmor"'* ]]; then
+        shown=$at
+        break
+      fi
+    done
+  done
+  exec 3<&-
+  if [ -z "$shown" ]; then
     echo "run $run: no main window within 60 s (log: $profile/program.log)" >&2
     exit 1
   fi
-  shown=$(now)
   seconds=$(echo "$shown - $start" | bc -l)
   times+=("$seconds")
   printf 'run %d: first window after %.3f s\n' "$run" "$seconds"

@@ -46,6 +46,28 @@ QLabel* whiteLine(const QString& text, qreal scale, QFont::Weight weight, double
     return label;
 }
 
+// Shows the card after the first paint of the window it watches, then goes.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so that the painted window reaches the screen first.
+            QTimer::singleShot(0, qApp, &SplashScreen::show);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 const QColor SplashScreen::navy = QColor::fromRgbF(0.0f, 8 / 255.0f, 32 / 255.0f);
@@ -90,7 +112,8 @@ SplashScreen::SplashScreen()
 
 void SplashScreen::show()
 {
-    if (shown())
+    // A question that is up already (the password of the file being opened) stays in sight.
+    if (shown() || QApplication::activeModalWidget())
         return;
     auto* card = new SplashScreen;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -100,6 +123,11 @@ void SplashScreen::show()
     card->QWidget::show();
     card->raise();
     QTimer::singleShot(lifetimeMs, card, &SplashScreen::dismiss);
+}
+
+void SplashScreen::showOnceDrawn(QWidget* window)
+{
+    new FirstPaintWatch(window);
 }
 
 void SplashScreen::dismiss()

@@ -18,8 +18,12 @@ public:
     static constexpr int fadeMs = 450;
     static const QColor navy;
 
-    // Shows the card, unless one is shown, and has it dismissed after its lifetime.
+    // Shows the card, unless one is shown or a dialog asks something, and has it dismissed
+    // after its lifetime.
     static void show();
+    // Shows the card once `window` has been drawn for the first time: making the card takes
+    // longer than drawing the window, which must not wait for it.
+    static void showOnceDrawn(QWidget* window);
     // Fades the card out and removes it; nothing when none is shown.
     static void dismiss();
     // The card while it is shown (a card fading out is no longer shown).

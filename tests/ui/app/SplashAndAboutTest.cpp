@@ -9,6 +9,7 @@
 #include "themes/ThemeStore.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -82,6 +83,32 @@ TEST_F(SplashAndAboutTest, SplashFloatsWithoutFrameAndGoesByItself)
     QTest::qWait(SplashScreen::lifetimeMs - 600);
     EXPECT_TRUE(card && card->isVisible()) << "still up before its time";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card; }, 600 + SplashScreen::fadeMs + 1000));
+    EXPECT_EQ(SplashScreen::current(), nullptr);
+}
+
+// The card waits for the main window's first picture, and never comes over a question that is
+// already up, such as the password of the file being opened.
+TEST_F(SplashAndAboutTest, TheSplashFollowsTheWindowsFirstPaintButNotOverAQuestion)
+{
+    QWidget window;
+    window.resize(300, 200);
+    SplashScreen::showOnceDrawn(&window);
+    settle();
+    EXPECT_EQ(SplashScreen::current(), nullptr) << "nothing before the window is drawn";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(SplashScreen::current() != nullptr);
+    SplashScreen::dismiss();
+
+    QWidget asking;
+    asking.resize(300, 200);
+    SplashScreen::showOnceDrawn(&asking);
+    QDialog password;
+    password.setModal(true);
+    password.show();
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    QTest::qWait(50);
     EXPECT_EQ(SplashScreen::current(), nullptr);
 }
 
