@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "core/DateUtil.h"
 #include "prefs/AppSettings.h"
 
 #include <QDir>
@@ -64,6 +65,23 @@ QString cachedBook(int transactions)
     if (!QFile::rename(partial, path))
         qFatal("Could not move the synthetic book into %s", qPrintable(path));
     return path;
+}
+
+QString freshCopy(int transactions, const QString& name)
+{
+    const QString source = cachedBook(transactions);
+    const QString target = scratchFolder() + QLatin1Char('/') + name;
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        qFatal("Could not copy %s", qPrintable(source));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+void useBookClock(int transactions)
+{
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
 }
 
 } // namespace vesmor::bench
