@@ -283,10 +283,10 @@ void newDataFile(AppStore& store)
         return;
     }
     if (target != choice->path && QFileInfo::exists(target)) {
-        const int answer
-            = store.prompts().alert({quoted(fileName) + QStringLiteral(" already exists. Replace it?"),
-                QStringLiteral("Its contents will be overwritten."),
-                {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
+        const int answer = store.prompts().alert({quoted(fileName)
+                + QStringLiteral(" already exists. Replace it?"),
+            QStringLiteral("Its contents will be overwritten."),
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
         if (answer != 0)
             return;
     }

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <type_traits>
 
 namespace vesmor {
 
@@ -69,33 +70,6 @@ bool canRun(Command command, QLineEdit* line)
     return false;
 }
 
-void run(Command command, QLineEdit* line)
-{
-    switch (command) {
-    case Command::undo:
-        line->undo();
-        break;
-    case Command::redo:
-        line->redo();
-        break;
-    case Command::cut:
-        line->cut();
-        break;
-    case Command::copy:
-        line->copy();
-        break;
-    case Command::paste:
-        line->paste();
-        break;
-    case Command::remove:
-        line->del();
-        break;
-    case Command::selectAll:
-        line->selectAll();
-        break;
-    }
-}
-
 // QTextEdit and QPlainTextEdit offer the same commands under the same names.
 template<typename Edit> bool canRun(Command command, Edit* edit)
 {
@@ -119,6 +93,7 @@ template<typename Edit> bool canRun(Command command, Edit* edit)
     return false;
 }
 
+// Line fields answer the same commands under the same names too, but for removing the selection.
 template<typename Edit> void run(Command command, Edit* edit)
 {
     switch (command) {
@@ -138,7 +113,10 @@ template<typename Edit> void run(Command command, Edit* edit)
         edit->paste();
         break;
     case Command::remove:
-        edit->textCursor().removeSelectedText();
+        if constexpr (std::is_same_v<Edit, QLineEdit>)
+            edit->del();
+        else
+            edit->textCursor().removeSelectedText();
         break;
     case Command::selectAll:
         edit->selectAll();

@@ -311,7 +311,8 @@ TEST(TrashOffer, CountsOnlyUnprotectedDailyBackups)
     prompts.answerAlert(1);
     offerToTrashUnprotected(store, old, chosen, "Cash");
     EXPECT_EQ(prompts.askedAlerts.last().informativeText,
-        "“Cash.vsm” still holds your data without a password, and so do 1 daily backup in Money Copies" + ending);
+        "“Cash.vsm” still holds your data without a password, and so do 1 daily backup in Money Copies"
+            + ending);
     EXPECT_TRUE(prompts.askedAlerts.last().destructive) << "Return keeps the copies";
 
     // Nothing unprotected left: nothing to ask.

@@ -1,8 +1,8 @@
+#include "widgets/ValidationMessageView.h"
 #include "support/ScratchSettings.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
-#include "widgets/ValidationMessageView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,7 +77,8 @@ TEST_F(ValidationMessageViewTest, DrawnInTheThemesNegativeColourOrRed)
     const QColor red = label->palette().color(QPalette::WindowText);
     EXPECT_GT(red.redF(), 0.75);
     EXPECT_LT(red.greenF(), 0.3);
-    EXPECT_GE(ThemePaint::contrast(red, message.palette().color(QPalette::Window)), ThemePaint::bodyTextContrast);
+    EXPECT_GE(
+        ThemePaint::contrast(red, message.palette().color(QPalette::Window)), ThemePaint::bodyTextContrast);
 
     Theme mine = Theme::standard();
     mine.name = QStringLiteral("Signal");

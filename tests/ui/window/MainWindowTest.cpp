@@ -347,7 +347,8 @@ TEST_F(MainWindowTest, ReplacingDataAsksFirstWhenTheFileHasAccounts)
     box = confirmation(window);
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->informativeText().endsWith(
-        QStringLiteral("saved first in %1.").arg(QDir::toNativeSeparators(path(QStringLiteral("Money Copies"))))));
+        QStringLiteral("saved first in %1.")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("Money Copies"))))));
     EXPECT_EQ(dialogs->pendingImport(), qif);
     ASSERT_TRUE(press(box, QStringLiteral("Cancel")));
     EXPECT_FALSE(dialogs->pendingImport());
