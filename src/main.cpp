@@ -7,6 +7,7 @@
 #include "document/OpenRequests.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
+#include "window/ContentView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -88,9 +89,9 @@ int main(int argc, char** argv)
         if (!files.isEmpty())
             vesmor::OpenRequests::add(files);
         store.start();
-        shell.openMainWindow();
-        // After the main window, so the card is stacked above it even where nothing keeps it on top.
-        vesmor::SplashScreen::show();
+        // The card comes after the main window, so it is stacked above it even where nothing
+        // keeps it on top.
+        vesmor::SplashScreen::showOnceDrawn(shell.openMainWindow());
         code = QApplication::exec();
     }
     store.setPrompts(nullptr);

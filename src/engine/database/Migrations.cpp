@@ -345,6 +345,26 @@ static_assert(std::size(steps) == Migrations::currentVersion);
 
 namespace Migrations {
 
+namespace {
+
+bool holdsNothing(Database& db)
+{
+    const QList<qint64> objects = db.query<qint64>(QStringLiteral("SELECT count(*) FROM sqlite_master;"), {},
+        [](const Database::Row& row) { return row.int64(0); });
+    return db.userVersion() == 0 && !objects.isEmpty() && objects.first() == 0;
+}
+
+void runStep(Database& db, const Step& step)
+{
+    if (step.columns)
+        step.columns(db);
+    if (step.script)
+        db.exec(QString::fromUtf8(step.script));
+    db.exec(QStringLiteral("PRAGMA user_version = %1;").arg(step.version));
+}
+
+} // namespace
+
 void upgradeTo(Database& db, int version)
 {
     // A later release may have changed what the tables mean; even the base script would write
@@ -352,6 +372,19 @@ void upgradeTo(Database& db, int version)
     if (db.userVersion() > currentVersion)
         throw Database::Error(QStringLiteral("This file was made by a newer version of Vesmor, so this "
                                              "version can't open it. Nothing in it was changed."));
+    // A new file gets its whole schema in one transaction: one wait for the disk instead of
+    // one per step (the first start would take seconds on a busy disk), and a failure leaves
+    // it empty, to be built again next time.
+    if (holdsNothing(db)) {
+        Database::Transaction transaction(db);
+        db.exec(QString::fromUtf8(baseScript));
+        for (const Step& step : steps) {
+            if (step.version <= version)
+                runStep(db, step);
+        }
+        transaction.commit();
+        return;
+    }
     {
         Database::Transaction transaction(db);
         db.exec(QString::fromUtf8(baseScript));
@@ -364,11 +397,7 @@ void upgradeTo(Database& db, int version)
         if (step.version <= fileVersion || step.version > version)
             continue;
         Database::Transaction transaction(db);
-        if (step.columns)
-            step.columns(db);
-        if (step.script)
-            db.exec(QString::fromUtf8(step.script));
-        db.exec(QStringLiteral("PRAGMA user_version = %1;").arg(step.version));
+        runStep(db, step);
         transaction.commit();
     }
 }

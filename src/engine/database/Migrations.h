@@ -15,7 +15,8 @@ inline constexpr int currentVersion = 16;
 inline constexpr qint64 applicationId = 0x515A5254;
 
 // Runs the base script and every step above the file's version up to and including `version`,
-// each step in a transaction of its own with its version number; no application id is written.
+// each step in a transaction of its own with its version number (a file without any table gets
+// them all in one); no application id is written.
 // migrate() is upgradeTo(currentVersion) followed by the stamp; tests use lower versions to make
 // files as older releases left them. A file of a later schema than currentVersion is refused
 // before anything is written. Throws Database::Error.

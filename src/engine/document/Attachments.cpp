@@ -264,7 +264,7 @@ void confirmRemoveAttachment(AppStore& store, qint64 id, AttachmentOwner owner)
             "isn't touched. This cannot be undone.");
     const int answer = store.prompts().alert(
         {QStringLiteral("Remove the attachment ") + quoted(info->name) + QLatin1Char('?'), explanation,
-            {QStringLiteral("Remove"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+            {QStringLiteral("Remove"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
     if (answer == 0)
         removeAttachment(store, id, owner);
 }

@@ -326,7 +326,7 @@ void restoreFromBackup(AppStore& store, const QString& file)
     const int answer = store.prompts().alert({QStringLiteral("Replace all current data with this backup?"),
         QStringLiteral("A safety copy of your current data is saved first, so you can undo this by restoring "
                        "that copy."),
-        {QStringLiteral("Restore"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+        {QStringLiteral("Restore"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
     if (answer != 0)
         return;
     if (DocCrypto::isEncrypted(source))

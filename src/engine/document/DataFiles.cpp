@@ -148,10 +148,20 @@ QStringList recentFiles()
 
 QString dataFileName(const AppStore& store)
 {
+    if (sameFile(store.dataPath(), defaultDatabasePath()))
+        return fileDisplayName(store.dataPath());
     QString name = QFileInfo(store.dataPath()).completeBaseName();
-    if (store.isProtected())
+    // A protected copy is named "… (Protected)" already; the title says it once.
+    if (store.isProtected() && !name.endsWith(QStringLiteral("(Protected)"), Qt::CaseInsensitive))
         name += QStringLiteral(" (Password Protected)");
     return name;
+}
+
+QString fileDisplayName(const QString& path)
+{
+    if (sameFile(path, defaultDatabasePath()))
+        return QStringLiteral("Vesmor (standard file)");
+    return QFileInfo(path).fileName();
 }
 
 void clearLoadedData(AppStore& store)
@@ -211,7 +221,7 @@ void open(AppStore& store, const QString& path, bool creating)
         store.setErrorMessage(QString::fromUtf8(kStillImporting));
         return;
     }
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = fileDisplayName(path);
     if (creating) {
         if (!confirmDiscardEditing(store))
             return;
@@ -291,10 +301,10 @@ void newDataFile(AppStore& store)
         return;
     }
     if (target != choice->path && QFileInfo::exists(target)) {
-        const int answer
-            = store.prompts().alert({quoted(fileName) + QStringLiteral(" already exists. Replace it?"),
-                QStringLiteral("Its contents will be overwritten."),
-                {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+        const int answer = store.prompts().alert({quoted(fileName)
+                + QStringLiteral(" already exists. Replace it?"),
+            QStringLiteral("Its contents will be overwritten."),
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
         if (answer != 0)
             return;
     }

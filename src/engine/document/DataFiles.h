@@ -46,6 +46,9 @@ void rememberFile(AppStore& store, const QString& path);
 QStringList recentFiles();
 // The open file's name for window titles.
 QString dataFileName(const AppStore& store);
+// A data file's name as menus and messages show it: the standard file by the program's name
+// (as its backups are named), any other by its file name.
+QString fileDisplayName(const QString& path);
 // Empties the published summary of the store.
 void clearLoadedData(AppStore& store);
 // The location a chosen file name really gets, protected or not.

@@ -21,13 +21,13 @@ using DocumentFiles::quoted;
 
 bool confirmRevert(AppStore& store, const QString& name)
 {
-    const int answer = store.prompts().alert(
-        {QStringLiteral("Go back to ") + quoted(name) + QStringLiteral(" as it was when you opened it?"),
-            QStringLiteral(
-                "Vesmor saves your work as you go, so everything you have entered, imported or changed "
-                "since this file was opened will be lost, and you will have to enter it again. This "
-                "cannot be undone."),
-            {QStringLiteral("Revert File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+    const int answer = store.prompts().alert({QStringLiteral("Go back to ") + quoted(name)
+            + QStringLiteral(" as it was when you opened it?"),
+        QStringLiteral(
+            "Vesmor saves your work as you go, so everything you have entered, imported or changed "
+            "since this file was opened will be lost, and you will have to enter it again. This "
+            "cannot be undone."),
+        {QStringLiteral("Revert File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
     return answer == 0;
 }
 

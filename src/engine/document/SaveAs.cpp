@@ -55,7 +55,7 @@ bool confirmReplace(AppStore& store, const QString& target)
     const int answer
         = store.prompts().alert({quoted(fileName(target)) + QStringLiteral(" already exists. Replace it?"),
             QStringLiteral("Its contents will be overwritten."),
-            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning, true});
     return answer == 0;
 }
 
@@ -249,14 +249,16 @@ void offerToTrashUnprotected(
     QString text
         = quoted(fileName(oldDocument)) + QStringLiteral(" still holds your data without a password");
     if (backups > 0) {
-        text += QStringLiteral(", and so do %1 daily backup%2 in Vesmor Backups")
+        // The folder the backups really are in: Settings may name another than the standard.
+        text += QStringLiteral(", and so do %1 daily backup%2 in %3")
                     .arg(backups)
-                    .arg(backups == 1 ? QString() : QStringLiteral("s"));
+                    .arg(backups == 1 ? QString() : QStringLiteral("s"), folder.dirName());
     }
     text += QStringLiteral(". Move them to the Trash so only the protected file remains? Backups named "
                            "“Before …” are not touched.");
     const int answer = store.prompts().alert({QStringLiteral("Remove the unprotected copies?"), text,
-        {QStringLiteral("Move to Trash"), QStringLiteral("Keep Them")}, UserPrompts::AlertStyle::warning});
+        {QStringLiteral("Move to Trash"), QStringLiteral("Keep Them")}, UserPrompts::AlertStyle::warning,
+        true});
     if (answer != 0)
         return;
     for (const QString& path : candidates)

@@ -17,8 +17,11 @@ public:
     struct Alert {
         QString message;
         QString informativeText;
-        QStringList buttons; // the first is the default button
+        QStringList buttons; // the first is the default button, unless it is destructive
         AlertStyle style = AlertStyle::warning;
+        // The first button throws data away: a stray Return must not choose it, so the next
+        // button (Cancel) is the default instead.
+        bool destructive = false;
     };
     // The index of the chosen button, or -1 when the alert was dismissed otherwise.
     virtual int alert(const Alert& alert) = 0;

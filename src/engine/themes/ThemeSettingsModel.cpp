@@ -24,7 +24,7 @@ void ThemeSettingsModel::begin()
 {
     draft_ = themes_.current();
     followDraft_ = themes_.followSystem();
-    message_.clear();
+    setMessage(QString());
 }
 
 std::optional<Theme> ThemeSettingsModel::stored() const
@@ -115,7 +115,7 @@ bool ThemeSettingsModel::select(const QString& id)
     if (!found)
         return false;
     draft_ = *found;
-    message_.clear();
+    setMessage(QString());
     return true;
 }
 
@@ -200,7 +200,21 @@ void ThemeSettingsModel::revert()
 QString ThemeSettingsModel::setMessage(const QString& text)
 {
     message_ = text;
+    messageNamesTheme_ = false;
     return text;
+}
+
+namespace {
+QString nowUsing(const Theme& theme)
+{
+    return QStringLiteral("Now using ") + quoted(theme.name) + QLatin1Char('.');
+}
+} // namespace
+
+void ThemeSettingsModel::themeInUseChanged()
+{
+    if (messageNamesTheme_)
+        message_ = nowUsing(themes_.current());
 }
 
 QStringList ThemeSettingsModel::saveAsNew()
@@ -238,7 +252,8 @@ QStringList ThemeSettingsModel::apply()
     if (!found)
         return announced;
     themes_.apply(*found, followDraft_);
-    announced.append(setMessage(QStringLiteral("Now using ") + quoted(found->name) + QLatin1Char('.')));
+    announced.append(setMessage(nowUsing(*found)));
+    messageNamesTheme_ = true;
     return announced;
 }
 

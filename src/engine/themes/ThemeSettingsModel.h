@@ -34,6 +34,9 @@ public:
     void setFollowDraft(bool follow) { followDraft_ = follow; }
     // The line under the editor; empty when there is nothing to say.
     const QString& message() const { return message_; }
+    // The theme in use changed, perhaps from the Theme menu: a line that says which theme is in
+    // use names the new one.
+    void themeInUseChanged();
 
     // The stored theme the working copy came from; nothing when no theme has its id.
     std::optional<Theme> stored() const;
@@ -97,6 +100,8 @@ private:
     Theme draft_;
     bool followDraft_ = false;
     QString message_;
+    // The message names the theme in use.
+    bool messageNamesTheme_ = false;
 };
 
 } // namespace vesmor

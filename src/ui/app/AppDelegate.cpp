@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
 
+#include "app/MenuMnemonics.h"
 #include "app/OrvandelApp.h"
 #include "document/OpenRequests.h"
 #include "themes/ChromeSignals.h"
 #include "window/WindowRegistry.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -92,6 +94,11 @@ bool AppDelegate::watchTermination()
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every menu, whoever built it, opens with a mnemonic on each item.
+    if (event->type() == QEvent::Show) {
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            assignMnemonics(menu);
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched->isWidgetType()) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // The same click is offered again to each parent it propagates to: post it once.

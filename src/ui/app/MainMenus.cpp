@@ -1,6 +1,7 @@
 #include "app/MainMenus.h"
 
 #include "app/Branding.h"
+#include "app/EditMenu.h"
 #include "app/OrvandelApp.h"
 #include "app/SupportMail.h"
 #include "document/Backups.h"
@@ -177,8 +178,10 @@ void buildWindowMenu(QMenu* menu, ContentView& window, OrvandelApp& app)
 
 void buildHelpMenu(QMenu* menu, ContentView& window, OrvandelApp& app)
 {
-    addItem(menu, QStringLiteral("Vesmor User Guide (Online)"), QKeySequence(Qt::CTRL | Qt::Key_Question),
-        [] { QDesktopServices::openUrl(Branding::guideURL()); });
+    QAction* guide = addItem(menu, QStringLiteral("Vesmor User Guide (Online)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Question), [] { QDesktopServices::openUrl(Branding::guideURL()); });
+    // F1 is where the desktop's programs keep their help.
+    guide->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
     menu->addSeparator();
     addItem(menu, Branding::makerName() + QStringLiteral(" Website"),
         [] { QDesktopServices::openUrl(Branding::websiteURL()); });
@@ -228,6 +231,7 @@ void installMenus(ContentView& window, OrvandelApp& app)
     QMenuBar* bar = window.menuBar();
     // The ampersands give the menu titles their Alt-key mnemonics.
     buildFileMenu(bar->addMenu(QStringLiteral("&File")), window, app);
+    buildEditMenu(bar->addMenu(QStringLiteral("&Edit")), &window);
     QMenu* theme = bar->addMenu(QStringLiteral("&Theme"));
     buildThemeMenu(theme, app);
     // Rebuilt as it opens, so the ticks show the theme chosen meanwhile in any window.

@@ -7,7 +7,7 @@ namespace vesmor {
 class ContentView;
 class OrvandelApp;
 
-// Gives a main window its menu bar: File, Theme, Window and Help. The items follow the open
+// Gives a main window its menu bar: File, Edit, Theme, Window and Help. The items follow the open
 // file: those that need one are disabled without it, and the password items follow whether it
 // is protected.
 void installMenus(ContentView& window, OrvandelApp& app);

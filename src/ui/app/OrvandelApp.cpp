@@ -1,7 +1,9 @@
 #include "app/OrvandelApp.h"
 
 #include "app/AboutWindow.h"
+#include "app/AppShortcuts.h"
 #include "app/MainMenus.h"
+#include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "settings/SettingsWindow.h"
 #include "store/AppStore.h"
@@ -10,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -102,6 +103,7 @@ void OrvandelApp::showSettings()
 {
     if (!settings_) {
         settings_ = new SettingsWindow(store_);
+        AppShortcuts::install(settings_, *this);
         if (QScreen* screen = QGuiApplication::primaryScreen())
             settings_->move(screen->availableGeometry().center() - settings_->rect().center());
     }
@@ -120,6 +122,7 @@ void OrvandelApp::showAbout()
 {
     if (!about_) {
         about_ = new AboutWindow;
+        AppShortcuts::install(about_, *this);
         if (QScreen* screen = QGuiApplication::primaryScreen())
             about_->move(screen->availableGeometry().center() - about_->rect().center());
     }
@@ -172,7 +175,7 @@ void OrvandelApp::refuseQuit()
         store_.setErrorMessage(QStringLiteral("Vesmor could not save “%1”, so it did not quit and nothing is "
                                               "lost. Try again, or use File > Save As… to keep your data in "
                                               "another file.")
-                                   .arg(QFileInfo(store_.dataPath()).fileName()));
+                                   .arg(fileDisplayName(store_.dataPath())));
     }
     const QList<QWidget*> windows = WindowRegistry::shared().allWindows();
     if (windows.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "widgets/MakerLogo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,6 +45,28 @@ QLabel* whiteLine(const QString& text, qreal scale, QFont::Weight weight, double
     label->setPalette(colours);
     return label;
 }
+
+// Shows the card after the first paint of the window it watches, then goes.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so that the painted window reaches the screen first.
+            QTimer::singleShot(0, qApp, &SplashScreen::show);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -89,15 +112,22 @@ SplashScreen::SplashScreen()
 
 void SplashScreen::show()
 {
-    if (shown())
+    // A question that is up already (the password of the file being opened) stays in sight.
+    if (shown() || QApplication::activeModalWidget())
         return;
     auto* card = new SplashScreen;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         card->move(screen->availableGeometry().center() - card->rect().center());
     shown() = card;
+    qApp->installEventFilter(card);
     card->QWidget::show();
     card->raise();
     QTimer::singleShot(lifetimeMs, card, &SplashScreen::dismiss);
+}
+
+void SplashScreen::showOnceDrawn(QWidget* window)
+{
+    new FirstPaintWatch(window);
 }
 
 void SplashScreen::dismiss()
@@ -127,6 +157,22 @@ void SplashScreen::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.fillPath(card, navy);
+}
+
+bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || shown() != this)
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const bool asks = window->isWindow() && window != this
+        && (window->isModal() || window->windowModality() != Qt::NonModal || qobject_cast<QDialog*>(window));
+    if (asks) {
+        // Gone at once, without the fade: the question must be seen and answered now.
+        shown() = nullptr;
+        qApp->removeEventFilter(this);
+        close();
+    }
+    return false;
 }
 
 void SplashScreen::mousePressEvent(QMouseEvent* event)

@@ -110,15 +110,17 @@ int WidgetPrompts::alert(const Alert& alert)
     box.setInformativeText(alert.informativeText);
     QList<QAbstractButton*> buttons;
     const QStringList titles = alert.buttons.isEmpty() ? QStringList {QStringLiteral("OK")} : alert.buttons;
+    // A destructive first button gives the default to the one after it.
+    const int defaultIndex = alert.destructive && titles.size() > 1 ? 1 : 0;
     for (int i = 0; i < titles.size(); ++i) {
         const bool cancel = titles[i] == QLatin1String("Cancel");
-        const auto role = i == 0 ? QMessageBox::AcceptRole
-            : cancel             ? QMessageBox::RejectRole
-                                 : QMessageBox::ActionRole;
-        QPushButton* button = box.addButton(titles[i], role);
+        QMessageBox::ButtonRole role = cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
         if (i == 0)
+            role = alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(titles[i], role);
+        if (i == defaultIndex)
             box.setDefaultButton(button);
-        if (cancel)
+        if (cancel || (alert.destructive && i == defaultIndex))
             box.setEscapeButton(button);
         buttons << button;
     }

@@ -75,8 +75,11 @@ QVariant ImportCheckModel::data(const QModelIndex& index, int role) const
                                 ThemePaint::warning(theme), 16, qApp->devicePixelRatio());
     case Qt::ForegroundRole:
         if (index.column() == difference) {
-            return gap == 0 ? ThemePaint::secondaryText(theme, QApplication::palette())
-                            : ThemePaint::negative(theme);
+            // The palette the table is drawn with, which carries the theme.
+            const QPalette table = QApplication::palette("QAbstractItemView");
+            const QColor ink
+                = gap == 0 ? ThemePaint::secondaryText(theme, table) : ThemePaint::negative(theme);
+            return ThemePaint::readableText(ink, table);
         }
         return {};
     case Qt::TextAlignmentRole:

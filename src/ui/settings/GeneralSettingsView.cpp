@@ -6,6 +6,7 @@
 #include "prefs/AppSettings.h"
 #include "settings/SettingsForm.h"
 #include "store/AppStore.h"
+#include "widgets/WheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,7 @@ GeneralSettingsView::GeneralSettingsView(AppStore& store, QWidget* parent)
     column->addWidget(backupsSection());
     column->addStretch();
     scroll->setWidget(form);
+    WheelGuard::install(form);
     outer->addWidget(scroll);
 
     connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, &GeneralSettingsView::refreshIfShown);

@@ -10,6 +10,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
+#include "widgets/WheelGuard.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -55,6 +56,10 @@ ThemeSettingsView::ThemeSettingsView(ThemeStore& themes, QWidget* parent)
         listModel_->refresh();
         showDraftInList();
         refreshButtons();
+    });
+    connect(&themes_, &ThemeStore::currentChanged, this, [this] {
+        model_.themeInUseChanged();
+        showMessage();
     });
     onThemeRestyle(this, [this](const Theme&) { paintMessageMark(); });
     refresh();
@@ -134,6 +139,7 @@ QWidget* ThemeSettingsView::buildEditor()
     column->addWidget(buildButtons(editor));
     column->addStretch();
     scroll->setWidget(editor);
+    WheelGuard::install(editor);
 
     connect(controls_, &ThemeEditorControls::edited, this, &ThemeSettingsView::refresh);
     return scroll;
@@ -242,11 +248,16 @@ void ThemeSettingsView::refresh()
         follow_->setChecked(model_.followDraft());
     }
     preview_->setTheme(draft);
-    message_->setText(model_.message());
-    messageRow_->setVisible(!model_.message().isEmpty());
+    showMessage();
     listModel_->refresh();
     showDraftInList();
     refreshButtons();
+}
+
+void ThemeSettingsView::showMessage()
+{
+    message_->setText(model_.message());
+    messageRow_->setVisible(!model_.message().isEmpty());
 }
 
 void ThemeSettingsView::refreshButtons()

@@ -65,6 +65,7 @@ private:
     void confirmDelete();
     void announce(const QStringList& messages);
     void refresh();
+    void showMessage();
     void refreshButtons();
     void showDraftInList();
     void paintMessageMark();

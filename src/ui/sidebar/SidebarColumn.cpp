@@ -137,6 +137,9 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
     SidebarListSkin::install(list_);
 
     connect(add, &QToolButton::clicked, this, &SidebarColumn::addAccountRequested);
+    // Like the menu command: without an open file there is nowhere to add an account.
+    add->setEnabled(store_.fileOpen());
+    connect(&store_, &AppStore::fileOpenChanged, add, &QWidget::setEnabled);
     connect(showHidden_, &QAction::toggled, this, [this] { refilter(); });
     connect(&store_, &AppStore::accountsChanged, this, [this] {
         model_->setAccounts(store_.accounts());

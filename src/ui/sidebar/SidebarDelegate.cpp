@@ -64,7 +64,8 @@ void SidebarDelegate::paint(
     const QRectF plate = QRectF(row).adjusted(sideInset - 2, 1, -sideInset, -1);
     if (selected) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(sidebarColored ? withAlpha(Qt::white, 0.22) : accent);
+        painter->setBrush(
+            sidebarColored ? withAlpha(Qt::white, 0.22) : outer.color(QPalette::Active, QPalette::Highlight));
         painter->drawRoundedRect(plate, 6, 6);
     } else if (kind == RowKind::account && dropTarget_ == accountID) {
         painter->setPen(Qt::NoPen);
@@ -78,6 +79,17 @@ void SidebarDelegate::paint(
 
     const QColor ink
         = selected && !sidebarColored ? outer.color(QPalette::Active, QPalette::HighlightedText) : text;
+    if (option.state.testFlag(QStyle::State_HasFocus)
+        && option.state.testFlag(QStyle::State_KeyboardFocusChange)) {
+        // On the selection plate the ring takes the plate's text colour, beside it the accent.
+        if (selected) {
+            painter->setPen(QPen(ink, 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(plate.adjusted(2, 2, -2, -2), 4, 4);
+        } else {
+            ThemePaint::drawFocusRing(*painter, plate, outer);
+        }
+    }
     const QString title = index.data(Qt::DisplayRole).toString();
     const QVariant centsData = index.data(SidebarModel::CentsRole);
     const std::optional<qint64> total
@@ -87,7 +99,7 @@ void SidebarDelegate::paint(
         if (selected && !sidebarColored)
             return ink;
         if (value < 0)
-            return sidebarColored ? lightRed : ThemePaint::negative(theme);
+            return ThemePaint::readableText(sidebarColored ? lightRed : ThemePaint::negative(theme), palette);
         return text;
     };
 
@@ -99,7 +111,7 @@ void SidebarDelegate::paint(
         QFont bold = header;
         bold.setWeight(QFont::DemiBold);
         painter->setFont(bold);
-        painter->setPen(ThemePaint::secondaryText(theme, palette));
+        painter->setPen(ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette));
         painter->drawText(content.adjusted(2, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, title);
         break;
     }

@@ -3,6 +3,11 @@
 #include "themes/ReportPalette.h"
 #include "themes/ThemeEditor.h"
 
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
 namespace vesmor::ThemePaint {
 
 namespace {
@@ -18,6 +23,48 @@ const QColor systemGreen = QColor::fromRgbF(0.204f, 0.78f, 0.349f);
 const QColor systemRed = QColor::fromRgbF(1.0f, 0.231f, 0.188f);
 const QColor systemBlue = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
 const QColor systemPurple = QColor::fromRgbF(0.686f, 0.322f, 0.871f);
+
+double linear(double component)
+{
+    return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+QColor opaque(const QColor& color)
+{
+    QColor rgb = color.toRgb();
+    rgb.setAlphaF(1.0f);
+    return rgb;
+}
+
+QColor towards(const QColor& from, const QColor& to, double share)
+{
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+        float(a.greenF() + (b.greenF() - a.greenF()) * share),
+        float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+// What a translucent colour looks like over an opaque one.
+QColor over(const QColor& ink, const QColor& background)
+{
+    return towards(opaque(background), opaque(ink), ink.toRgb().alphaF());
+}
+
+double ratioOf(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const QColor nearBlack = QColor(20, 20, 22);
 
 } // namespace
 
@@ -109,6 +156,67 @@ QColor platformColor(ThemeEditor::PlatformColor kind, const QPalette& palette)
 bool isDark(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() < 128;
+}
+
+double contrast(const QColor& ink, const QColor& background)
+{
+    return ratioOf(over(ink, background), opaque(background));
+}
+
+QColor readable(const QColor& ink, const QColor& background, double ratio)
+{
+    const QColor ground = opaque(background);
+    if (contrast(ink, ground) >= ratio)
+        return ink;
+    // Moves the shown colour towards black or white, whichever the background leaves more room
+    // for, by the least share that reaches the ratio.
+    const QColor shown = over(ink, ground);
+    const QColor end
+        = ratioOf(Qt::black, ground) >= ratioOf(Qt::white, ground) ? QColor(Qt::black) : QColor(Qt::white);
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const double middle = (low + high) / 2;
+        if (ratioOf(towards(shown, end, middle), ground) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    return towards(shown, end, high);
+}
+
+QColor readableText(const QColor& ink, const QPalette& palette, double ratio)
+{
+    const QColor onWindow = readable(ink, palette.color(QPalette::Active, QPalette::Window), ratio);
+    return readable(onWindow, palette.color(QPalette::Active, QPalette::Base), ratio);
+}
+
+Plate plate(const QColor& fill)
+{
+    const QColor ground = opaque(fill);
+    const QColor ink = ratioOf(Qt::white, ground) >= largeTextContrast ? QColor(Qt::white) : nearBlack;
+    return {readable(ground, ink), ink};
+}
+
+QColor focusRing(const QPalette& palette)
+{
+    return readable(palette.color(QPalette::Active, QPalette::Highlight),
+        palette.color(QPalette::Active, QPalette::Window), largeTextContrast);
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& rect, const QPalette& palette, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(focusRing(palette), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace vesmor::ThemePaint

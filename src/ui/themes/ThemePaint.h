@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QPalette>
 
+class QPainter;
+class QRectF;
+class QWidget;
+
 namespace vesmor::ThemeEditor {
 enum class PlatformColor;
 }
@@ -44,5 +48,40 @@ QColor platformColor(ThemeEditor::PlatformColor kind, const QPalette& palette);
 
 // Whether a palette draws light text on a dark window.
 bool isDark(const QPalette& palette);
+
+// The least contrast ratios text must keep with its background: body text, and large or bold
+// headline text and the outlines of controls.
+constexpr double bodyTextContrast = 4.5;
+constexpr double largeTextContrast = 3.0;
+
+// The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21;
+// a translucent `ink` counts as it shows over `background`.
+double contrast(const QColor& ink, const QColor& background);
+// `ink` as it shows over `background`, made just dark or light enough (its hue kept) to reach
+// `ratio` against it. Theme colours are chosen for charts and fills; text drawn in them goes
+// through here so that it stays readable in every theme.
+QColor readable(const QColor& ink, const QColor& background, double ratio = bodyTextContrast);
+// `ink` made readable on both the window and the list backgrounds of `palette`.
+QColor readableText(const QColor& ink, const QPalette& palette, double ratio = bodyTextContrast);
+
+// A filled shape with text on it: a selected row, a prominent button.
+struct Plate {
+    QColor fill;
+    QColor ink;
+};
+// The plate for a fill colour: white text where the fill is dark enough to carry it after at
+// most a slight deepening, else near-black; the fill then moved just enough for the text to
+// read. A theme's accent is chosen as a colour, not as a background for text.
+Plate plate(const QColor& fill);
+
+// The colour of the keyboard focus ring on a background of `palette`: the accent when it
+// stands out from the window, else the text colour.
+QColor focusRing(const QPalette& palette);
+// Draws the focus ring just inside `rect`; the painted controls of the program call it while
+// they show their keyboard focus.
+void drawFocusRing(QPainter& painter, const QRectF& rect, const QPalette& palette, qreal radius = 6);
+// A control shows its focus once the keyboard has moved it (Tab, a shortcut), as the desktop's
+// own controls do; a click gives the focus without a ring.
+bool showsFocus(const QWidget* widget);
 
 } // namespace vesmor::ThemePaint

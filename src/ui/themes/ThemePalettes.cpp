@@ -44,12 +44,13 @@ QPalette build(const Scheme& s)
     return p;
 }
 
-// Highlighted text stays readable on light and dark accents alike.
-QColor textOn(const QColor& background)
+// Selected rows show their text on the highlight: both come from one plate, so that the text
+// reads on light and dark accents alike.
+void setHighlight(QPalette& palette, QPalette::ColorGroup group, const QColor& accent)
 {
-    const double luminance
-        = 0.2126 * background.redF() + 0.7152 * background.greenF() + 0.0722 * background.blueF();
-    return luminance > 0.55 ? QColor(20, 20, 22) : QColor(Qt::white);
+    const ThemePaint::Plate plate = ThemePaint::plate(accent);
+    palette.setColor(group, QPalette::Highlight, plate.fill);
+    palette.setColor(group, QPalette::HighlightedText, plate.ink);
 }
 
 } // namespace
@@ -124,12 +125,11 @@ QPalette themed(const Theme& theme, const QPalette& system)
 
     const bool dark = ThemePaint::isDark(palette);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        if (theme.accent) {
-            const QColor accent = ThemePaint::color(*theme.accent);
-            palette.setColor(group, QPalette::Highlight, accent);
-            palette.setColor(group, QPalette::HighlightedText, textOn(accent));
+        const QColor accent
+            = theme.accent ? ThemePaint::color(*theme.accent) : palette.color(group, QPalette::Highlight);
+        setHighlight(palette, group, accent);
+        if (theme.accent)
             palette.setColor(group, QPalette::Link, dark ? accent.lighter(115) : accent);
-        }
     }
     if (theme.surfaceTint) {
         const QColor tint = ThemePaint::color(*theme.surfaceTint);
@@ -140,6 +140,12 @@ QPalette themed(const Theme& theme, const QPalette& system)
                     group, role, mix(palette.color(group, role), tint, theme.surfaceTintStrength));
             }
         }
+    }
+    // Links are text: a light accent on a light window (or a dark one on a dark window) is
+    // deepened or lightened until it reads.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
+            palette.setColor(group, role, ThemePaint::readableText(palette.color(group, role), palette));
     }
     return palette;
 }
@@ -164,8 +170,12 @@ QPalette onColor(const QPalette& base, const QColor& background, const QColor& a
         palette.setColor(group, QPalette::Midlight, background.lighter(140));
         palette.setColor(group, QPalette::Mid, background.darker(120));
         palette.setColor(group, QPalette::Dark, background.darker(160));
-        palette.setColor(group, QPalette::Highlight, disabled ? background.lighter(140) : accent);
-        palette.setColor(group, QPalette::HighlightedText, disabled ? dimmed : textOn(accent));
+        if (disabled) {
+            palette.setColor(group, QPalette::Highlight, background.lighter(140));
+            palette.setColor(group, QPalette::HighlightedText, dimmed);
+        } else {
+            setHighlight(palette, group, accent);
+        }
     }
     return palette;
 }

@@ -1,6 +1,8 @@
 #include "themes/ThemedStyle.h"
 
+#include <QPainter>
 #include <QStyleOption>
+#include <QWidget>
 
 namespace vesmor {
 
@@ -46,11 +48,44 @@ void drawBrightened(const ThemedStyle& style, QStyle::PrimitiveElement element, 
     style.QProxyStyle::drawPrimitive(element, &copy, painter, widget);
 }
 
+bool prominent(const QWidget* widget)
+{
+    return widget && widget->property(ThemedStyle::prominentProperty).toBool();
+}
+
+void drawPlate(const QStyleOption& option, QPainter* painter)
+{
+    const bool enabled = option.state & QStyle::State_Enabled;
+    QColor fill = option.palette.color(QPalette::Button);
+    if (enabled && (option.state & QStyle::State_Sunken))
+        fill = fill.darker(112);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    const QRectF plate = QRectF(option.rect).adjusted(1, 1, -1, -1);
+    painter->drawRoundedRect(plate, 5, 5);
+    if (enabled && (option.state & QStyle::State_HasFocus)
+        && (option.state & QStyle::State_KeyboardFocusChange)) {
+        painter->setPen(QPen(option.palette.color(QPalette::ButtonText), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(plate.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+    }
+    painter->restore();
+}
+
 } // namespace
 
 void ThemedStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    if (element == PE_PanelButtonCommand && option && prominent(widget)) {
+        drawPlate(*option, painter);
+        return;
+    }
+    // The plate shows the focus itself.
+    if (element == PE_FrameFocusRect && prominent(widget))
+        return;
     const bool dark = option && option->palette.color(QPalette::Window).lightness() < 128;
     const bool checkedButton = element == PE_PanelButtonCommand && option && (option->state & State_On);
     if (!dark || !(outlined(element) || checkedButton)) {

@@ -32,6 +32,15 @@ QColor roleColor(TextRole role, const Theme& theme, const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
+QColor ink(const QWidget* widget, TextRole role, const Theme& theme)
+{
+    // Read from the parent so that the widget's own earlier colour does not feed back.
+    const QPalette inherited
+        = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
+    // Theme colours are picked for fills and charts; as text they are kept readable.
+    return ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
+}
+
 void style(QWidget* widget, TextRole role, const Theme& theme)
 {
     if (role == TextRole::primary) {
@@ -39,10 +48,7 @@ void style(QWidget* widget, TextRole role, const Theme& theme)
         widget->setPalette(QPalette());
         return;
     }
-    // Read from the parent so that the widget's own earlier colour does not feed back.
-    const QPalette inherited
-        = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
-    const QColor color = roleColor(role, theme, inherited);
+    const QColor color = ink(widget, role, theme);
     // Beneath a sheet the text keeps its hue, only fainter.
     QColor faint = color;
     faint.setAlphaF(color.alphaF() * 0.55f);
@@ -54,10 +60,42 @@ void style(QWidget* widget, TextRole role, const Theme& theme)
     widget->setPalette(palette);
 }
 
+// The colour of a role is worked out against the palette the widget inherits, which may not be
+// the window's yet when the role is given: a view built before its window takes the window's
+// theme only when it moves into it, and Qt announces that to the children by polishing them as
+// they are first shown, not by a palette change. Restyling sets the widget's palette, which
+// announces itself once more; that second time the colour is already right and nothing is set.
+class InheritedPaletteWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::PaletteChange && event->type() != QEvent::Polish)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const TextRole role = textRole(widget);
+        const Theme theme = ThemeStore::shared().effective();
+        if (role != TextRole::primary
+            && ink(widget, role, theme) != widget->palette().color(QPalette::Active, QPalette::WindowText))
+            style(widget, role, theme);
+        return false;
+    }
+};
+
+QObject& inheritedPaletteWatcher()
+{
+    static auto* watcher = new InheritedPaletteWatcher(qApp);
+    return *watcher;
+}
+
 } // namespace
 
 void setTextRole(QWidget* widget, TextRole role)
 {
+    if (!widget->property(roleProperty).isValid())
+        widget->installEventFilter(&inheritedPaletteWatcher());
     widget->setProperty(roleProperty, int(role));
     style(widget, role, ThemeStore::shared().effective());
 }

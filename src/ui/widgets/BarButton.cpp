@@ -106,6 +106,8 @@ void BarButton::paintEvent(QPaintEvent*)
         painter.setBrush(wash);
         painter.drawRoundedRect(plate, 6, 6);
     }
+    if (ThemePaint::showsFocus(this))
+        ThemePaint::drawFocusRing(painter, QRectF(rect()), palette());
     const QImage& picture = BarIcons::image(icon_);
     const QRectF frame((width() - pictureSide) / 2.0, padding, pictureSide, pictureSide);
     painter.setOpacity(isEnabled() ? 1.0 : 0.4);

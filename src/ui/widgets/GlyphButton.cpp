@@ -1,5 +1,6 @@
 #include "widgets/GlyphButton.h"
 
+#include "themes/ThemePaint.h"
 #include "widgets/Glyphs.h"
 
 #include <QPainter>
@@ -48,6 +49,8 @@ void GlyphButton::paintEvent(QPaintEvent*)
         painter.setBrush(wash);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
+    if (ThemePaint::showsFocus(this))
+        ThemePaint::drawFocusRing(painter, QRectF(rect()), palette(), 5);
     const QRectF picture = QRectF(rect()).adjusted(5, 5, -5, -5);
     Glyphs::paint(painter, picture, glyph_, ink);
 }

@@ -3,6 +3,7 @@
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
+#include "themes/ThemedStyle.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -15,11 +16,11 @@ void paintProminent(QPushButton* button, const Theme& theme)
 {
     const QPalette base
         = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
-    const QColor accent = ThemePaint::accent(theme, base);
+    const ThemePaint::Plate plate = ThemePaint::plate(ThemePaint::accent(theme, base));
     QPalette palette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Button, accent);
-        palette.setColor(group, QPalette::ButtonText, Qt::white);
+        palette.setColor(group, QPalette::Button, plate.fill);
+        palette.setColor(group, QPalette::ButtonText, plate.ink);
     }
     button->setPalette(palette);
 }
@@ -28,6 +29,7 @@ void paintProminent(QPushButton* button, const Theme& theme)
 
 void setProminent(QPushButton* button)
 {
+    button->setProperty(ThemedStyle::prominentProperty, true);
     onThemeRestyle(button, [button](const Theme& theme) { paintProminent(button, theme); });
     paintProminent(button, ThemeStore::shared().effective());
 }

@@ -8,6 +8,7 @@
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
 #include "window/MainArea.h"
+#include "window/PageRouter.h"
 #include "window/StatusToast.h"
 #include "window/WindowRegistry.h"
 
@@ -45,6 +46,8 @@ ContentView::ContentView(AppStore& store, QWidget* parent)
     WindowRegistry::shared().add(this);
 
     toast_ = new StatusToast(dialogHost_->content());
+    if (MainArea* area = MainArea::of(*this))
+        toast_->setArea(area->router());
     statusTimer_.setSingleShot(true);
     statusTimer_.setInterval(statusLifetimeMs);
     connect(&statusTimer_, &QTimer::timeout, this, [this] {
@@ -54,6 +57,12 @@ ContentView::ContentView(AppStore& store, QWidget* parent)
 
     connect(&store_, &AppStore::changed, this, &ContentView::updateTitle);
     connect(&store_, &AppStore::statusMessageChanged, this, &ContentView::statusChanged);
+    // The message that ends an import is set while the import still runs; its six seconds
+    // start when the import is over.
+    connect(&store_, &AppStore::isImportingChanged, this, [this](bool importing) {
+        if (!importing && !store_.statusMessage().isEmpty())
+            statusTimer_.start();
+    });
     connect(&store_, &AppStore::accountsChanged, this, &ContentView::refreshToast);
     // Queued: the store settles which window owns its dialogs only after announcing the error.
     connect(&store_, &AppStore::errorMessageChanged, this, &ContentView::presentError, Qt::QueuedConnection);
@@ -89,7 +98,8 @@ bool ContentView::isDialogWindow() const
 
 QString ContentView::fileTitle() const
 {
-    return store_.fileOpen() ? dataFileName(store_) : QStringLiteral("Vesmor");
+    // The desktop's convention: the document first, then the program.
+    return store_.fileOpen() ? dataFileName(store_) + QStringLiteral(" — Vesmor") : QStringLiteral("Vesmor");
 }
 
 QMessageBox* ContentView::errorAlert() const
@@ -224,7 +234,7 @@ bool ContentView::closeFileWithLastWindow()
         store_.setErrorMessage(
             QStringLiteral("Vesmor could not save “%1”, so it stays open and nothing is lost. "
                            "Try again, or use File > Save As… to keep your data in another file.")
-                .arg(QFileInfo(store_.dataPath()).fileName()));
+                .arg(fileDisplayName(store_.dataPath())));
     }
     return false;
 }

@@ -85,6 +85,8 @@ bool MainArea::event(QEvent* event)
     if (event->type() == QEvent::Show && !shownOnce_) {
         shownOnce_ = true;
         applyStartScreen();
+        // The keys start in the list of pages and accounts, where the arrows choose a page.
+        sidebar_->list()->setFocus(Qt::OtherFocusReason);
     }
     // The window puts its dialog stack around this content after building it.
     if (event->type() == QEvent::ParentChange && toolbar_)

@@ -9,7 +9,6 @@
 #include "widgets/BrandFooter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -130,9 +129,7 @@ NoFileView::NoFileView(AppStore& store, QWidget* parent)
 
 QString NoFileView::recentTitle(const QString& path)
 {
-    if (sameFile(path, defaultDatabasePath()))
-        return QStringLiteral("Vesmor (standard file)");
-    return QFileInfo(path).fileName();
+    return fileDisplayName(path);
 }
 
 QList<QPushButton*> NoFileView::recentButtons() const

@@ -5,6 +5,7 @@
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "import/BankImportView.h"
+#include "document/Backups.h"
 #include "import/ImportDriver.h"
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
@@ -12,6 +13,7 @@
 #include "widgets/Sheets.h"
 #include "window/ContentView.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -139,7 +141,8 @@ void WindowDialogs::importChosen(const QString& path)
         &window_, QStringLiteral("Replace all your data with this file?"),
         QStringLiteral(
             "Importing replaces everything in the app, including transactions you added or edited here. "
-            "A backup of your current data is saved first in Documents > Vesmor Backups."),
+            "A backup of your current data is saved first in %1.")
+            .arg(QDir::toNativeSeparators(backupsFolder())),
         QStringLiteral("Replace All Data"),
         [this] {
             const std::optional<QString> chosen = std::exchange(pendingImport_, std::nullopt);

@@ -93,6 +93,24 @@ TEST_F(DataFiles, OpeningAnotherFileSwitchesToItAndRemembersIt)
     EXPECT_EQ(dataFileName(*store), "Other");
 }
 
+TEST_F(DataFiles, TheStandardFileGoesByOneNameAndProtectionIsNamedOnce)
+{
+    open(*store, defaultDatabasePath(), false);
+    ASSERT_EQ(store->dataPath(), defaultDatabasePath());
+    EXPECT_EQ(store->statusMessage(), "Opened Vesmor (standard file).");
+    EXPECT_EQ(dataFileName(*store), "Vesmor (standard file)");
+    EXPECT_EQ(fileDisplayName(defaultDatabasePath()), "Vesmor (standard file)");
+    EXPECT_EQ(fileDisplayName(path("Books.vsm")), "Books.vsm");
+
+    store->setDataPath(path("Books.vsm"));
+    store->setIsProtected(true);
+    EXPECT_EQ(dataFileName(*store), "Books (Password Protected)");
+    store->setDataPath(path("Books (Protected).vsm"));
+    EXPECT_EQ(dataFileName(*store), "Books (Protected)");
+    store->setIsProtected(false);
+    store->setDataPath(defaultDatabasePath());
+}
+
 TEST_F(DataFiles, BadFilesAreRefusedAndLeaveTheOpenFileAndTheDiskAlone)
 {
     const qint64 accountID = makeAccount("Checking");

@@ -271,7 +271,7 @@ TEST(TrashOffer, CountsOnlyUnprotectedDailyBackups)
 {
     QTemporaryDir dir;
     const QString old = dir.filePath("Cash.vsm");
-    const QString backups = dir.filePath("backups");
+    const QString backups = dir.filePath("Vesmor Backups");
     QDir().mkpath(backups);
     writeBytes(old, "plain");
     test::ScriptedPrompts prompts;
@@ -303,6 +303,17 @@ TEST(TrashOffer, CountsOnlyUnprotectedDailyBackups)
         EXPECT_TRUE(QFileInfo::exists(old));
         EXPECT_EQ(QDir(backups).entryList(QDir::Files).size(), c.backups);
     }
+
+    // A folder chosen in Settings is named as it is.
+    const QString chosen = dir.filePath("Money Copies");
+    QDir().mkpath(chosen);
+    writeBytes(chosen + "/Cash 2025-01-01.vsmb", "plain");
+    prompts.answerAlert(1);
+    offerToTrashUnprotected(store, old, chosen, "Cash");
+    EXPECT_EQ(prompts.askedAlerts.last().informativeText,
+        "“Cash.vsm” still holds your data without a password, and so do 1 daily backup in Money Copies"
+            + ending);
+    EXPECT_TRUE(prompts.askedAlerts.last().destructive) << "Return keeps the copies";
 
     // Nothing unprotected left: nothing to ask.
     QFile::remove(old);

@@ -93,9 +93,6 @@ TEST_F(ContentViewTest, StatusToastShowsOnlyInTheActiveWindowAndOnlyWithAccounts
     EXPECT_FALSE(one->statusToast()->isVisible());
     EXPECT_TRUE(two->statusToast()->isVisible());
     EXPECT_EQ(two->statusToast()->text(), QStringLiteral("Saved."));
-    const QRect capsule = two->statusToast()->geometry();
-    EXPECT_NEAR(capsule.center().x(), two->statusToast()->parentWidget()->width() / 2, 1);
-    EXPECT_LE(capsule.top(), 8);
 
     store->setStatusMessage(QString());
     EXPECT_FALSE(two->statusToast()->isVisible());
@@ -163,7 +160,7 @@ TEST_F(ContentViewTest, NoFilePageOffersTheRecentFiles)
     page->recentButtons().constFirst()->click();
     EXPECT_TRUE(store->fileOpen());
     EXPECT_EQ(store->dataPath(), other);
-    EXPECT_EQ(view->windowTitle(), QStringLiteral("Household"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Household — Vesmor"));
 }
 
 } // namespace

@@ -126,8 +126,8 @@ TEST_F(MainMenusTest, MenusHoldTheirItemsInOrderWithTheirShortcuts)
         EXPECT_EQ(fileItem(title)->shortcut(), QKeySequence(keys)) << title.toStdString();
     EXPECT_EQ(item(menu(QStringLiteral("Window")), QStringLiteral("New Window"))->shortcut(),
         QKeySequence(QStringLiteral("Ctrl+Alt+N")));
-    EXPECT_EQ(item(menu(QStringLiteral("Help")), QStringLiteral("Vesmor User Guide (Online)"))->shortcut(),
-        QKeySequence(Qt::CTRL | Qt::Key_Question));
+    EXPECT_EQ(item(menu(QStringLiteral("Help")), QStringLiteral("Vesmor User Guide (Online)"))->shortcuts(),
+        QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)}));
 }
 
 TEST_F(MainMenusTest, ItemsFollowTheOpenFileAndItsProtection)
@@ -159,15 +159,25 @@ TEST_F(MainMenusTest, ItemsFollowTheOpenFileAndItsProtection)
 
 TEST_F(MainMenusTest, WindowTitleFollowsTheFile)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Books"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Books — Vesmor"));
     store->setIsProtected(true);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Books (Password Protected)"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Books (Password Protected) — Vesmor"));
+    // The copy that Set Password writes says it is protected in its name: once is enough.
+    store->setDataPath(path(QStringLiteral("Books (Protected).vsm")));
+    store->announceChange();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Books (Protected) — Vesmor"));
     store->setIsProtected(false);
 
     const QString dotted = path(QStringLiteral("Our.Household.2024.vsm"));
     open(*store, dotted, true);
     ASSERT_TRUE(store->fileOpen());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Our.Household.2024")) << "only the last extension goes";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Our.Household.2024 — Vesmor"))
+        << "only the last extension goes";
+
+    // The standard file goes by the one name it has in Open Recent.
+    open(*store, defaultDatabasePath(), false);
+    ASSERT_TRUE(store->fileOpen());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vesmor (standard file) — Vesmor"));
 
     ContentView* second = app->openMainWindow();
     EXPECT_EQ(second->windowTitle(), window->windowTitle());

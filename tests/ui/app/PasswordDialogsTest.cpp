@@ -150,3 +150,37 @@ TEST_F(PasswordDialogsTest, AlertAnswersTheIndexOfTheChosenButton)
 }
 
 } // namespace
+
+// A stray Return must never throw data away: an alert whose first button destroys something
+// gives the default to the button after it; Escape always cancels.
+TEST(WidgetPromptsAlert, ReturnNeverChoosesADestructiveButton)
+{
+    test::ScratchSettings settings;
+    AppStore store;
+    WidgetPrompts prompts {store};
+    struct Case {
+        QStringList buttons;
+        bool destructive;
+        Qt::Key key;
+        int chosen;
+    };
+    const QList<Case> cases {
+        {{"Revert File", "Cancel"}, true, Qt::Key_Return, 1},
+        {{"Move to Trash", "Keep Them"}, true, Qt::Key_Return, 1},
+        {{"Move to Trash", "Keep Them"}, true, Qt::Key_Escape, 1},
+        {{"Open", "Cancel"}, false, Qt::Key_Return, 0},
+        {{"Open", "Cancel"}, false, Qt::Key_Escape, 1},
+    };
+    for (const Case& entry : cases) {
+        QString defaultTitle;
+        ModalDriver<QMessageBox> driver([&](QMessageBox* box) {
+            defaultTitle = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, entry.key);
+        });
+        const int chosen = prompts.alert({QStringLiteral("Sure?"), QString(), entry.buttons,
+            UserPrompts::AlertStyle::warning, entry.destructive});
+        const std::string name = entry.buttons.join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(chosen, entry.chosen) << name;
+        EXPECT_EQ(defaultTitle, entry.buttons.value(entry.destructive ? 1 : 0)) << name;
+    }
+}

@@ -5,9 +5,11 @@
 #include "support/ScratchSettings.h"
 #include "support/WidgetShot.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -84,6 +86,32 @@ TEST_F(SplashAndAboutTest, SplashFloatsWithoutFrameAndGoesByItself)
     EXPECT_EQ(SplashScreen::current(), nullptr);
 }
 
+// The card waits for the main window's first picture, and never comes over a question that is
+// already up, such as the password of the file being opened.
+TEST_F(SplashAndAboutTest, TheSplashFollowsTheWindowsFirstPaintButNotOverAQuestion)
+{
+    QWidget window;
+    window.resize(300, 200);
+    SplashScreen::showOnceDrawn(&window);
+    settle();
+    EXPECT_EQ(SplashScreen::current(), nullptr) << "nothing before the window is drawn";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(SplashScreen::current() != nullptr);
+    SplashScreen::dismiss();
+
+    QWidget asking;
+    asking.resize(300, 200);
+    SplashScreen::showOnceDrawn(&asking);
+    QDialog password;
+    password.setModal(true);
+    password.show();
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    QTest::qWait(50);
+    EXPECT_EQ(SplashScreen::current(), nullptr);
+}
+
 TEST_F(SplashAndAboutTest, AClickFadesTheSplashAtOnce)
 {
     SplashScreen::show();
@@ -121,6 +149,29 @@ TEST_F(SplashAndAboutTest, AboutWindowNamesTheProgramAndItsMakerLightAndDark)
     settle();
     EXPECT_TRUE(about->showsDarkLogo()) << "the logo follows the window's appearance";
     shoot(window, QStringLiteral("about-dark"));
+}
+
+// The window made for the first time under a dark theme takes the theme's colours at once, not
+// those of the light palette it was built beside.
+TEST_F(SplashAndAboutTest, AboutWindowFirstOpenedUnderADarkThemeReads)
+{
+    for (const Theme& theme : {Theme::navyDark(), Theme::standard()}) {
+        ThemeStore::shared().apply(theme, false);
+        settle();
+        AboutWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QColor ground = window.palette().color(QPalette::Active, QPalette::Window);
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->text().startsWith(QLatin1Char('<')))
+                continue;
+            const QColor ink = label->palette().color(QPalette::Active, QPalette::WindowText);
+            EXPECT_GE(ThemePaint::contrast(ink, ground), ThemePaint::bodyTextContrast)
+                << theme.id.toStdString() << ": " << label->text().toStdString() << ", "
+                << ink.name().toStdString() << " on " << ground.name().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -57,8 +57,9 @@ TEST_F(ImportCheckViewTest, ComparesEachAccountAndCountsTheMatches)
     QTableView* table = view.table();
     EXPECT_EQ(view.summaryLabel()->text(),
         QStringLiteral("2 of 4 accounts match the balance Quicken recorded in the export."));
+    // In the theme's warning colour, as far as it reads on the page.
     EXPECT_EQ(view.summaryLabel()->palette().color(QPalette::WindowText),
-        ThemePaint::warning(ThemeStore::shared().effective()));
+        ThemePaint::readableText(ThemePaint::warning(ThemeStore::shared().effective()), view.palette()));
     ASSERT_EQ(table->model()->rowCount(), 4);
     QStringList headers;
     for (int column = 0; column < table->model()->columnCount(); ++column)
@@ -77,7 +78,7 @@ TEST_F(ImportCheckViewTest, ComparesEachAccountAndCountsTheMatches)
     EXPECT_TRUE(model->index(1, 0).data(ImportCheckModel::MatchRole).toBool());
     EXPECT_FALSE(model->index(2, 0).data(ImportCheckModel::MatchRole).toBool());
     EXPECT_EQ(model->index(2, ImportCheckModel::difference).data(Qt::ForegroundRole).value<QColor>(),
-        ThemePaint::negative(ThemeStore::shared().effective()));
+        ThemePaint::readableText(ThemePaint::negative(ThemeStore::shared().effective()), table->palette()));
 
     // Deleting an imported account takes its row out of the page.
     deleteAccount(*store, over);
@@ -86,7 +87,7 @@ TEST_F(ImportCheckViewTest, ComparesEachAccountAndCountsTheMatches)
     EXPECT_EQ(view.summaryLabel()->text(),
         QStringLiteral("2 of 2 accounts match the balance Quicken recorded in the export."));
     EXPECT_EQ(view.summaryLabel()->palette().color(QPalette::WindowText),
-        ThemePaint::positive(ThemeStore::shared().effective()));
+        ThemePaint::readableText(ThemePaint::positive(ThemeStore::shared().effective()), view.palette()));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -408,3 +409,62 @@ TEST_F(ThemeSettingsViewTest, TheWorkingCopyStartsFromTheThemeInUseWhenTheTabIsF
     settle();
     EXPECT_EQ(later.model().draft().name, QStringLiteral("Mine"));
 }
+
+namespace {
+
+TEST_F(ThemeSettingsViewTest, TheInUseLineFollowsAThemeChosenElsewhere)
+{
+    chooseRow(QStringLiteral("Navy — Light"));
+    click(pane->useButton());
+    EXPECT_EQ(pane->messageLabel()->text(), QStringLiteral("Now using “Navy — Light”."));
+
+    // The Theme menu of a main window picks another one.
+    themes->apply(Theme::forestDark(), false);
+    settle();
+    EXPECT_EQ(pane->messageLabel()->text(), QStringLiteral("Now using “Forest — Dark”."));
+    EXPECT_TRUE(pane->messageRow()->isVisible());
+
+    // Any other message stays as it was.
+    typeName(QStringLiteral("Mine"));
+    click(pane->saveAsNewButton());
+    const QString saved = pane->messageLabel()->text();
+    themes->apply(Theme::standard(), false);
+    settle();
+    EXPECT_EQ(pane->messageLabel()->text(), saved);
+}
+
+TEST_F(ThemeSettingsViewTest, TheWheelOverASliderScrollsThePage)
+{
+    pane->resize(ThemeSettingsView::tabSize.width(), 360);
+    settle();
+    auto* scroll = pane->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the editor must be taller than the pane for this";
+    QSlider* slider = controls().strengthSlider(ThemeEditor::Strength::selection);
+    scroll->ensureWidgetVisible(slider);
+    settle();
+    const int value = slider->value();
+    const int scrolled = bar->value();
+
+    const auto wheel = [](QWidget* target, int delta) {
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As from the mouse: only such a wheel goes on to the parents when a control leaves it
+        // (sending would mark it as the program's own).
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+        settle();
+    };
+    wheel(slider, bar->value() > bar->minimum() ? 120 : -120);
+    EXPECT_EQ(slider->value(), value) << "the value under the pointer stays";
+    EXPECT_NE(bar->value(), scrolled) << "the page scrolls instead";
+
+    // Once the user has put the focus on it, the slider takes the wheel.
+    slider->setFocus();
+    wheel(slider, -120);
+    EXPECT_NE(slider->value(), value);
+}
+
+} // namespace

@@ -75,7 +75,8 @@ TEST_F(ThemeApplierTest, ThemedPaletteFollowsAppearanceAccentAndTint)
 
     const QPalette standard = ThemePalettes::themed(Theme::standard(), system);
     EXPECT_EQ(standard.color(QPalette::Window), system.color(QPalette::Window));
-    EXPECT_EQ(standard.color(QPalette::Highlight), system.color(QPalette::Highlight));
+    // The highlight is the desktop's, deepened only as far as its text needs.
+    EXPECT_EQ(standard.color(QPalette::Highlight), ThemePaint::plate(system.color(QPalette::Highlight)).fill);
 
     const QPalette navy = ThemePalettes::themed(Theme::navy(), system);
     EXPECT_EQ(navy.color(QPalette::Window), system.color(QPalette::Window));
@@ -124,9 +125,11 @@ TEST_F(ThemeApplierTest, ThemeChangeRepaintsOpenWidgetsInPlace)
     EXPECT_EQ(CategoryPill::color("Food"), food);
 
     EXPECT_EQ(amount->palette().color(QPalette::WindowText), ThemePaint::color(*Theme::navyDark().negative));
+    // Secondary text: light on the dark window, dimmer than the primary text, and readable.
     const QColor secondary = note->palette().color(QPalette::WindowText);
-    EXPECT_NEAR(secondary.alphaF(), 0.55, 0.01);
-    EXPECT_GT(secondary.lightness(), 200);
+    EXPECT_GT(secondary.lightness(), 128);
+    EXPECT_LT(secondary.lightness(), note->parentWidget()->palette().color(QPalette::WindowText).lightness());
+    EXPECT_GE(ThemePaint::contrast(secondary, expectedWindow), ThemePaint::bodyTextContrast);
 
     // A strong-secondary theme draws secondary text in the primary colour at 80 %.
     choose(builtIn("high-contrast"));
@@ -248,7 +251,7 @@ TEST_F(ThemeApplierTest, SidebarSkinsColourTheColumnOnlyWhenTheThemeSaysSo)
     choose(Theme::standard());
     EXPECT_FALSE(sidebar->autoFillBackground());
     EXPECT_TRUE(list->viewport()->autoFillBackground());
-    EXPECT_LT(caption->palette().color(QPalette::WindowText).lightness(), 100);
+    EXPECT_LT(caption->palette().color(QPalette::WindowText).lightness(), 128);
 }
 
 TEST_F(ThemeApplierTest, HeaderBannerAddsItsBandAndPaddingOnlyWithAHeaderColour)

@@ -1,7 +1,8 @@
+#include "widgets/ValidationMessageView.h"
 #include "support/ScratchSettings.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
-#include "widgets/ValidationMessageView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -72,9 +73,12 @@ TEST_F(ValidationMessageViewTest, DrawnInTheThemesNegativeColourOrRed)
 
     ThemeStore::shared().apply(Theme::standard(), false);
     settle();
+    // The desktop's red, deepened until it reads on the window.
     const QColor red = label->palette().color(QPalette::WindowText);
-    EXPECT_GT(red.redF(), 0.9);
-    EXPECT_LT(red.greenF(), 0.35);
+    EXPECT_GT(red.redF(), 0.75);
+    EXPECT_LT(red.greenF(), 0.3);
+    EXPECT_GE(
+        ThemePaint::contrast(red, message.palette().color(QPalette::Window)), ThemePaint::bodyTextContrast);
 
     Theme mine = Theme::standard();
     mine.name = QStringLiteral("Signal");

@@ -4,6 +4,8 @@
 #include "accounts/AccountTypeMenu.h"
 #include "accounts/AddAccountSheet.h"
 #include "core/DateUtil.h"
+#include "document/Backups.h"
+#include "prefs/AppSettings.h"
 #include "sidebar/SidebarColumn.h"
 #include "sidebar/SidebarList.h"
 #include "sidebar/SidebarModel.h"
@@ -14,6 +16,7 @@
 #include "window/WelcomeView.h"
 #include "window/WindowDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,10 +333,22 @@ TEST_F(MainWindowTest, ReplacingDataAsksFirstWhenTheFileHasAccounts)
     QMessageBox* box = confirmation(window);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Replace all your data with this file?"));
+    // The folder the safety copy really goes to.
     EXPECT_EQ(box->informativeText(),
         QStringLiteral(
             "Importing replaces everything in the app, including transactions you added or edited here. "
-            "A backup of your current data is saved first in Documents > Vesmor Backups."));
+            "A backup of your current data is saved first in %1.")
+            .arg(QDir::toNativeSeparators(backupsFolder())));
+    EXPECT_TRUE(box->defaultButton() && box->defaultButton()->text() == QStringLiteral("Cancel"));
+    ASSERT_TRUE(press(box, QStringLiteral("Cancel")));
+
+    AppSettings::setValue(QStringLiteral("backupFolderPath"), path(QStringLiteral("Money Copies")));
+    dialogs->importChosen(qif);
+    box = confirmation(window);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->informativeText().endsWith(
+        QStringLiteral("saved first in %1.")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("Money Copies"))))));
     EXPECT_EQ(dialogs->pendingImport(), qif);
     ASSERT_TRUE(press(box, QStringLiteral("Cancel")));
     EXPECT_FALSE(dialogs->pendingImport());

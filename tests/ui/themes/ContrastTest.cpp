@@ -1,0 +1,179 @@
+// Text must stay readable in every built-in theme, on a light and on a dark desktop: the ratios
+// of the accessibility guidelines (4.5:1 for text, 3:1 for the focus ring) are computed here for
+// every colour role the views draw text in, from the same functions the views call.
+
+#include "support/ScratchSettings.h"
+#include "themes/AmountLabel.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
+#include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/ProminentButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace vesmor;
+
+namespace {
+
+constexpr double text = ThemePaint::bodyTextContrast;
+
+std::string describe(const QColor& ink, const QColor& background)
+{
+    return (ink.name(QColor::HexArgb) + QStringLiteral(" on ") + background.name()).toStdString();
+}
+
+// One theme on one desktop: the palette every widget gets, and a page that carries it.
+struct Scene {
+    Theme theme;
+    bool darkDesktop;
+    QPalette palette;
+
+    std::string name() const
+    {
+        return (theme.id
+            + (darkDesktop ? QStringLiteral(" on a dark desktop") : QStringLiteral(" on a light desktop")))
+            .toStdString();
+    }
+};
+
+QList<Scene> scenes()
+{
+    QList<Scene> all;
+    for (const Theme& theme : Theme::builtIns()) {
+        for (bool dark : {false, true}) {
+            const QPalette desktop = dark ? ThemePalettes::standardDark() : ThemePalettes::standardLight();
+            all.append({theme, dark, ThemePalettes::themed(theme, desktop)});
+        }
+    }
+    return all;
+}
+
+class ContrastTest : public ::testing::Test {
+protected:
+    void TearDown() override { ThemeStore::shared().apply(Theme::standard(), false); }
+
+    // Expects `ink` to read on both backgrounds of `palette`, the window and the lists.
+    static void expectReadable(
+        const QColor& ink, const QPalette& palette, double ratio, const std::string& what)
+    {
+        for (QPalette::ColorRole ground : {QPalette::Window, QPalette::Base}) {
+            const QColor background = palette.color(QPalette::Active, ground);
+            EXPECT_GE(ThemePaint::contrast(ink, background), ratio)
+                << what << ": " << describe(ink, background);
+        }
+    }
+
+    test::ScratchSettings settings;
+};
+
+TEST_F(ContrastTest, PaletteTextSelectionAndLinksRead)
+{
+    for (const Scene& scene : scenes()) {
+        const QPalette& p = scene.palette;
+        const auto color = [&p](QPalette::ColorRole role) { return p.color(QPalette::Active, role); };
+        EXPECT_GE(ThemePaint::contrast(color(QPalette::WindowText), color(QPalette::Window)), text)
+            << scene.name();
+        EXPECT_GE(ThemePaint::contrast(color(QPalette::Text), color(QPalette::Base)), text) << scene.name();
+        EXPECT_GE(ThemePaint::contrast(color(QPalette::ButtonText), color(QPalette::Button)), text)
+            << scene.name();
+        EXPECT_GE(ThemePaint::contrast(color(QPalette::HighlightedText), color(QPalette::Highlight)), text)
+            << scene.name() << ": a selected row, "
+            << describe(color(QPalette::HighlightedText), color(QPalette::Highlight));
+        expectReadable(color(QPalette::Link), p, text, scene.name() + ": links");
+        expectReadable(
+            ThemePaint::focusRing(p), p, ThemePaint::largeTextContrast, scene.name() + ": focus ring");
+    }
+}
+
+TEST_F(ContrastTest, TextRolesAndAmountsReadOnThePage)
+{
+    for (const Scene& scene : scenes()) {
+        ThemeStore::shared().apply(scene.theme, false);
+        QWidget page;
+        page.setPalette(scene.palette);
+        for (TextRole role : {TextRole::secondary, TextRole::positive, TextRole::negative, TextRole::info,
+                 TextRole::warning, TextRole::accent}) {
+            QLabel label(QStringLiteral("Text"), &page);
+            setTextRole(&label, role);
+            expectReadable(label.palette().color(QPalette::Active, QPalette::WindowText), scene.palette, text,
+                scene.name() + ": text role " + std::to_string(int(role)));
+        }
+        for (qint64 cents : {-1250, 1250}) {
+            AmountLabel amount(cents, &page);
+            expectReadable(amount.palette().color(QPalette::Active, QPalette::WindowText), scene.palette,
+                text, scene.name() + ": amount " + std::to_string(cents));
+        }
+    }
+}
+
+TEST_F(ContrastTest, ProminentButtonsCarryReadableText)
+{
+    for (const Scene& scene : scenes()) {
+        ThemeStore::shared().apply(scene.theme, false);
+        QWidget page;
+        page.setPalette(scene.palette);
+        QPushButton button(QStringLiteral("Add an Account…"), &page);
+        setProminent(&button);
+        const QColor fill = button.palette().color(QPalette::Active, QPalette::Button);
+        const QColor ink = button.palette().color(QPalette::Active, QPalette::ButtonText);
+        EXPECT_GE(ThemePaint::contrast(ink, fill), text) << scene.name() << ": " << describe(ink, fill);
+    }
+}
+
+TEST_F(ContrastTest, ColouredSidebarsAndBannersCarryReadableText)
+{
+    for (const Scene& scene : scenes()) {
+        const QColor accent = ThemePaint::accent(scene.theme, scene.palette);
+        for (const std::optional<ThemeColor>& band : {scene.theme.sidebarColor, scene.theme.headerColor}) {
+            if (!band)
+                continue;
+            const QPalette on = ThemePalettes::onColor(scene.palette, ThemePaint::color(*band), accent);
+            const QColor ground = on.color(QPalette::Active, QPalette::Window);
+            const auto expect = [&](const QColor& ink, double ratio, const char* what) {
+                EXPECT_GE(ThemePaint::contrast(ink, ground), ratio)
+                    << scene.name() << ": " << what << ", " << describe(ink, ground);
+            };
+            expect(on.color(QPalette::Active, QPalette::WindowText), text, "text");
+            expect(ThemePaint::readableText(ThemePaint::secondaryText(scene.theme, on), on), text,
+                "secondary text");
+            expect(ThemePaint::focusRing(on), ThemePaint::largeTextContrast, "focus ring");
+            const QColor highlight = on.color(QPalette::Active, QPalette::Highlight);
+            EXPECT_GE(
+                ThemePaint::contrast(on.color(QPalette::Active, QPalette::HighlightedText), highlight), text)
+                << scene.name() << ": selected text";
+        }
+        // The selected row of a coloured sidebar is a light veil under the ordinary text.
+        if (scene.theme.sidebarColor) {
+            const QColor sidebar = ThemePaint::color(*scene.theme.sidebarColor);
+            const QPalette on = ThemePalettes::onColor(scene.palette, sidebar, accent);
+            const QColor veil = ThemePalettes::mix(sidebar, Qt::white, 0.22);
+            EXPECT_GE(ThemePaint::contrast(on.color(QPalette::Active, QPalette::WindowText), veil), text)
+                << scene.name() << ": the selected row";
+        }
+    }
+}
+
+TEST_F(ContrastTest, ReadableKeepsHueAndMovesOnlyAsFarAsNeeded)
+{
+    const QColor white(Qt::white);
+    const QColor green = QColor::fromRgbF(0.204f, 0.78f, 0.349f);
+    ASSERT_LT(ThemePaint::contrast(green, white), 2.5)
+        << "the desktop's green is too light for text as it is";
+    const QColor deeper = ThemePaint::readable(green, white);
+    EXPECT_GE(ThemePaint::contrast(deeper, white), text);
+    EXPECT_LT(ThemePaint::contrast(deeper, white), text + 0.1) << "no darker than it must be";
+    EXPECT_NEAR(deeper.hslHueF(), green.hslHueF(), 0.02);
+
+    const QColor dark(30, 30, 33);
+    EXPECT_EQ(ThemePaint::readable(white, dark), white) << "a colour that reads stays as it is";
+    const QColor navy = QColor::fromRgbF(0.24f, 0.34f, 0.86f);
+    EXPECT_GT(ThemePaint::readable(navy, dark).lightness(), navy.lightness()) << "on dark, lighter";
+    EXPECT_NEAR(ThemePaint::contrast(QColor(Qt::black), white), 21.0, 0.01);
+}
+
+} // namespace
