@@ -1,6 +1,10 @@
 #include "BenchSupport.h"
 
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
 #include "prefs/AppSettings.h"
+#include "store/AppStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +68,25 @@ QString cachedBook(int transactions)
     if (!QFile::rename(partial, path))
         qFatal("Could not move the synthetic book into %s", qPrintable(path));
     return path;
+}
+
+std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
+{
+    useScratchSettings();
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+    const QString copy = scratchFolder() + QLatin1Char('/') + name;
+    QFile::remove(copy);
+    if (!QFile::copy(cachedBook(transactions), copy))
+        qFatal("Could not copy the synthetic book to %s", qPrintable(copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    auto database = std::make_unique<Database>(copy);
+    database->migrate();
+    prepareConnection(*database);
+    auto store = std::make_unique<AppStore>();
+    store->setDatabase(std::move(database));
+    store->reload();
+    return store;
 }
 
 } // namespace vesmor::bench

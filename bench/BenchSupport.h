@@ -4,6 +4,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace vesmor {
+class AppStore;
+}
+
 namespace vesmor::bench {
 
 // A folder for the files one benchmark run writes; removed when the process ends.
@@ -20,5 +26,10 @@ QString cachedBook(int transactions);
 
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
+
+// A store open on a private copy of the cached book of that size (opened, migrated and prepared
+// as the program does), with today held at the book's own today so that figures do not drift.
+// The copy is named `name` in the scratch folder.
+std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 
 } // namespace vesmor::bench

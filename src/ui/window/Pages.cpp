@@ -1,6 +1,7 @@
 #include "window/Pages.h"
 
 #include "import/ImportCheckView.h"
+#include "register/RegisterPage.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
 #include "window/PlaceholderPage.h"
@@ -14,10 +15,7 @@ QWidget* home(ContentView&, const OnOpen&)
 
 QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
 {
-    if (!accountID)
-        return new PlaceholderPage(QStringLiteral("All Transactions"));
-    const std::optional<Account> account = window.store().account(*accountID);
-    return new PlaceholderPage(account ? account->name : QStringLiteral("Account"));
+    return new RegisterPage(window.store(), accountID);
 }
 
 QWidget* budget(ContentView&)

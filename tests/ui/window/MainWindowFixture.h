@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register/RegisterView.h"
 #include "store/AppStore.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
@@ -54,7 +55,8 @@ protected:
 
     static MainArea& area(const ContentView& window) { return *MainArea::of(window); }
 
-    // The title of the placeholder page the window shows, or "" when it shows another page.
+    // The title of the placeholder page the window shows, or the name of the account whose
+    // register it shows; "" for another page.
     static QString shownTitle(const ContentView& window)
     {
         QWidget* page = area(window).router()->page();
@@ -62,6 +64,13 @@ protected:
             return placeholder->title();
         if (auto* placeholder = page ? page->findChild<PlaceholderPage*>() : nullptr)
             return placeholder->title();
+        // An account page is known by the register it shows.
+        if (auto* shown = page ? page->findChild<RegisterView*>() : nullptr) {
+            if (!shown->accountID())
+                return QStringLiteral("All Transactions");
+            const std::optional<Account> account = shown->store().account(*shown->accountID());
+            return account ? account->name : QStringLiteral("Account");
+        }
         return {};
     }
 
