@@ -71,7 +71,13 @@ void RegisterHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         const std::optional<RegisterSort> sorts = RegisterColumns::sortKey(column);
         const bool active = sorts && *sorts == key_;
         const int chevron = active ? 11 : 0;
-        const int titleWidth = std::min(metrics.horizontalAdvance(title), content.width() - chevron);
+        const int available = content.width() - chevron;
+        const int advance = metrics.horizontalAdvance(title);
+        // Cut only a title that does not fit: measured widths are rounded, and a title cut to
+        // exactly its own width would lose its end.
+        const QString shown
+            = advance > available ? metrics.elidedText(title, Qt::ElideRight, available) : title;
+        const int titleWidth = std::min(advance, available);
         const Qt::Alignment alignment = RegisterColumns::alignment(column);
         int left = content.left();
         if (alignment & Qt::AlignRight)
@@ -79,8 +85,8 @@ void RegisterHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         else if (alignment & Qt::AlignHCenter)
             left = content.left() + (content.width() - titleWidth - chevron) / 2;
         painter->setPen(text);
-        painter->drawText(QRect(left, content.top(), titleWidth, content.height()),
-            int(Qt::AlignLeft | Qt::AlignVCenter), metrics.elidedText(title, Qt::ElideRight, titleWidth));
+        painter->drawText(QRect(left, content.top(), titleWidth + 2, content.height()),
+            int(Qt::AlignLeft | Qt::AlignVCenter), shown);
         if (active) {
             Glyphs::paint(*painter, QRectF(left + titleWidth + 3, content.center().y() - 4, 8, 8),
                 ascending_ ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), secondary);
