@@ -2,6 +2,7 @@
 
 #include "register/RegisterCommands.h"
 #include "register/TxnDragMime.h"
+#include "support/MessageBoxButtons.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -39,16 +40,9 @@ protected:
 
     bool press(QMessageBox* box, const QString& text)
     {
-        if (!box)
-            return false;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                settle();
-                return true;
-            }
-        }
-        return false;
+        const bool clicked = test::clickButton(box, text);
+        settle();
+        return clicked;
     }
 
     qint64 checking = 0;

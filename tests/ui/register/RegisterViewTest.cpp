@@ -4,6 +4,7 @@
 #include "register/RegisterFilterBar.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterHeader.h"
+#include "themes/ChromeSignals.h"
 #include "widgets/BarButton.h"
 #include "widgets/DateFilterMenu.h"
 
@@ -331,6 +332,33 @@ TEST_F(RegisterViewTest, SplitLinesUnfoldUnderTheSelectedSplitRowAfterAPause)
     EXPECT_EQ(model().rowOf(plain), 3);
     click(plain);
     EXPECT_EQ(model().rowCount(), 2);
+}
+
+// A double click is announced to every register; only the register whose own window and list
+// it lands in answers, and only when it lands on its list.
+TEST_F(RegisterViewTest, ADoubleClickReachesOnlyTheRegisterOfItsWindowAndList)
+{
+    const qint64 older = add({.account = checking, .date = "2025-03-01", .cents = -100});
+    const qint64 newer = add({.account = checking, .date = "2025-03-02", .cents = -200});
+    open(checking);
+    RegisterView other(*store, checking);
+    other.resize(view->size());
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.loadNow();
+    settle();
+    view->setCurrent(newer);
+    other.setCurrent(newer);
+
+    const QPoint onOlder = table().viewport()->mapTo(view.get(), cellCentre(older, RegisterColumn::payee));
+    const QPoint onFilterBar = view->filterBar()->geometry().center();
+    ChromeSignals::instance().postAppDoubleClick(view.get(), onFilterBar);
+    EXPECT_EQ(view->selection().current(), newer);
+
+    ChromeSignals::instance().postAppDoubleClick(view.get(), onOlder);
+    EXPECT_EQ(view->selection().current(), older);
+    EXPECT_EQ(view->selection().selected(), QSet<qint64>({older}));
+    EXPECT_EQ(other.selection().current(), newer);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "register/RegisterView.h"
 #include "store/AppStore.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 #include "themes/ThemeStore.h"
@@ -77,16 +78,9 @@ protected:
     // Presses the button with this text in a message box.
     static bool press(QMessageBox* box, const QString& text)
     {
-        if (!box)
-            return false;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                settle();
-                return true;
-            }
-        }
-        return false;
+        const bool clicked = clickButton(box, text);
+        settle();
+        return clicked;
     }
 
     ScratchSettings scratch;
