@@ -70,17 +70,28 @@ QString cachedBook(int transactions)
     return path;
 }
 
+QString freshCopy(int transactions, const QString& name)
+{
+    const QString source = cachedBook(transactions);
+    const QString target = scratchFolder() + QLatin1Char('/') + name;
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        qFatal("Could not copy %s", qPrintable(source));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+void useBookClock(int transactions)
+{
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
 {
     useScratchSettings();
-    const QDate today = cachedBookPlan(transactions).today;
-    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
-    const QString copy = scratchFolder() + QLatin1Char('/') + name;
-    QFile::remove(copy);
-    if (!QFile::copy(cachedBook(transactions), copy))
-        qFatal("Could not copy the synthetic book to %s", qPrintable(copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    auto database = std::make_unique<Database>(copy);
+    useBookClock(transactions);
+    auto database = std::make_unique<Database>(freshCopy(transactions, name));
     database->migrate();
     prepareConnection(*database);
     auto store = std::make_unique<AppStore>();

@@ -27,6 +27,14 @@ QString cachedBook(int transactions);
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
 
+// A copy of the cached book of that size under `name` in the scratch folder, for benchmarks
+// that write or that must not share the file.
+QString freshCopy(int transactions, const QString& name);
+
+// The book's own today as the program's clock, so that figures do not drift as the calendar
+// moves away from the book.
+void useBookClock(int transactions);
+
 // A store open on a private copy of the cached book of that size (opened, migrated and prepared
 // as the program does), with today held at the book's own today so that figures do not drift.
 // The copy is named `name` in the scratch folder.

@@ -30,25 +30,6 @@ using namespace vesmor;
 
 namespace {
 
-// Every benchmark of the store sees the book's own today, so the figures do not drift as the
-// calendar moves away from the book.
-void useBookClock(int transactions)
-{
-    const QDate today = bench::cachedBookPlan(transactions).today;
-    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
-}
-
-QString freshCopy(int transactions, const QString& name)
-{
-    const QString source = bench::cachedBook(transactions);
-    const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        qFatal("Could not copy %s", qPrintable(source));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-}
-
 std::unique_ptr<Database> openForStore(const QString& path)
 {
     auto db = std::make_unique<Database>(path);
@@ -71,14 +52,14 @@ OpenBook& openBook(int transactions)
     std::unique_ptr<OpenBook>& book = books[transactions];
     if (!book) {
         bench::useScratchSettings();
-        useBookClock(transactions);
+        bench::useBookClock(transactions);
         book = std::make_unique<OpenBook>();
-        book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
+        book->path = bench::freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
         book->summary = bench::summarizeBook(book->path);
         book->store.setDatabase(openForStore(book->path));
         book->store.reload();
     }
-    useBookClock(transactions);
+    bench::useBookClock(transactions);
     return *book;
 }
 
@@ -112,13 +93,13 @@ void BM_FirstOpen(benchmark::State& state)
 {
     const int size = int(state.range(0));
     bench::useScratchSettings();
-    useBookClock(size);
+    bench::useBookClock(size);
     AppStore store;
     double prepareSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store.setDatabase(nullptr);
-        const QString path = freshCopy(size, QStringLiteral("first-open.vsm"));
+        const QString path = bench::freshCopy(size, QStringLiteral("first-open.vsm"));
         state.ResumeTiming();
         auto db = std::make_unique<Database>(path);
         db->migrate();

@@ -2,6 +2,7 @@
 
 #include "import/ImportCheckView.h"
 #include "register/RegisterPage.h"
+#include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
 #include "window/PlaceholderPage.h"
@@ -28,9 +29,9 @@ QWidget* calendar(ContentView&, const OnOpen&)
     return new PlaceholderPage(QStringLiteral("Calendar"));
 }
 
-QWidget* scheduled(ContentView&, const OnOpen&)
+QWidget* scheduled(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Scheduled Transactions"));
+    return new ScheduledView(window.store(), onOpen);
 }
 
 QWidget* importCheck(ContentView& window)
