@@ -1,5 +1,6 @@
 #include "register/RegisterView.h"
 
+#include "editor/InlineEditor.h"
 #include "editor/TxnDraft.h"
 #include "register/MassEditSheet.h"
 #include "register/RegisterCommands.h"
@@ -8,9 +9,12 @@
 #include "register/RegisterHeader.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterQueries.h"
+#include "register/RegisterScheduling.h"
 #include "register/RegisterShortcuts.h"
 #include "register/RegisterTable.h"
 #include "register/RegisterTexts.h"
+#include "schedule/ScheduleSheet.h"
+#include "schedule/ScheduledList.h"
 #include "store/AppStore.h"
 #include "themes/ChromeSignals.h"
 #include "widgets/BarButton.h"
@@ -19,6 +23,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -124,6 +129,7 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
             onReconcile_();
     });
     connect(footer_->newTransaction(), &QAbstractButton::clicked, this, &RegisterView::newTransaction);
+    connect(footer_->schedule(), &QAbstractButton::clicked, this, &RegisterView::scheduleSelected);
     connect(footer_->print(), &QAbstractButton::clicked, commands_, &RegisterCommands::printRegister);
     connect(footer_->remove(), &QAbstractButton::clicked, commands_, &RegisterCommands::requestDelete);
     connect(&store_, &AppStore::copiedDraftChanged, this, &RegisterView::refreshFooter);
@@ -134,6 +140,15 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     });
     connect(
         &ChromeSignals::instance(), &ChromeSignals::appDoubleClick, this, &RegisterView::answerDoubleClick);
+
+    // The editor is a child of the list's viewport laid over its row: it follows the row
+    // whenever the rows, their heights, the scrolling or the width change.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &RegisterView::placeEditorSoon);
+    connect(model_, &QAbstractItemModel::modelReset, this, &RegisterView::placeEditorSoon);
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, &RegisterView::placeEditor);
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &RegisterView::placeEditor);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, &RegisterView::placeEditorSoon);
+    table_->viewport()->installEventFilter(this);
 
     refreshDrawnState();
     refreshCount();
@@ -391,8 +406,8 @@ void RegisterView::refreshFooter()
     footer_->split()->setEnabled(current && current->id >= 1 && single && !editing && canEdit());
     footer_->reconcile()->setEnabled(reconcileAvailable());
     footer_->newTransaction()->setEnabled(canEdit());
-    // Both act on scheduled transactions, which this register does not list.
-    footer_->schedule()->setEnabled(false);
+    footer_->schedule()->setEnabled(!editing && canSchedule());
+    // Paid acts on scheduled occurrences, which this register does not list.
     footer_->paid()->setEnabled(false);
     footer_->print()->setEnabled(!model_->ids().isEmpty());
     footer_->remove()->setEnabled(current && !editing);
@@ -415,6 +430,9 @@ void RegisterView::refreshFooter()
 
 void RegisterView::rowClicked(int row, Qt::KeyboardModifiers modifiers, const QPoint& point)
 {
+    // A click on any row while editing saves the edit; one that cannot be saved stays open.
+    if (editor_)
+        editor_->save();
     table_->setFocus(Qt::MouseFocusReason);
     const std::optional<qint64> id = model_->id(row);
     if (!id || model_->kind(row) != RegisterModel::Kind::transaction)
@@ -527,24 +545,106 @@ void RegisterView::reveal(qint64 id, bool centre)
     table_->revealRow(model_->rowOf(id), centre);
 }
 
-bool RegisterView::canEdit() const
+InlineEditor* RegisterView::editor() const
 {
-    return false;
+    return editor_;
 }
 
-QWidget* RegisterView::makeEditor(const EditTarget&)
+bool RegisterView::canEdit() const
 {
-    return nullptr;
+    return store_.db() != nullptr;
+}
+
+InlineEditor* RegisterView::makeEditor(const EditTarget& target)
+{
+    InlineEditor::Options options;
+    options.startSplit = target.startSplit;
+    options.showAccount = allAccounts();
+    options.showBalance = showBalance_;
+    options.columnWidth = [table = table_](const QString& key) { return int(table->columnLayout().w(key)); };
+    auto* editor = new InlineEditor(store_, target.draft, options, table_->viewport());
+    editor->setObjectName(QStringLiteral("registerEditor"));
+    connect(editor, &InlineEditor::saved, this, &RegisterView::closeEditor);
+    connect(editor, &InlineEditor::cancelled, this, &RegisterView::closeEditor);
+    connect(editor, &InlineEditor::keepInViewRequested, this, [this] {
+        // An existing transaction's editor comes to the middle of the list; a new one stays put.
+        if (editTarget_ && editTarget_->draft.id)
+            table_->revealRow(model_->editorRow(), true);
+    });
+    editor->installEventFilter(this);
+    return editor;
 }
 
 bool RegisterView::openEditor(const EditTarget& target)
 {
-    QWidget* editor = makeEditor(target);
-    if (!editor)
+    if (!canEdit())
         return false;
+    // The open edit is saved first. One that cannot be saved keeps what was typed and says why
+    // in its own row, and the new edit is refused rather than dropping it.
+    if (editor_) {
+        editor_->save();
+        if (editor_)
+            return false;
+    }
     editTarget_ = target;
+    model_->setEditor(RegisterModel::EditorSlot {target.id, target.draft.id, target.insertBeforeID});
+    editor_ = makeEditor(target);
+    table_->setEditing(true);
+    placeEditor();
+    editor_->show();
+    table_->revealRow(model_->editorRow(), false);
     refreshFooter();
     return true;
+}
+
+void RegisterView::closeEditor()
+{
+    if (!editor_)
+        return;
+    InlineEditor* editor = editor_;
+    editor_ = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    editTarget_.reset();
+    model_->setEditor(std::nullopt);
+    table_->setEditing(false);
+    table_->setFocus(Qt::OtherFocusReason);
+    refreshFooter();
+}
+
+void RegisterView::placeEditorSoon()
+{
+    // After the list has laid its rows out again.
+    QTimer::singleShot(0, this, &RegisterView::placeEditor);
+}
+
+void RegisterView::placeEditor()
+{
+    if (!editor_ || placingEditor_)
+        return;
+    const int row = model_->editorRow();
+    if (row < 0) {
+        editor_->hide();
+        return;
+    }
+    placingEditor_ = true;
+    const int offset = table_->horizontalScrollBar()->value();
+    editor_->setHorizontalOffset(offset);
+    editor_->setListHeight(table_->viewport()->height());
+    const int height = editor_->sizeHint().height();
+    table_->setEditorHeight(height);
+    const int width = std::max(table_->horizontalHeader()->length(), table_->viewport()->width() + offset);
+    editor_->setGeometry(-offset, table_->rowViewportPosition(row), width, height);
+    editor_->show();
+    placingEditor_ = false;
+}
+
+bool RegisterView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == editor_ && event->type() == QEvent::LayoutRequest)
+        || (watched == table_->viewport() && event->type() == QEvent::Resize))
+        placeEditorSoon();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool RegisterView::newTransaction()
@@ -654,12 +754,24 @@ void RegisterView::splitSelected()
 
 bool RegisterView::canSchedule() const
 {
-    return false;
+    const std::optional<Txn> current = selectedTxn();
+    return current && current->id >= 1 && selection_.selected().size() <= 1;
 }
 
 bool RegisterView::scheduleSelected()
 {
-    return false;
+    if (!canSchedule())
+        return false;
+    const std::optional<ScheduleTarget> target = scheduleTargetFor(store_, selectedTxn(), {});
+    if (!target)
+        return false;
+    movableSheet(this, [this, target = *target] {
+        return new ScheduleSheet(
+            target.title, target.rule, weekdayNames(), [this, target](const ScheduleRule& rule) {
+                return sheetOutcome(store_, saveScheduleTarget(store_, target, rule));
+            });
+    });
+    return true;
 }
 
 void RegisterView::showMassEdit(const QList<Txn>& rows)

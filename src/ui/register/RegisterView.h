@@ -15,6 +15,7 @@
 namespace vesmor {
 
 class AppStore;
+class InlineEditor;
 class RegisterCommands;
 class RegisterFilterBar;
 class RegisterFooter;
@@ -54,6 +55,8 @@ public:
     bool ascending() const { return ascending_; }
     bool showBalance() const { return showBalance_; }
     const std::optional<EditTarget>& editTarget() const { return editTarget_; }
+    // The open inline editor, while there is one.
+    InlineEditor* editor() const;
     // How many loads have run: the pause before a load makes several changes one.
     int loadCount() const { return loadCount_; }
 
@@ -113,6 +116,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RegisterSource source() const;
@@ -132,7 +136,10 @@ private:
     void showMassEdit(const QList<Txn>& rows);
     void showMenu(int row, const QPoint& globalPoint);
     void answerDoubleClick(QWidget* window, const QPoint& point);
-    QWidget* makeEditor(const EditTarget& target);
+    InlineEditor* makeEditor(const EditTarget& target);
+    void closeEditor();
+    void placeEditor();
+    void placeEditorSoon();
 
     AppStore& store_;
     RegisterSource source_;
@@ -152,6 +159,8 @@ private:
     bool ascending_ = false;
     RegisterSelection selection_;
     std::optional<EditTarget> editTarget_;
+    QPointer<InlineEditor> editor_;
+    bool placingEditor_ = false;
 
     QTimer loadTimer_;
     QString pendingKey_;

@@ -2,6 +2,7 @@
 
 #include "register/RegisterCommands.h"
 #include "register/TxnDragMime.h"
+#include "schedule/ScheduleSheet.h"
 #include "support/MessageBoxButtons.h"
 
 #include <QMenu>
@@ -195,6 +196,32 @@ TEST_F(RegisterCommandsTest, ADragCarriesTheSelectionWhenTheDraggedRowIsPartOfIt
     EXPECT_EQ(data->data("application/json"),
         QByteArray(R"({"ids":[)" + QByteArray::number(a) + "," + QByteArray::number(b) + ","
             + QByteArray::number(c) + "]}"));
+}
+
+// Ctrl-T on one stored row opens the schedule sheet on that transaction, and saving it adds a
+// series; with several rows selected there is nothing to schedule.
+TEST_F(RegisterCommandsTest, CtrlTSchedulesTheCurrentStoredRow)
+{
+    const qint64 rent = add({.account = checking, .date = "2025-04-01", .cents = -90000, .payee = "Rent"});
+    const qint64 other = add({.account = checking, .date = "2025-04-02", .cents = -2});
+    open(checking);
+    click(rent);
+    click(other, Qt::ControlModifier);
+    EXPECT_FALSE(commands().available(Qt::Key_T));
+
+    click(rent);
+    ASSERT_TRUE(commands().available(Qt::Key_T));
+    ASSERT_TRUE(commands().shortcut(Qt::Key_T));
+    settle();
+    ScheduleSheet* sheet = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* found = qobject_cast<ScheduleSheet*>(widget))
+            sheet = found;
+    }
+    ASSERT_TRUE(sheet);
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM scheduled")), 1);
 }
 
 } // namespace
