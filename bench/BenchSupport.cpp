@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "prefs/AppSettings.h"
+#include "store/AppStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,19 @@ std::unique_ptr<Database> openForStore(const QString& path)
     db->migrate();
     prepareConnection(*db);
     return db;
+}
+
+std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
+{
+    useScratchSettings();
+    useBookClock(transactions);
+    auto database = std::make_unique<Database>(freshCopy(transactions, name));
+    database->migrate();
+    prepareConnection(*database);
+    auto store = std::make_unique<AppStore>();
+    store->setDatabase(std::move(database));
+    store->reload();
+    return store;
 }
 
 } // namespace vesmor::bench

@@ -8,6 +8,7 @@
 
 namespace vesmor {
 class Database;
+class AppStore;
 }
 
 namespace vesmor::bench {
@@ -37,5 +38,10 @@ void useBookClock(int transactions);
 
 // The connection the store gets when it opens the file at `path`: migrated and prepared.
 std::unique_ptr<Database> openForStore(const QString& path);
+
+// A store open on a private copy of the cached book of that size (opened, migrated and prepared
+// as the program does), with today held at the book's own today so that figures do not drift.
+// The copy is named `name` in the scratch folder.
+std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 
 } // namespace vesmor::bench

@@ -146,11 +146,8 @@ std::optional<Txn> transaction(const AppStore& store, qint64 id)
     return std::nullopt;
 }
 
-QList<Txn> transactions(AppStore& store, const RegisterQuery& query)
+RegisterStatement registerStatement(const RegisterQuery& query)
 {
-    Database* db = store.db();
-    if (!db)
-        return {};
     QString sql = selectList + QStringLiteral("\nWHERE 1=1");
     QList<DbValue> args;
     if (query.accountID) {
@@ -197,8 +194,17 @@ QList<Txn> transactions(AppStore& store, const RegisterQuery& query)
     }
     appendSearch(query, sql, args);
     sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1").arg(kRegisterRowLimit);
+    return {sql, args};
+}
+
+QList<Txn> transactions(AppStore& store, const RegisterQuery& query)
+{
+    Database* db = store.db();
+    if (!db)
+        return {};
+    const RegisterStatement statement = registerStatement(query);
     try {
-        return db->query<Txn>(sql, args, RegisterRowReader());
+        return db->query<Txn>(statement.sql, statement.args, RegisterRowReader());
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/Models.h"
+#include "database/DbValue.h"
 #include "reports/ReportFilters.h"
 #include "schedule/Schedule.h"
 
@@ -34,6 +35,13 @@ struct RegisterQuery {
 
 // The most a register shows: the newest rows win.
 constexpr int kRegisterRowLimit = 100000;
+
+// The statement of a register query and its arguments, in the column order of `Txn`.
+struct RegisterStatement {
+    QString sql;
+    QList<DbValue> args;
+};
+RegisterStatement registerStatement(const RegisterQuery& query);
 
 // One transaction, or nothing (also without an open file or when the look-up fails).
 std::optional<Txn> transaction(const AppStore& store, qint64 id);

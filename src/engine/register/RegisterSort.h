@@ -5,7 +5,11 @@
 #include <QList>
 #include <QSet>
 
+#include <optional>
+
 namespace vesmor {
+
+class RegisterRows;
 
 // The register's sort keys. View state only: never stored in the file or the preferences.
 enum class RegisterSort { date, check, payee, category, tags, transfer, memo, account, amount };
@@ -17,8 +21,17 @@ enum class RegisterSort { date, check, payee, category, tags, transfer, memo, ac
 // check numbers also compare runs of digits by value, so 9 comes before 10.
 QList<qsizetype> registerOrder(const QList<Txn>& txns, RegisterSort key, bool ascending);
 
+// The same order for the compact rows a register view holds.
+QList<qsizetype> registerOrder(const RegisterRows& rows, RegisterSort key, bool ascending);
+
 // The rows themselves in that order.
 QList<Txn> sortRegisterRows(const QList<Txn>& txns, RegisterSort key, bool ascending);
+
+// The row under which the line between future and past rows is drawn: the upper row of the
+// first neighbouring pair of which one is dated after `today` and the other is not. Only in
+// date order (either way) and with two rows or more; nothing when every row is on one side.
+std::optional<qint64> futureBreakAfter(
+    const RegisterRows& rows, const QList<qsizetype>& order, RegisterSort key, const QString& today);
 
 // The stored transactions of a selection: scheduled occurrences (ids below 1) are left out.
 QSet<qint64> storedIDs(const QSet<qint64>& selection);

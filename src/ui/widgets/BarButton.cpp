@@ -2,18 +2,40 @@
 
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
+#include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 
 namespace vesmor {
 
 namespace {
 
-constexpr int pictureSide = 26;
 constexpr int gap = 1;
 constexpr int padding = 4;
+
+// The picture with a fifth of its colour, for a disabled button.
+QImage desaturated(const QImage& picture)
+{
+    static QHash<qint64, QImage> cache;
+    const auto cached = cache.constFind(picture.cacheKey());
+    if (cached != cache.constEnd())
+        return *cached;
+    QImage grey = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int luma = qGray(pixel);
+            const auto mix = [&](int channel) { return luma + (channel - luma) / 5; };
+            line[x] = qRgba(mix(qRed(pixel)), mix(qGreen(pixel)), mix(qBlue(pixel)), qAlpha(pixel));
+        }
+    }
+    cache.insert(picture.cacheKey(), grey);
+    return grey;
+}
 
 } // namespace
 
@@ -29,9 +51,22 @@ BarButton::BarButton(BarIcon icon, const QString& title, int minimumWidth, int l
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+BarButton::BarButton(const QString& glyph, const QString& title, int minimumWidth, QWidget* parent)
+    : BarButton(BarIcon::edit, title, minimumWidth, 1, parent)
+{
+    glyph_ = glyph;
+}
+
+void BarButton::setLook(const Look& look)
+{
+    look_ = look;
+    updateGeometry();
+    update();
+}
+
 QFont BarButton::captionFont() const
 {
-    return styledFont(font(), TextStyle::caption2);
+    return styledFont(font(), look_.caption);
 }
 
 QStringList BarButton::captionLines() const
@@ -62,7 +97,7 @@ QSize BarButton::sizeHint() const
     const QStringList lines = captionLines();
     for (const QString& line : lines)
         width = qMax(width, metrics.horizontalAdvance(line) + 4);
-    const int height = padding + pictureSide + gap + metrics.height() * int(lines.size()) + padding;
+    const int height = padding + look_.pictureSide + gap + metrics.height() * int(lines.size()) + padding;
     return QSize(width + 2 * padding, height);
 }
 
@@ -108,16 +143,27 @@ void BarButton::paintEvent(QPaintEvent*)
     }
     if (ThemePaint::showsFocus(this))
         ThemePaint::drawFocusRing(painter, QRectF(rect()), palette());
-    const QImage& picture = BarIcons::image(icon_);
-    const QRectF frame((width() - pictureSide) / 2.0, padding, pictureSide, pictureSide);
-    painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-    if (!picture.isNull())
-        painter.drawImage(frame, picture);
-    painter.setOpacity(1.0);
+    const int side = look_.pictureSide;
+    const QRectF frame((width() - side) / 2.0, padding, side, side);
+    if (!glyph_.isEmpty()) {
+        // A line picture is drawn smaller than a colour one, in the caption's colour.
+        const double glyphSide = side * 0.65;
+        Glyphs::paint(painter,
+            frame.adjusted((side - glyphSide) / 2, (side - glyphSide) / 2, -(side - glyphSide) / 2,
+                -(side - glyphSide) / 2),
+            glyph_, ink);
+    } else {
+        const QImage& picture = BarIcons::image(icon_);
+        painter.setOpacity(isEnabled() ? 1.0 : look_.disabledOpacity);
+        if (!picture.isNull())
+            painter.drawImage(
+                frame, isEnabled() || !look_.desaturateDisabled ? picture : desaturated(picture));
+        painter.setOpacity(1.0);
+    }
     painter.setFont(captionFont());
     painter.setPen(ink);
     const QFontMetrics metrics(captionFont());
-    int top = padding + pictureSide + gap;
+    int top = padding + look_.pictureSide + gap;
     for (const QString& line : captionLines()) {
         painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop, line);
         top += metrics.height();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/BarIcons.h"
+#include "widgets/Typography.h"
 
 #include <QAbstractButton>
 
@@ -13,6 +14,18 @@ class BarButton : public QAbstractButton {
 public:
     // `minimumWidth` is the least width of the label; `lines` the most lines of the caption.
     BarButton(BarIcon icon, const QString& title, int minimumWidth, int lines, QWidget* parent = nullptr);
+    // A button whose picture is a line glyph, drawn in the colour of its caption.
+    BarButton(const QString& glyph, const QString& title, int minimumWidth, QWidget* parent = nullptr);
+
+    // How large the picture is, the caption's style, and how a disabled button fades (the
+    // register's footer shows larger pictures, greyed out when disabled).
+    struct Look {
+        int pictureSide = 26;
+        TextStyle caption = TextStyle::caption2;
+        double disabledOpacity = 0.4;
+        bool desaturateDisabled = false;
+    };
+    void setLook(const Look& look);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -27,7 +40,9 @@ private:
     QFont captionFont() const;
     QStringList captionLines() const;
 
-    BarIcon icon_;
+    BarIcon icon_ = BarIcon::edit;
+    QString glyph_;
+    Look look_;
     int minimumWidth_;
     int lines_;
     bool hovered_ = false;

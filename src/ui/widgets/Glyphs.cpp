@@ -208,6 +208,28 @@ const QHash<QString, QString>& sources()
                            R"(<path stroke="#ffffff" stroke-width="2" d="M9.2 9.4 A2.9 2.9 0 1 1 13.2 12.1)"
                            R"( C12.4 12.5 12 13 12 13.9"/>)"
                            R"(<circle cx="12" cy="17" r="1.2" fill="#ffffff" stroke="none"/>)")},
+        // The register's row marks, sort chevron and footer pictures.
+        {QStringLiteral("clock"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M12 6.8 V12 L15.6 14.2"/>)")},
+        {QStringLiteral("paperclip"),
+            QStringLiteral(R"(<path d="M16.5 7.5 L8.6 15.4 A1.9 1.9 0 0 0 11.3 18.1 L19.2 10.2)"
+                           R"( A3.8 3.8 0 0 0 13.8 4.8 L5.6 13 A5.7 5.7 0 0 0 13.7 21 L20 14.7"/>)")},
+        {QStringLiteral("checkmark.square.fill"),
+            QStringLiteral(
+                R"(<rect x="3" y="3" width="18" height="18" rx="4" fill="C" stroke="none"/>)"
+                R"(<path stroke="#ffffff" stroke-width="2.3" d="M7.3 12.3 L10.5 15.4 L16.7 8.8"/>)")},
+        {QStringLiteral("square"),
+            QStringLiteral(R"(<rect x="3.8" y="3.8" width="16.4" height="16.4" rx="3.6"/>)")},
+        {QStringLiteral("circle"), QStringLiteral(R"(<circle cx="12" cy="12" r="8.6"/>)")},
+        {QStringLiteral("chevron.up"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 15 L12 7.5 L19.5 15"/>)")},
+        {QStringLiteral("xmark.circle.fill"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"
+                R"(<path stroke="#ffffff" stroke-width="2.1" d="M8.5 8.5 L15.5 15.5 M15.5 8.5 L8.5 15.5"/>)")},
+        {QStringLiteral("arrow.right.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16 M12.5 8.3 L16.2 12 L12.5 15.7"/>)")},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
+#include "register/RegisterPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -16,10 +17,7 @@ QWidget* home(ContentView&, const OnOpen&)
 
 QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
 {
-    if (!accountID)
-        return new PlaceholderPage(QStringLiteral("All Transactions"));
-    const std::optional<Account> account = window.store().account(*accountID);
-    return new PlaceholderPage(account ? account->name : QStringLiteral("Account"));
+    return new RegisterPage(window.store(), accountID);
 }
 
 QWidget* budget(ContentView& window)

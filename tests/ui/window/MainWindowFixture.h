@@ -1,6 +1,8 @@
 #pragma once
 
+#include "register/RegisterView.h"
 #include "store/AppStore.h"
+#include "support/MessageBoxButtons.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 #include "themes/ThemeStore.h"
@@ -55,8 +57,8 @@ protected:
 
     static MainArea& area(const ContentView& window) { return *MainArea::of(window); }
 
-    // The title of the page the window shows: a placeholder's, or the text of a page's title
-    // label (named "pageTitle"); "" for a page without either.
+    // The title of the page the window shows: a placeholder's, the text of a page's title label
+    // (named "pageTitle"), or the name of the account whose register it shows; "" otherwise.
     static QString shownTitle(const ContentView& window)
     {
         QWidget* page = area(window).router()->page();
@@ -66,22 +68,22 @@ protected:
             return placeholder->title();
         if (auto* title = page ? page->findChild<QLabel*>(QStringLiteral("pageTitle")) : nullptr)
             return title->text();
+        // An account page is known by the register it shows.
+        if (auto* shown = page ? page->findChild<RegisterView*>() : nullptr) {
+            if (!shown->accountID())
+                return QStringLiteral("All Transactions");
+            const std::optional<Account> account = shown->store().account(*shown->accountID());
+            return account ? account->name : QStringLiteral("Account");
+        }
         return {};
     }
 
     // Presses the button with this text in a message box.
     static bool press(QMessageBox* box, const QString& text)
     {
-        if (!box)
-            return false;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == text) {
-                button->click();
-                settle();
-                return true;
-            }
-        }
-        return false;
+        const bool clicked = clickButton(box, text);
+        settle();
+        return clicked;
     }
 
     ScratchSettings scratch;

@@ -1,0 +1,50 @@
+#include "accounts/AccountSummary.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "store/AppStore.h"
+
+namespace vesmor {
+
+AccountSummary accountSummary(const AppStore& store, qint64 accountID)
+{
+    AccountSummary summary;
+    Database* db = store.db();
+    if (!db)
+        return summary;
+    const QString today = DateUtil::todayISO();
+    const QString monthStart = today.left(7) + QStringLiteral("-01");
+    // The strip is a glance at the account: a figure that cannot be read shows as 0 and says
+    // nothing, and the other figures still show.
+    try {
+        summary.clearedCents
+            = db->query<qint64>(QStringLiteral("SELECT COALESCE(SUM(amount_cents), 0) FROM "
+                                               "transactions\n"
+                                               "WHERE account_id = ? AND cleared IN ('*', "
+                                               "'X') AND date <= ?"),
+                    {accountID, today}, [](const Database::Row& row) { return row.int64(0); })
+                  .value(0);
+    } catch (const UserError&) {
+        summary.clearedCents = 0;
+    }
+    try {
+        const QList<std::pair<qint64, qint64>> flows = db->query(
+            QStringLiteral(
+                "SELECT COALESCE(SUM(CASE WHEN amount_cents > 0 THEN amount_cents ELSE 0 END), 0),\n"
+                "       COALESCE(SUM(CASE WHEN amount_cents < 0 THEN -amount_cents ELSE 0 END), 0)\n"
+                "FROM transactions WHERE account_id = ? AND date >= ? AND date <= ?"),
+            {accountID, monthStart, today}, [](const Database::Row& row) {
+                return std::pair {row.int64(0), row.int64(1)};
+            });
+        if (!flows.isEmpty()) {
+            summary.inCents = flows.first().first;
+            summary.outCents = flows.first().second;
+        }
+    } catch (const UserError&) {
+        summary.inCents = 0;
+        summary.outCents = 0;
+    }
+    return summary;
+}
+
+} // namespace vesmor

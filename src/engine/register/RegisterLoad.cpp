@@ -1,0 +1,107 @@
+#include "register/RegisterLoad.h"
+
+#include "editor/TransactionLookups.h"
+#include "register/CategoryFilter.h"
+#include "register/RegisterQueries.h"
+#include "store/AppStore.h"
+
+namespace vesmor {
+
+RegisterFilters RegisterFilters::initial(const QDate& today)
+{
+    RegisterFilters filters;
+    filters.customTo = today;
+    filters.customFrom = today.addYears(-1).isValid() ? today.addYears(-1) : today;
+    return filters;
+}
+
+QString RegisterFilters::key() const
+{
+    return QStringList {DateOptions::rawValue(dateOption), customFrom.toString(Qt::ISODate),
+        customTo.toString(Qt::ISODate), TxnTypeFilters::rawValue(type), StatusFilters::rawValue(status),
+        ScopeChoices::rawValue(scope)}
+        .join(QLatin1Char('|'));
+}
+
+bool RegisterFilters::active(bool allAccounts) const
+{
+    return dateOption != DateOption::all || type != TxnTypeFilter::any || status != StatusFilter::any
+        || (allAccounts && scope != ScopeChoice::banking);
+}
+
+void RegisterFilters::clear()
+{
+    dateOption = DateOption::all;
+    type = TxnTypeFilter::any;
+    status = StatusFilter::any;
+    scope = ScopeChoice::banking;
+}
+
+QString registerLoadKey(const RegisterSource& source, int revision, const RegisterFilters& filters)
+{
+    return QStringList {source.search, QString::number(revision), filters.key(),
+        source.categoryPath.join(QLatin1Char(':')),
+        source.reconciling ? source.reconciling->statementISO : QString()}
+        .join(QLatin1Char('|'));
+}
+
+RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
+    RegisterBalances& balances, const QDateTime& now)
+{
+    const DayBounds bounds
+        = DateOptions::bounds(filters.dateOption, filters.customFrom, filters.customTo, now);
+    RegisterQuery query;
+    query.accountID = source.accountID;
+    query.search = source.search;
+    query.from = bounds.from;
+    query.to = bounds.to;
+    query.type = filters.type;
+    query.status = filters.status;
+
+    RegisterLoad load;
+    if (source.accountID) {
+        const QString key = QStringLiteral("%1|%2").arg(*source.accountID).arg(store.revision());
+        if (key != balances.key) {
+            balances.byID = runningBalances(store, *source.accountID);
+            balances.key = key;
+        }
+        // A search word can match a running balance.
+        query.balances = balances.byID;
+        load.showBalance = true;
+    } else {
+        query.kinds = ScopeChoices::kinds(filters.scope);
+    }
+
+    load.rows = registerRows(store, query);
+    filterTransactions(store, load.rows, source.categoryPath);
+    if (source.reconciling) {
+        const QString statement = source.reconciling->statementISO;
+        load.rows.retain([&](qsizetype row) {
+            return load.rows.text(row, RegisterRows::Text::cleared) != QStringLiteral("X")
+                && load.rows.text(row, RegisterRows::Text::date) <= statement;
+        });
+    }
+    return load;
+}
+
+bool showsOccurrences(const RegisterSource& source, const RegisterFilters& filters)
+{
+    return source.accountID && source.search.isEmpty() && source.categoryPath.isEmpty()
+        && filters.status == StatusFilter::any && filters.type != TxnTypeFilter::transfers
+        && !source.reconciling;
+}
+
+bool keepsOccurrence(const Txn& occurrence, const DayBounds& bounds, TxnTypeFilter type)
+{
+    if (bounds.from && occurrence.date < *bounds.from)
+        return false;
+    if (bounds.to && occurrence.date > *bounds.to)
+        return false;
+    if (type == TxnTypeFilter::payments && occurrence.amountCents >= 0)
+        return false;
+    if (type == TxnTypeFilter::deposits && occurrence.amountCents <= 0)
+        return false;
+    return true;
+}
+
+} // namespace vesmor

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/Models.h"
+#include "database/Database.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+namespace vesmor {
+
+class AppStore;
+struct RegisterQuery;
+
+// The distinct texts of one column of a register, each kept once: rows hold their numbers.
+// A register repeats the same payees, categories, days and account names many times, so a
+// 100,000-row list holds a few thousand texts instead of a million.
+class TextPool {
+public:
+    TextPool();
+
+    // The number of the text, adding it on first sight.
+    quint32 intern(QByteArrayView utf8);
+    quint32 intern(const QString& text);
+    const QString& text(quint32 number) const { return texts_.at(number); }
+    qsizetype size() const { return texts_.size(); }
+
+private:
+    QList<QString> texts_;
+    // Owned UTF-8 bytes of every text, the keys of the index; a QByteArray's bytes never move.
+    QList<QByteArray> bytes_;
+    std::unordered_map<std::string_view, quint32> index_;
+    // Neighbouring rows often share a text: the last one is checked before the index.
+    quint32 last_ = 0;
+};
+
+// The rows of a register in load order: compact records whose texts live in pools, one per
+// column, so that loading, sorting and filtering 100,000 rows touch little memory. A full
+// row (`Txn`) is made on demand for the rows that are drawn or acted on.
+class RegisterRows {
+public:
+    enum class Text : int {
+        accountName,
+        date,
+        checkNo,
+        payee,
+        memo,
+        category,
+        tag,
+        transferAccount,
+        cleared
+    };
+    static constexpr int textCount = 9;
+
+    struct Record {
+        qint64 id = 0;
+        qint64 accountID = 0;
+        qint64 amountCents = 0;
+        quint32 text[textCount] = {};
+        int splitCount = 0;
+    };
+
+    RegisterRows();
+
+    qsizetype size() const { return records_.size(); }
+    bool isEmpty() const { return records_.isEmpty(); }
+    const Record& record(qsizetype row) const { return records_.at(row); }
+    qint64 id(qsizetype row) const { return records_.at(row).id; }
+    qint64 amountCents(qsizetype row) const { return records_.at(row).amountCents; }
+    int splitCount(qsizetype row) const { return records_.at(row).splitCount; }
+    const QString& text(qsizetype row, Text column) const
+    {
+        return pools_->at(int(column)).text(records_.at(row).text[int(column)]);
+    }
+    // The number of a row's text in its column's pool; equal numbers are equal texts.
+    quint32 textNumber(qsizetype row, Text column) const { return records_.at(row).text[int(column)]; }
+    const TextPool& pool(Text column) const { return pools_->at(int(column)); }
+
+    Txn txn(qsizetype row) const;
+    QList<Txn> toList() const;
+
+    void reserve(qsizetype rows) { records_.reserve(rows); }
+    void append(const Txn& row);
+    // Appends the current row of a register query (see RegisterQueries) without a copy of the
+    // texts it shares with earlier rows.
+    void appendQueryRow(const Database::Row& row);
+    // Keeps the rows for which `keep(row)` holds, in order.
+    template<class Keep> void retain(Keep keep);
+
+private:
+    // Shared by copies: the pools only grow, so an older copy's numbers stay valid.
+    std::shared_ptr<QList<TextPool>> pools_;
+    QList<Record> records_;
+};
+
+template<class Keep> void RegisterRows::retain(Keep keep)
+{
+    QList<Record> kept;
+    kept.reserve(records_.size());
+    for (qsizetype row = 0; row < records_.size(); ++row) {
+        if (keep(row))
+            kept.append(records_.at(row));
+    }
+    records_ = std::move(kept);
+}
+
+// The register's rows, exactly those (and in that order) that `transactions` gives for the
+// same query, in compact form. A failing query sets the error message and gives no rows.
+RegisterRows registerRows(AppStore& store, const RegisterQuery& query);
+
+} // namespace vesmor
+
+Q_DECLARE_TYPEINFO(vesmor::RegisterRows::Record, Q_PRIMITIVE_TYPE);

@@ -1,0 +1,143 @@
+#include "register/RegisterTexts.h"
+
+#include "core/Money.h"
+
+#include <QStringList>
+
+namespace vesmor::RegisterTexts {
+
+AmountTitles amountTitles(std::optional<AccountKind> kind)
+{
+    if (!kind)
+        return {QStringLiteral("Payment"), QStringLiteral("Deposit")};
+    switch (*kind) {
+    case AccountKind::creditCard:
+    case AccountKind::lineOfCredit:
+    case AccountKind::liability:
+    case AccountKind::loanAuto:
+    case AccountKind::loanCommercial:
+    case AccountKind::loanConstruction:
+    case AccountKind::loanConsumer:
+    case AccountKind::loanHomeEquity:
+    case AccountKind::loan:
+    case AccountKind::loanMilitary:
+    case AccountKind::mortgage:
+    case AccountKind::loanSMB:
+    case AccountKind::loanStudent:
+        return {QStringLiteral("Charge"), QStringLiteral("Payment")};
+    case AccountKind::asset:
+        return {QStringLiteral("Decrease"), QStringLiteral("Increase")};
+    default:
+        return {QStringLiteral("Payment"), QStringLiteral("Deposit")};
+    }
+}
+
+QString countText(int storedRows, qint64 storedTotal)
+{
+    return QStringLiteral("%1 items (%2)").arg(storedRows).arg(Money::format(storedTotal));
+}
+
+QString countText(int storedRows, qint64 selectedCents, int selectedCount)
+{
+    return QStringLiteral("%1 items (%2 selected %3)")
+        .arg(storedRows)
+        .arg(selectedCount)
+        .arg(Money::format(selectedCents));
+}
+
+QString spokenSummary(const Txn& row, std::optional<qint64> balance)
+{
+    QStringList parts {row.displayDate()};
+    if (!row.payee.isEmpty())
+        parts << row.payee;
+    if (row.splitCount > 0)
+        parts << QStringLiteral("split transaction");
+    else if (!row.transferAccount.isEmpty())
+        parts << QStringLiteral("transfer to ") + row.transferAccount;
+    else if (!row.category.isEmpty())
+        parts << row.category;
+    parts << (row.amountCents < 0 ? QStringLiteral("payment ") + Money::format(-row.amountCents)
+                                  : QStringLiteral("deposit ") + Money::format(row.amountCents));
+    if (!row.checkNo.isEmpty())
+        parts << QStringLiteral("check ") + row.checkNo;
+    if (row.cleared == QStringLiteral("X"))
+        parts << QStringLiteral("reconciled");
+    else if (row.cleared == QStringLiteral("*"))
+        parts << QStringLiteral("cleared");
+    else if (row.cleared == QStringLiteral("S"))
+        parts << QStringLiteral("scheduled");
+    else
+        parts << QStringLiteral("not cleared");
+    if (balance)
+        parts << QStringLiteral("balance ") + Money::format(*balance);
+    if (!row.memo.isEmpty())
+        parts << QStringLiteral("memo ") + row.memo;
+    if (!row.tag.isEmpty())
+        parts << QStringLiteral("tag ") + row.tag;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString editTitle(int selectedCount)
+{
+    return selectedCount < 2 ? QStringLiteral("Edit Transaction")
+                             : QStringLiteral("Edit %1 Transactions…").arg(selectedCount);
+}
+
+QString duplicateTitle(int storedCount)
+{
+    return storedCount < 2 ? QStringLiteral("Duplicate Transaction")
+                           : QStringLiteral("Duplicate %1 Transactions").arg(storedCount);
+}
+
+QString statusMenuTitle(int selectedCount)
+{
+    return selectedCount > 1 ? QStringLiteral("Set Status of Selected Transactions to")
+                             : QStringLiteral("Set Status of Selected Transaction to");
+}
+
+QString deleteTitle(int count)
+{
+    return count < 2 ? QStringLiteral("Delete this transaction?")
+                     : QStringLiteral("Delete %1 transactions?").arg(count);
+}
+
+QString deleteButton(int count)
+{
+    return count < 2 ? QStringLiteral("Delete") : QStringLiteral("Delete %1 Transactions").arg(count);
+}
+
+QString deleteMessage(int count, int reconciled, int transfers)
+{
+    QString message;
+    if (reconciled == 1) {
+        message = QStringLiteral("This transaction is reconciled; deleting it puts the account out of "
+                                 "balance with its statement. ");
+    } else if (reconciled > 1) {
+        message = QStringLiteral("%1 of these are reconciled; deleting them puts the account out of balance "
+                                 "with its statement. ")
+                      .arg(reconciled);
+    }
+    if (transfers > 0 && count < 2) {
+        message += QStringLiteral(
+            "This is a transfer. The matching entry in the other account will be deleted too. This cannot be "
+            "undone.");
+    } else if (transfers > 0) {
+        message
+            += QStringLiteral("%1 of these are transfers. The matching entries in the other accounts will be "
+                              "deleted too. This cannot be undone.")
+                   .arg(transfers);
+    } else {
+        message += QStringLiteral("This cannot be undone.");
+    }
+    return message;
+}
+
+QString massEditStatus(int changed, int skipped)
+{
+    QString status = QStringLiteral("Changed %1 transactions.").arg(changed);
+    if (skipped >= 1)
+        status += QStringLiteral(" Skipped %1 that can't transfer to their own account.").arg(skipped);
+    return status;
+}
+
+} // namespace vesmor::RegisterTexts

@@ -1,0 +1,119 @@
+#include "register/RegisterFilterBar.h"
+
+#include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/DateFilterMenu.h"
+#include "widgets/Glyphs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vesmor {
+
+namespace {
+
+template<class Values, class Raw>
+QComboBox* picker(const QString& title, int width, const Values& values, Raw raw, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName(title);
+    box->setToolTip(title);
+    box->setFixedWidth(width);
+    for (const auto& value : values)
+        box->addItem(raw(value), int(value));
+    return box;
+}
+
+} // namespace
+
+RegisterFilterBar::RegisterFilterBar(bool allAccounts, const RegisterFilters& filters, QWidget* parent)
+    : QWidget(parent)
+    , allAccounts_(allAccounts)
+    , filters_(filters)
+    , dateMenu_(new DateFilterMenu(this))
+    , type_(picker(
+          QStringLiteral("Transaction type"), 130, TxnTypeFilters::all(), TxnTypeFilters::rawValue, this))
+    , status_(
+          picker(QStringLiteral("Cleared status"), 130, StatusFilters::all(), StatusFilters::rawValue, this))
+    , clear_(new QPushButton(QStringLiteral("Clear Filters"), this))
+    , count_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("registerFilterBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    row->addWidget(dateMenu_);
+    row->addWidget(type_);
+    row->addWidget(status_);
+    if (allAccounts_) {
+        scope_ = picker(
+            QStringLiteral("Accounts included"), 190, ScopeChoices::all(), ScopeChoices::rawValue, this);
+        row->addWidget(scope_);
+    }
+    clear_->setObjectName(QStringLiteral("clearFilters"));
+    clear_->setFlat(true);
+    row->addWidget(clear_);
+    row->addStretch(1);
+    count_->setObjectName(QStringLiteral("registerCount"));
+    setTextRole(count_, TextRole::secondary);
+    row->addWidget(count_);
+
+    connect(dateMenu_, &DateFilterMenu::changed, this, [this] {
+        filters_.dateOption = dateMenu_->option();
+        filters_.customFrom = dateMenu_->from();
+        filters_.customTo = dateMenu_->to();
+        changed();
+    });
+    connect(type_, &QComboBox::activated, this, [this](int index) {
+        filters_.type = TxnTypeFilter(type_->itemData(index).toInt());
+        changed();
+    });
+    connect(status_, &QComboBox::activated, this, [this](int index) {
+        filters_.status = StatusFilter(status_->itemData(index).toInt());
+        changed();
+    });
+    if (scope_) {
+        connect(scope_, &QComboBox::activated, this, [this](int index) {
+            filters_.scope = ScopeChoice(scope_->itemData(index).toInt());
+            changed();
+        });
+    }
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        filters_.clear();
+        changed();
+    });
+    const auto paintClearIcon = [this](const Theme& theme) {
+        clear_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("xmark.circle.fill"),
+            ThemePaint::secondaryText(theme, palette()), 14, devicePixelRatioF())));
+    };
+    onThemeRestyle(this, paintClearIcon);
+    paintClearIcon(ThemeStore::shared().effective());
+    showFilters();
+}
+
+void RegisterFilterBar::setCountText(const QString& text)
+{
+    count_->setText(text);
+}
+
+void RegisterFilterBar::changed()
+{
+    showFilters();
+    Q_EMIT filtersChanged();
+}
+
+void RegisterFilterBar::showFilters()
+{
+    dateMenu_->setValues(filters_.dateOption, filters_.customFrom, filters_.customTo);
+    type_->setCurrentIndex(type_->findData(int(filters_.type)));
+    status_->setCurrentIndex(status_->findData(int(filters_.status)));
+    if (scope_)
+        scope_->setCurrentIndex(scope_->findData(int(filters_.scope)));
+    clear_->setVisible(filters_.active(allAccounts_));
+}
+
+} // namespace vesmor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace vesmor {
+
+class BarButton;
+
+// The bar under a register's rows: its most used commands as large labelled buttons, and,
+// while several rows are selected, how many stored transactions are selected and their total.
+class RegisterFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit RegisterFooter(QWidget* parent = nullptr);
+
+    BarButton* edit() const { return edit_; }
+    BarButton* split() const { return split_; }
+    BarButton* reconcile() const { return reconcile_; }
+    BarButton* newTransaction() const { return new_; }
+    BarButton* schedule() const { return schedule_; }
+    BarButton* paid() const { return paid_; }
+    BarButton* print() const { return print_; }
+    BarButton* remove() const { return delete_; }
+    QWidget* selectionTotal() const { return total_; }
+
+    // Shows the selection total for `count` stored rows summing to `cents`; hides it otherwise.
+    void showSelectionTotal(bool shown, int count, qint64 cents);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BarButton* edit_;
+    BarButton* split_;
+    BarButton* reconcile_;
+    BarButton* new_;
+    BarButton* schedule_;
+    BarButton* paid_;
+    BarButton* print_;
+    BarButton* delete_;
+    QWidget* total_;
+    QLabel* totalCount_;
+    QLabel* totalAmount_;
+};
+
+} // namespace vesmor

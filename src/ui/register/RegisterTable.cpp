@@ -1,0 +1,270 @@
+#include "register/RegisterTable.h"
+
+#include "register/RegisterDelegate.h"
+#include "register/RegisterHeader.h"
+#include "register/RegisterModel.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace vesmor {
+
+namespace {
+
+// What a section holds beyond its column's width: the room after the cell, and before the
+// first and after the last cell of a row.
+int sectionExtra(int section, int count)
+{
+    if (section == 0)
+        return RegisterColumns::inset + RegisterColumns::spacing;
+    if (section == count - 1)
+        return RegisterColumns::inset;
+    return RegisterColumns::spacing;
+}
+
+// The table as a whole never gets narrower than its columns need plus this much.
+constexpr int trailingRoom = 20;
+
+} // namespace
+
+RegisterTable::RegisterTable(RegisterModel& model, QWidget* parent)
+    : QTableView(parent)
+    , model_(model)
+    , header_(new RegisterHeader(model, this))
+{
+    setObjectName(QStringLiteral("registerTable"));
+    setHorizontalHeader(header_);
+    setModel(&model_);
+    setItemDelegate(new RegisterDelegate(model_, this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    // The table draws its own focus ring, in the theme's accent.
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(RegisterDelegate::rowHeight(font()));
+    header_->setMinimumSectionSize(int(ColumnLayout::minimumWidth) + RegisterColumns::spacing);
+    header_->setStretchLastSection(false);
+    connect(header_, &QHeaderView::sectionResized, this, &RegisterTable::sectionDragged);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &RegisterTable::applyColumnWidths);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { setEditorHeight(editorHeight_); });
+}
+
+void RegisterTable::setColumnLayout(const ColumnLayout& layout)
+{
+    layout_ = layout;
+    applyColumnWidths();
+}
+
+void RegisterTable::applyColumnWidths()
+{
+    const int count = model_.columnCount();
+    if (count == 0)
+        return;
+    applyingWidths_ = true;
+    QList<int> widths;
+    int total = trailingRoom;
+    int memo = -1;
+    for (int section = 0; section < count; ++section) {
+        const RegisterColumn column = model_.column(section);
+        const int width = column == RegisterColumn::icon
+            ? RegisterColumns::iconWidth
+            : int(std::lround(layout_.w(RegisterColumns::key(column))));
+        widths << width + sectionExtra(section, count);
+        total += widths.last();
+        if (column == RegisterColumn::memo)
+            memo = section;
+    }
+    // The memo takes whatever the window has left; the last column keeps the trailing room.
+    const int spare = viewport()->width() - total;
+    if (memo >= 0 && spare > 0)
+        widths[memo] += spare;
+    widths.last() += trailingRoom;
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (int section = 0; section < count; ++section)
+        header_->resizeSection(section, widths.at(section));
+    applyingWidths_ = false;
+}
+
+void RegisterTable::sectionDragged(int section, int, int newSize)
+{
+    if (applyingWidths_ || section == 0 || section >= model_.columnCount())
+        return;
+    const int count = model_.columnCount();
+    int width = newSize - sectionExtra(section, count);
+    if (section == count - 1)
+        width -= trailingRoom;
+    layout_.set(RegisterColumns::key(model_.column(section)), width);
+    applyColumnWidths();
+    Q_EMIT columnLayoutChanged();
+}
+
+void RegisterTable::setEditorHeight(int height)
+{
+    editorHeight_ = height;
+    const int row = model_.editorRow();
+    if (row >= 0 && height > 0)
+        verticalHeader()->resizeSection(row, height);
+}
+
+void RegisterTable::setEditing(bool editing)
+{
+    editing_ = editing;
+    viewport()->update();
+}
+
+void RegisterTable::revealRow(int row, bool centre)
+{
+    if (row < 0 || row >= model_.rowCount())
+        return;
+    scrollTo(model_.index(row, 0),
+        centre ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+}
+
+void RegisterTable::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = event->position().toPoint();
+    pressPoint_ = point;
+    pressRow_ = -1;
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const int row = rowAtPoint(point);
+    if (row >= 0 && model_.kind(row) != RegisterModel::Kind::editor) {
+        pressRow_ = row;
+        Q_EMIT rowClicked(row, event->modifiers(), point);
+    }
+    event->accept();
+}
+
+void RegisterTable::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && pressRow_ >= 0
+        && (event->position().toPoint() - pressPoint_).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        const int row = pressRow_;
+        pressRow_ = -1;
+        Q_EMIT dragRequested(row);
+    }
+    event->accept();
+}
+
+void RegisterTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    pressRow_ = -1;
+    event->accept();
+}
+
+void RegisterTable::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int row = rowAtPoint(point);
+    if (row >= 0)
+        Q_EMIT rowDoubleClicked(row, point);
+    event->accept();
+}
+
+void RegisterTable::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The row under the pointer becomes current before the menu opens; below the last row the
+    // selection stays as it is.
+    const int row = event->reason() == QContextMenuEvent::Mouse ? rowAtPoint(event->pos()) : -1;
+    setFocus(Qt::PopupFocusReason);
+    Q_EMIT contextMenuAt(row, event->globalPos());
+    event->accept();
+}
+
+void RegisterTable::keyPressEvent(QKeyEvent* event)
+{
+    if (editing_) {
+        event->ignore();
+        return;
+    }
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Down:
+        Q_EMIT moveRequested(+1, shift);
+        break;
+    case Qt::Key_Up:
+        Q_EMIT moveRequested(-1, shift);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT editRequested();
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        Q_EMIT deleteRequested();
+        break;
+    default:
+        // Page keys, Home and End scroll the list as usual.
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void RegisterTable::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!hasFocus() || editing_)
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(ThemePaint::accent(ThemeStore::shared().effective(), palette()), 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 2, 2);
+}
+
+void RegisterTable::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void RegisterTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Moved pixels would carry the focus ring along: it is drawn afresh.
+    if (hasFocus() && !editing_)
+        viewport()->update();
+}
+
+void RegisterTable::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void RegisterTable::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace vesmor

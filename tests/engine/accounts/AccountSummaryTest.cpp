@@ -1,0 +1,48 @@
+#include "accounts/AccountSummary.h"
+
+#include "store/AppStore.h"
+
+#include "support/FixedClock.h"
+#include "support/LedgerRows.h"
+#include "support/StoreFixture.h"
+
+using namespace vesmor;
+
+namespace {
+
+class AccountSummaryTest : public test::StoreFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+
+    void add(qint64 account, const QString& date, qint64 cents, const QString& cleared = {})
+    {
+        test::addRow(*store->db(), {.account = account, .date = date, .cents = cents, .cleared = cleared});
+    }
+};
+
+TEST_F(AccountSummaryTest, ClearedBalanceAndTheMonthsMoneyInAndOut)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 other = makeAccount("Other");
+    add(checking, "2024-04-30", -10000, "X");
+    add(checking, "2024-05-01", 2000, "*"); // the first of the month counts
+    add(checking, "2024-05-10", -5000); // not cleared
+    add(checking, "2024-05-15", -300, "*"); // today counts
+    add(checking, "2024-05-16", 99999, "*"); // tomorrow counts nowhere
+    add(other, "2024-05-02", 777, "*");
+    EXPECT_EQ(accountSummary(*store, checking), (AccountSummary {-8300, 2000, 5300}));
+    EXPECT_EQ(accountSummary(*store, other), (AccountSummary {777, 777, 0}));
+}
+
+TEST_F(AccountSummaryTest, WithoutAFileOrWithFailingStatementsTheFiguresAreZero)
+{
+    const qint64 checking = makeAccount("Checking");
+    add(checking, "2024-05-01", -100, "*");
+    sql("ALTER TABLE transactions RENAME TO gone");
+    EXPECT_EQ(accountSummary(*store, checking), AccountSummary {});
+    EXPECT_EQ(store->errorMessage(), std::nullopt);
+    store->setDatabase(nullptr);
+    EXPECT_EQ(accountSummary(*store, checking), AccountSummary {});
+}
+
+} // namespace

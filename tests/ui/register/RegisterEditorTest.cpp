@@ -1,0 +1,130 @@
+#include "RegisterFixture.h"
+
+#include "editor/CalcField.h"
+#include "editor/CategoryField.h"
+#include "editor/InlineEditor.h"
+#include "themes/ChromeSignals.h"
+
+#include <QLineEdit>
+
+using namespace vesmor;
+
+namespace {
+
+// The inline editor inside the register: where it opens, what its saving and cancelling do to
+// the list, and that an open edit is never dropped by a new one.
+class RegisterEditorTest : public test::RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        checking = makeAccount("Checking");
+        older = add({.account = checking, .date = "2025-04-01", .cents = -100, .payee = "Grocer"});
+        newer = add({.account = checking, .date = "2025-04-02", .cents = -200, .payee = "Baker"});
+    }
+
+    InlineEditor* editor() { return view->editor(); }
+
+    // Typing that replaces what the field showed.
+    void retype(QLineEdit* field, const QString& text)
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        settle();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        settle();
+    }
+    void typePayee(const QString& payee) { retype(editor()->payeeField()->lineEdit(), payee); }
+
+    qint64 checking = 0;
+    qint64 older = 0;
+    qint64 newer = 0;
+};
+
+TEST_F(RegisterEditorTest, ReturnEditsTheRowInItsPlaceAndSavingStoresAndCloses)
+{
+    open(checking);
+    click(older);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(editor());
+    const int row = model().rowOf(older);
+    EXPECT_EQ(model().editorRow(), row);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->geometry().top(), table().rowViewportPosition(row));
+    EXPECT_EQ(table().rowHeight(row), editor()->height());
+
+    typePayee("Greengrocer");
+    editor()->save();
+    settle();
+    EXPECT_FALSE(editor());
+    EXPECT_FALSE(view->editTarget());
+    EXPECT_EQ(model().editorRow(), -1);
+    waitForLoad();
+    EXPECT_EQ(model().txn(model().rowOf(older)).payee, "Greengrocer");
+}
+
+TEST_F(RegisterEditorTest, ANewTransactionOpensAboveTheCurrentRowAndCancellingLeavesNothing)
+{
+    open(checking);
+    click(older);
+    ASSERT_TRUE(view->newTransaction());
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->draft().id);
+    EXPECT_EQ(editor()->draft().accountID, checking);
+    EXPECT_EQ(model().editorRow(), model().rowOf(older) - 1);
+
+    QTest::keyClick(editor()->memoField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM transactions")), 2);
+}
+
+// An edit that cannot be saved stays open with the typing; a new transaction, a paste or
+// another row's editor is refused instead of dropping it. One that can be saved is saved first.
+TEST_F(RegisterEditorTest, AnOpenEditIsSavedFirstOrKeptWithItsTyping)
+{
+    open(checking);
+    click(older);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(editor());
+    retype(editor()->paymentField(), "abc");
+    EXPECT_FALSE(view->newTransaction());
+    EXPECT_FALSE(view->openEditor(EditTarget {}));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->paymentField()->text(), "abc");
+    EXPECT_FALSE(editor()->errorText().isEmpty());
+
+    // A click on another row saves the edit, and here fails to: the edit stays.
+    click(newer);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->draft().id, older);
+
+    retype(editor()->paymentField(), "3.00");
+    ASSERT_TRUE(view->newTransaction());
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->draft().id);
+    waitForLoad();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT amount_cents FROM transactions WHERE id = %1").arg(older)), -300);
+}
+
+TEST_F(RegisterEditorTest, ANewTransactionRequestReachesOnlyThePageThatAsksAndNoOpenEdit)
+{
+    open(checking);
+    RegisterView other(*store, checking);
+    other.show();
+    other.loadNow();
+    settle();
+    ChromeSignals::instance().postNewTransactionRequested(view.get());
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(other.editor());
+
+    typePayee("Typed");
+    ChromeSignals::instance().postNewTransactionRequested(view.get());
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->payeeField()->lineEdit()->text(), "Typed");
+}
+
+} // namespace

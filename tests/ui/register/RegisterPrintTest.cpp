@@ -1,0 +1,67 @@
+#include "register/RegisterPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesmor;
+
+namespace {
+
+Txn row(qint64 id, qint64 cents, const QString& payee = {}, const QString& memo = {})
+{
+    Txn txn;
+    txn.id = id;
+    txn.date = "2025-04-01";
+    txn.payee = payee;
+    txn.memo = memo;
+    txn.amountCents = cents;
+    return txn;
+}
+
+TEST(RegisterPrintTest, ColumnsAreCutAndPaddedToTheirWidths)
+{
+    RegisterPrint::Printout printout;
+    printout.title = "Visa";
+    printout.amountTitles = {"Charge", "Payment"};
+    printout.today = "2025-04-15";
+    Txn payment = row(1, -1234, QString(40, 'P'), QString(31, 'M'));
+    payment.checkNo = "1234567";
+    Txn split = row(2, 0);
+    split.splitCount = 2;
+    Txn transfer = row(3, 500);
+    transfer.transferAccount = "Savings";
+    printout.rows = {payment, split, transfer};
+    const QStringList lines = RegisterPrint::text(printout).split('\n');
+    EXPECT_EQ(lines.at(0), "Visa    printed 2025-04-15");
+    EXPECT_EQ(lines.at(1), "");
+    EXPECT_EQ(lines.at(2),
+        "Date       Check  Payee" + QString(22, ' ') + "Category" + QString(17, ' ')
+            + "     Charge     Payment Memo");
+    EXPECT_EQ(lines.at(3), QString(125, '-'));
+    EXPECT_EQ(lines.at(4).size(), 124);
+    EXPECT_TRUE(lines.at(4).startsWith("04/01/2025 123456 " + QString(26, 'P') + " "));
+    EXPECT_TRUE(lines.at(4).contains("      12.34             "));
+    EXPECT_TRUE(lines.at(4).endsWith(QString(30, 'M')));
+    EXPECT_TRUE(lines.at(5).contains("Split"));
+    EXPECT_TRUE(lines.at(6).contains("[Savings]"));
+    EXPECT_TRUE(lines.at(8).startsWith("Vesmor by "));
+    EXPECT_TRUE(lines.at(8).contains("  ·  "));
+}
+
+TEST(RegisterPrintTest, BalancesAddAColumnAndRowsWithoutOneLeaveItEmpty)
+{
+    RegisterPrint::Printout printout;
+    printout.title = "All Transactions";
+    printout.amountTitles = {"Payment", "Deposit"};
+    printout.showBalance = true;
+    printout.today = "2025-04-15";
+    printout.rows = {row(1, -100), row(-5, -100)};
+    printout.balances = {{1, -123456}};
+    const QStringList lines = RegisterPrint::text(printout).split('\n');
+    EXPECT_TRUE(lines.at(2).endsWith("    Deposit      Balance Memo"));
+    EXPECT_EQ(lines.at(4).size(), 137);
+    EXPECT_TRUE(lines.at(4).contains("   -1,234.56 "));
+    EXPECT_EQ(lines.at(5).size(), 137);
+    EXPECT_TRUE(lines.at(5).contains(QString(12, ' ') + " "));
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+#include "RegisterFixture.h"
+
+#include "prefs/AppSettings.h"
+#include "register/RegisterFilterBar.h"
+#include "register/RegisterFooter.h"
+#include "register/RegisterHeader.h"
+#include "themes/ChromeSignals.h"
+#include "widgets/BarButton.h"
+#include "widgets/DateFilterMenu.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace vesmor;
+
+namespace {
+
+class RegisterViewTest : public test::RegisterFixture {
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        checking = makeAccount("Checking");
+    }
+
+    // Twelve rows of one account, one a day from April 1st, summing to -1234.50.
+    QList<qint64> twelveRows()
+    {
+        QList<qint64> ids;
+        for (int day = 1; day <= 12; ++day) {
+            const qint64 cents = day == 12 ? -123450 + 11 * 2000 : -2000;
+            ids << add({.account = checking,
+                .date = QStringLiteral("2025-04-%1").arg(day, 2, 10, QLatin1Char('0')),
+                .cents = cents,
+                .payee = QStringLiteral("Payee %1").arg(QChar('A' + (day * 5) % 12))});
+        }
+        return ids;
+    }
+
+    void chooseType(TxnTypeFilter type)
+    {
+        QComboBox* picker = view->filterBar()->typePicker();
+        picker->setCurrentIndex(picker->findData(int(type)));
+        Q_EMIT picker->activated(picker->currentIndex());
+        settle();
+    }
+
+    qint64 checking = 0;
+};
+
+TEST_F(RegisterViewTest, RowsArriveNewestFirstWithRunningBalances)
+{
+    const QList<qint64> ids = twelveRows();
+    open(checking);
+    QList<qint64> newestFirst = ids;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    EXPECT_EQ(shown(), newestFirst);
+    EXPECT_TRUE(view->showBalance());
+    EXPECT_EQ(model().index(0, model().sectionOf(RegisterColumn::balance)).data().toString(), "-1,234.50");
+    EXPECT_EQ(model().index(11, model().sectionOf(RegisterColumn::payment)).data().toString(), "20.00");
+    EXPECT_EQ(view->countText(), "12 items (-1,234.50)");
+}
+
+TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloads)
+{
+    twelveRows();
+    open(checking);
+    const int before = view->loadCount();
+    chooseType(TxnTypeFilter::deposits);
+    QTest::qWait(100);
+    chooseType(TxnTypeFilter::payments);
+    EXPECT_EQ(view->loadCount(), before);
+    waitForLoad();
+    EXPECT_EQ(view->loadCount(), before + 1);
+    EXPECT_EQ(shown().size(), 12);
+
+    add({.account = checking, .date = "2025-04-14", .cents = -1});
+    store->bumpRevision();
+    waitForLoad();
+    EXPECT_EQ(shown().size(), 13);
+}
+
+TEST_F(RegisterViewTest, TheCountFollowsTheSelection)
+{
+    const QList<qint64> ids = twelveRows();
+    open(checking);
+    click(ids.at(0));
+    EXPECT_EQ(view->countText(), "12 items (1 selected -20.00)");
+    click(ids.at(1), Qt::ControlModifier);
+    click(ids.at(2), Qt::ControlModifier);
+    EXPECT_EQ(view->countText(), "12 items (3 selected -60.00)");
+    EXPECT_EQ(view->filterBar()->countLabel()->text(), "12 items (3 selected -60.00)");
+    EXPECT_TRUE(view->footer()->selectionTotal()->isVisibleTo(view.get()));
+}
+
+TEST_F(RegisterViewTest, ACurrentRowTheFiltersHideCountsAsNone)
+{
+    add({.account = checking, .date = "2025-04-01", .cents = 500});
+    const qint64 payment = add({.account = checking, .date = "2025-04-02", .cents = -300});
+    open(checking);
+    click(payment);
+    ASSERT_TRUE(view->selectedTxn());
+    chooseType(TxnTypeFilter::deposits);
+    waitForLoad();
+    EXPECT_EQ(view->selection().current(), payment);
+    EXPECT_FALSE(view->selectedTxn());
+    EXPECT_EQ(view->countText(), "1 items (5.00)");
+    EXPECT_FALSE(view->footer()->remove()->isEnabled());
+    EXPECT_FALSE(view->footer()->edit()->isEnabled());
+}
+
+TEST_F(RegisterViewTest, HeaderTitlesSortAndReverse)
+{
+    const qint64 b = add({.account = checking, .date = "2025-04-01", .cents = -100, .payee = "beta"});
+    const qint64 a = add({.account = checking, .date = "2025-04-02", .cents = 900, .payee = "Alpha"});
+    const qint64 c = add({.account = checking, .date = "2025-04-03", .cents = -5000, .payee = "charlie"});
+    open(checking);
+    QHeaderView* header = table().horizontalHeader();
+    const auto clickTitle = [&](RegisterColumn column) {
+        const int section = model().sectionOf(column);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 20, header->height() / 2));
+        settle();
+    };
+    clickTitle(RegisterColumn::payee);
+    EXPECT_EQ(shown(), (QList<qint64> {a, b, c}));
+    clickTitle(RegisterColumn::payee);
+    EXPECT_EQ(shown(), (QList<qint64> {c, b, a}));
+    clickTitle(RegisterColumn::deposit);
+    EXPECT_EQ(view->sortKey(), RegisterSort::amount);
+    EXPECT_EQ(shown(), (QList<qint64> {a, b, c}));
+    clickTitle(RegisterColumn::payment);
+    EXPECT_EQ(shown(), (QList<qint64> {c, b, a}));
+    clickTitle(RegisterColumn::clr); // not a sort title
+    EXPECT_EQ(view->sortKey(), RegisterSort::amount);
+    clickTitle(RegisterColumn::date);
+    EXPECT_EQ(shown(), (QList<qint64> {c, a, b}));
+    EXPECT_FALSE(view->ascending());
+}
+
+TEST_F(RegisterViewTest, TheFilterBarShowsTheScopeOnlyForAllAccountsAndClearsWhatIsSet)
+{
+    open(checking);
+    EXPECT_EQ(view->filterBar()->scopePicker(), nullptr);
+    EXPECT_FALSE(view->filterBar()->clearButton()->isVisibleTo(view.get()));
+    chooseType(TxnTypeFilter::transfers);
+    EXPECT_TRUE(view->filterBar()->clearButton()->isVisibleTo(view.get()));
+    view->filterBar()->clearButton()->click();
+    settle();
+    EXPECT_EQ(view->filters().type, TxnTypeFilter::any);
+    EXPECT_FALSE(view->filterBar()->clearButton()->isVisibleTo(view.get()));
+
+    view.reset();
+    open(std::nullopt);
+    QComboBox* scope = view->filterBar()->scopePicker();
+    ASSERT_TRUE(scope);
+    scope->setCurrentIndex(scope->findData(int(ScopeChoice::all)));
+    Q_EMIT scope->activated(scope->currentIndex());
+    settle();
+    EXPECT_TRUE(view->filterBar()->clearButton()->isVisibleTo(view.get()));
+    view->filterBar()->clearButton()->click();
+    EXPECT_EQ(view->filters().scope, ScopeChoice::banking);
+}
+
+TEST_F(RegisterViewTest, TheCustomRangeShowsTwoDatesAndKeepsThemWhenCleared)
+{
+    const qint64 march = add({.account = checking, .date = "2025-03-10", .cents = -1});
+    add({.account = checking, .date = "2025-04-10", .cents = -1});
+    open(checking);
+    DateFilterMenu* menu = view->filterBar()->dateMenu();
+    EXPECT_FALSE(menu->fromField()->isVisibleTo(view.get()));
+    QComboBox* picker = menu->picker();
+    picker->setCurrentIndex(picker->findData(int(DateOption::custom)));
+    Q_EMIT picker->activated(picker->currentIndex());
+    EXPECT_TRUE(menu->fromField()->isVisibleTo(view.get()));
+    menu->fromField()->setDate(QDate(2025, 3, 31));
+    menu->toField()->setDate(QDate(2025, 3, 1));
+    waitForLoad();
+    EXPECT_EQ(shown(), QList<qint64> {march});
+    view->filterBar()->clearButton()->click();
+    EXPECT_EQ(view->filters().customFrom, QDate(2025, 3, 31));
+    EXPECT_FALSE(menu->fromField()->isVisibleTo(view.get()));
+}
+
+TEST_F(RegisterViewTest, ArrowKeysMoveTheSelectionAndShiftExtendsIt)
+{
+    const QList<qint64> ids = twelveRows();
+    open(checking);
+    table().setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->selection().current(), ids.last());
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view->selection().selected().size(), 3);
+    key(Qt::Key_Up);
+    EXPECT_EQ(view->selection().current(), ids.at(10));
+    EXPECT_EQ(view->selection().selected().size(), 1);
+}
+
+TEST_F(RegisterViewTest, FooterButtonsFollowTheSelection)
+{
+    const QList<qint64> ids = twelveRows();
+    open(checking);
+    RegisterFooter* footer = view->footer();
+    const bool editing = view->canEdit();
+    EXPECT_FALSE(footer->edit()->isEnabled());
+    EXPECT_FALSE(footer->split()->isEnabled());
+    EXPECT_FALSE(footer->remove()->isEnabled());
+    EXPECT_EQ(footer->newTransaction()->isEnabled(), editing);
+    EXPECT_TRUE(footer->print()->isEnabled());
+    EXPECT_FALSE(footer->reconcile()->isEnabled()); // no reconcile action given
+    click(ids.at(3));
+    EXPECT_EQ(footer->edit()->isEnabled(), editing);
+    EXPECT_EQ(footer->split()->isEnabled(), editing);
+    EXPECT_TRUE(footer->remove()->isEnabled());
+    click(ids.at(4), Qt::ShiftModifier);
+    EXPECT_TRUE(footer->edit()->isEnabled()); // several rows: the mass edit
+    EXPECT_FALSE(footer->split()->isEnabled());
+    view->setOnReconcile([] {});
+    EXPECT_TRUE(footer->reconcile()->isEnabled());
+}
+
+TEST_F(RegisterViewTest, AmountTitlesAndColumnsFollowTheRegister)
+{
+    const qint64 visa = makeAccount("Visa", "creditCard");
+    open(visa);
+    EXPECT_EQ(model().amountTitles(), (AmountTitles {"Charge", "Payment"}));
+    EXPECT_EQ(model().sectionOf(RegisterColumn::account), -1);
+    EXPECT_GE(model().sectionOf(RegisterColumn::balance), 0);
+    view.reset();
+    open(std::nullopt);
+    EXPECT_EQ(model().amountTitles(), (AmountTitles {"Payment", "Deposit"}));
+    EXPECT_EQ(model().columns().last(), RegisterColumn::account);
+    EXPECT_EQ(model().sectionOf(RegisterColumn::balance), -1);
+}
+
+TEST_F(RegisterViewTest, ADraggedColumnWidthIsKeptForTheAccount)
+{
+    open(checking);
+    const int section = model().sectionOf(RegisterColumn::payee);
+    table().horizontalHeader()->resizeSection(section, 300);
+    const QVariantMap stored
+        = AppSettings::value(QStringLiteral("columns.register.%1").arg(checking)).toMap();
+    EXPECT_EQ(stored.value("payee").toDouble(), 300 - 8);
+    table().horizontalHeader()->resizeSection(section, 5);
+    EXPECT_EQ(ColumnLayout::registerLayout(checking).w("payee"), 30);
+    EXPECT_EQ(table().horizontalHeader()->sectionSize(section), 38);
+}
+
+TEST_F(RegisterViewTest, TheMemoColumnTakesTheRestOfAWideWindowAndNarrowWindowsScroll)
+{
+    open(checking);
+    QHeaderView* header = table().horizontalHeader();
+    const int memo = model().sectionOf(RegisterColumn::memo);
+    view->resize(2400, 600);
+    settle();
+    EXPECT_GE(header->length(), table().viewport()->width());
+    EXPECT_GT(header->sectionSize(memo), 208);
+    view->resize(800, 600);
+    settle();
+    // The memo is the last column here: it keeps the room after the last cell.
+    EXPECT_EQ(header->sectionSize(memo), 200 + 10 + 20);
+    EXPECT_GE(header->length(), RegisterColumns::minimumTableWidth(table().columnLayout(), true, false));
+    EXPECT_GT(table().horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(RegisterViewTest, AHighlightRequestSelectsItsRowAfterTheLoad)
+{
+    const QList<qint64> ids = twelveRows();
+    store->setHighlightRequest(HighlightRequest {checking, ids.at(2)});
+    open(checking);
+    EXPECT_FALSE(store->highlightRequest());
+    EXPECT_EQ(view->selection().current(), ids.at(2));
+
+    // A transaction the filters hide: the request goes and nothing is selected.
+    view.reset();
+    const qint64 hidden = add({.account = checking, .date = "2025-04-13", .cents = 99});
+    store->setHighlightRequest(HighlightRequest {checking, hidden});
+    store->reload();
+    view = std::make_unique<RegisterView>(*store, checking);
+    view->show();
+    QComboBox* picker = view->filterBar()->typePicker();
+    picker->setCurrentIndex(picker->findData(int(TxnTypeFilter::payments)));
+    Q_EMIT picker->activated(picker->currentIndex());
+    view->loadNow();
+    settle();
+    EXPECT_FALSE(store->highlightRequest());
+    EXPECT_EQ(view->selection().current(), std::nullopt);
+
+    // A request for another account is left for that account's register.
+    const qint64 other = makeAccount("Other");
+    store->setHighlightRequest(HighlightRequest {other, 1});
+    EXPECT_TRUE(store->highlightRequest());
+}
+
+TEST_F(RegisterViewTest, TheClrCellTicksRowsWhileReconcilingOnly)
+{
+    const qint64 open_ = add({.account = checking, .date = "2025-03-01", .cents = -100});
+    const qint64 ticked = add({.account = checking, .date = "2025-03-02", .cents = -100, .cleared = "*"});
+    open(checking);
+    click(open_, {}, RegisterColumn::clr);
+    EXPECT_EQ(view->selection().current(), open_); // no reconciliation: an ordinary click
+    store->setReconcile(ReconcileSession {checking, "2025-03-31", 0});
+    waitForLoad();
+    const int revision = store->revision();
+    click(open_, {}, RegisterColumn::clr);
+    click(ticked, {}, RegisterColumn::clr);
+    EXPECT_GT(store->revision(), revision);
+    waitForLoad();
+    EXPECT_EQ(model().txn(model().rowOf(open_)).cleared, "*");
+    EXPECT_EQ(model().txn(model().rowOf(ticked)).cleared, "");
+}
+
+TEST_F(RegisterViewTest, SplitLinesUnfoldUnderTheSelectedSplitRowAfterAPause)
+{
+    const qint64 split = add({.account = checking, .date = "2025-04-01", .cents = -300, .splitCount = 2});
+    test::addSplit(*store->db(), {.txn = split, .cents = -100, .category = "Food"});
+    test::addSplit(*store->db(), {.txn = split, .cents = -200, .transfer = "Savings"});
+    const qint64 plain = add({.account = checking, .date = "2025-03-01", .cents = -5});
+    open(checking);
+    click(split);
+    EXPECT_EQ(model().rowCount(), 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
+    ASSERT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(model().kind(1), RegisterModel::Kind::splitLine);
+    EXPECT_EQ(model().index(1, model().sectionOf(RegisterColumn::category)).data().toString(), "Food");
+    EXPECT_EQ(model().index(2, model().sectionOf(RegisterColumn::category)).data().toString(), "");
+    EXPECT_EQ(model().index(2, model().sectionOf(RegisterColumn::transfer)).data().toString(), "Savings");
+    EXPECT_EQ(model().rowOf(plain), 3);
+    click(plain);
+    EXPECT_EQ(model().rowCount(), 2);
+}
+
+// A double click is announced to every register; only the register whose own window and list
+// it lands in answers, and only when it lands on its list.
+TEST_F(RegisterViewTest, ADoubleClickReachesOnlyTheRegisterOfItsWindowAndList)
+{
+    const qint64 older = add({.account = checking, .date = "2025-03-01", .cents = -100});
+    const qint64 newer = add({.account = checking, .date = "2025-03-02", .cents = -200});
+    open(checking);
+    RegisterView other(*store, checking);
+    other.resize(view->size());
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.loadNow();
+    settle();
+    view->setCurrent(newer);
+    other.setCurrent(newer);
+
+    const QPoint onOlder = table().viewport()->mapTo(view.get(), cellCentre(older, RegisterColumn::payee));
+    const QPoint onFilterBar = view->filterBar()->geometry().center();
+    ChromeSignals::instance().postAppDoubleClick(view.get(), onFilterBar);
+    EXPECT_EQ(view->selection().current(), newer);
+
+    ChromeSignals::instance().postAppDoubleClick(view.get(), onOlder);
+    EXPECT_EQ(view->selection().current(), older);
+    EXPECT_EQ(view->selection().selected(), QSet<qint64>({older}));
+    EXPECT_EQ(other.selection().current(), newer);
+}
+
+} // namespace
