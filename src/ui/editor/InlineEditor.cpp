@@ -25,6 +25,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
+#include "window/ColumnLayout.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -63,21 +64,8 @@ void showText(QLineEdit* field, const QString& text)
 
 int InlineEditor::defaultColumnWidth(const QString& key)
 {
-    static const QHash<QString, int> widths = {
-        {QStringLiteral("date"), 100},
-        {QStringLiteral("check"), 58},
-        {QStringLiteral("payee"), 220},
-        {QStringLiteral("category"), 200},
-        {QStringLiteral("tags"), 84},
-        {QStringLiteral("transfer"), 130},
-        {QStringLiteral("payment"), 96},
-        {QStringLiteral("clr"), 36},
-        {QStringLiteral("deposit"), 96},
-        {QStringLiteral("balance"), 108},
-        {QStringLiteral("memo"), 200},
-        {QStringLiteral("account"), 140},
-    };
-    return widths.value(key, 80);
+    // The register's own defaults, so that an editor without a host lines up with a fresh list.
+    return int(ColumnLayout::registerDefaults().value(key, ColumnLayout::unknownWidth));
 }
 
 InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWidget* parent)
