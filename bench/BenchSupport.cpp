@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
 #include "prefs/AppSettings.h"
 
 #include <QDir>
@@ -7,6 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
 
 namespace vesmor::bench {
 
@@ -64,6 +71,54 @@ QString cachedBook(int transactions)
     if (!QFile::rename(partial, path))
         qFatal("Could not move the synthetic book into %s", qPrintable(path));
     return path;
+}
+
+void useBookClock(int transactions)
+{
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
+QString freshCopy(int transactions, const QString& name)
+{
+    const QString source = cachedBook(transactions);
+    const QString target = scratchFolder() + QLatin1Char('/') + name;
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        qFatal("Could not copy %s", qPrintable(source));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+std::unique_ptr<Database> openForStore(const QString& path)
+{
+    auto db = std::make_unique<Database>(path);
+    db->migrate();
+    prepareConnection(*db);
+    return db;
+}
+
+OpenBook& openBook(int transactions)
+{
+    static std::map<int, std::unique_ptr<OpenBook>> books;
+    std::unique_ptr<OpenBook>& book = books[transactions];
+    if (!book) {
+        useScratchSettings();
+        useBookClock(transactions);
+        book = std::make_unique<OpenBook>();
+        book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
+        book->summary = summarizeBook(book->path);
+        book->store.setDatabase(openForStore(book->path));
+        book->store.reload();
+    }
+    useBookClock(transactions);
+    return *book;
+}
+
+void failOnError(benchmark::State& state, const AppStore& store)
+{
+    if (store.errorMessage())
+        state.SkipWithError(qPrintable(*store.errorMessage()));
 }
 
 } // namespace vesmor::bench

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "book/BookGenerator.h"
+#include "store/AppStore.h"
 
 #include <QString>
+
+#include <memory>
+
+namespace benchmark {
+class State;
+}
 
 namespace vesmor::bench {
 
@@ -20,5 +27,27 @@ QString cachedBook(int transactions);
 
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
+
+// Makes today the book's own today, so the figures do not drift as the calendar moves away
+// from the book.
+void useBookClock(int transactions);
+
+// A copy of the cached book in the scratch folder under `name`, replacing an earlier one.
+QString freshCopy(int transactions, const QString& name);
+
+// The book's connection as the program opens it: migrated and prepared.
+std::unique_ptr<Database> openForStore(const QString& path);
+
+// One open store per book size, on a copy that has been opened once already (so whatever the
+// first opening adds to a file is in place), kept for the whole run. Sets the book's clock.
+struct OpenBook {
+    QString path;
+    BookSummary summary;
+    AppStore store;
+};
+OpenBook& openBook(int transactions);
+
+// Marks the benchmark failed when the store reports an error.
+void failOnError(benchmark::State& state, const AppStore& store);
 
 } // namespace vesmor::bench

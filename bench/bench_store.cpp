@@ -23,70 +23,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 using namespace vesmor;
 
 namespace {
 
-// Every benchmark of the store sees the book's own today, so the figures do not drift as the
-// calendar moves away from the book.
-void useBookClock(int transactions)
-{
-    const QDate today = bench::cachedBookPlan(transactions).today;
-    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
-}
-
-QString freshCopy(int transactions, const QString& name)
-{
-    const QString source = bench::cachedBook(transactions);
-    const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        qFatal("Could not copy %s", qPrintable(source));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-}
-
-std::unique_ptr<Database> openForStore(const QString& path)
-{
-    auto db = std::make_unique<Database>(path);
-    db->migrate();
-    prepareConnection(*db);
-    return db;
-}
-
-// One open store per book size, on a copy that has been opened once already (so whatever the
-// first opening adds to a file is in place), kept for the whole run.
-struct OpenBook {
-    QString path;
-    bench::BookSummary summary;
-    AppStore store;
-};
-
-OpenBook& openBook(int transactions)
-{
-    static std::map<int, std::unique_ptr<OpenBook>> books;
-    std::unique_ptr<OpenBook>& book = books[transactions];
-    if (!book) {
-        bench::useScratchSettings();
-        useBookClock(transactions);
-        book = std::make_unique<OpenBook>();
-        book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
-        book->summary = bench::summarizeBook(book->path);
-        book->store.setDatabase(openForStore(book->path));
-        book->store.reload();
-    }
-    useBookClock(transactions);
-    return *book;
-}
-
-void failOnError(benchmark::State& state, const AppStore& store)
-{
-    if (store.errorMessage())
-        state.SkipWithError(qPrintable(*store.errorMessage()));
-}
+using bench::failOnError;
+using bench::freshCopy;
+using bench::openBook;
+using bench::openForStore;
+using bench::OpenBook;
+using bench::useBookClock;
 
 // Opening a book that has been opened before: the connection, the schema check of migrate,
 // the per-connection settings, and the first reload of the store.
