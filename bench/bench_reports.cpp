@@ -8,7 +8,11 @@
 #include "reports/ReportConfig.h"
 #include "reports/ReportsEngine.h"
 
+#include "reports/ReportQueries.h"
+
 #include <QFile>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +54,10 @@ void BM_BuildReport(benchmark::State& state)
     qint64 peakKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Memory the last build freed goes back to the system first, or the next build would
+        // reuse it unseen.
+        if (qEnvironmentVariableIsEmpty("KEEP_HEAP"))
+            malloc_trim(0);
         const qint64 before = statusKiB("VmRSS");
         resetPeak();
         state.ResumeTiming();
@@ -65,6 +73,23 @@ void BM_BuildReport(benchmark::State& state)
 BENCHMARK(BM_BuildReport)
     ->ArgNames({"rows", "type", "all"})
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The report lines of all dates alone: argument 1 asks for every column, 0 for the category only.
+void BM_ReportLines(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    ReportConfig config = ReportConfig::forType(ReportType::thisMonth);
+    config.setDateOption(DateOption::all);
+    const unsigned columns = state.range(1) != 0 ? allColumns : unsigned(categoryColumn);
+    qsizetype lines = reportLines(book.store, config, columns).size(); // warms the page cache
+    for (auto _ : state)
+        lines = reportLines(book.store, config, columns).size();
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_ReportLines)
+    ->ArgNames({"rows", "all"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

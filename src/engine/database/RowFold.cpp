@@ -43,7 +43,8 @@ void foldOne(sqlite3_context* context, int, sqlite3_value** values)
 
 } // namespace
 
-void detail::foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, FoldCall call, void* visit)
+void detail::foldRows(
+    Database& db, const QString& sql, const QList<DbValue>& args, int arity, FoldCall call, void* visit)
 {
     Fold fold {call, visit, nullptr};
     try {

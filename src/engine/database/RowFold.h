@@ -29,14 +29,17 @@ private:
 // `visit`. Summing rows this way inside SQLite is several times quicker than stepping through
 // them. An exception thrown by `visit` stops the statement and comes out of this call; a
 // failing statement throws Database::Error.
-template<class Visit> void foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, Visit&& visit);
+template<class Visit>
+void foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, Visit&& visit);
 
 namespace detail {
 using FoldCall = void (*)(void* visit, const FoldedRow& row);
-void foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, FoldCall call, void* visit);
+void foldRows(
+    Database& db, const QString& sql, const QList<DbValue>& args, int arity, FoldCall call, void* visit);
 } // namespace detail
 
-template<class Visit> void foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, Visit&& visit)
+template<class Visit>
+void foldRows(Database& db, const QString& sql, const QList<DbValue>& args, int arity, Visit&& visit)
 {
     using Fn = std::remove_reference_t<Visit>;
     detail::foldRows(

@@ -10,7 +10,6 @@
 #include "store/AppStore.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace vesmor {
 
@@ -61,33 +60,30 @@ struct Dated {
     qint64 cents = 0;
 };
 
-// Every account's monthly sums, folded from one pass over the transactions in stored order:
-// far quicker on a big book than grouping them in SQL, which sorts the whole table.
-QHash<qint64, QList<Dated>> monthlySums(Database& db)
+// Every account's monthly sums, and the sum of its transactions up to the range's last day,
+// folded from one pass over the transactions in stored order: far quicker on a big book than
+// grouping them in SQL, which sorts the whole table.
+struct MonthlySums {
+    QHash<qint64, QList<Dated>> months;
+    QHash<qint64, qint64> upToEnd;
+};
+
+MonthlySums monthlySums(Database& db, const QString& end)
 {
     TextPool months;
-    QHash<qint64, std::vector<qint64>> sums;
-    QHash<qint64, std::vector<bool>> seen;
-    foldRows(db, QStringLiteral("SELECT COUNT(vesmor_fold(account_id, substr(date, 1, 7), amount_cents)) FROM transactions"), {}, 3,
-        [&](const FoldedRow& row) {
-            const int month = months.intern(row.text(1));
-            std::vector<qint64>& account = sums[row.int64(0)];
-            std::vector<bool>& marks = seen[row.int64(0)];
-            if (size_t(month) >= account.size()) {
-                account.resize(size_t(months.size()), 0);
-                marks.resize(size_t(months.size()), false);
-            }
-            addCents(account[size_t(month)], row.int64(2));
-            marks[size_t(month)] = true;
+    QHash<qint64, SumsByIndex> sums;
+    MonthlySums result;
+    foldRows(db,
+        QStringLiteral("SELECT COUNT(vesmor_fold(account_id, substr(date, 1, 7), amount_cents, date <= ?)) "
+                       "FROM transactions"),
+        {end}, 4, [&](const FoldedRow& row) {
+            sums[row.int64(0)].add(months.intern(row.text(1)), row.int64(2));
+            if (row.int64(3) != 0)
+                addCents(result.upToEnd[row.int64(0)], row.int64(2));
         });
-    QHash<qint64, QList<Dated>> result;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        const std::vector<bool>& marks = seen.value(it.key());
-        QList<Dated>& list = result[it.key()];
-        for (size_t month = 0; month < it.value().size(); ++month) {
-            if (marks[month])
-                list.append({months.text(int(month)), it.value()[month]});
-        }
+        QList<Dated>& list = result.months[it.key()];
+        it.value().forEach([&](qint32 month, qint64 cents) { list.append({months.text(month), cents}); });
         std::sort(list.begin(), list.end(), [](const Dated& a, const Dated& b) { return a.when < b.when; });
     }
     return result;
@@ -96,7 +92,8 @@ QHash<qint64, QList<Dated>> monthlySums(Database& db)
 QHash<qint64, QList<Dated>> valuationsByAccount(Database& db)
 {
     QHash<qint64, QList<Dated>> result;
-    db.query<int>(QStringLiteral("SELECT account_id, date, value_cents FROM valuations ORDER BY account_id, date, id"),
+    db.query<int>(
+        QStringLiteral("SELECT account_id, date, value_cents FROM valuations ORDER BY account_id, date, id"),
         {}, [&](const Database::Row& row) {
             result[row.int64(0)].append({row.text(1), row.int64(2)});
             return 0;
@@ -105,7 +102,7 @@ QHash<qint64, QList<Dated>> valuationsByAccount(Database& db)
 }
 
 // Any failure of a statement counts as no rows; only an overflow is worth saying.
-template<class Read> QHash<qint64, QList<Dated>> quietly(Read read)
+template<class Read> auto quietly(Read read) -> decltype(read())
 {
     try {
         return read();
@@ -114,7 +111,8 @@ template<class Read> QHash<qint64, QList<Dated>> quietly(Read read)
     }
 }
 
-std::optional<QString> earliestMonth(const QHash<qint64, QList<Dated>>& sums, const QHash<qint64, QList<Dated>>& values)
+std::optional<QString> earliestMonth(
+    const QHash<qint64, QList<Dated>>& sums, const QHash<qint64, QList<Dated>>& values)
 {
     std::optional<QString> first;
     const auto meet = [&first](const QString& month) {
@@ -252,10 +250,14 @@ AccountsSummary buildAccountsSummary(AppStore& store, const ReportConfig& config
     const ReportRange range = rangeOf(config);
     AccountsSummary summary;
     summary.asOf = range.end;
-    const QHash<qint64, qint64> end = balancesAsOf(store, range.end);
+    QStringList days {range.end};
+    if (range.start)
+        days << dayBefore(*range.start);
+    const QList<QHash<qint64, qint64>> balances = balancesAsOf(store, days);
+    const QHash<qint64, qint64>& end = balances.at(0);
     std::optional<QHash<qint64, qint64>> start;
     if (range.start)
-        start = balancesAsOf(store, dayBefore(*range.start));
+        start = balances.at(1);
     const QList<ReportAccount> chosen = chosenAccounts(store, config);
     for (AccountGroup group : AccountGroups::all()) {
         AcctSumGroup sumGroup {AccountGroups::rawValue(group), AccountGroups::rawValue(group), {}};
@@ -300,10 +302,11 @@ QList<NetWorthPoint> netWorthSeries(AppStore& store, const ReportConfig& config)
         return {};
     const QList<ReportAccount> chosen = chosenAccounts(store, config);
     const ReportRange range = rangeOf(config);
-    const QHash<qint64, QList<Dated>> sums = quietly([db] { return monthlySums(*db); });
+    const MonthlySums monthly = quietly([&] { return monthlySums(*db, range.end); });
+    const QHash<qint64, QList<Dated>>& sums = monthly.months;
     const QHash<qint64, QList<Dated>> values = quietly([db] { return valuationsByAccount(*db); });
-    const std::optional<QString> first = range.start ? std::optional<QString>(range.start->left(7))
-                                                     : earliestMonth(sums, values);
+    const std::optional<QString> first
+        = range.start ? std::optional<QString>(range.start->left(7)) : earliestMonth(sums, values);
     if (!first)
         return {};
     const QStringList keys = monthKeys(*first, range.end.left(7));
@@ -323,7 +326,7 @@ QList<NetWorthPoint> netWorthSeries(AppStore& store, const ReportConfig& config)
             addBalance(point, walk.balanceAt(point.key));
     }
     // The last point is the range's last day itself (today, for a range up to today).
-    const QHash<qint64, qint64> balances = balancesAsOf(store, range.end);
+    const QHash<qint64, qint64> balances = balancesFromSums(store, monthly.upToEnd, range.end);
     NetWorthPoint& last = points.last();
     last.assets = 0;
     last.debts = 0;

@@ -115,53 +115,49 @@ QList<CatNode> buildTree(const QHash<QString, qint64>& cents)
     return TreeBuilder(cents).nodesBelow(QString());
 }
 
-CategoryTrees buildCategories(const AppStore& store, const ReportLineList& lines)
+CategorySums::CategorySums(const AppStore& store, const ReportTexts& texts)
+    : categories_(store, texts.categories)
 {
-    LineCategories categories(store, lines.storage().categories);
+}
+
+void CategorySums::add(const PackedLine& line)
+{
+    if (categories_.path(line.category).isEmpty()) {
+        std::optional<qint64>& side = line.cents > 0 ? uncategorizedEarned_ : uncategorizedSpent_;
+        if (!side)
+            side = 0;
+        addCents(*side, line.cents > 0 ? line.cents : negatedCents(line.cents));
+    } else if (categories_.isIncome(line.category)) {
+        earned_.add(line.category, line.cents);
+    } else {
+        spent_.add(line.category, negatedCents(line.cents));
+    }
+}
+
+CategoryTrees CategorySums::finish()
+{
     QHash<QString, qint64> spending;
     QHash<QString, qint64> income;
-    // Summed per distinct category text first: a hash of the path for every line would cost more.
-    std::vector<qint64> spent(size_t(lines.storage().categories.size()), 0);
-    std::vector<qint64> earned(spent.size(), 0);
-    std::vector<bool> spentMet(spent.size(), false);
-    std::vector<bool> earnedMet(spent.size(), false);
-    qint64 uncategorizedSpent = 0;
-    qint64 uncategorizedEarned = 0;
-    bool anyUncategorizedSpent = false;
-    bool anyUncategorizedEarned = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const PackedLine& line = lines.packed(i);
-        const auto category = size_t(line.category);
-        if (categories.path(line.category).isEmpty()) {
-            if (line.cents > 0) {
-                addCents(uncategorizedEarned, line.cents);
-                anyUncategorizedEarned = true;
-            } else {
-                addCents(uncategorizedSpent, negatedCents(line.cents));
-                anyUncategorizedSpent = true;
-            }
-        } else if (categories.isIncome(line.category)) {
-            addCents(earned[category], line.cents);
-            earnedMet[category] = true;
-        } else {
-            addCents(spent[category], negatedCents(line.cents));
-            spentMet[category] = true;
-        }
-    }
-    for (size_t category = 0; category < spent.size(); ++category) {
-        const QString& path = categories.path(int(category));
-        if (spentMet[category])
-            addCents(spending[path], spent[category]);
-        if (earnedMet[category])
-            addCents(income[path], earned[category]);
-    }
-    if (anyUncategorizedSpent)
-        addCents(spending[uncategorized], uncategorizedSpent);
-    if (anyUncategorizedEarned)
-        addCents(income[uncategorized], uncategorizedEarned);
+    const auto gather = [this](const SumsByIndex& side, QHash<QString, qint64>& sums) {
+        side.forEach(
+            [&](qint32 category, qint64 cents) { addCents(sums[categories_.path(category)], cents); });
+    };
+    gather(spent_, spending);
+    gather(earned_, income);
+    if (uncategorizedSpent_)
+        addCents(spending[uncategorized], *uncategorizedSpent_);
+    if (uncategorizedEarned_)
+        addCents(income[uncategorized], *uncategorizedEarned_);
     CategoryTrees trees {buildTree(spending), buildTree(income)};
     trees.net();
     return trees;
+}
+
+CategoryTrees buildCategories(const AppStore& store, const ReportLineList& lines)
+{
+    CategorySums sums(store, lines.storage());
+    lines.feed([&sums](const PackedLine& line) { sums.add(line); });
+    return sums.finish();
 }
 
 } // namespace vesmor

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "reports/LineCategories.h"
 #include "reports/ReportLines.h"
+#include "reports/ReportSums.h"
 
 #include <QHash>
 #include <QList>
@@ -45,5 +47,21 @@ QList<CatNode> buildTree(const QHash<QString, qint64>& cents);
 // The lines divided into spending and income by their categories' income flags; lines without a
 // category go to "Uncategorized" on the side their sign says.
 CategoryTrees buildCategories(const AppStore& store, const ReportLineList& lines);
+
+// The same, line by line, as a scan hands them out.
+class CategorySums {
+public:
+    CategorySums(const AppStore& store, const ReportTexts& texts);
+    void add(const PackedLine& line);
+    CategoryTrees finish();
+
+private:
+    LineCategories categories_;
+    // By the category's text: a hash of the path for every line would cost more.
+    SumsByIndex spent_;
+    SumsByIndex earned_;
+    std::optional<qint64> uncategorizedSpent_;
+    std::optional<qint64> uncategorizedEarned_;
+};
 
 } // namespace vesmor

@@ -23,43 +23,63 @@ std::vector<int> dayRanks(const TextPool& dates)
     return ranks;
 }
 
+// Distributes `positions` into buckets by `key`, keeping their order within a bucket: one pass
+// to count and one to place, however many lines there are.
+template<class Key>
+std::vector<qint32> bucketed(
+    const std::vector<qint32>& positions, size_t keys, Key key, std::vector<qint32>* starts)
+{
+    std::vector<qint32> begin(keys + 1, 0);
+    for (qint32 position : positions)
+        ++begin[size_t(key(position)) + 1];
+    std::partial_sum(begin.begin(), begin.end(), begin.begin());
+    if (starts)
+        *starts = begin;
+    std::vector<qint32> placed(positions.size());
+    for (qint32 position : positions)
+        placed[size_t(begin[size_t(key(position))]++)] = position;
+    return placed;
+}
+
 } // namespace
 
 DetailReport buildDetail(const ReportLineList& lines)
 {
     const ReportLineList::Storage& storage = lines.storage();
-    // Positions of the lines of each category text.
-    std::vector<QList<qint32>> members(size_t(storage.categories.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        members[size_t(lines.packed(i).category)].append(qint32(i));
+    // The lines in line-number order, then by day, then by category: each category's lines end up
+    // by day and, on one day, by number.
+    std::vector<qint32> positions(size_t(lines.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    const auto id = [&lines](qint32 position) { return lines.packed(position).id; };
+    if (!std::is_sorted(
+            positions.begin(), positions.end(), [&](qint32 a, qint32 b) { return id(a) < id(b); }))
+        std::stable_sort(
+            positions.begin(), positions.end(), [&](qint32 a, qint32 b) { return id(a) < id(b); });
     const std::vector<int> ranks = dayRanks(storage.dates);
+    positions = bucketed(
+        positions, ranks.size(), [&](qint32 position) { return ranks[size_t(lines.packed(position).date)]; },
+        nullptr);
+    std::vector<qint32> starts;
+    positions = bucketed(
+        positions, size_t(storage.categories.size()),
+        [&](qint32 position) { return lines.packed(position).category; }, &starts);
+
     DetailReport report;
-    for (size_t category = 0; category < members.size(); ++category) {
-        QList<qint32>& positions = members[category];
-        if (positions.isEmpty())
+    for (size_t category = 0; category + 1 < starts.size(); ++category) {
+        if (starts[category] == starts[category + 1])
             continue;
-        // Sorted by the day's rank held next to each position; only lines of the same day look
-        // their numbers up.
-        std::vector<std::pair<int, qint32>> keyed;
-        keyed.reserve(size_t(positions.size()));
-        for (qint32 position : std::as_const(positions))
-            keyed.emplace_back(ranks[size_t(lines.packed(position).date)], position);
-        std::sort(keyed.begin(), keyed.end(), [&lines](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return lines.packed(a.second).id < lines.packed(b.second).id;
-        });
-        for (size_t i = 0; i < keyed.size(); ++i)
-            positions[qsizetype(i)] = keyed[i].second;
         DetailGroup group;
-        group.category = category == 0 ? QStringLiteral("Uncategorized") : storage.categories.text(int(category));
-        for (qint32 position : std::as_const(positions))
+        group.category
+            = category == 0 ? QStringLiteral("Uncategorized") : storage.categories.text(int(category));
+        QList<qint32> members(positions.begin() + starts[category], positions.begin() + starts[category + 1]);
+        for (qint32 position : std::as_const(members))
             addCents(group.total, lines.packed(position).cents);
         addCents(report.total, group.total);
-        group.lines = lines.selection(std::move(positions));
+        group.lines = lines.selection(std::move(members));
         report.groups.append(std::move(group));
     }
-    ReportNames::sortBy(report.groups, [](const DetailGroup& group) -> const QString& { return group.category; });
+    ReportNames::sortBy(
+        report.groups, [](const DetailGroup& group) -> const QString& { return group.category; });
     return report;
 }
 

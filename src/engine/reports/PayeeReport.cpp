@@ -28,20 +28,27 @@ qint64 PayeeReport::net() const
     return sum;
 }
 
-PayeeReport buildPayees(const ReportLineList& lines)
+PayeeSums::PayeeSums(const ReportTexts& texts)
+    : texts_(texts)
 {
-    const TextPool& payees = lines.storage().payees;
-    std::vector<PayeeRow> byPayee(size_t(payees.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const PackedLine& line = lines.packed(i);
-        PayeeRow& row = byPayee[size_t(line.payee)];
-        ++row.count;
-        addCents(line.cents < 0 ? row.payments : row.deposits, line.cents);
-    }
+}
+
+void PayeeSums::add(const PackedLine& line)
+{
+    if (size_t(line.payee) >= byPayee_.size())
+        byPayee_.resize(size_t(line.payee) + 1);
+    PayeeRow& row = byPayee_[size_t(line.payee)];
+    ++row.count;
+    addCents(line.cents < 0 ? row.payments : row.deposits, line.cents);
+}
+
+PayeeReport PayeeSums::finish()
+{
+    const TextPool& payees = texts_.payees;
     PayeeReport report;
     QHash<QString, qsizetype> rowOfName;
-    for (size_t payee = 0; payee < byPayee.size(); ++payee) {
-        const PayeeRow& row = byPayee[payee];
+    for (size_t payee = 0; payee < byPayee_.size(); ++payee) {
+        const PayeeRow& row = byPayee_[payee];
         if (row.count == 0)
             continue;
         const QString name = payee == 0 ? QStringLiteral("(no payee)") : payees.text(int(payee));
@@ -63,6 +70,13 @@ PayeeReport buildPayees(const ReportLineList& lines)
         [](const PayeeRow& a, const PayeeRow& b) { return magnitude(a.net()) > magnitude(b.net()); });
     report.net();
     return report;
+}
+
+PayeeReport buildPayees(const ReportLineList& lines)
+{
+    PayeeSums sums(lines.storage());
+    lines.feed([&sums](const PackedLine& line) { sums.add(line); });
+    return sums.finish();
 }
 
 } // namespace vesmor

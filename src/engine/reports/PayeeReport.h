@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace vesmor {
 
 // What was paid to and received from one payee.
@@ -27,5 +29,17 @@ struct PayeeReport {
 
 // One row per payee, the largest net amount (either way) first.
 PayeeReport buildPayees(const ReportLineList& lines);
+
+// The same, line by line, as a scan hands them out.
+class PayeeSums {
+public:
+    explicit PayeeSums(const ReportTexts& texts);
+    void add(const PackedLine& line);
+    PayeeReport finish();
+
+private:
+    const ReportTexts& texts_;
+    std::vector<PayeeRow> byPayee_; // by the payee's text
+};
 
 } // namespace vesmor

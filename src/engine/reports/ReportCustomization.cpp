@@ -140,7 +140,8 @@ bool ReportCustomization::allChosen(const QList<qint64>& accountIDs) const
 {
     if (accountIDs.isEmpty())
         return false;
-    return std::all_of(accountIDs.begin(), accountIDs.end(), [this](qint64 id) { return selAccounts.contains(id); });
+    return std::all_of(
+        accountIDs.begin(), accountIDs.end(), [this](qint64 id) { return selAccounts.contains(id); });
 }
 
 void ReportCustomization::setChosen(const QList<qint64>& accountIDs, bool chosen)
@@ -222,9 +223,9 @@ ReportConfig ReportCustomization::apply() const
     if (ReportTypes::usesTransactionFilters(config.type)) {
         // Every listed category chosen means no filter. Names the list no longer has do not count
         // towards "every": a choice that misses a listed category keeps its filter.
-        const bool everyListed = !cats.isEmpty() && std::all_of(cats.begin(), cats.end(), [this](const ReportCategory& category) {
-            return selCats.contains(category.name);
-        });
+        const bool everyListed = !cats.isEmpty()
+            && std::all_of(cats.begin(), cats.end(),
+                [this](const ReportCategory& category) { return selCats.contains(category.name); });
         config.categories = everyListed ? QStringList() : codePointOrder(selCats);
         config.tags = codePointOrder(selTags);
         config.tagMatchAll = matchAllTags;

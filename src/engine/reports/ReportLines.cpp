@@ -1,5 +1,6 @@
 #include "reports/ReportLines.h"
 
+#include <QHashFunctions>
 #include <QStringList>
 
 namespace vesmor {
@@ -13,28 +14,48 @@ QString ReportLine::displayDate() const
 }
 
 TextPool::TextPool()
+    : slots_(16)
 {
     texts_.append(QString());
-    index_.insert(QByteArray(), 0);
+    bytes_.emplace_back();
+}
+
+void TextPool::grow()
+{
+    std::vector<Slot> larger(slots_.size() * 2);
+    const size_t mask = larger.size() - 1;
+    for (const Slot& slot : slots_) {
+        if (slot.index < 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (larger[at].index >= 0)
+            at = (at + 1) & mask;
+        larger[at] = slot;
+    }
+    slots_ = std::move(larger);
 }
 
 int TextPool::intern(QByteArrayView utf8)
 {
     if (utf8.isEmpty())
         return 0;
-    if (utf8 == QByteArrayView(last_))
-        return lastIndex_;
-    // A key that borrows the bytes: nothing is copied unless the text is new.
-    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-    auto found = index_.constFind(key);
-    if (found == index_.constEnd()) {
-        texts_.append(QString::fromUtf8(utf8));
-        found = index_.insert(utf8.toByteArray(), int(texts_.size() - 1));
+    if (utf8 == QByteArrayView(bytes_[size_t(last_)]))
+        return last_;
+    const size_t hash = qHash(utf8);
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    while (slots_[at].index >= 0) {
+        if (slots_[at].hash == hash && QByteArrayView(bytes_[size_t(slots_[at].index)]) == utf8)
+            return last_ = slots_[at].index;
+        at = (at + 1) & mask;
     }
-    // The pool's own key, so that remembering it copies no bytes.
-    last_ = found.key();
-    lastIndex_ = found.value();
-    return lastIndex_;
+    const int index = int(texts_.size());
+    texts_.append(QString::fromUtf8(utf8));
+    bytes_.push_back(utf8.toByteArray());
+    slots_[at] = {hash, index};
+    if (texts_.size() * 2 > qsizetype(slots_.size()))
+        grow();
+    return last_ = index;
 }
 
 int TextPool::intern(const QString& text)
@@ -42,7 +63,7 @@ int TextPool::intern(const QString& text)
     return intern(QByteArrayView(text.toUtf8()));
 }
 
-qint32 ReportLineList::Storage::accountSlot(qint64 id, const QString& name)
+qint32 ReportTexts::accountSlot(qint64 id, const QString& name)
 {
     auto found = accountIndex.constFind(id);
     if (found != accountIndex.constEnd())
@@ -115,6 +136,12 @@ void ReportLineList::append(const ReportLine& line)
     packed.tag = storage.tags.intern(line.tag);
     packed.memo = storage.memos.intern(line.memo);
     storage.lines.push_back(packed);
+}
+
+void ReportLineList::feed(const LineSink& sink) const
+{
+    for (qsizetype i = 0; i < size(); ++i)
+        sink(packed(i));
 }
 
 ReportLineList ReportLineList::selection(QList<qint32> positions) const

@@ -6,9 +6,10 @@
 #include <QList>
 #include <QString>
 
-#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vesmor {
 
@@ -33,7 +34,8 @@ struct ReportLine {
 };
 
 // The distinct texts of one column of a list of lines, each kept once and known by its index.
-// Index 0 is always the empty text.
+// Index 0 is always the empty text. A million lines are interned per report, so the table is a
+// plain open-addressing one over the texts' bytes.
 class TextPool {
 public:
     TextPool();
@@ -44,11 +46,17 @@ public:
     int size() const { return int(texts_.size()); }
 
 private:
-    QHash<QByteArray, int> index_;
+    struct Slot {
+        size_t hash = 0;
+        qint32 index = -1; // -1: empty
+    };
+    void grow();
+
     QList<QString> texts_;
+    std::vector<QByteArray> bytes_; // the UTF-8 of each text, to compare with
+    std::vector<Slot> slots_; // a power of two long, at most half full
     // Neighbouring lines often share a text (a day, an empty memo): the last one answers first.
-    QByteArray last_;
-    int lastIndex_ = 0;
+    int last_ = 0;
 };
 
 // A line as a list stores it: its texts as indexes into the list's pools.
@@ -64,26 +72,58 @@ struct PackedLine {
     qint32 memo = 0;
 };
 
+// Packed lines in chunks of a fixed size: a million of them grow without ever being copied to a
+// larger block, so the memory a list takes is never needed twice over.
+class PackedLines {
+public:
+    size_t size() const { return size_; }
+    const PackedLine& operator[](size_t i) const { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
+    void push_back(const PackedLine& line)
+    {
+        if ((size_ & (chunkSize - 1)) == 0) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(chunkSize);
+        }
+        chunks_.back().push_back(line);
+        ++size_;
+    }
+
+private:
+    static constexpr size_t chunkBits = 11;
+    static constexpr size_t chunkSize = size_t(1) << chunkBits;
+    std::vector<std::vector<PackedLine>> chunks_;
+    size_t size_ = 0;
+};
+
+// The texts that packed lines point into.
+struct ReportTexts {
+    struct AccountRef {
+        qint64 id = 0;
+        QString name;
+    };
+    TextPool dates;
+    TextPool payees;
+    TextPool categories;
+    TextPool tags;
+    TextPool memos;
+    QList<AccountRef> accounts;
+    QHash<qint64, qint32> accountIndex;
+
+    qint32 accountSlot(qint64 id, const QString& name);
+};
+
+// Receives lines one by one as a scan of the data file or a list hands them out; the texts they
+// point into are the ones the scan or the list was given.
+using LineSink = std::function<void(const PackedLine& line)>;
+
 // The lines of a report, stored compactly: a big book gives a million of them, and a report
 // of all dates must stay within a few dozen megabytes. Copies share the lines; a selection
 // (the lines of one group) shares them too and only lists which ones it shows.
 class ReportLineList {
 public:
-    struct AccountRef {
-        qint64 id = 0;
-        QString name;
-    };
-    struct Storage {
-        TextPool dates;
-        TextPool payees;
-        TextPool categories;
-        TextPool tags;
-        TextPool memos;
-        QList<AccountRef> accounts;
-        QHash<qint64, qint32> accountIndex;
-        std::deque<PackedLine> lines;
-
-        qint32 accountSlot(qint64 id, const QString& name);
+    using AccountRef = ReportTexts::AccountRef;
+    struct Storage : ReportTexts {
+        PackedLines lines;
     };
 
     ReportLineList();
@@ -109,6 +149,9 @@ public:
     void append(const ReportLine& line);
     // Where the scan of the data file writes; not for a selection.
     Storage& writableStorage();
+
+    // Hands every line to `sink`, in order.
+    void feed(const LineSink& sink) const;
 
     // The lines at the given positions of this list, in that order.
     ReportLineList selection(QList<qint32> positions) const;

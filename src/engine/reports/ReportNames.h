@@ -21,8 +21,8 @@ inline bool less(const QString& a, const QString& b)
 // Sorts items by the name `nameOf` gives, keeping the order of equal names.
 template<class List, class NameOf> void sortBy(List& items, NameOf nameOf)
 {
-    std::stable_sort(items.begin(), items.end(),
-        [&](const auto& a, const auto& b) { return less(nameOf(a), nameOf(b)); });
+    std::stable_sort(
+        items.begin(), items.end(), [&](const auto& a, const auto& b) { return less(nameOf(a), nameOf(b)); });
 }
 
 inline void sort(QStringList& names)

@@ -4,8 +4,10 @@
 #include "database/Database.h"
 #include "database/RowFold.h"
 #include "reports/ReportNames.h"
+#include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vesmor {
@@ -13,7 +15,8 @@ namespace vesmor {
 namespace {
 
 // Runs a list query; any failure gives no rows at all, as the filter lists want.
-template<class T, class Map> QList<T> quietQuery(AppStore& store, const QString& sql, const QList<DbValue>& args, Map map)
+template<class T, class Map>
+QList<T> quietQuery(AppStore& store, const QString& sql, const QList<DbValue>& args, Map map)
 {
     Database* db = store.db();
     if (!db)
@@ -52,20 +55,32 @@ private:
     std::vector<signed char> verdicts_;
 };
 
-// The filters of a configuration applied to each row of the two line statements as SQLite
-// reads it, inside SQLite: handing a million rows out one by one would take several times as long.
+// The filters of a configuration applied to each row of the line statements as SQLite reads
+// it, inside SQLite: handing a million rows out one by one would take several times as long.
 class LineScan {
 public:
-    LineScan(const ReportConfig& config, const QList<ReportAccount>& accounts, ReportLineList::Storage& out)
+    LineScan(const ReportConfig& config, const QList<ReportAccount>& accounts, ReportTexts& out,
+        const LineSink& sink)
         : config_(config)
         , out_(out)
+        , sink_(sink)
     {
         const QSet<qint64> allowed = reportAccountIDs(config, accounts);
         // Lines of an account that no longer exists have no account to show: they are left out
         // like every line of an account not chosen.
+        qint64 largest = -1;
         for (const ReportAccount& account : accounts) {
-            if (allowed.contains(account.id))
+            if (allowed.contains(account.id)) {
                 slots_.insert(account.id, out.accountSlot(account.id, account.name));
+                largest = std::max(largest, account.id);
+            }
+        }
+        // Account ids are small numbers in practice: a table indexed by id is the quickest lookup.
+        if (largest < denseLimit
+            && std::all_of(slots_.keyBegin(), slots_.keyEnd(), [](qint64 id) { return id >= 0; })) {
+            denseSlots_.assign(size_t(largest + 1), -1);
+            for (auto it = slots_.cbegin(); it != slots_.cend(); ++it)
+                denseSlots_[size_t(it.key())] = it.value();
         }
         for (const QString& payee : config.payees)
             payees_.insert(payee.toUtf8());
@@ -73,39 +88,125 @@ public:
             tags_.insert(tag.toLower());
     }
 
-    // Arguments: id, account_id, amount_cents, date, payee, category, tag, memo.
-    void take(const FoldedRow& row)
+    // A line with everything it needs. Arguments: id, account_id, amount_cents, date, payee,
+    // category, tag, memo.
+    void takeLine(const FoldedRow& row)
     {
-        const auto slot = slots_.constFind(row.int64(1));
-        if (slot == slots_.constEnd())
+        const qint32 slot = slotOf(row.int64(1));
+        if (slot < 0 || !wantedPayee(row.text(4)))
             return;
-        const QByteArrayView payee = row.text(4);
-        if (!payees_.isEmpty() && !payees_.contains(QByteArray::fromRawData(payee.data(), payee.size())))
+        add(row.int64(0), row.int64(2), slot, row.text(3), row.text(4), row.text(5), row.text(6),
+            row.text(7));
+    }
+
+    // A transaction of the range, unsplit or split. Arguments: as takeLine, then split_count.
+    void takeTransaction(const FoldedRow& row)
+    {
+        if (row.int64(8) == 0) {
+            takeLine(row);
             return;
-        const int category = out_.categories.intern(row.text(5));
-        if (!config_.categories.isEmpty()
-            && !categoryVerdicts_.passes(category, out_.categories, [this](const QString& text) {
-                   return coveredCategory(text);
-               }))
+        }
+        const qint32 slot = slotOf(row.int64(1));
+        if (slot < 0 || !wantedPayee(row.text(4)))
             return;
-        const int tag = out_.tags.intern(row.text(6));
-        if (!tags_.isEmpty()
-            && !tagVerdicts_.passes(tag, out_.tags, [this](const QString& text) { return wantedTags(text); }))
+        parents_.push_back(Parent {row.int64(0), slot, out_.dates.intern(row.text(3)),
+            out_.payees.intern(row.text(4)), out_.memos.intern(row.text(7))});
+    }
+
+    // Call between the transactions and their split lines.
+    void parentsTaken()
+    {
+        const auto byID = [](const Parent& a, const Parent& b) { return a.txnID < b.txnID; };
+        if (!std::is_sorted(parents_.begin(), parents_.end(), byID))
+            std::stable_sort(parents_.begin(), parents_.end(), byID);
+    }
+
+    // A split line of a transaction met by takeTransaction. Arguments: txn_id, amount_cents,
+    // category, tag, memo.
+    void takeSplit(const FoldedRow& row)
+    {
+        const Parent* parent = parentOf(row.int64(0));
+        if (!parent)
             return;
-        PackedLine line;
-        line.id = qint64(out_.lines.size()) + 1;
-        line.txnID = row.int64(0);
-        line.cents = row.int64(2);
-        line.account = slot.value();
-        line.date = out_.dates.intern(row.text(3));
-        line.payee = out_.payees.intern(payee);
-        line.category = category;
-        line.tag = tag;
-        line.memo = out_.memos.intern(row.text(7));
-        out_.lines.push_back(line);
+        const QByteArrayView memo = row.text(4);
+        addInterned(row.int64(0), row.int64(1), parent->slot, parent->date, parent->payee, row.text(2),
+            row.text(3), memo.isEmpty() ? parent->memo : out_.memos.intern(memo));
     }
 
 private:
+    struct Parent {
+        qint64 txnID;
+        qint32 slot;
+        qint32 date;
+        qint32 payee;
+        qint32 memo;
+    };
+    static constexpr qint64 denseLimit = 1 << 20;
+
+    qint32 slotOf(qint64 accountID) const
+    {
+        if (!denseSlots_.empty())
+            return accountID >= 0 && accountID < qint64(denseSlots_.size()) ? denseSlots_[size_t(accountID)]
+                                                                            : -1;
+        return slots_.value(accountID, -1);
+    }
+
+    // Split lines mostly come in the order of their transactions: the place after the last one
+    // found is tried first.
+    const Parent* parentOf(qint64 txnID)
+    {
+        if (nextParent_ < parents_.size() && parents_[nextParent_].txnID == txnID)
+            return &parents_[nextParent_++];
+        if (nextParent_ > 0 && parents_[nextParent_ - 1].txnID == txnID)
+            return &parents_[nextParent_ - 1];
+        const auto found = std::lower_bound(parents_.begin(), parents_.end(), txnID,
+            [](const Parent& parent, qint64 id) { return parent.txnID < id; });
+        if (found == parents_.end() || found->txnID != txnID)
+            return nullptr;
+        nextParent_ = size_t(found - parents_.begin()) + 1;
+        return &*found;
+    }
+
+    bool wantedPayee(QByteArrayView payee) const
+    {
+        return payees_.isEmpty() || payees_.contains(QByteArray::fromRawData(payee.data(), payee.size()));
+    }
+
+    void add(qint64 txnID, qint64 cents, qint32 slot, QByteArrayView date, QByteArrayView payee,
+        QByteArrayView category, QByteArrayView tag, QByteArrayView memo)
+    {
+        addInterned(txnID, cents, slot, out_.dates.intern(date), out_.payees.intern(payee), category, tag,
+            out_.memos.intern(memo));
+    }
+
+    void addInterned(qint64 txnID, qint64 cents, qint32 slot, qint32 date, qint32 payee,
+        QByteArrayView category, QByteArrayView tag, qint32 memo)
+    {
+        PackedLine line;
+        line.category = out_.categories.intern(category);
+        line.tag = out_.tags.intern(tag);
+        if (!passes(line.category, line.tag))
+            return;
+        line.id = ++count_;
+        line.txnID = txnID;
+        line.cents = cents;
+        line.account = slot;
+        line.date = date;
+        line.payee = payee;
+        line.memo = memo;
+        sink_(line);
+    }
+
+    bool passes(int category, int tag)
+    {
+        if (!config_.categories.isEmpty()
+            && !categoryVerdicts_.passes(
+                category, out_.categories, [this](const QString& text) { return coveredCategory(text); }))
+            return false;
+        return tags_.isEmpty()
+            || tagVerdicts_.passes(tag, out_.tags, [this](const QString& text) { return wantedTags(text); });
+    }
+
     // A chosen category covers itself and everything below it, in exactly its letter case.
     bool coveredCategory(const QString& text) const
     {
@@ -130,37 +231,83 @@ private:
     }
 
     const ReportConfig& config_;
-    ReportLineList::Storage& out_;
+    ReportTexts& out_;
+    const LineSink& sink_;
+    qint64 count_ = 0;
     QHash<qint64, qint32> slots_;
     QSet<QByteArray> payees_;
     QSet<QString> tags_;
     TextVerdicts categoryVerdicts_;
     TextVerdicts tagVerdicts_;
+    std::vector<qint32> denseSlots_;
+    std::vector<Parent> parents_;
+    size_t nextParent_ = 0;
 };
 
 // The two halves of the line statement: unsplit transactions that are not transfers, then the
 // split lines that are not transfers. Columns nobody reads are not fetched.
-QStringList lineStatements(unsigned columns, const QString& condition)
-{
-    const auto column = [columns](ReportColumn wanted, const char* sql) {
-        return QString::fromLatin1((columns & wanted) ? sql : "NULL");
-    };
-    const auto fold = [&](const char* amount, const char* category, const char* tag, const char* memo) {
-        return QStringList {QStringLiteral("t.id"), QStringLiteral("t.account_id"), QString::fromLatin1(amount),
-            column(dateColumn, "t.date"), column(payeeColumn, "t.payee"), column(categoryColumn, category),
-            column(tagColumn, tag), column(memoColumn, memo)}
+// The columns of a line as fold arguments; the ones nobody reads are not fetched.
+class LineColumns {
+public:
+    explicit LineColumns(unsigned columns)
+        : columns_(columns)
+    {
+    }
+    QString operator()(ReportColumn column, const char* sql) const
+    {
+        return QString::fromLatin1((columns_ & column) ? sql : "NULL");
+    }
+    // id, account_id, amount, date, payee, category, tag, memo.
+    QString line(const char* amount, const char* category, const char* tag, const char* memo) const
+    {
+        const LineColumns& column = *this;
+        return QStringList {QStringLiteral("t.id"), QStringLiteral("t.account_id"),
+            QString::fromLatin1(amount), column(dateColumn, "t.date"), column(payeeColumn, "t.payee"),
+            column(categoryColumn, category), column(tagColumn, tag), column(memoColumn, memo)}
             .join(QStringLiteral(", "));
-    };
-    const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(%1))\nFROM transactions t\n"
-                                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND %2")
-                                .arg(fold("t.amount_cents", "t.category", "t.tag", "t.memo"), condition);
+    }
+
+private:
+    unsigned columns_;
+};
+
+// A range that starts somewhere: unsplit transactions that are not transfers, then split lines
+// that are not transfers joined with their transactions, which the date index finds quickly.
+void scanRange(Database& db, LineScan& scan, const LineColumns& columns, const QString& condition,
+    const QList<DbValue>& args)
+{
+    const QString unsplit
+        = QStringLiteral("SELECT COUNT(vesmor_fold(%1))\nFROM transactions t\n"
+                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND %2")
+              .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition);
     const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(%1))\n"
                                          "FROM splits s JOIN transactions t ON t.id = s.txn_id\n"
                                          "WHERE s.transfer_account = '' AND %2")
-                              .arg(fold("s.amount_cents", "s.category", "s.tag",
+                              .arg(columns.line("s.amount_cents", "s.category", "s.tag",
                                        "CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END"),
                                   condition);
-    return {unsplit, split};
+    const auto take = [&scan](const FoldedRow& row) { scan.takeLine(row); };
+    foldRows(db, unsplit, args, 8, take);
+    foldRows(db, split, args, 8, take);
+}
+
+// The whole book: the same lines in the same order, but the split lines are matched with their
+// transactions in memory. Looking each transaction up from its split line would take longer than
+// reading every row of the book.
+void scanWholeBook(Database& db, LineScan& scan, const LineColumns& columns, const QString& condition,
+    const QList<DbValue>& args)
+{
+    const QString transactions
+        = QStringLiteral("SELECT COUNT(vesmor_fold(%1, t.split_count))\nFROM transactions t\n"
+                         "WHERE (t.split_count <> 0 OR t.transfer_account = '') AND %2")
+              .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition);
+    const QString splits = QStringLiteral("SELECT COUNT(vesmor_fold(s.txn_id, s.amount_cents, %1, %2, %3))\n"
+                                          "FROM splits s WHERE s.transfer_account = ''")
+                               .arg(columns(categoryColumn, "s.category"), columns(tagColumn, "s.tag"),
+                                   columns(memoColumn, "s.memo"));
+    foldRows(db, transactions, args, 9, [&scan](const FoldedRow& row) { scan.takeTransaction(row); });
+    scan.parentsTaken();
+    foldRows(db, splits, {}, 5, [&scan](const FoldedRow& row) { scan.takeSplit(row); });
 }
 
 unsigned columnsFor(const ReportConfig& config, unsigned asked)
@@ -208,7 +355,9 @@ QList<ReportCategory> reportCategories(AppStore& store)
 {
     return quietQuery<ReportCategory>(store,
         QStringLiteral("SELECT name, is_tax, tax_form FROM categories ORDER BY name COLLATE NOCASE"), {},
-        [](const Database::Row& row) { return ReportCategory {row.text(0), row.int64(1) != 0, row.text(2)}; });
+        [](const Database::Row& row) {
+            return ReportCategory {row.text(0), row.int64(1) != 0, row.text(2)};
+        });
 }
 
 QStringList reportTags(AppStore& store)
@@ -235,35 +384,35 @@ QStringList reportTags(AppStore& store)
 QStringList reportPayees(AppStore& store)
 {
     return quietQuery<QString>(store,
-        QStringLiteral("SELECT DISTINCT payee FROM transactions WHERE payee <> '' ORDER BY payee COLLATE NOCASE"),
+        QStringLiteral(
+            "SELECT DISTINCT payee FROM transactions WHERE payee <> '' ORDER BY payee COLLATE NOCASE"),
         {}, [](const Database::Row& row) { return row.text(0); });
 }
 
-QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
+QHash<qint64, qint64> balancesFromSums(AppStore& store, const QHash<qint64, qint64>& sums, const QString& day)
 {
     QHash<qint64, bool> valuation;
     for (const ReportAccount& account : reportAccounts(store))
         valuation.insert(account.id, AccountKinds::isValuation(account.kind));
     QHash<qint64, qint64> balances;
-    struct Pair {
+    for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum) {
+        const auto kind = valuation.constFind(sum.key());
+        if (kind != valuation.constEnd() && !kind.value())
+            balances.insert(sum.key(), sum.value());
+    }
+    struct Value {
         qint64 account;
         qint64 cents;
     };
-    const QList<Pair> sums = quietQuery<Pair>(store,
-        QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE date <= ? GROUP BY account_id"),
-        {day}, [](const Database::Row& row) { return Pair {row.int64(0), row.int64(1)}; });
-    for (const Pair& sum : sums) {
-        const auto kind = valuation.constFind(sum.account);
-        if (kind != valuation.constEnd() && !kind.value())
-            balances.insert(sum.account, sum.cents);
-    }
-    const QList<Pair> values = quietQuery<Pair>(store,
+    const QList<Value> values = quietQuery<Value>(store,
         QStringLiteral("SELECT v.account_id, v.value_cents FROM valuations v\n"
                        "WHERE v.id = (SELECT v2.id FROM valuations v2 WHERE v2.account_id = v.account_id AND "
                        "v2.date <= ?\n"
                        "              ORDER BY v2.date DESC, v2.id DESC LIMIT 1)"),
-        {day}, [](const Database::Row& row) { return Pair {row.int64(0), row.int64(1)}; });
-    for (const Pair& value : values) {
+        {day}, [](const Database::Row& row) {
+            return Value {row.int64(0), row.int64(1)};
+        });
+    for (const Value& value : values) {
         const auto kind = valuation.constFind(value.account);
         if (kind != valuation.constEnd() && kind.value())
             balances.insert(value.account, value.cents);
@@ -271,12 +420,50 @@ QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
     return balances;
 }
 
-ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns)
+QList<QHash<qint64, qint64>> balancesAsOf(AppStore& store, const QStringList& days)
 {
-    ReportLineList lines;
+    QList<QHash<qint64, qint64>> sums(days.size());
+    if (Database* db = store.db()) {
+        // One pass over the table in its stored order, the days compared by SQLite itself: far
+        // quicker on a big book than summing each account through an index.
+        QStringList upTo;
+        QList<DbValue> args;
+        for (const QString& day : days) {
+            upTo << QStringLiteral("date <= ?");
+            args << day;
+        }
+        try {
+            foldRows(*db,
+                QStringLiteral("SELECT COUNT(vesmor_fold(account_id, amount_cents, %1)) FROM transactions")
+                    .arg(upTo.join(QStringLiteral(", "))),
+                args, 2 + int(days.size()), [&sums](const FoldedRow& row) {
+                    for (qsizetype day = 0; day < sums.size(); ++day) {
+                        if (row.int64(2 + int(day)) != 0)
+                            addCents(sums[day][row.int64(0)], row.int64(1));
+                    }
+                });
+        } catch (const Database::Error&) {
+            // A sum that cannot be read is no sum: the valuations still count.
+            sums = QList<QHash<qint64, qint64>>(days.size());
+        }
+    }
+    QList<QHash<qint64, qint64>> balances;
+    for (qsizetype day = 0; day < days.size(); ++day)
+        balances << balancesFromSums(store, sums.at(day), days.at(day));
+    return balances;
+}
+
+QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
+{
+    return balancesAsOf(store, QStringList {day}).value(0);
+}
+
+void scanReportLines(
+    AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink)
+{
     Database* db = store.db();
     if (!db)
-        return lines;
+        return;
     const DayBounds range = config.bounds();
     QString condition = QStringLiteral("1=1");
     QList<DbValue> args;
@@ -288,13 +475,24 @@ ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned
         condition += QStringLiteral(" AND t.date <= ?");
         args.append(*range.to);
     }
-    LineScan scan(config, reportAccounts(store), lines.writableStorage());
+    LineScan scan(config, reportAccounts(store), texts, sink);
+    const LineColumns fetched(columnsFor(config, columns));
     try {
-        for (const QString& sql : lineStatements(columnsFor(config, columns), condition))
-            foldRows(*db, sql, args, 8, [&scan](const FoldedRow& row) { scan.take(row); });
+        if (range.from)
+            scanRange(*db, scan, fetched, condition, args);
+        else
+            scanWholeBook(*db, scan, fetched, condition, args);
     } catch (const Database::Error& error) {
         store.setErrorMessage(error.message());
     }
+}
+
+ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns)
+{
+    ReportLineList lines;
+    ReportLineList::Storage& storage = lines.writableStorage();
+    scanReportLines(store, config, columns, storage,
+        [&storage](const PackedLine& line) { storage.lines.push_back(line); });
     return lines;
 }
 

@@ -60,11 +60,22 @@ QStringList reportPayees(AppStore& store);
 // Each account's balance at the end of `day`: the sum of its transactions up to that day, or for
 // an investment account its latest valuation up to that day. Accounts without either are left out.
 QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day);
+// The balances on several days, from one pass over the transactions.
+QList<QHash<qint64, qint64>> balancesAsOf(AppStore& store, const QStringList& days);
+// The balances on `day` given the sums of every account's transactions up to that day: the sums
+// of the accounts that are not valued, the latest valuation of those that are.
+QHash<qint64, qint64> balancesFromSums(
+    AppStore& store, const QHash<qint64, qint64>& sums, const QString& day);
 
 // The money lines a configuration covers: its date range, its accounts, payees, categories (a
 // category covers its subcategories) and tags. A split transaction gives its split lines, never
 // itself; transfers give nothing. Unsplit transactions come first; no other order is promised.
 // A failing query sets the store's error message and gives the lines read so far.
 ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns = allColumns);
+
+// The same lines handed to `sink` one by one as they are read, their texts kept in `texts`:
+// what a report that only sums its lines reads a big book with, holding no list of them.
+void scanReportLines(
+    AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink);
 
 } // namespace vesmor

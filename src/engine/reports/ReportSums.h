@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 namespace vesmor {
 
 // A report whose amounts add up beyond what 64-bit cents hold. It is reported to the user
@@ -42,5 +44,32 @@ inline qint64 negatedCents(qint64 cents)
 {
     return minusCents(0, cents);
 }
+
+// Sums of amounts by a small number (a text of a pool, a period), grown as numbers are met.
+class SumsByIndex {
+public:
+    void add(qint32 index, qint64 cents)
+    {
+        if (size_t(index) >= cents_.size()) {
+            cents_.resize(size_t(index) + 1, 0);
+            met_.resize(size_t(index) + 1, false);
+        }
+        addCents(cents_[size_t(index)], cents);
+        met_[size_t(index)] = true;
+    }
+    qint64 at(qint32 index) const { return size_t(index) < cents_.size() ? cents_[size_t(index)] : 0; }
+    // Calls visit(index, sum) for every index met, in order.
+    template<class Visit> void forEach(Visit visit) const
+    {
+        for (size_t index = 0; index < cents_.size(); ++index) {
+            if (met_[index])
+                visit(qint32(index), cents_[index]);
+        }
+    }
+
+private:
+    std::vector<qint64> cents_;
+    std::vector<bool> met_;
+};
 
 } // namespace vesmor

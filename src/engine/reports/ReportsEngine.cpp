@@ -8,28 +8,42 @@ namespace vesmor {
 
 namespace {
 
+// Feeds the configuration's lines to a builder as they are read, holding no list of them: a sum
+// over a big book then takes no more memory than its texts. Each builder reads only the
+// columns it needs, which is much quicker on a big book.
+template<class Make> auto streamed(AppStore& store, const ReportConfig& config, unsigned columns, Make make)
+{
+    ReportTexts texts;
+    auto sums = make(texts);
+    scanReportLines(store, config, columns, texts, [&sums](const PackedLine& line) { sums.add(line); });
+    return sums.finish();
+}
+
 ReportOutput build(AppStore& store, const ReportConfig& config)
 {
-    // Each builder asks only for the columns it reads: a big book is read much faster so.
-    const auto lines = [&](unsigned columns) { return reportLines(store, config, columns); };
     switch (config.type) {
     case ReportType::accountsSummary:
         return buildAccountsSummary(store, config);
     case ReportType::categorySummary:
-        return buildCategories(store, lines(categoryColumn));
+        return streamed(store, config, categoryColumn,
+            [&](const ReportTexts& texts) { return CategorySums(store, texts); });
     case ReportType::lastMonth:
     case ReportType::thisMonth:
-        return buildDetail(lines(allColumns));
+        return buildDetail(reportLines(store, config, allColumns));
     case ReportType::netWorthOverTime:
         return NetWorthReport {netWorthSeries(store, config)};
     case ReportType::payeeSummary:
-        return buildPayees(lines(payeeColumn));
+        return streamed(
+            store, config, payeeColumn, [](const ReportTexts& texts) { return PayeeSums(texts); });
     case ReportType::spendingCloud:
-        return CloudReport {buildCloud(store, lines(categoryColumn))};
+        return CloudReport {streamed(store, config, categoryColumn,
+            [&](const ReportTexts& texts) { return CloudSums(store, texts); })};
     case ReportType::spendingOverTime:
-        return buildOverTime(store, lines(dateColumn | categoryColumn), config.period);
+        return streamed(store, config, dateColumn | categoryColumn,
+            [&](const ReportTexts& texts) { return OverTimeSums(store, texts, config.period); });
     case ReportType::taxSchedule:
-        return TaxReport {buildTax(store, lines(categoryColumn))};
+        return TaxReport {streamed(
+            store, config, categoryColumn, [&](const ReportTexts& texts) { return TaxSums(store, texts); })};
     }
     return CategoryTrees {};
 }

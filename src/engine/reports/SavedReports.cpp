@@ -40,14 +40,15 @@ std::optional<qint64> saveReport(AppStore& store, const ReportConfig& config)
     const bool saved = store.attempt([&] {
         Database::Transaction transaction(*db);
         if (!config.savedID) {
-            id = db->run(QStringLiteral("INSERT INTO saved_reports(name, json) VALUES (?, ?)"),
-                {config.title, json});
+            id = db->run(
+                QStringLiteral("INSERT INTO saved_reports(name, json) VALUES (?, ?)"), {config.title, json});
         } else {
             db->run(QStringLiteral("UPDATE saved_reports SET name = ?, json = ? WHERE id = ?"),
                 {config.title, json, *config.savedID});
-            const qint64 changed = db->query<qint64>(QStringLiteral("SELECT changes()"), {},
-                                         [](const Database::Row& row) { return row.int64(0); })
-                                       .value(0);
+            const qint64 changed
+                = db->query<qint64>(QStringLiteral("SELECT changes()"), {}, [](const Database::Row& row) {
+                        return row.int64(0);
+                    }).value(0);
             // Another window may have deleted the row while the report stayed open here: saving
             // must not claim success for a report that is stored nowhere.
             if (changed == 0) {

@@ -19,28 +19,36 @@ constexpr double sizeRange = 38;
 
 } // namespace
 
-QList<CloudWord> buildCloud(const AppStore& store, const ReportLineList& lines)
+CloudSums::CloudSums(const AppStore& store, const ReportTexts& texts)
+    : categories_(store, texts.categories)
 {
-    LineCategories categories(store, lines.storage().categories);
-    QHash<QString, qint64> spent;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const PackedLine& line = lines.packed(i);
-        const QString& top = categories.top(line.category);
-        if (top.isEmpty()) {
-            if (line.cents <= 0)
-                addCents(spent[QStringLiteral("Uncategorized")], negatedCents(line.cents));
-        } else if (!categories.isIncome(line.category)) {
-            addCents(spent[top], negatedCents(line.cents));
-        }
-    }
+}
+
+void CloudSums::add(const PackedLine& line)
+{
+    // Deposits without a category are income; income categories make no word.
+    const bool uncategorized = categories_.top(line.category).isEmpty();
+    if (uncategorized ? line.cents > 0 : categories_.isIncome(line.category))
+        return;
+    spent_.add(line.category, negatedCents(line.cents));
+}
+
+QList<CloudWord> CloudSums::finish()
+{
+    QHash<QString, qint64> byName;
+    spent_.forEach([&](qint32 category, qint64 cents) {
+        const QString& top = categories_.top(category);
+        addCents(byName[top.isEmpty() ? QStringLiteral("Uncategorized") : top], cents);
+    });
     QList<CloudWord> words;
-    for (auto it = spent.cbegin(); it != spent.cend(); ++it) {
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
         if (it.value() > 0)
             words.append({it.key(), it.value(), 0, 0});
     }
     // Equal sums come by name, which decides the colours and who stays at the limit.
     ReportNames::sortBy(words, [](const CloudWord& word) -> const QString& { return word.name; });
-    std::stable_sort(words.begin(), words.end(), [](const CloudWord& a, const CloudWord& b) { return a.cents > b.cents; });
+    std::stable_sort(
+        words.begin(), words.end(), [](const CloudWord& a, const CloudWord& b) { return a.cents > b.cents; });
     if (words.size() > mostWords)
         words.resize(mostWords);
     for (qsizetype rank = 0; rank < words.size(); ++rank) {
@@ -50,6 +58,13 @@ QList<CloudWord> buildCloud(const AppStore& store, const ReportLineList& lines)
     }
     ReportNames::sortBy(words, [](const CloudWord& word) -> const QString& { return word.name; });
     return words;
+}
+
+QList<CloudWord> buildCloud(const AppStore& store, const ReportLineList& lines)
+{
+    CloudSums sums(store, lines.storage());
+    lines.feed([&sums](const PackedLine& line) { sums.add(line); });
+    return sums.finish();
 }
 
 } // namespace vesmor

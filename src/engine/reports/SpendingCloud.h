@@ -1,6 +1,8 @@
 #pragma once
 
+#include "reports/LineCategories.h"
 #include "reports/ReportLines.h"
+#include "reports/ReportSums.h"
 
 #include <QList>
 #include <QString>
@@ -21,5 +23,17 @@ struct CloudWord {
 
 // The net spending of at most the 60 largest top-level categories, in name order.
 QList<CloudWord> buildCloud(const AppStore& store, const ReportLineList& lines);
+
+// The same, line by line, as a scan hands them out.
+class CloudSums {
+public:
+    CloudSums(const AppStore& store, const ReportTexts& texts);
+    void add(const PackedLine& line);
+    QList<CloudWord> finish();
+
+private:
+    LineCategories categories_;
+    SumsByIndex spent_; // by the category's text
+};
 
 } // namespace vesmor

@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QMap>
 
-#include <vector>
-
 namespace vesmor {
 
 qint64 TaxSection::total() const
@@ -20,33 +18,27 @@ qint64 TaxSection::total() const
     return sum;
 }
 
-QList<TaxSection> buildTax(AppStore& store, const ReportLineList& lines)
+TaxSums::TaxSums(AppStore& store, const ReportTexts& texts)
+    : texts_(texts)
 {
-    QHash<QString, QString> formOf;
     for (const ReportCategory& category : reportCategories(store)) {
         if (category.isTax)
-            formOf.insert(category.name, category.taxForm);
+            formOf_.insert(category.name, category.taxForm);
     }
-    if (formOf.isEmpty())
-        return {};
-    const TextPool& texts = lines.storage().categories;
-    std::vector<qint64> sums(size_t(texts.size()), 0);
-    std::vector<bool> met(sums.size(), false);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const PackedLine& line = lines.packed(i);
-        addCents(sums[size_t(line.category)], line.cents);
-        met[size_t(line.category)] = true;
-    }
+}
+
+QList<TaxSection> TaxSums::finish()
+{
     // Stored categories are tidy: a line's category typed with blanks around ":" still finds its own.
     QHash<QString, qint64> byCategory;
-    for (size_t text = 0; text < sums.size(); ++text) {
-        const QString path = tidyCategoryPath(texts.text(int(text)));
-        if (met[text] && formOf.contains(path))
-            addCents(byCategory[path], sums[text]);
-    }
+    sums_.forEach([&](qint32 category, qint64 cents) {
+        const QString path = tidyCategoryPath(texts_.categories.text(category));
+        if (formOf_.contains(path))
+            addCents(byCategory[path], cents);
+    });
     QMap<QString, QList<TaxRow>> byForm;
     for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it) {
-        const QString form = formOf.value(it.key());
+        const QString form = formOf_.value(it.key());
         byForm[form.isEmpty() ? QStringLiteral("No tax form assigned") : form].append({it.key(), it.value()});
     }
     QList<TaxSection> sections;
@@ -57,6 +49,13 @@ QList<TaxSection> buildTax(AppStore& store, const ReportLineList& lines)
     }
     ReportNames::sortBy(sections, [](const TaxSection& section) -> const QString& { return section.form; });
     return sections;
+}
+
+QList<TaxSection> buildTax(AppStore& store, const ReportLineList& lines)
+{
+    TaxSums sums(store, lines.storage());
+    lines.feed([&sums](const PackedLine& line) { sums.add(line); });
+    return sums.finish();
 }
 
 } // namespace vesmor

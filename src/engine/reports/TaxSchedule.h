@@ -1,6 +1,9 @@
 #pragma once
 
 #include "reports/ReportLines.h"
+#include "reports/ReportSums.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -30,5 +33,18 @@ struct TaxSection {
 // The lines booked on categories flagged as tax-related (on exactly such a category, not below
 // it), one section per tax form, forms by name.
 QList<TaxSection> buildTax(AppStore& store, const ReportLineList& lines);
+
+// The same, line by line, as a scan hands them out.
+class TaxSums {
+public:
+    TaxSums(AppStore& store, const ReportTexts& texts);
+    void add(const PackedLine& line) { sums_.add(line.category, line.cents); }
+    QList<TaxSection> finish();
+
+private:
+    const ReportTexts& texts_;
+    QHash<QString, QString> formOf_; // tax-related category to its form
+    SumsByIndex sums_; // by the category's text
+};
 
 } // namespace vesmor
