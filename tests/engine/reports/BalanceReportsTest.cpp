@@ -15,7 +15,8 @@ class BalanceReports : public test::StoreFixture {
 protected:
     test::FixedClock clock {QDateTime(QDate(2024, 6, 15), QTime(12, 0))};
 
-    static ReportConfig with(ReportType type, DateOption option, const QString& from = {}, const QString& to = {})
+    static ReportConfig with(
+        ReportType type, DateOption option, const QString& from = {}, const QString& to = {})
     {
         ReportConfig config = ReportConfig::forType(type);
         config.setDateOption(option);
@@ -27,7 +28,8 @@ protected:
     }
     void value(qint64 account, const QString& day, qint64 cents)
     {
-        store->db()->run("INSERT INTO valuations(account_id, date, value_cents) VALUES (?, ?, ?)", {account, day, cents});
+        store->db()->run(
+            "INSERT INTO valuations(account_id, date, value_cents) VALUES (?, ?, ?)", {account, day, cents});
     }
     static QStringList points(const QList<NetWorthPoint>& series)
     {
@@ -55,7 +57,8 @@ TEST_F(BalanceReports, AccountsSummaryGroupsKindsAndStartBalances)
     value(brokerage, "2024-01-31", 50000);
     value(brokerage, "2024-03-31", 65000);
 
-    const AccountsSummary all = buildAccountsSummary(*store, with(ReportType::accountsSummary, DateOption::all));
+    const AccountsSummary all
+        = buildAccountsSummary(*store, with(ReportType::accountsSummary, DateOption::all));
     EXPECT_EQ(all.asOf, "2024-06-15");
     EXPECT_FALSE(all.hasStart());
     EXPECT_FALSE(all.netWorthStart());
@@ -72,8 +75,8 @@ TEST_F(BalanceReports, AccountsSummaryGroupsKindsAndStartBalances)
     EXPECT_EQ(all.groups.at(1).name, "Investing");
     EXPECT_EQ(all.netWorth(), 4200 + 65000);
 
-    const AccountsSummary march
-        = buildAccountsSummary(*store, with(ReportType::accountsSummary, DateOption::custom, "2024-03-01", "2024-03-15"));
+    const AccountsSummary march = buildAccountsSummary(
+        *store, with(ReportType::accountsSummary, DateOption::custom, "2024-03-01", "2024-03-15"));
     EXPECT_EQ(march.asOf, "2024-03-15");
     EXPECT_TRUE(march.hasStart());
     const AcctSumKind& checkingKind = march.groups.at(0).kinds.at(0);
@@ -122,7 +125,6 @@ TEST_F(BalanceReports, NetWorthMonthByMonth)
     ASSERT_EQ(series.size(), 7);
     EXPECT_EQ(series.first().key, "2023-12");
     EXPECT_EQ(series.last().key, "2024-06");
-
 }
 
 TEST_F(BalanceReports, NetWorthWithoutHistoryOrWithAFutureOne)
@@ -139,7 +141,8 @@ TEST_F(BalanceReports, NetWorthStopsAfterAHundredYears)
 {
     const qint64 checking = makeAccount("Checking");
     test::addRow(*store->db(), {.account = checking, .date = "1800-01-01", .cents = 100});
-    const QList<NetWorthPoint> series = netWorthSeries(*store, with(ReportType::netWorthOverTime, DateOption::all));
+    const QList<NetWorthPoint> series
+        = netWorthSeries(*store, with(ReportType::netWorthOverTime, DateOption::all));
     ASSERT_EQ(series.size(), 1200);
     EXPECT_EQ(series.last().key, "1899-12");
     EXPECT_EQ(series.last().assets, 100);

@@ -22,7 +22,8 @@ using namespace vesmor;
 
 namespace {
 
-ReportLine line(const QString& category, qint64 cents, const QString& date = "2024-03-05", const QString& payee = {})
+ReportLine line(
+    const QString& category, qint64 cents, const QString& date = "2024-03-05", const QString& payee = {})
 {
     static qint64 next = 0;
     ReportLine made;
@@ -70,7 +71,8 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        sql("INSERT INTO categories(name, is_income) VALUES ('Food', 0), ('Food:Groceries', 0), ('Food:Dining', 0),"
+        sql("INSERT INTO categories(name, is_income) VALUES ('Food', 0), ('Food:Groceries', 0), "
+            "('Food:Dining', 0),"
             " ('Travel', 0), ('Salary', 1), ('Salary:Bonus', 0), ('Gifts', 1)");
         store->reload();
     }
@@ -78,20 +80,23 @@ protected:
 
 TEST_F(LineBuilders, CategoryTreesSplitSpendingFromIncome)
 {
-    CategoryTrees trees = buildCategories(*store, listOf({line("Food:Groceries", -1200), line("Food:Dining", -3000)}));
+    CategoryTrees trees
+        = buildCategories(*store, listOf({line("Food:Groceries", -1200), line("Food:Dining", -3000)}));
     EXPECT_EQ(outline(trees.spending), "Food 0/4200 [Dining 3000/3000, Groceries 1200/1200]");
     EXPECT_EQ(outline(*trees.spending.first().optionalChildren()), outline(trees.spending.first().children));
     EXPECT_FALSE(trees.spending.first().children.first().optionalChildren());
     EXPECT_TRUE(trees.income.isEmpty());
 
     trees = buildCategories(*store,
-        listOf({line("Food:Groceries", -1200), line("Food:Dining", -3000), line("Food", -500), line("Travel", 2000),
-            line("", 10000), line("", -4000), line("Salary:Bonus", 100), line("Salary:Extra", 700),
-            line("Gifts:Cash", -50)}));
+        listOf({line("Food:Groceries", -1200), line("Food:Dining", -3000), line("Food", -500),
+            line("Travel", 2000), line("", 10000), line("", -4000), line("Salary:Bonus", 100),
+            line("Salary:Extra", 700), line("Gifts:Cash", -50)}));
     EXPECT_EQ(outline(trees.spending),
-        "Food 500/4700 [Dining 3000/3000, Groceries 1200/1200], Uncategorized 4000/4000, Salary 0/-100 [Bonus "
+        "Food 500/4700 [Dining 3000/3000, Groceries 1200/1200], Uncategorized 4000/4000, Salary 0/-100 "
+        "[Bonus "
         "-100/-100], Travel -2000/-2000");
-    EXPECT_EQ(outline(trees.income), "Uncategorized 10000/10000, Salary 0/700 [Extra 700/700], Gifts 0/-50 [Cash -50/-50]");
+    EXPECT_EQ(outline(trees.income),
+        "Uncategorized 10000/10000, Salary 0/700 [Extra 700/700], Gifts 0/-50 [Cash -50/-50]");
     EXPECT_EQ(trees.spendingTotal(), 4700 + 4000 - 100 - 2000);
     EXPECT_EQ(trees.incomeTotal(), 10000 + 700 - 50);
     const QList<CatNode> shown = *trees.spending.first().optionalChildren();
@@ -109,14 +114,15 @@ TEST_F(LineBuilders, CategoryTextTypedUntidilyCountsInTheNodeItNames)
     const CategoryTrees trees = buildCategories(
         *store, listOf({line("Food : Groceries", -1200), line(" Food::Groceries ", -300), line("  ", -50)}));
     EXPECT_EQ(outline(trees.spending), "Food 0/1500 [Groceries 1500/1500], Uncategorized 50/50");
-    EXPECT_EQ(outline(buildTree({{"Salary : Bonus", 100}, {"Salary:Bonus", 1}})), "Salary 0/101 [Bonus 101/101]");
+    EXPECT_EQ(
+        outline(buildTree({{"Salary : Bonus", 100}, {"Salary:Bonus", 1}})), "Salary 0/101 [Bonus 101/101]");
 }
 
 TEST_F(LineBuilders, PayeesByNetAmount)
 {
     const PayeeReport report = buildPayees(listOf({line("", -1000, {}, "Shop"), line("", -500, {}, "Shop"),
-        line("", 300, {}, "Shop"), line("", -100, {}, "shop"), line("", 0, {}, ""), line("", 5000, {}, "Employer"),
-        line("", -5000, {}, "Refunds"), line("", 5000, {}, "Refunds")}));
+        line("", 300, {}, "Shop"), line("", -100, {}, "shop"), line("", 0, {}, ""),
+        line("", 5000, {}, "Employer"), line("", -5000, {}, "Refunds"), line("", 5000, {}, "Refunds")}));
     const QList<PayeeRow> expected = {
         {"Employer", 1, 0, 5000},
         {"Shop", 3, -1500, 300},
@@ -170,16 +176,18 @@ TEST_F(LineBuilders, SpendingOverTimeTopSevenAndOther)
     // Nine categories: the two smallest over the whole report share "Other" in every period.
     lines.clear();
     for (int i = 1; i <= 9; ++i)
-        lines << line(QStringLiteral("C%1").arg(i), -100 * i, "2024-02-01") << line(QStringLiteral("C%1").arg(i), -1, "2024-04-01");
+        lines << line(QStringLiteral("C%1").arg(i), -100 * i, "2024-02-01")
+              << line(QStringLiteral("C%1").arg(i), -1, "2024-04-01");
     lines << line("C9", 1, "2024-04-02");
     report = buildOverTime(*store, listOf(lines), "quarter");
     points.clear();
     for (const SeriesPoint& point : report.points)
         points << QStringLiteral("%1 %2 %3").arg(point.label, point.category).arg(point.value);
     EXPECT_EQ(points,
-        QStringList({"2024 Q1 C9 9", "2024 Q1 C8 8", "2024 Q1 C7 7", "2024 Q1 C6 6", "2024 Q1 C5 5", "2024 Q1 C4 4",
-            "2024 Q1 C3 3", "2024 Q1 Other 3", "2024 Q2 C8 0.01", "2024 Q2 C7 0.01", "2024 Q2 C6 0.01",
-            "2024 Q2 C5 0.01", "2024 Q2 C4 0.01", "2024 Q2 C3 0.01", "2024 Q2 Other 0.02"}));
+        QStringList(
+            {"2024 Q1 C9 9", "2024 Q1 C8 8", "2024 Q1 C7 7", "2024 Q1 C6 6", "2024 Q1 C5 5", "2024 Q1 C4 4",
+                "2024 Q1 C3 3", "2024 Q1 Other 3", "2024 Q2 C8 0.01", "2024 Q2 C7 0.01", "2024 Q2 C6 0.01",
+                "2024 Q2 C5 0.01", "2024 Q2 C4 0.01", "2024 Q2 C3 0.01", "2024 Q2 Other 0.02"}));
     EXPECT_NE(report.points.at(0).id, report.points.at(1).id);
     EXPECT_TRUE(buildOverTime(*store, ReportLineList(), "month").periods.isEmpty());
 }
@@ -187,8 +195,8 @@ TEST_F(LineBuilders, SpendingOverTimeTopSevenAndOther)
 TEST_F(LineBuilders, CloudOfTopLevelSpending)
 {
     QList<CloudWord> words = buildCloud(*store,
-        listOf({line("Food:Groceries", -9000), line("Food:Dining", -1000), line("Travel", -2500), line("Gifts", -700),
-            line("Salary", -800), line("", 400), line("", -100), line("Refund", 300)}));
+        listOf({line("Food:Groceries", -9000), line("Food:Dining", -1000), line("Travel", -2500),
+            line("Gifts", -700), line("Salary", -800), line("", 400), line("", -100), line("Refund", 300)}));
     // Income categories, refunds that outweigh payments and uncategorised deposits make no word.
     ASSERT_EQ(words.size(), 3);
     EXPECT_EQ(words.at(0), (CloudWord {"Food", 10000, 51, 0}));
@@ -206,11 +214,12 @@ TEST_F(LineBuilders, CloudOfTopLevelSpending)
 
 TEST_F(LineBuilders, TaxSectionsByForm)
 {
-    sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('Charity', 1, 'Schedule A'), ('Medical', 1, 'Schedule A'),"
+    sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('Charity', 1, 'Schedule A'), ('Medical', 1, "
+        "'Schedule A'),"
         " ('Tuition', 1, ''), ('Medical:Dental', 0, '')");
     const QList<TaxSection> sections = buildTax(*store,
-        listOf({line("Medical", -5000), line("Medical:Dental", -700), line("Charity", -100), line("Charity", -50),
-            line("Tuition", -900), line("Tuition", 900), line("Food", -1)}));
+        listOf({line("Medical", -5000), line("Medical:Dental", -700), line("Charity", -100),
+            line("Charity", -50), line("Tuition", -900), line("Tuition", 900), line("Food", -1)}));
     const QList<TaxSection> expected = {
         {"No tax form assigned", {{"Tuition", 0}}},
         {"Schedule A", {{"Charity", -150}, {"Medical", -5000}}},
@@ -244,7 +253,8 @@ TEST_F(LineBuilders, SumsThatDoNotFitAreReportedNotWrapped)
 {
     const qint64 most = std::numeric_limits<qint64>::max();
     EXPECT_THROW(buildPayees(listOf({line("", most, {}, "A"), line("", 1, {}, "A")})), ReportOverflow);
-    EXPECT_THROW(buildCategories(*store, listOf({line("Food", std::numeric_limits<qint64>::min())})), ReportOverflow);
+    EXPECT_THROW(
+        buildCategories(*store, listOf({line("Food", std::numeric_limits<qint64>::min())})), ReportOverflow);
     EXPECT_THROW(buildDetail(listOf({line("Food", most), line("Travel", 1)})), ReportOverflow);
 
     const qint64 account = makeAccount("Checking");

@@ -119,8 +119,8 @@ TEST_F(ReportConfigTest, JsonKeepsEveryFieldExactly)
 
     const QJsonObject object = QJsonDocument::fromJson(config.toJson(false)).object();
     EXPECT_EQ(object.keys(),
-        QStringList({"accountIDs", "categories", "customFrom", "customTo", "dateRaw", "includeHidden", "payees",
-            "period", "tagMatchAll", "tags", "title", "type"}));
+        QStringList({"accountIDs", "categories", "customFrom", "customTo", "dateRaw", "includeHidden",
+            "payees", "period", "tagMatchAll", "tags", "title", "type"}));
     EXPECT_EQ(object.value("type").toString(), "spendingOverTime");
 
     ReportConfig all = config;
@@ -145,8 +145,8 @@ TEST_F(ReportConfigTest, ReadingIsStrict)
         return ReportConfig::fromJsonObject(object);
     };
     // Every required key missing, or null, or of another type, spoils the whole configuration.
-    for (const QString& key : {"type", "title", "dateRaw", "customFrom", "customTo", "includeHidden",
-             "categories", "tags", "tagMatchAll", "payees", "period"}) {
+    for (const QString& key : QStringList {"type", "title", "dateRaw", "customFrom", "customTo",
+             "includeHidden", "categories", "tags", "tagMatchAll", "payees", "period"}) {
         EXPECT_FALSE(with(key, QJsonValue::Undefined)) << key.toStdString();
         EXPECT_FALSE(with(key, QJsonValue::Null)) << key.toStdString();
         EXPECT_FALSE(with(key, 12)) << key.toStdString();

@@ -24,11 +24,14 @@ protected:
         savings = makeAccount("Savings", "savings");
         hidden = makeAccount("Old Loan", "loan");
         sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(hidden));
-        sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('Food', 0, ''), ('Medical', 1, 'Schedule A'),"
+        sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('Food', 0, ''), ('Medical', 1, 'Schedule "
+            "A'),"
             " ('Travel', 0, '')");
         Database& db = *store->db();
-        test::addRow(db, {.account = checking, .date = "2024-05-01", .cents = -1, .payee = "Cafe", .tag = "work, Trip"});
-        test::addRow(db, {.account = checking, .date = "2024-05-01", .cents = -1, .payee = "air line", .tag = "home"});
+        test::addRow(db,
+            {.account = checking, .date = "2024-05-01", .cents = -1, .payee = "Cafe", .tag = "work, Trip"});
+        test::addRow(
+            db, {.account = checking, .date = "2024-05-01", .cents = -1, .payee = "air line", .tag = "home"});
     }
 
     ReportCustomization loaded(const ReportConfig& original)

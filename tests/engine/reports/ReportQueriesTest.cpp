@@ -38,11 +38,21 @@ TEST_F(ReportQueries, LinesAreUnsplitTransactionsAndSplitLinesWithoutTransfers)
     const qint64 checking = makeAccount("Checking");
     makeAccount("Savings", "savings");
     const qint64 plain = test::addRow(db,
-        {.account = checking, .date = "2024-05-02", .cents = -1200, .payee = "Cafe", .memo = "lunch",
-            .category = "Food", .tag = "work"});
+        {.account = checking,
+            .date = "2024-05-02",
+            .cents = -1200,
+            .payee = "Cafe",
+            .memo = "lunch",
+            .category = "Food",
+            .tag = "work"});
     test::addRow(db, {.account = checking, .date = "2024-05-03", .cents = -5000, .transfer = "Savings"});
-    const qint64 split = test::addRow(
-        db, {.account = checking, .date = "2024-05-04", .cents = -9000, .payee = "Market", .memo = "weekly", .splitCount = 3});
+    const qint64 split = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-04",
+            .cents = -9000,
+            .payee = "Market",
+            .memo = "weekly",
+            .splitCount = 3});
     test::addSplit(db, {.txn = split, .cents = -3000, .category = "Food"});
     test::addSplit(db, {.txn = split, .cents = -1000, .category = "Home", .memo = "soap", .tag = "house"});
     test::addSplit(db, {.txn = split, .cents = -5000, .transfer = "Savings"});
@@ -53,7 +63,8 @@ TEST_F(ReportQueries, LinesAreUnsplitTransactionsAndSplitLinesWithoutTransfers)
         (ReportLine {1, plain, "2024-05-02", checking, "Checking", "Cafe", "Food", "work", -1200, "lunch"}));
     // Split lines follow the unsplit ones; their order among themselves is the database's.
     QList<ReportLine> splits = {lines.at(1), lines.at(2)};
-    std::sort(splits.begin(), splits.end(), [](const ReportLine& a, const ReportLine& b) { return a.cents < b.cents; });
+    std::sort(splits.begin(), splits.end(),
+        [](const ReportLine& a, const ReportLine& b) { return a.cents < b.cents; });
     EXPECT_EQ(splits.at(0).category, "Food");
     EXPECT_EQ(splits.at(0).memo, "weekly");
     EXPECT_EQ(splits.at(0).payee, "Market");
@@ -69,13 +80,25 @@ TEST_F(ReportQueries, AccountsDatesPayeesCategoriesAndTagsFilter)
     const qint64 checking = makeAccount("Checking");
     const qint64 hidden = makeAccount("Hidden");
     sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(hidden));
-    const qint64 april = test::addRow(db, {.account = checking, .date = "2024-04-30", .cents = -100, .payee = "SHOP"});
-    const qint64 food = test::addRow(
-        db, {.account = checking, .date = "2024-05-01", .cents = -200, .payee = "Shop", .category = "Food", .tag = "work, Home"});
+    const qint64 april
+        = test::addRow(db, {.account = checking, .date = "2024-04-30", .cents = -100, .payee = "SHOP"});
+    const qint64 food = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-01",
+            .cents = -200,
+            .payee = "Shop",
+            .category = "Food",
+            .tag = "work, Home"});
     const qint64 groceries = test::addRow(db,
-        {.account = checking, .date = "2024-05-02", .cents = -300, .category = "Food:Groceries", .tag = "travel ,WORK"});
-    const qint64 foodstuff = test::addRow(db, {.account = checking, .date = "2024-05-03", .cents = -400, .category = "Foodstuff"});
-    const qint64 lowerFood = test::addRow(db, {.account = checking, .date = "2024-05-04", .cents = -500, .category = "food"});
+        {.account = checking,
+            .date = "2024-05-02",
+            .cents = -300,
+            .category = "Food:Groceries",
+            .tag = "travel ,WORK"});
+    const qint64 foodstuff = test::addRow(
+        db, {.account = checking, .date = "2024-05-03", .cents = -400, .category = "Foodstuff"});
+    const qint64 lowerFood
+        = test::addRow(db, {.account = checking, .date = "2024-05-04", .cents = -500, .category = "food"});
     const qint64 secret = test::addRow(db, {.account = hidden, .date = "2024-05-05", .cents = -600});
 
     ReportConfig config = allDates();
@@ -116,14 +139,18 @@ TEST_F(ReportQueries, ListsOfAccountsCategoriesTagsAndPayees)
     const qint64 card = makeAccount("visa", "creditCard");
     const qint64 odd = makeAccount("Old", "spaceship");
     sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Old'");
-    sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('medical', 1, 'Schedule A'), ('Auto', 0, '')");
-    test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .payee = "beta", .tag = "Food, travel"});
+    sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('medical', 1, 'Schedule A'), ('Auto', 0, "
+        "'')");
+    test::addRow(
+        db, {.account = card, .date = "2024-05-01", .cents = -1, .payee = "beta", .tag = "Food, travel"});
     test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .payee = "Alpha", .tag = "food"});
-    const qint64 split = test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .splitCount = 1});
+    const qint64 split
+        = test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .splitCount = 1});
     test::addSplit(db, {.txn = split, .cents = -1, .tag = " , Zoo "});
 
     EXPECT_EQ(reportAccounts(*store),
-        (QList<ReportAccount> {{odd, "Old", AccountKind::cash, true}, {card, "visa", AccountKind::creditCard, false}}));
+        (QList<ReportAccount> {
+            {odd, "Old", AccountKind::cash, true}, {card, "visa", AccountKind::creditCard, false}}));
     EXPECT_EQ(reportCategories(*store),
         (QList<ReportCategory> {{"Auto", false, ""}, {"medical", true, "Schedule A"}}));
     const QStringList tags = reportTags(*store);
@@ -143,13 +170,16 @@ TEST_F(ReportQueries, BalancesOnADay)
     test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -2500, .transfer = "Brokerage"});
     test::addRow(db, {.account = checking, .date = "2024-02-16", .cents = -1});
     test::addRow(db, {.account = brokerage, .date = "2024-02-01", .cents = 999999});
-    sql(QStringLiteral("INSERT INTO valuations(account_id, date, value_cents) VALUES (%1, '2024-01-31', 500), "
-                       "(%1, '2024-02-29', 700), (%1, '2024-01-31', 600)")
+    sql(QStringLiteral(
+        "INSERT INTO valuations(account_id, date, value_cents) VALUES (%1, '2024-01-31', 500), "
+        "(%1, '2024-02-29', 700), (%1, '2024-01-31', 600)")
             .arg(brokerage));
 
-    EXPECT_EQ(balancesAsOf(*store, "2024-02-15"), (QHash<qint64, qint64> {{checking, 7500}, {brokerage, 600}}));
+    EXPECT_EQ(
+        balancesAsOf(*store, "2024-02-15"), (QHash<qint64, qint64> {{checking, 7500}, {brokerage, 600}}));
     EXPECT_EQ(balancesAsOf(*store, "2024-01-30"), (QHash<qint64, qint64> {}));
-    EXPECT_EQ(balancesAsOf(*store, "2024-03-01"), (QHash<qint64, qint64> {{checking, 7499}, {brokerage, 700}}));
+    EXPECT_EQ(
+        balancesAsOf(*store, "2024-03-01"), (QHash<qint64, qint64> {{checking, 7499}, {brokerage, 700}}));
 }
 
 TEST_F(ReportQueries, FailuresAndNoFile)

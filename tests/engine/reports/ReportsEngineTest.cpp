@@ -22,8 +22,10 @@ TEST_F(ReportsEngine, EveryTypeGivesItsOutput)
     const qint64 checking = makeAccount("Checking");
     sql("INSERT INTO categories(name, is_tax) VALUES ('Food', 1)");
     store->reload();
-    test::addRow(db, {.account = checking, .date = "2023-07-04", .cents = -1500, .payee = "Cafe", .category = "Food"});
-    test::addRow(db, {.account = checking, .date = "2024-05-02", .cents = -700, .payee = "Shop", .category = "Food"});
+    test::addRow(
+        db, {.account = checking, .date = "2023-07-04", .cents = -1500, .payee = "Cafe", .category = "Food"});
+    test::addRow(
+        db, {.account = checking, .date = "2024-05-02", .cents = -700, .payee = "Shop", .category = "Food"});
 
     const auto output = [&](ReportType type) { return buildReport(*store, ReportConfig::forType(type)); };
     EXPECT_EQ(std::get<AccountsSummary>(output(ReportType::accountsSummary)).netWorth(), -2200);

@@ -87,8 +87,10 @@ TEST_F(SavedReportsTest, SavingASavedReportUpdatesItsRowAndBringsBackADeletedOne
 TEST_F(SavedReportsTest, FailuresAreReportedAndNothingIsClaimed)
 {
     const std::optional<qint64> id = saveReport(*store, named("Kept"));
-    sql("CREATE TEMP TRIGGER no_writes BEFORE INSERT ON saved_reports BEGIN SELECT RAISE(ABORT, 'disk says no'); "
-        "END; CREATE TEMP TRIGGER no_deletes BEFORE DELETE ON saved_reports BEGIN SELECT RAISE(ABORT, 'locked'); "
+    sql("CREATE TEMP TRIGGER no_writes BEFORE INSERT ON saved_reports BEGIN SELECT RAISE(ABORT, 'disk says "
+        "no'); "
+        "END; CREATE TEMP TRIGGER no_deletes BEFORE DELETE ON saved_reports BEGIN SELECT RAISE(ABORT, "
+        "'locked'); "
         "END;");
     EXPECT_FALSE(saveReport(*store, named("New")));
     EXPECT_EQ(store->errorMessage(), QStringLiteral("disk says no"));
