@@ -60,13 +60,13 @@ void BM_FirstOpen(benchmark::State& state)
 {
     const int size = int(state.range(0));
     bench::useScratchSettings();
-    useBookClock(size);
+    bench::useBookClock(size);
     AppStore store;
     double prepareSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store.setDatabase(nullptr);
-        const QString path = freshCopy(size, QStringLiteral("first-open.vsm"));
+        const QString path = bench::freshCopy(size, QStringLiteral("first-open.vsm"));
         state.ResumeTiming();
         auto db = std::make_unique<Database>(path);
         db->migrate();

@@ -100,6 +100,11 @@ QString formatWithSymbol(qint64 cents)
     return text;
 }
 
+QString formatEditable(qint64 cents)
+{
+    return format(cents).remove(u',');
+}
+
 std::optional<qint64> parsePlain(const QString& input)
 {
     QString text = Blanks::trimmed(input);
@@ -150,7 +155,12 @@ std::optional<qint64> parse(const QString& input)
     text.remove(u'=');
     if (const std::optional<qint64> cents = parsePlain(text))
         return cents;
-    const std::optional<double> value = CalcEval::evaluate(text);
+    return calculate(text);
+}
+
+std::optional<qint64> calculate(const QString& expression)
+{
+    const std::optional<double> value = CalcEval::evaluate(expression);
     if (!value || !std::isfinite(*value) || std::fabs(*value) >= expressionLimit)
         return std::nullopt;
     // std::round rounds half away from zero; the bound keeps the product inside 64 bits.

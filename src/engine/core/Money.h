@@ -28,6 +28,10 @@ namespace vesmor::Money {
 // every 64-bit value.
 QString format(qint64 cents);
 
+// "-1234.56": the text written back into an amount field, without grouping so that it can be
+// edited and read back as it is.
+QString formatEditable(qint64 cents);
+
 // The amount text with the chosen currency's symbol after the minus sign: "-€1,234.56".
 QString formatWithSymbol(qint64 cents);
 
@@ -38,6 +42,10 @@ std::optional<qint64> parsePlain(const QString& text);
 // Cents of a typed amount or of a calculator expression ("=12*3"): what amount fields use.
 // An expression counts only when its value is finite and below 9e13 units in magnitude.
 std::optional<qint64> parse(const QString& text);
+
+// Cents of a calculator expression alone (no "="), rounded half away from zero; nothing when it
+// does not evaluate, is not finite or reaches 9e13 units in magnitude.
+std::optional<qint64> calculate(const QString& expression);
 
 // The twenty currencies the program offers, in the order the Settings window lists them;
 // the first row is the fall-back.

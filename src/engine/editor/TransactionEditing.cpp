@@ -217,54 +217,50 @@ void writePartner(
 
 } // namespace
 
-bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter)
+qint64 writeTransaction(Database& db, const TxnDraft& draft)
 {
-    Database* db = store.db();
-    if (!db)
-        return false;
-
     const std::optional<QString> day = dayText(draft.date);
-    if (!day) {
-        store.setErrorMessage(
-            QStringLiteral("The transaction's date isn't a valid day, so it wasn't saved."));
-        return false;
-    }
+    if (!day)
+        throw UserError(QStringLiteral("The transaction's date isn't a valid day, so it wasn't saved."));
     CategoryText target = splitCategoryText(draft.category);
     const QList<PreparedLine> lines = prepareLines(draft.splits);
     if (!lines.isEmpty())
         target = CategoryText {};
     // A partner carries the negated amount, and the smallest 64-bit amount has no negation.
-    if (!target.transfer.isEmpty() && draft.amountCents == std::numeric_limits<qint64>::min()) {
-        store.setErrorMessage(QStringLiteral("The amount is too large for a transfer, so it wasn't saved."));
-        return false;
-    }
+    if (!target.transfer.isEmpty() && draft.amountCents == std::numeric_limits<qint64>::min())
+        throw UserError(QStringLiteral("The amount is too large for a transfer, so it wasn't saved."));
 
     std::optional<ReadFile> file;
     if (draft.attachment) {
         file = readAttachment(*draft.attachment);
         if (!file) {
-            store.setErrorMessage(QStringLiteral("Vesmor couldn't read “%1”, so it wasn't attached.")
-                                      .arg(QFileInfo(*draft.attachment).fileName()));
-            return false;
+            throw UserError(QStringLiteral("Vesmor couldn't read “%1”, so it wasn't attached.")
+                                .arg(QFileInfo(*draft.attachment).fileName()));
         }
     }
 
-    try {
-        Database::Transaction transaction(*db);
-        ensureCategories(*db, target.category, lines);
-        OldState old;
-        const qint64 id = writeRow(*db, draft, *day, target, lines.size(), old);
-        writeLines(*db, id, lines);
-        writeAttachment(*db, id, draft, file);
-        writePartner(*db, draft, *day, target.transfer, old);
-        transaction.commit();
-    } catch (const UserError& error) {
-        store.setErrorMessage(error.message());
+    ensureCategories(db, target.category, lines);
+    OldState old;
+    const qint64 id = writeRow(db, draft, *day, target, lines.size(), old);
+    writeLines(db, id, lines);
+    writeAttachment(db, id, draft, file);
+    writePartner(db, draft, *day, target.transfer, old);
+    return id;
+}
+
+bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter)
+{
+    Database* db = store.db();
+    if (!db)
         return false;
-    }
-    if (reloadAfter)
+    const bool saved = store.attempt([&] {
+        Database::Transaction transaction(*db);
+        writeTransaction(*db, draft);
+        transaction.commit();
+    });
+    if (saved && reloadAfter)
         store.reload();
-    return true;
+    return saved;
 }
 
 } // namespace vesmor

@@ -5,6 +5,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // Writes a finished draft in one database transaction: missing categories with their parents,
 // the row itself, its split lines, its attachment change and, for a transfer, the partner row in
@@ -12,5 +13,10 @@ class AppStore;
 // draft is in the file and the error message says why. Callers saving many drafts pass
 // reloadAfter false and reload once themselves.
 bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter = true);
+
+// The writes of saveTransaction inside a database transaction the caller holds, for changes that
+// store a transaction together with other rows. Throws UserError with the user's text; gives
+// the transaction's id.
+qint64 writeTransaction(Database& db, const TxnDraft& draft);
 
 } // namespace vesmor

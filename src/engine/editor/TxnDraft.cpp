@@ -9,16 +9,6 @@
 
 namespace vesmor {
 
-namespace {
-
-// Shown without grouping so that the text can be edited and read back as it is.
-QString editableAmount(qint64 cents)
-{
-    return Money::format(cents).remove(u',');
-}
-
-} // namespace
-
 TxnDraft blankDraft(qint64 accountID)
 {
     TxnDraft draft;
@@ -61,7 +51,7 @@ TxnDraft draftFor(AppStore& store, const Txn& row)
                 split.tag = line.text(1);
                 split.transfer = line.text(2);
                 split.memo = line.text(3);
-                split.amountText = editableAmount(line.int64(4));
+                split.amountText = Money::formatEditable(line.int64(4));
                 return split;
             });
     } catch (const Database::Error&) {

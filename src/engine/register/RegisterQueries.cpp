@@ -3,6 +3,7 @@
 #include "core/DateUtil.h"
 #include "core/Money.h"
 #include "database/Database.h"
+#include "schedule/ScheduledOccurrences.h"
 #include "store/AppStore.h"
 
 namespace vesmor {
@@ -201,6 +202,45 @@ QList<Txn> transactions(AppStore& store, const RegisterQuery& query)
         store.setErrorMessage(error.message());
         return {};
     }
+}
+
+namespace {
+
+bool showsOccurrences(const RegisterQuery& query, bool otherFilter)
+{
+    return query.accountID && !otherFilter
+        && query.search.split(QLatin1Char(' '), Qt::SkipEmptyParts).isEmpty()
+        && query.status == StatusFilter::any && query.type != TxnTypeFilter::transfers;
+}
+
+bool passesFilters(const RegisterQuery& query, const Txn& row)
+{
+    if (query.from && row.date < *query.from)
+        return false;
+    if (query.to && row.date > *query.to)
+        return false;
+    if (query.type == TxnTypeFilter::payments)
+        return row.amountCents < 0;
+    if (query.type == TxnTypeFilter::deposits)
+        return row.amountCents > 0;
+    return true;
+}
+
+} // namespace
+
+OccurrenceRows registerOccurrences(
+    const AppStore& store, const RegisterQuery& query, int lookaheadDays, bool otherFilter)
+{
+    OccurrenceRows occurrences;
+    if (!showsOccurrences(query, otherFilter))
+        return occurrences;
+    for (const GhostRow& ghost : ghostTransactions(store, *query.accountID, lookaheadDays)) {
+        if (!passesFilters(query, ghost.txn))
+            continue;
+        occurrences.txns.append(ghost.txn);
+        occurrences.ghosts.insert(ghost.txn.id, ghost.ref);
+    }
+    return occurrences;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "core/Models.h"
 #include "reports/ReportFilters.h"
+#include "schedule/Schedule.h"
 
 #include <QHash>
 #include <QList>
@@ -40,6 +41,20 @@ std::optional<Txn> transaction(const AppStore& store, qint64 id);
 // The register's rows, newest day first and, within a day, the later entry first. Every search
 // word must match the row somewhere. A failing query sets the error message and gives nothing.
 QList<Txn> transactions(AppStore& store, const RegisterQuery& query);
+
+// The scheduled occurrences a register shows after its stored rows, and the occurrence behind
+// each of their row ids.
+struct OccurrenceRows {
+    QList<Txn> txns;
+    QHash<qint64, GhostRef> ghosts;
+};
+
+// The occurrences of the query's one account up to `lookaheadDays` ahead, within its day bounds
+// and its payments or deposits filter. None for the all-accounts register, while a search, a
+// status filter or the Transfers filter narrows the list, or when `otherFilter` says a category
+// filter or a reconciliation does: those rows would be a guess.
+OccurrenceRows registerOccurrences(
+    const AppStore& store, const RegisterQuery& query, int lookaheadDays, bool otherFilter = false);
 
 // Opens an account with its opening amount (a valuation for an investing kind, a reconciled
 // "Opening Balance" transaction otherwise) in one transaction, then reloads. Refuses an empty

@@ -77,6 +77,21 @@ const QHash<QString, QString>& sources()
             QStringLiteral(R"(<path stroke-width="2.6" d="M9 4.5 L16.5 12 L9 19.5"/>)")},
         {QStringLiteral("chevron.down"),
             QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 9 L12 16.5 L19.5 9"/>)")},
+        {QStringLiteral("chevron.up"),
+            QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 15 L12 7.5 L19.5 15"/>)")},
+        {QStringLiteral("chevron.up.chevron.down"),
+            QStringLiteral(R"(<path stroke-width="2.2" d="M7.5 9.5 L12 5 L16.5 9.5 M7.5 14.5 L12 19 L16.5 14.5"/>)")},
+        {QStringLiteral("circle"), QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/>)")},
+        {QStringLiteral("minus.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16.5"/>)")},
+        {QStringLiteral("plus.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16.5 M12 7.5 V16.5"/>)")},
+        {QStringLiteral("arrow.triangle.branch"),
+            QStringLiteral(R"(<path d="M12 21 V13.5 L5.8 7.3 M12 13.5 L18.2 7.3"/>)"
+                           R"(<path d="M5.5 11.5 V7 H10 M18.5 11.5 V7 H14"/>)")},
+        {QStringLiteral("paperclip"),
+            QStringLiteral(R"(<path d="M16.5 7.5 L9.2 14.8 A1.8 1.8 0 0 0 11.7 17.3 L18.6 10.4 A3.6 3.6 0 0 0 13.5 5.3)"
+                           R"( L6.3 12.5 A5.4 5.4 0 0 0 13.9 20.1 L19.5 14.5"/>)")},
         {QStringLiteral("dollarsign.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.6" stroke-width="1.4"/>)"

@@ -1,6 +1,7 @@
 #include "window/Pages.h"
 
 #include "import/ImportCheckView.h"
+#include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
 #include "window/PlaceholderPage.h"
@@ -30,9 +31,9 @@ QWidget* calendar(ContentView&, const OnOpen&)
     return new PlaceholderPage(QStringLiteral("Calendar"));
 }
 
-QWidget* scheduled(ContentView&, const OnOpen&)
+QWidget* scheduled(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Scheduled Transactions"));
+    return new ScheduledView(window.store(), onOpen);
 }
 
 QWidget* importCheck(ContentView& window)

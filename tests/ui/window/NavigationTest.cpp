@@ -105,7 +105,7 @@ TEST_F(NavigationTest, PagesFollowTheSelectionAndKeepTheirScrollKeys)
         {SidebarItem::accountOf(checking), "Checking", std::nullopt},
         {SidebarItem::of(Page::budget), "Budget", QStringLiteral("page-budget")},
         {SidebarItem::of(Page::calendar), "Calendar", std::nullopt},
-        {SidebarItem::of(Page::scheduled), "Scheduled Transactions", QStringLiteral("page-scheduled")},
+        {SidebarItem::of(Page::scheduled), "", QStringLiteral("page-scheduled")},
         {SidebarItem::of(Page::insights), "Insights", QStringLiteral("page-insights")},
         {SidebarItem::graphOf(GraphKind::netWorth), "Net Worth", QStringLiteral("page-graph(Net Worth)")},
         {SidebarItem::graphOf(GraphKind::income), "Income", QStringLiteral("page-graph(Income)")},
@@ -119,6 +119,9 @@ TEST_F(NavigationTest, PagesFollowTheSelectionAndKeepTheirScrollKeys)
         EXPECT_EQ(shownTitle(window), QString::fromUtf8(c.title)) << c.title;
         EXPECT_EQ(router->pageScrollKey(), c.key) << c.title;
     }
+    window.setSelection(SidebarItem::of(Page::scheduled));
+    settle();
+    EXPECT_EQ(router->page()->objectName(), QStringLiteral("scheduledView"));
     window.setSelection(SidebarItem::of(Page::importCheck));
     settle();
     EXPECT_EQ(router->page()->objectName(), QStringLiteral("importCheckView"));

@@ -1,4 +1,4 @@
-#include "app/AttachmentActions.h"
+#include "widgets/AttachmentActions.h"
 
 #include "store/AppStore.h"
 

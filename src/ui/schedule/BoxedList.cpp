@@ -1,0 +1,102 @@
+#include "schedule/BoxedList.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+FittedListView::FittedListView(QWidget* parent)
+    : QListView(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    // The box behind the rows shows through.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+}
+
+void FittedListView::setModel(QAbstractItemModel* model)
+{
+    QListView::setModel(model);
+    connect(model, &QAbstractItemModel::modelReset, this, &FittedListView::fit);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &FittedListView::fit);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &FittedListView::fit);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedListView::fit);
+    connect(model, &QAbstractItemModel::dataChanged, this, &FittedListView::fit);
+    fit();
+}
+
+int FittedListView::contentHeight() const
+{
+    if (!model())
+        return 0;
+    int height = 0;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        height += sizeHintForRow(row);
+    return height;
+}
+
+QSize FittedListView::sizeHint() const
+{
+    return {QListView::sizeHint().width(), contentHeight()};
+}
+
+void FittedListView::fit()
+{
+    // Rows may rewrap for the new width, so the view lays them out again before measuring.
+    scheduleDelayedItemsLayout();
+    setFixedHeight(contentHeight());
+    updateGeometry();
+}
+
+void FittedListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    if (event->size().width() != lastWidth_) {
+        lastWidth_ = event->size().width();
+        fit();
+    }
+}
+
+BoxedList::BoxedList(QWidget* header, FittedListView* list, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    if (header) {
+        column->addWidget(header);
+        auto* divider = new QFrame(this);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFrameShadow(QFrame::Plain);
+        divider->setFixedHeight(1);
+        divider->setForegroundRole(QPalette::Mid);
+        column->addWidget(divider);
+    }
+    list->setParent(this);
+    column->addWidget(list);
+}
+
+void BoxedList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor outline = palette().color(QPalette::PlaceholderText);
+    outline.setAlphaF(0.3);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(box, 6, 6);
+}
+
+} // namespace vesmor

@@ -1,0 +1,121 @@
+#include "schedule/IdeasListDelegate.h"
+
+#include "schedule/IdeasListModel.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace vesmor {
+
+namespace {
+
+constexpr int kPadding = 10;
+constexpr int kSpacing = 10;
+constexpr int kIconWidth = 22;
+constexpr int kTitleGap = 3;
+constexpr int kButtonHeight = 24;
+
+} // namespace
+
+IdeasListDelegate::IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model)
+    : ButtonRowDelegate(view)
+    , model_(model)
+{
+}
+
+QList<ButtonRowDelegate::Button> IdeasListDelegate::buttons(const QModelIndex& index) const
+{
+    QList<Button> all;
+    if (index.isValid() && index.row() < model_.ideas().size() && !model_.idea(index.row()).txnIDs.isEmpty())
+        all.append({showKey, QStringLiteral("Show Transaction"), {}, {}, true});
+    all.append({addKey, QStringLiteral("Add Schedule…"), {}, {}, true});
+    all.append({ignoreKey, QStringLiteral("Ignore"), {},
+        QStringLiteral("Hide this suggestion. Show Ignored on the Insights page brings them back."), true});
+    return all;
+}
+
+// The buttons sit at the top of the row, level with the title.
+QRect IdeasListDelegate::buttonArea(const QRect& row) const
+{
+    const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const int height
+        = std::max(kButtonHeight, QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height());
+    return QRect(inner.left(), inner.top(), inner.width(), height);
+}
+
+QRect IdeasListDelegate::textColumn(const QRect& row, const QModelIndex& index) const
+{
+    const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const int left = inner.left() + kIconWidth + kSpacing;
+    const int right = inner.right() + 1 - buttonsWidth(index) - kSpacing;
+    return QRect(left, inner.top(), std::max(40, right - left), inner.height());
+}
+
+int IdeasListDelegate::detailHeight(const QString& detail, int width) const
+{
+    const QFontMetrics metrics(styledFont(view()->font(), TextStyle::caption));
+    return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, detail).height();
+}
+
+QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= model_.ideas().size())
+        return {};
+    const int width = view()->viewport()->width() > 0 ? view()->viewport()->width() : option.rect.width();
+    const QRect text = textColumn(QRect(0, 0, width, 100), index);
+    const int title = QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height();
+    const int content = title + kTitleGap + detailHeight(model_.idea(index.row()).detail, text.width());
+    return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
+}
+
+void IdeasListDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= model_.ideas().size())
+        return;
+    const Insight& idea = model_.idea(index.row());
+    const Theme theme = ThemeStore::shared().effective();
+    const QPalette& palette = option.palette;
+    const QFont base = view()->font();
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (option.state.testFlag(QStyle::State_HasFocus) && view()->hasFocus()) {
+        painter->setPen(QPen(ThemePaint::accent(theme, palette), 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -2));
+    }
+    const QRect inner = option.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    Glyphs::paint(*painter, QRectF(inner.left(), inner.top() + 2, kIconWidth, kIconWidth - 4),
+        QStringLiteral("calendar.badge.clock"), ThemePaint::accent(theme, palette));
+
+    const QRect text = textColumn(option.rect, index);
+    const QFont title = styledFont(base, TextStyle::headline);
+    const int titleHeight = QFontMetrics(title).height();
+    painter->setFont(title);
+    painter->setPen(palette.color(QPalette::Active, QPalette::Text));
+    painter->drawText(QRect(text.left(), text.top(), text.width(), titleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(idea.title, Qt::ElideRight, text.width()));
+    painter->setFont(styledFont(base, TextStyle::caption));
+    painter->setPen(ThemePaint::secondaryText(theme, palette));
+    painter->drawText(QRect(text.left(), text.top() + titleHeight + kTitleGap, text.width(),
+                          text.height() - titleHeight - kTitleGap),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, idea.detail);
+
+    paintButtons(painter, option, index);
+
+    if (index.row() + 1 < model_.rowCount()) {
+        QColor divider = palette.color(QPalette::PlaceholderText);
+        divider.setAlphaF(0.3f);
+        painter->setPen(divider);
+        painter->drawLine(
+            option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    }
+    painter->restore();
+}
+
+} // namespace vesmor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "schedule/ButtonRowDelegate.h"
+
+namespace vesmor {
+
+class IdeasListModel;
+
+// Draws one repeating-payment idea: a calendar picture in the accent colour, the title over the
+// wrapped detail, and the buttons "Show Transaction" (when the idea names transactions),
+// "Add Schedule…" and "Ignore".
+class IdeasListDelegate : public ButtonRowDelegate {
+    Q_OBJECT
+public:
+    static inline const QString showKey = QStringLiteral("show");
+    static inline const QString addKey = QStringLiteral("add");
+    static inline const QString ignoreKey = QStringLiteral("ignore");
+
+    IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model);
+
+    QList<Button> buttons(const QModelIndex& index) const override;
+    QRect buttonArea(const QRect& row) const override;
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The title and detail column of a row drawn in `row`.
+    QRect textColumn(const QRect& row, const QModelIndex& index) const;
+    int detailHeight(const QString& detail, int width) const;
+
+    const IdeasListModel& model_;
+};
+
+} // namespace vesmor

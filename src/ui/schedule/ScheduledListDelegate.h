@@ -1,0 +1,57 @@
+#pragma once
+
+#include "schedule/ButtonRowDelegate.h"
+
+#include <QWidget>
+
+namespace vesmor {
+
+class ScheduledListModel;
+
+// Where the cells of a scheduled row stand: the payee takes what the fixed columns leave.
+struct ScheduledColumns {
+    QRect payee;
+    QRect repeats;
+    QRect next;
+    QRect amount;
+    QRect actions;
+
+    // The cells within a row (or the header) drawn in `row`, given its vertical padding.
+    static ScheduledColumns within(const QRect& row, int verticalPadding);
+};
+
+// Draws one scheduled series: payee over account and category, the rule in words, the next due
+// day (with "Overdue" under a late one, "Finished" for an ended series), the amount, and the
+// Enter, Skip and "More" buttons. Colours come from the effective theme at every paint.
+class ScheduledListDelegate : public ButtonRowDelegate {
+    Q_OBJECT
+public:
+    static inline const QString enterKey = QStringLiteral("enter");
+    static inline const QString skipKey = QStringLiteral("skip");
+    static inline const QString moreKey = QStringLiteral("more");
+
+    ScheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model);
+
+    QList<Button> buttons(const QModelIndex& index) const override;
+    QRect buttonArea(const QRect& row) const override;
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const ScheduledListModel& model_;
+};
+
+// The titles above the scheduled rows, in the same columns.
+class ScheduledListHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScheduledListHeader(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace vesmor

@@ -1,0 +1,737 @@
+#include "editor/InlineEditor.h"
+#include "editor/AttachmentMenu.h"
+#include "editor/CalcField.h"
+#include "editor/CategoryField.h"
+#include "editor/ClearedButton.h"
+#include "editor/DateField.h"
+#include "editor/DetailsPanel.h"
+#include "editor/EditorBarModel.h"
+#include "editor/EditorButtonBar.h"
+#include "editor/SplitEditor.h"
+#include "editor/TransactionEditing.h"
+#include "editor/TransferPicker.h"
+#include "prefs/AppSettings.h"
+#include "widgets/GlyphButton.h"
+#include "widgets/ValidationMessageView.h"
+
+#include "EditorTestSupport.h"
+#include "support/LedgerRows.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+using namespace vesmor;
+
+namespace {
+
+class InlineEditorTest : public test::EditorWidgetFixture {
+protected:
+    void SetUp() override
+    {
+        EditorWidgetFixture::SetUp();
+        checking = makeAccount("Checking");
+        savings = makeAccount("Savings");
+        categories({"Food", "Fuel", "Groceries"});
+    }
+    void TearDown() override
+    {
+        AppSettings::remove("smartCategories");
+        EditorWidgetFixture::TearDown();
+    }
+
+    // The way a host opens one: in a window the user is working in.
+    InlineEditor* open(const TxnDraft& draft, InlineEditor::Options options = {})
+    {
+        showWindow();
+        editor = place(new InlineEditor(*store, draft, options));
+        test::settle(200);
+        return editor;
+    }
+    InlineEditor* openNew() { return open(blankDraft(checking)); }
+    InlineEditor* openStored(qint64 id) { return open(draftFor(*store, row(id))); }
+
+    QLineEdit* focused() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    void type(QWidget* field, const QString& text)
+    {
+        focus(field);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    QStringList menuTitles(QMenu* menu)
+    {
+        QStringList titles;
+        for (QAction* action : menu->actions())
+            titles << (action->isSeparator() ? "—" : action->text());
+        return titles;
+    }
+
+    qint64 checking = 0;
+    qint64 savings = 0;
+    InlineEditor* editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(InlineEditorTest, OpensWithTheAmountInTheCellOfItsSign)
+{
+    const struct {
+        qint64 cents;
+        const char* payment;
+        const char* deposit;
+    } cases[] = {{-1234, "12.34", ""}, {123400, "", "1234.00"}, {0, "", ""}};
+    for (const auto& c : cases) {
+        TxnDraft draft = blankDraft(checking);
+        draft.amountCents = c.cents;
+        InlineEditor shown(*store, draft, {});
+        EXPECT_EQ(shown.paymentField()->text(), c.payment);
+        EXPECT_EQ(shown.depositField()->text(), c.deposit);
+        EXPECT_EQ(shown.amountCents(), c.cents);
+    }
+}
+
+TEST_F(InlineEditorTest, NewTransactionStartsInTheSelectedDateStoredOneInThePayee)
+{
+    openNew();
+    EXPECT_TRUE(editor->dateField()->hasFocus());
+    EXPECT_EQ(editor->dateField()->selectedText(), editor->dateField()->text());
+    EXPECT_FALSE(editor->dateField()->text().isEmpty());
+    editor->deleteLater();
+    test::settle();
+
+    const qint64 id = makeTxn(checking, "2024-05-01", -500, "Grocer");
+    openStored(id);
+    EXPECT_EQ(editor->focus().current(), EditField::payee);
+    EXPECT_EQ(editor->payeeField()->lineEdit()->selectedText(), "");
+}
+
+TEST_F(InlineEditorTest, TabCyclesThroughTheCellsAndSkipsSplitOnes)
+{
+    openNew();
+    const QList<EditField> order {EditField::date, EditField::check, EditField::payee, EditField::category,
+        EditField::tags, EditField::payment, EditField::deposit, EditField::memo, EditField::date};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(editor->focus().current(), order[i]) << i;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(editor->focus().current(), EditField::memo);
+
+    editor->deleteLater();
+    test::settle();
+    TxnDraft split = blankDraft(checking);
+    split.amountCents = -5000;
+    split.splits = {SplitDraft {}, SplitDraft {}};
+    split.splits[0].amountText = "-50.00";
+    open(split);
+    editor->focus().set(EditField::payee);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(editor->focus().current(), EditField::payment);
+}
+
+TEST_F(InlineEditorTest, TabOutsideTheCellsIsLeftToTheWindow)
+{
+    openNew();
+    editor->splitCellButton()->hide();
+    auto* button = editor->buttonBar()->saveButton();
+    button->setFocus(Qt::OtherFocusReason);
+    test::settle();
+    QTest::keyClick(button, Qt::Key_Tab);
+    EXPECT_FALSE(editor->focus().current().has_value());
+    EXPECT_NE(QApplication::focusWidget(), button);
+}
+
+TEST_F(InlineEditorTest, SplitDraftsAndTheSplitFlagOpenOnTheSplitsTab)
+{
+    TxnDraft draft = blankDraft(checking);
+    InlineEditor::Options options;
+    options.startSplit = true;
+    InlineEditor flagged(*store, draft, options);
+    EXPECT_TRUE(flagged.isExpanded());
+    EXPECT_EQ(flagged.tab(), DetailsPanel::splits);
+
+    draft.splits = {SplitDraft {}};
+    InlineEditor split(*store, draft, {});
+    EXPECT_TRUE(split.isExpanded());
+    EXPECT_EQ(split.tab(), DetailsPanel::splits);
+    EXPECT_TRUE(split.splitCellButton()->isVisibleTo(&split));
+    EXPECT_FALSE(split.categoryField()->isVisibleTo(&split));
+    EXPECT_FALSE(split.tagsField()->isEnabled());
+    EXPECT_FALSE(split.transferPicker()->isEnabled());
+
+    InlineEditor plain(*store, blankDraft(checking), {});
+    EXPECT_FALSE(plain.isExpanded());
+    EXPECT_FALSE(plain.detailsPanel()->isVisibleTo(&plain));
+}
+
+TEST_F(InlineEditorTest, TypingMakesTheEditorDirtyAndUndoingItMakesItCleanAgain)
+{
+    const qint64 id = makeTxn(checking, "2024-05-01", -500, "Grocer");
+    openStored(id);
+    EXPECT_FALSE(store->editorDirty);
+    QTest::keyClicks(editor->payeeField()->lineEdit(), "s");
+    EXPECT_TRUE(store->editorDirty);
+    QTest::keyClick(editor->payeeField()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_FALSE(store->editorDirty);
+    type(editor->paymentField(), "0");
+    EXPECT_TRUE(editor->isDirty());
+    delete editor;
+    EXPECT_FALSE(store->editorDirty) << "an editor that goes takes its unsaved typing with it";
+}
+
+TEST_F(InlineEditorTest, ChoosingOnlyAnotherAccountLeavesANewTransactionClean)
+{
+    openNew();
+    editor->setExpanded(true);
+    QComboBox* accounts = editor->detailsPanel()->accountPicker();
+    accounts->activated(accounts->findData(savings));
+    EXPECT_EQ(editor->draft().accountID, savings);
+    EXPECT_FALSE(store->editorDirty);
+}
+
+TEST_F(InlineEditorTest, EscapeCancelsUnlessCalculatingOrAModalIsUp)
+{
+    openNew();
+    QSignalSpy cancelled(editor, &InlineEditor::cancelled);
+    type(editor->paymentField(), "=2+");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(cancelled.isEmpty()) << "Escape first ends the calculation";
+    EXPECT_EQ(editor->paymentField()->text(), "");
+
+    QDialog modal(window.get());
+    modal.setModal(true);
+    modal.show();
+    test::settle();
+    QTest::keyClick(&modal, Qt::Key_Escape);
+    EXPECT_TRUE(cancelled.isEmpty());
+    modal.close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    focus(editor->memoField());
+    QTest::keyClick(editor->memoField(), Qt::Key_Escape);
+    EXPECT_EQ(cancelled.size(), 1);
+}
+
+TEST_F(InlineEditorTest, SaveChecksTheAmountsAndKeepsEverythingOnFailure)
+{
+    openNew();
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    type(editor->payeeField()->lineEdit(), "Cafe");
+    type(editor->paymentField(), "abc");
+    editor->save();
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(editor->errorText(), "Payment and Deposit must be numbers.");
+    EXPECT_TRUE(editor->buttonBar()->errorMessage()->isVisible());
+    EXPECT_EQ(editor->buttonBar()->errorMessage()->text(), "Payment and Deposit must be numbers.");
+    EXPECT_EQ(editor->paymentField()->text(), "abc");
+    EXPECT_EQ(count("transactions"), 0);
+}
+
+TEST_F(InlineEditorTest, AFailingStoreSaveKeepsTheEditorOpenWithTheTyping)
+{
+    openNew();
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    type(editor->payeeField()->lineEdit(), "Cafe");
+    type(editor->paymentField(), "4.50");
+    failOn("INSERT ON transactions");
+    QTest::keyClick(editor->paymentField(), Qt::Key_Return);
+    EXPECT_TRUE(saved.isEmpty());
+    ASSERT_TRUE(store->errorMessage());
+    EXPECT_EQ(editor->draft().payee, "Cafe");
+    EXPECT_EQ(editor->paymentField()->text(), "4.50");
+    EXPECT_TRUE(store->editorDirty);
+
+    sql("DROP TRIGGER forced_failure");
+    store->setErrorMessage(std::nullopt);
+    QTest::keyClick(editor->paymentField(), Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1);
+    const QList<Txn> rows = rowsOf(checking);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].payee, "Cafe");
+    EXPECT_EQ(rows[0].amountCents, -450);
+}
+
+TEST_F(InlineEditorTest, SplitsThatDoNotAddUpOpenTheSplitsTabWithTheMessage)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -5000;
+    draft.splits = {SplitDraft {}, SplitDraft {}};
+    draft.splits[0].category = "Food";
+    draft.splits[0].amountText = "30";
+    draft.splits[1].category = "Fuel";
+    draft.splits[1].amountText = "20";
+    open(draft);
+    editor->setTab(DetailsPanel::details);
+    editor->setExpanded(false);
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    editor->save();
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(editor->errorText(), "Split lines must add up to the amount. Unallocated: -100.00.");
+    EXPECT_TRUE(editor->isExpanded());
+    EXPECT_EQ(editor->tab(), DetailsPanel::splits);
+}
+
+TEST_F(InlineEditorTest, ASplitLineWhoseAmountCannotBeReadIsRefused)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -5000;
+    draft.splits = {SplitDraft {}, SplitDraft {}};
+    draft.splits[0].category = "Food";
+    draft.splits[0].amountText = "-50";
+    draft.splits[1].category = "Fees";
+    draft.splits[1].amountText = "abc";
+    open(draft);
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    editor->save();
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(editor->errorText(), "Split line amounts must be numbers.");
+    EXPECT_EQ(count("transactions"), 0) << "not stored as 0";
+}
+
+TEST_F(InlineEditorTest, TransferColumnAndCategoryTextAreOne)
+{
+    openNew();
+    TransferPicker* picker = editor->transferPicker();
+    picker->activated(picker->findData("Savings"));
+    EXPECT_EQ(editor->draft().category, "[Savings]");
+    EXPECT_EQ(editor->categoryField()->text(), "[Savings]");
+    picker->activated(0);
+    EXPECT_EQ(editor->draft().category, "");
+
+    type(editor->categoryField()->lineEdit(), " [Savings] ");
+    EXPECT_EQ(picker->account(), "Savings");
+    editor->categoryField()->lineEdit()->clear();
+    QTest::keyClicks(editor->categoryField()->lineEdit(), "[]");
+    EXPECT_EQ(picker->account(), "");
+    EXPECT_EQ(picker->findData("Checking"), -1) << "no transfer to the transaction's own account";
+}
+
+TEST_F(InlineEditorTest, CheckNumberStepsFromThePlusOrMinusTypedAlone)
+{
+    test::addRow(*store->db(), {.account = checking, .date = "2024-05-01", .check = "99"});
+    test::addRow(*store->db(), {.account = checking, .date = "2024-05-02", .check = "0100"});
+    openNew();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"+", "0101"}, {"=", "0101"}, {"-", "0099"}, {"12+", "12+"}};
+    for (const auto& c : cases) {
+        QLineEdit* check = editor->checkField();
+        focus(check);
+        check->clear();
+        QTest::keyClicks(check, c.typed);
+        EXPECT_EQ(check->text(), c.shown) << c.typed;
+        EXPECT_EQ(editor->draft().checkNo, c.shown) << c.typed;
+    }
+}
+
+TEST_F(InlineEditorTest, ClearedButtonCyclesButNeverUnreconciles)
+{
+    openNew();
+    ClearedButton* clr = editor->clearedButton();
+    EXPECT_EQ(clr->accessibleName(), "Not cleared");
+    clr->click();
+    EXPECT_EQ(editor->draft().cleared, "*");
+    EXPECT_EQ(clr->accessibleName(), "Cleared");
+    clr->click();
+    EXPECT_EQ(editor->draft().cleared, "");
+
+    TxnDraft reconciled = blankDraft(checking);
+    reconciled.cleared = "X";
+    InlineEditor other(*store, reconciled, {});
+    other.clearedButton()->click();
+    EXPECT_EQ(other.draft().cleared, "X");
+    EXPECT_EQ(other.clearedButton()->accessibleName(), "Reconciled");
+    EXPECT_TRUE(other.buttonBar()->reconciledWarning()->isVisibleTo(&other));
+    EXPECT_FALSE(editor->buttonBar()->reconciledWarning()->isVisibleTo(editor));
+}
+
+TEST_F(InlineEditorTest, LeavingTheNewPayeeSuggestsItsUsualCategory)
+{
+    makeTxn(checking, "2024-04-01", -700, "Grocer", "Groceries");
+    makeTxn(checking, "2024-04-08", -900, "Grocer", "Groceries");
+    store->reload();
+    openNew();
+    type(editor->payeeField()->lineEdit(), "Grocer");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(editor->draft().category, "Groceries");
+    EXPECT_EQ(editor->categoryField()->text(), "Groceries");
+}
+
+TEST_F(InlineEditorTest, PayeeSuggestionLeavesStoredTypedSplitOrUnwantedCategoriesAlone)
+{
+    makeTxn(checking, "2024-04-01", -700, "Grocer", "Groceries");
+    store->reload();
+    const auto leavePayee = [this](const TxnDraft& draft) {
+        open(draft);
+        editor->focus().set(EditField::payee);
+        test::settle();
+        editor->payeeField()->lineEdit()->selectAll();
+        QTest::keyClicks(editor->payeeField()->lineEdit(), "Grocer");
+        editor->memoField()->setFocus();
+        test::settle();
+        const QString category = editor->draft().category;
+        delete editor;
+        return category;
+    };
+    const qint64 stored = makeTxn(checking, "2024-04-02", -100, "Other");
+    EXPECT_EQ(leavePayee(draftFor(*store, row(stored))), "");
+    TxnDraft typed = blankDraft(checking);
+    typed.category = "Fuel";
+    EXPECT_EQ(leavePayee(typed), "Fuel");
+    TxnDraft split = blankDraft(checking);
+    split.splits = {SplitDraft {}};
+    EXPECT_EQ(leavePayee(split), "");
+    AppSettings::setValue("smartCategories", false);
+    EXPECT_EQ(leavePayee(blankDraft(checking)), "");
+    AppSettings::setValue("smartCategories", true);
+    EXPECT_EQ(leavePayee(blankDraft(checking)), "Groceries");
+}
+
+TEST_F(InlineEditorTest, ButtonBarShowsWhatTheDraftCallsFor)
+{
+    openNew();
+    EditorButtonBar* bar = editor->buttonBar();
+    EXPECT_FALSE(bar->clearSplitsButton()->isVisible());
+    EXPECT_TRUE(bar->saveButton()->isVisible());
+    EXPECT_TRUE(bar->cancelButton()->isVisible());
+    EXPECT_FALSE(bar->errorMessage()->isVisible());
+    const qint64 closedIcon = bar->detailsButton()->icon().cacheKey();
+    bar->detailsButton()->click();
+    EXPECT_TRUE(editor->isExpanded());
+    EXPECT_TRUE(editor->detailsPanel()->isVisible());
+    EXPECT_NE(bar->detailsButton()->icon().cacheKey(), closedIcon);
+    bar->detailsButton()->click();
+    EXPECT_FALSE(editor->isExpanded());
+
+    editor->setTab(DetailsPanel::splits);
+    editor->detailsPanel()->splitEditor()->startButton()->click();
+    EXPECT_TRUE(bar->clearSplitsButton()->isVisible());
+}
+
+TEST_F(InlineEditorTest, ClearAllSplitsKeepsTheAmountUnderTheFirstLine)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -5000;
+    draft.splits = {SplitDraft {}, SplitDraft {}};
+    draft.splits[0].category = "Food";
+    draft.splits[0].tag = "work";
+    draft.splits[0].amountText = "-30";
+    draft.splits[1].category = "Fuel";
+    draft.splits[1].amountText = "-20";
+    open(draft);
+    editor->buttonBar()->clearSplitsButton()->click();
+    EXPECT_EQ(editor->draft().category, "Food");
+    EXPECT_EQ(editor->draft().tag, "work");
+    EXPECT_TRUE(editor->draft().splits.isEmpty());
+    EXPECT_EQ(editor->tab(), DetailsPanel::details);
+    EXPECT_TRUE(editor->isExpanded());
+    EXPECT_EQ(editor->paymentField()->text(), "50.00");
+    EXPECT_TRUE(editor->categoryField()->isVisible());
+    EXPECT_TRUE(editor->tagsField()->isEnabled());
+    EXPECT_FALSE(editor->buttonBar()->clearSplitsButton()->isVisible());
+}
+
+TEST_F(InlineEditorTest, ABarModelFollowsTheEditorAndDrivesIt)
+{
+    EditorBarModel model;
+    TxnDraft draft = blankDraft(checking);
+    draft.cleared = "X";
+    InlineEditor::Options options;
+    options.bar = &model;
+    open(draft, options);
+    EXPECT_FALSE(model.isSplit());
+    EXPECT_TRUE(model.reconciled());
+    EXPECT_FALSE(model.expanded());
+    model.toggleDetails();
+    EXPECT_TRUE(editor->isExpanded());
+    EXPECT_TRUE(model.expanded());
+    editor->paymentField()->setText("x");
+    model.save();
+    EXPECT_EQ(model.errorText(), "Payment and Deposit must be numbers.");
+}
+
+TEST_F(InlineEditorTest, AttachmentMenuOfANewTransaction)
+{
+    const QString receipt = path("receipt.pdf");
+    {
+        QFile file(receipt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 receipt");
+    }
+    openNew();
+    AttachmentMenu* menu = editor->buttonBar()->attachmentMenu();
+    EXPECT_EQ(menu->attachmentName(), std::nullopt);
+    EXPECT_EQ(menuTitles(menu->buildMenu()), QStringList {"Add Attachment…"});
+
+    menu->buildMenu()->actions().first()->trigger(); // the panel is cancelled
+    EXPECT_FALSE(editor->draft().attachment);
+    prompts.answerOpen(receipt);
+    menu->buildMenu()->actions().first()->trigger();
+    EXPECT_EQ(editor->draft().attachment, receipt);
+    EXPECT_EQ(menu->attachmentName(), "receipt.pdf");
+    EXPECT_EQ(menuTitles(menu->buildMenu()), (QStringList {"Replace…", "Remove"}));
+    EXPECT_TRUE(store->editorDirty);
+
+    type(editor->paymentField(), "12");
+    editor->save();
+    const QList<Txn> rows = rowsOf(checking);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(attachmentInfo(*store, rows[0].id, AttachmentOwner::transaction)->name, "receipt.pdf");
+}
+
+TEST_F(InlineEditorTest, AttachmentMenuOfAStoredAttachment)
+{
+    const qint64 id = makeTxn(checking, "2024-05-01", -500, "Grocer");
+    sql(QStringLiteral("INSERT INTO attachments(txn_id, name, size, added, data) VALUES (%1, 'bill.png', 3, "
+                       "'2024-05-01', x'010203')")
+            .arg(id));
+    store->reload();
+    openStored(id);
+    AttachmentMenu* menu = editor->buttonBar()->attachmentMenu();
+    EXPECT_EQ(menu->attachmentName(), "bill.png");
+    EXPECT_EQ(menuTitles(menu->buildMenu()),
+        (QStringList {"Open", "Print…", "Save a Copy…", "—", "Replace…", "Remove"}));
+
+    // Replace, then Remove: nothing chosen and the stored file to go.
+    const QString other = path("other.txt");
+    QFile(other).open(QIODevice::WriteOnly);
+    prompts.answerOpen(other);
+    menu->buildMenu()->actions().at(4)->trigger();
+    EXPECT_EQ(menuTitles(menu->buildMenu()), (QStringList {"Replace…", "Remove"}));
+    menu->buildMenu()->actions().at(1)->trigger();
+    EXPECT_FALSE(editor->draft().attachment);
+    EXPECT_TRUE(editor->draft().removeAttachment);
+    EXPECT_EQ(menu->attachmentName(), std::nullopt);
+
+    editor->cancel();
+    EXPECT_TRUE(attachmentInfo(*store, id, AttachmentOwner::transaction)) << "cancelling keeps it";
+    editor->save();
+    EXPECT_FALSE(attachmentInfo(*store, id, AttachmentOwner::transaction)) << "saving removes it";
+}
+
+TEST_F(InlineEditorTest, AttachmentTooLargeIsRefusedAndTheDraftStaysAsItWas)
+{
+    const QString big = path("big.bin");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kAttachmentSizeLimit + 1));
+    }
+    openNew();
+    prompts.answerOpen(big);
+    editor->buttonBar()->attachmentMenu()->buildMenu()->actions().first()->trigger();
+    EXPECT_FALSE(editor->draft().attachment);
+    ASSERT_TRUE(store->errorMessage());
+    EXPECT_TRUE(store->errorMessage()->contains("larger than 25 MB"));
+}
+
+TEST_F(InlineEditorTest, DetailsOfNewAndStoredTransactions)
+{
+    makeAccount("Brokerage", "investment");
+    makeAccount("House", "asset");
+    openNew();
+    editor->setExpanded(true);
+    DetailsPanel* details = editor->detailsPanel();
+    QStringList offered;
+    for (int i = 0; i < details->accountPicker()->count(); ++i)
+        offered << details->accountPicker()->itemText(i);
+    EXPECT_EQ(offered, (QStringList {"Checking", "House", "Savings"}));
+    EXPECT_TRUE(details->accountPicker()->isVisible());
+
+    details->statusPicker()->activated(2);
+    EXPECT_EQ(editor->draft().cleared, "X");
+    EXPECT_TRUE(editor->buttonBar()->reconciledWarning()->isVisible());
+    details->memoField()->setFocus();
+    QTest::keyClicks(details->memoField(), "note");
+    EXPECT_EQ(editor->memoField()->text(), "note") << "one memo, two fields";
+    delete editor;
+
+    const qint64 id = makeTxn(savings, "2024-05-01", 100);
+    openStored(id);
+    editor->setExpanded(true);
+    EXPECT_FALSE(editor->detailsPanel()->accountPicker()->isVisible());
+    EXPECT_EQ(editor->detailsPanel()->accountName()->text(), "Savings");
+}
+
+TEST_F(InlineEditorTest, SplitsAreaLeavesPartOfTheListInView)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -100;
+    for (int i = 0; i < 30; ++i) {
+        SplitDraft line;
+        line.category = "Food";
+        line.amountText = i == 0 ? "-1.00" : "0";
+        draft.splits << line;
+    }
+    open(draft);
+    QScrollArea* area = editor->detailsPanel()->splitsArea();
+    EXPECT_EQ(area->height(), 400) << "600 high list, 200 kept in view";
+    editor->setListHeight(250);
+    EXPECT_EQ(area->height(), 120);
+    delete editor;
+
+    draft.splits = draft.splits.mid(0, 2);
+    open(draft);
+    area = editor->detailsPanel()->splitsArea();
+    EXPECT_LT(area->height(), 400);
+    EXPECT_EQ(area->height(), editor->detailsPanel()->splitEditor()->sizeHint().height());
+}
+
+TEST_F(InlineEditorTest, SplittingByKeyboardAndMouseAddsUpAndSaves)
+{
+    openNew();
+    type(editor->payeeField()->lineEdit(), "Warehouse");
+    type(editor->categoryField()->lineEdit(), "Food");
+    type(editor->paymentField(), "100");
+    editor->startSplitButton()->click();
+    SplitEditor* splits = editor->detailsPanel()->splitEditor();
+    splits->startButton()->click();
+    ASSERT_EQ(editor->draft().splits.size(), 1);
+    EXPECT_EQ(editor->draft().splits[0].category, "Food");
+    EXPECT_EQ(editor->draft().splits[0].amountText, "-100.00");
+    EXPECT_EQ(editor->draft().category, "");
+
+    const SplitLineFields* first = splits->fieldsOf(editor->draft().splits[0].id);
+    first->amount->selectAll();
+    type(first->amount, "-30");
+    first->amount->selectAll();
+    QTest::keyClicks(first->amount, "-30");
+    EXPECT_TRUE(splits->isSettlePending());
+    test::settle(SplitEditor::settleDelayMs + 100);
+    ASSERT_EQ(editor->draft().splits.size(), 2);
+    EXPECT_EQ(editor->draft().splits[1].amountText, "-70.00");
+    EXPECT_TRUE(editor->draft().splits[1].isAuto);
+    EXPECT_EQ(splits->unallocatedLabel()->text(), "Unallocated: 0.00");
+
+    const SplitLineFields* second = splits->fieldsOf(editor->draft().splits[1].id);
+    type(second->category->lineEdit(), "Fuel");
+    editor->save();
+    const QList<Txn> rows = rowsOf(checking);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].splitCount, 2);
+    EXPECT_EQ(rows[0].amountCents, -10000);
+    const QList<SplitLine> lines = splitLines(*store, rows[0].id);
+    EXPECT_EQ(lines[1].category, "Fuel");
+    EXPECT_EQ(lines[1].amountCents, -7000);
+}
+
+TEST_F(InlineEditorTest, SplitLinesAreAddedBelowAndRemovedWithTheRestSettledAtOnce)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -10000;
+    draft.splits = {SplitDraft {}};
+    draft.splits[0].category = "Food";
+    draft.splits[0].amountText = "-30";
+    open(draft);
+    SplitEditor* splits = editor->detailsPanel()->splitEditor();
+    splits->settle();
+    ASSERT_EQ(editor->draft().splits.size(), 2);
+    const QUuid automatic = editor->draft().splits[1].id;
+    splits->fieldsOf(automatic)->remove->click();
+    ASSERT_EQ(editor->draft().splits.size(), 2) << "a new automatic line at once";
+    EXPECT_NE(editor->draft().splits[1].id, automatic);
+    EXPECT_EQ(editor->draft().splits[1].amountText, "-70.00");
+
+    splits->fieldsOf(editor->draft().splits[0].id)->add->click();
+    ASSERT_EQ(editor->draft().splits.size(), 3);
+    EXPECT_EQ(editor->draft().splits[1].amountText, "") << "they add up: an empty line below the first";
+
+    for (const SplitDraft& line : editor->draft().splits)
+        splits->fieldsOf(line.id)->remove->click();
+    EXPECT_TRUE(editor->draft().splits.isEmpty());
+    EXPECT_TRUE(splits->startButton()->isVisible());
+}
+
+TEST_F(InlineEditorTest, SplitCategoryColumnFollowsTheLongestName)
+{
+    SplitEditor splits(*store);
+    const int some = splits.categoryWidth();
+    EXPECT_GE(some, 190);
+    sql("DELETE FROM categories");
+    store->reload();
+    EXPECT_EQ(splits.categoryWidth(), 190);
+    categories({QString(300, u'W')});
+    EXPECT_EQ(splits.categoryWidth(), 420);
+}
+
+TEST_F(InlineEditorTest, ColumnsComeFromTheHost)
+{
+    InlineEditor::Options options;
+    options.columnWidth = [](const QString& key) { return key == "payee" ? 333 : 90; };
+    options.showAccount = true;
+    open(blankDraft(checking), options);
+    EXPECT_EQ(editor->payeeField()->width(), 333);
+    EXPECT_EQ(editor->dateField()->width(), 90);
+    EXPECT_GE(editor->memoField()->width(), 90);
+}
+
+TEST_F(InlineEditorTest, ReturnOnAButtonPressesThatButton)
+{
+    openNew();
+    QSignalSpy cancelled(editor, &InlineEditor::cancelled);
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    QPushButton* cancel = editor->buttonBar()->cancelButton();
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelled.size(), 1);
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(InlineEditorTest, AWholeTransactionTypedWithoutTheMouse)
+{
+    openNew();
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    const auto key
+        = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    const auto typeHere = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    typeHere("4/2/2024");
+    key(Qt::Key_Tab);
+    typeHere("+");
+    key(Qt::Key_Tab);
+    typeHere("Corner Cafe");
+    key(Qt::Key_Tab);
+    typeHere("Foo");
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab); // takes "Food"
+    typeHere("lunch");
+    key(Qt::Key_Tab);
+    typeHere("=12.50*2");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    typeHere("with Sam");
+    key(Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1);
+    const QList<Txn> rows = rowsOf(checking);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].date, "2024-04-02");
+    EXPECT_EQ(rows[0].checkNo, "0001");
+    EXPECT_EQ(rows[0].payee, "Corner Cafe");
+    EXPECT_EQ(rows[0].category, "Food");
+    EXPECT_EQ(rows[0].tag, "lunch");
+    EXPECT_EQ(rows[0].amountCents, -2500);
+    EXPECT_EQ(rows[0].memo, "with Sam");
+}
+
+TEST_F(InlineEditorTest, EditingATransferKeepsItsPartnerInStep)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.date = QDate(2024, 5, 1).startOfDay();
+    draft.category = "[Savings]";
+    draft.amountCents = -5000;
+    ASSERT_TRUE(saveTransaction(*store, draft));
+    const qint64 id = rowsOf(checking)[0].id;
+    openStored(id);
+    EXPECT_EQ(editor->transferPicker()->account(), "Savings");
+    focus(editor->paymentField());
+    editor->paymentField()->selectAll();
+    QTest::keyClicks(editor->paymentField(), "75");
+    QTest::keyClick(editor->paymentField(), Qt::Key_Return);
+    EXPECT_EQ(row(id).amountCents, -7500);
+    EXPECT_EQ(rowsOf(savings)[0].amountCents, 7500);
+}
