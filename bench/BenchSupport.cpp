@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <benchmark/benchmark.h>
+
+#include <map>
+
 namespace vesmor::bench {
 
 namespace {
@@ -70,6 +74,12 @@ QString cachedBook(int transactions)
     return path;
 }
 
+void useBookClock(int transactions)
+{
+    const QDate today = cachedBookPlan(transactions).today;
+    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
 QString freshCopy(int transactions, const QString& name)
 {
     const QString source = cachedBook(transactions);
@@ -81,18 +91,35 @@ QString freshCopy(int transactions, const QString& name)
     return target;
 }
 
-void useBookClock(int transactions)
-{
-    const QDate today = cachedBookPlan(transactions).today;
-    DateUtil::setClockForTesting([today] { return QDateTime(today, QTime(12, 0)); });
-}
-
 std::unique_ptr<Database> openForStore(const QString& path)
 {
     auto db = std::make_unique<Database>(path);
     db->migrate();
     prepareConnection(*db);
     return db;
+}
+
+OpenBook& openBook(int transactions)
+{
+    static std::map<int, std::unique_ptr<OpenBook>> books;
+    std::unique_ptr<OpenBook>& book = books[transactions];
+    if (!book) {
+        useScratchSettings();
+        useBookClock(transactions);
+        book = std::make_unique<OpenBook>();
+        book->path = freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
+        book->summary = summarizeBook(book->path);
+        book->store.setDatabase(openForStore(book->path));
+        book->store.reload();
+    }
+    useBookClock(transactions);
+    return *book;
+}
+
+void failOnError(benchmark::State& state, const AppStore& store)
+{
+    if (store.errorMessage())
+        state.SkipWithError(qPrintable(*store.errorMessage()));
 }
 
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/BookGenerator.h"
+#include "store/AppStore.h"
 
 #include <QString>
 
@@ -9,6 +10,10 @@
 namespace vesmor {
 class Database;
 class AppStore;
+}
+
+namespace benchmark {
+class State;
 }
 
 namespace vesmor::bench {
@@ -28,16 +33,27 @@ QString cachedBook(int transactions);
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
 
-// A copy of the cached book of that size under `name` in the scratch folder, for benchmarks
-// that write or that must not share the file.
-QString freshCopy(int transactions, const QString& name);
-
-// The book's own today as the program's clock, so that figures do not drift as the calendar
-// moves away from the book.
+// Makes today the book's own today, so the figures do not drift as the calendar moves away
+// from the book.
 void useBookClock(int transactions);
 
-// The connection the store gets when it opens the file at `path`: migrated and prepared.
+// A copy of the cached book in the scratch folder under `name`, replacing an earlier one.
+QString freshCopy(int transactions, const QString& name);
+
+// The book's connection as the program opens it: migrated and prepared.
 std::unique_ptr<Database> openForStore(const QString& path);
+
+// One open store per book size, on a copy that has been opened once already (so whatever the
+// first opening adds to a file is in place), kept for the whole run. Sets the book's clock.
+struct OpenBook {
+    QString path;
+    BookSummary summary;
+    AppStore store;
+};
+OpenBook& openBook(int transactions);
+
+// Marks the benchmark failed when the store reports an error.
+void failOnError(benchmark::State& state, const AppStore& store);
 
 // A store open on a private copy of the cached book of that size (opened, migrated and prepared
 // as the program does), with today held at the book's own today so that figures do not drift.

@@ -23,43 +23,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 using namespace vesmor;
 
 namespace {
 
-// One open store per book size, on a copy that has been opened once already (so whatever the
-// first opening adds to a file is in place), kept for the whole run.
-struct OpenBook {
-    QString path;
-    bench::BookSummary summary;
-    AppStore store;
-};
-
-OpenBook& openBook(int transactions)
-{
-    static std::map<int, std::unique_ptr<OpenBook>> books;
-    std::unique_ptr<OpenBook>& book = books[transactions];
-    if (!book) {
-        bench::useScratchSettings();
-        bench::useBookClock(transactions);
-        book = std::make_unique<OpenBook>();
-        book->path = bench::freshCopy(transactions, QStringLiteral("open-%1.vsm").arg(transactions));
-        book->summary = bench::summarizeBook(book->path);
-        book->store.setDatabase(bench::openForStore(book->path));
-        book->store.reload();
-    }
-    bench::useBookClock(transactions);
-    return *book;
-}
-
-void failOnError(benchmark::State& state, const AppStore& store)
-{
-    if (store.errorMessage())
-        state.SkipWithError(qPrintable(*store.errorMessage()));
-}
+using bench::failOnError;
+using bench::freshCopy;
+using bench::openBook;
+using bench::openForStore;
+using bench::OpenBook;
+using bench::useBookClock;
 
 // Opening a book that has been opened before: the connection, the schema check of migrate,
 // the per-connection settings, and the first reload of the store.

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vesmor {
+
+// One money line of a report: a transaction without split lines, or one split line; transfers
+// never are.
+struct ReportLine {
+    qint64 id = 0; // running number within one result, from 1
+    qint64 txnID = 0; // the transaction, also for a split line
+    QString date; // "yyyy-MM-dd"
+    qint64 accountID = 0;
+    QString account;
+    QString payee;
+    QString category; // the split line's for a split line
+    QString tag; // comma-separated; the split line's for a split line
+    qint64 cents = 0; // negative for payments
+    QString memo; // a split line's own memo when it has one, else the transaction's
+
+    bool operator==(const ReportLine&) const = default;
+
+    // "03/05/24" for "2024-03-05"; any other text unchanged.
+    QString displayDate() const;
+};
+
+// The distinct texts of one column of a list of lines, each kept once and known by its index.
+// Index 0 is always the empty text. A million lines are interned per report, so the table is a
+// plain open-addressing one over the texts' bytes.
+class TextPool {
+public:
+    TextPool();
+
+    int intern(QByteArrayView utf8);
+    int intern(const QString& text);
+    const QString& text(int index) const { return texts_.at(index); }
+    int size() const { return int(texts_.size()); }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        qint32 index = -1; // -1: empty
+    };
+    void grow();
+
+    QList<QString> texts_;
+    std::vector<QByteArray> bytes_; // the UTF-8 of each text, to compare with
+    std::vector<Slot> slots_; // a power of two long, at most half full
+    // Neighbouring lines often share a text (a day, an empty memo): the last one answers first.
+    int last_ = 0;
+};
+
+// A line as a list stores it: its texts as indexes into the list's pools.
+struct PackedLine {
+    qint64 id = 0;
+    qint64 txnID = 0;
+    qint64 cents = 0;
+    qint32 date = 0;
+    qint32 account = 0; // index into the list's accounts
+    qint32 payee = 0;
+    qint32 category = 0;
+    qint32 tag = 0;
+    qint32 memo = 0;
+};
+
+// Packed lines in chunks of a fixed size: a million of them grow without ever being copied to a
+// larger block, so the memory a list takes is never needed twice over.
+class PackedLines {
+public:
+    size_t size() const { return size_; }
+    const PackedLine& operator[](size_t i) const { return chunks_[i >> chunkBits][i & (chunkSize - 1)]; }
+    void push_back(const PackedLine& line)
+    {
+        if ((size_ & (chunkSize - 1)) == 0) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(chunkSize);
+        }
+        chunks_.back().push_back(line);
+        ++size_;
+    }
+
+private:
+    static constexpr size_t chunkBits = 11;
+    static constexpr size_t chunkSize = size_t(1) << chunkBits;
+    std::vector<std::vector<PackedLine>> chunks_;
+    size_t size_ = 0;
+};
+
+// The texts that packed lines point into.
+struct ReportTexts {
+    struct AccountRef {
+        qint64 id = 0;
+        QString name;
+    };
+    TextPool dates;
+    TextPool payees;
+    TextPool categories;
+    TextPool tags;
+    TextPool memos;
+    QList<AccountRef> accounts;
+    QHash<qint64, qint32> accountIndex;
+
+    qint32 accountSlot(qint64 id, const QString& name);
+};
+
+// Receives lines one by one as a scan of the data file or a list hands them out; the texts they
+// point into are the ones the scan or the list was given.
+using LineSink = std::function<void(const PackedLine& line)>;
+
+// The lines of a report, stored compactly: a big book gives a million of them, and a report
+// of all dates must stay within a few dozen megabytes. Copies share the lines; a selection
+// (the lines of one group) shares them too and only lists which ones it shows.
+class ReportLineList {
+public:
+    using AccountRef = ReportTexts::AccountRef;
+    struct Storage : ReportTexts {
+        PackedLines lines;
+    };
+
+    ReportLineList();
+    ReportLineList(std::initializer_list<ReportLine> lines);
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    ReportLine at(qsizetype i) const;
+    ReportLine operator[](qsizetype i) const { return at(i); }
+    QList<ReportLine> toList() const;
+
+    // Fast access for builders and views.
+    const PackedLine& packed(qsizetype i) const;
+    const Storage& storage() const { return *storage_; }
+    const QString& date(qsizetype i) const { return storage_->dates.text(packed(i).date); }
+    const QString& payee(qsizetype i) const { return storage_->payees.text(packed(i).payee); }
+    const QString& category(qsizetype i) const { return storage_->categories.text(packed(i).category); }
+    const QString& account(qsizetype i) const { return storage_->accounts.at(packed(i).account).name; }
+    const QString& memo(qsizetype i) const { return storage_->memos.text(packed(i).memo); }
+    qint64 cents(qsizetype i) const { return packed(i).cents; }
+
+    // Adds a line at the end; not for a selection.
+    void append(const ReportLine& line);
+    // Where the scan of the data file writes; not for a selection.
+    Storage& writableStorage();
+
+    // Hands every line to `sink`, in order.
+    void feed(const LineSink& sink) const;
+
+    // The lines at the given positions of this list, in that order.
+    ReportLineList selection(QList<qint32> positions) const;
+
+private:
+    std::shared_ptr<Storage> storage_;
+    std::optional<QList<qint32>> positions_;
+};
+
+} // namespace vesmor
+
+Q_DECLARE_TYPEINFO(vesmor::ReportLine, Q_RELOCATABLE_TYPE);

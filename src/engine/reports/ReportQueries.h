@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/AccountKind.h"
+#include "reports/ReportConfig.h"
+#include "reports/ReportLines.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace vesmor {
+
+class AppStore;
+
+// An account as the report filters list it.
+struct ReportAccount {
+    qint64 id = 0;
+    QString name;
+    AccountKind kind = AccountKind::cash; // a kind the program does not know reads as cash
+    bool hidden = false; // hidden from reports
+
+    bool operator==(const ReportAccount&) const = default;
+};
+
+// A category as the report filters list it.
+struct ReportCategory {
+    QString name; // the full ":" path
+    bool isTax = false;
+    QString taxForm;
+
+    bool operator==(const ReportCategory&) const = default;
+};
+
+// The columns a caller reads from report lines; the others stay empty, which saves reading
+// them from a big book. Filters get the columns they test whatever is asked for.
+enum ReportColumn : unsigned {
+    dateColumn = 1,
+    payeeColumn = 2,
+    categoryColumn = 4,
+    tagColumn = 8,
+    memoColumn = 16,
+    allColumns = 31,
+};
+
+// Every account by name without regard to case. The list queries below give nothing without a
+// file and say nothing when they fail: a filter list that cannot be read is empty.
+QList<ReportAccount> reportAccounts(AppStore& store);
+// The account ids a configuration covers: exactly its account list when it has one, else every
+// account not hidden from reports (all of them with includeHidden).
+QSet<qint64> reportAccountIDs(AppStore& store, const ReportConfig& config);
+QSet<qint64> reportAccountIDs(const ReportConfig& config, const QList<ReportAccount>& accounts);
+// Every category by name without regard to case.
+QList<ReportCategory> reportCategories(AppStore& store);
+// Every tag used by a transaction or split line, trimmed, by name without regard to case.
+QStringList reportTags(AppStore& store);
+// Every payee of a transaction, by name without regard to case.
+QStringList reportPayees(AppStore& store);
+// Each account's balance at the end of `day`: the sum of its transactions up to that day, or for
+// an investment account its latest valuation up to that day. Accounts without either are left out.
+QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day);
+// The balances on several days, from one pass over the transactions.
+QList<QHash<qint64, qint64>> balancesAsOf(AppStore& store, const QStringList& days);
+// The balances on `day` given the sums of every account's transactions up to that day: the sums
+// of the accounts that are not valued, the latest valuation of those that are.
+QHash<qint64, qint64> balancesFromSums(
+    AppStore& store, const QHash<qint64, qint64>& sums, const QString& day);
+
+// The money lines a configuration covers: its date range, its accounts, payees, categories (a
+// category covers its subcategories) and tags. A split transaction gives its split lines, never
+// itself; transfers give nothing. Unsplit transactions come first; no other order is promised.
+// A failing query sets the store's error message and gives the lines read so far.
+ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns = allColumns);
+
+// The same lines handed to `sink` one by one as they are read, their texts kept in `texts`:
+// what a report that only sums its lines reads a big book with, holding no list of them.
+void scanReportLines(
+    AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink);
+
+} // namespace vesmor

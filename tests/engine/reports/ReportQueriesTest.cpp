@@ -1,0 +1,207 @@
+#include "reports/ReportQueries.h"
+
+#include "database/Database.h"
+#include "store/AppStore.h"
+
+#include "support/FixedClock.h"
+#include "support/LedgerRows.h"
+#include "support/StoreFixture.h"
+
+using namespace vesmor;
+
+namespace {
+
+class ReportQueries : public test::StoreFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+
+    static ReportConfig allDates()
+    {
+        ReportConfig config = ReportConfig::forType(ReportType::categorySummary);
+        config.setDateOption(DateOption::all);
+        return config;
+    }
+    QList<qint64> txnIDs(const ReportConfig& config)
+    {
+        const ReportLineList lines = reportLines(*store, config);
+        QList<qint64> ids;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ids << lines.packed(i).txnID;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(ReportQueries, LinesAreUnsplitTransactionsAndSplitLinesWithoutTransfers)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    makeAccount("Savings", "savings");
+    const qint64 plain = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-02",
+            .cents = -1200,
+            .payee = "Cafe",
+            .memo = "lunch",
+            .category = "Food",
+            .tag = "work"});
+    test::addRow(db, {.account = checking, .date = "2024-05-03", .cents = -5000, .transfer = "Savings"});
+    const qint64 split = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-04",
+            .cents = -9000,
+            .payee = "Market",
+            .memo = "weekly",
+            .splitCount = 3});
+    test::addSplit(db, {.txn = split, .cents = -3000, .category = "Food"});
+    test::addSplit(db, {.txn = split, .cents = -1000, .category = "Home", .memo = "soap", .tag = "house"});
+    test::addSplit(db, {.txn = split, .cents = -5000, .transfer = "Savings"});
+
+    const ReportLineList lines = reportLines(*store, allDates());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0),
+        (ReportLine {1, plain, "2024-05-02", checking, "Checking", "Cafe", "Food", "work", -1200, "lunch"}));
+    // Split lines follow the unsplit ones; their order among themselves is the database's.
+    QList<ReportLine> splits = {lines.at(1), lines.at(2)};
+    std::sort(splits.begin(), splits.end(),
+        [](const ReportLine& a, const ReportLine& b) { return a.cents < b.cents; });
+    EXPECT_EQ(splits.at(0).category, "Food");
+    EXPECT_EQ(splits.at(0).memo, "weekly");
+    EXPECT_EQ(splits.at(0).payee, "Market");
+    EXPECT_EQ(splits.at(1).memo, "soap");
+    EXPECT_EQ(splits.at(1).tag, "house");
+    EXPECT_EQ(QList<qint64>({lines.at(1).id, lines.at(2).id}), QList<qint64>({2, 3}));
+    EXPECT_EQ(lines.at(0).displayDate(), "05/02/24");
+}
+
+TEST_F(ReportQueries, AccountsDatesPayeesCategoriesAndTagsFilter)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 hidden = makeAccount("Hidden");
+    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(hidden));
+    const qint64 april
+        = test::addRow(db, {.account = checking, .date = "2024-04-30", .cents = -100, .payee = "SHOP"});
+    const qint64 food = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-01",
+            .cents = -200,
+            .payee = "Shop",
+            .category = "Food",
+            .tag = "work, Home"});
+    const qint64 groceries = test::addRow(db,
+        {.account = checking,
+            .date = "2024-05-02",
+            .cents = -300,
+            .category = "Food:Groceries",
+            .tag = "travel ,WORK"});
+    const qint64 foodstuff = test::addRow(
+        db, {.account = checking, .date = "2024-05-03", .cents = -400, .category = "Foodstuff"});
+    const qint64 lowerFood
+        = test::addRow(db, {.account = checking, .date = "2024-05-04", .cents = -500, .category = "food"});
+    const qint64 secret = test::addRow(db, {.account = hidden, .date = "2024-05-05", .cents = -600});
+
+    ReportConfig config = allDates();
+    EXPECT_EQ(txnIDs(config), (QList<qint64> {april, food, groceries, foodstuff, lowerFood}));
+    config.includeHidden = true;
+    EXPECT_EQ(txnIDs(config).size(), 6);
+    config.includeHidden = false;
+    config.accountIDs = QList<qint64> {hidden};
+    EXPECT_EQ(txnIDs(config), QList<qint64> {secret});
+    config.accountIDs = QList<qint64>();
+    EXPECT_TRUE(txnIDs(config).isEmpty());
+    config.accountIDs.reset();
+
+    ReportConfig dated = config;
+    dated.setDateOption(DateOption::custom);
+    dated.customFrom = "2024-05-02";
+    dated.customTo = "2024-05-01";
+    EXPECT_EQ(txnIDs(dated), (QList<qint64> {food, groceries}));
+
+    ReportConfig payees = config;
+    payees.payees = {"SHOP"};
+    EXPECT_EQ(txnIDs(payees), QList<qint64> {april});
+
+    ReportConfig categories = config;
+    categories.categories = {"Food"};
+    EXPECT_EQ(txnIDs(categories), (QList<qint64> {food, groceries}));
+
+    ReportConfig tags = config;
+    tags.tags = {"Travel", "Work"};
+    EXPECT_EQ(txnIDs(tags), (QList<qint64> {food, groceries}));
+    tags.tagMatchAll = true;
+    EXPECT_EQ(txnIDs(tags), QList<qint64> {groceries});
+}
+
+TEST_F(ReportQueries, ListsOfAccountsCategoriesTagsAndPayees)
+{
+    Database& db = *store->db();
+    const qint64 card = makeAccount("visa", "creditCard");
+    const qint64 odd = makeAccount("Old", "spaceship");
+    sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Old'");
+    sql("INSERT INTO categories(name, is_tax, tax_form) VALUES ('medical', 1, 'Schedule A'), ('Auto', 0, "
+        "'')");
+    test::addRow(
+        db, {.account = card, .date = "2024-05-01", .cents = -1, .payee = "beta", .tag = "Food, travel"});
+    test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .payee = "Alpha", .tag = "food"});
+    const qint64 split
+        = test::addRow(db, {.account = card, .date = "2024-05-01", .cents = -1, .splitCount = 1});
+    test::addSplit(db, {.txn = split, .cents = -1, .tag = " , Zoo "});
+
+    EXPECT_EQ(reportAccounts(*store),
+        (QList<ReportAccount> {
+            {odd, "Old", AccountKind::cash, true}, {card, "visa", AccountKind::creditCard, false}}));
+    EXPECT_EQ(reportCategories(*store),
+        (QList<ReportCategory> {{"Auto", false, ""}, {"medical", true, "Schedule A"}}));
+    const QStringList tags = reportTags(*store);
+    ASSERT_EQ(tags.size(), 4);
+    EXPECT_EQ(QSet<QString>(tags.begin(), tags.begin() + 2), (QSet<QString> {"Food", "food"}));
+    EXPECT_EQ(tags.mid(2), (QStringList {"travel", "Zoo"}));
+    EXPECT_EQ(reportPayees(*store), (QStringList {"Alpha", "beta"}));
+}
+
+TEST_F(ReportQueries, BalancesOnADay)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    makeAccount("Empty");
+    test::addRow(db, {.account = checking, .date = "2024-01-31", .cents = 10000});
+    test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -2500, .transfer = "Brokerage"});
+    test::addRow(db, {.account = checking, .date = "2024-02-16", .cents = -1});
+    test::addRow(db, {.account = brokerage, .date = "2024-02-01", .cents = 999999});
+    sql(QStringLiteral(
+        "INSERT INTO valuations(account_id, date, value_cents) VALUES (%1, '2024-01-31', 500), "
+        "(%1, '2024-02-29', 700), (%1, '2024-01-31', 600)")
+            .arg(brokerage));
+
+    EXPECT_EQ(
+        balancesAsOf(*store, "2024-02-15"), (QHash<qint64, qint64> {{checking, 7500}, {brokerage, 600}}));
+    EXPECT_EQ(balancesAsOf(*store, "2024-01-30"), (QHash<qint64, qint64> {}));
+    EXPECT_EQ(
+        balancesAsOf(*store, "2024-03-01"), (QHash<qint64, qint64> {{checking, 7499}, {brokerage, 700}}));
+}
+
+TEST_F(ReportQueries, FailuresAndNoFile)
+{
+    makeAccount("Checking");
+    sql("DROP TABLE splits");
+    reportLines(*store, allDates());
+    EXPECT_TRUE(store->errorMessage().value_or("").contains("splits"));
+    store->setErrorMessage(std::nullopt);
+    sql("DROP TABLE categories");
+    EXPECT_TRUE(reportCategories(*store).isEmpty());
+    EXPECT_FALSE(store->errorMessage());
+
+    ReportConfig chosen = allDates();
+    chosen.accountIDs = QList<qint64> {4, 5};
+    store->setDatabase(nullptr);
+    EXPECT_TRUE(reportLines(*store, allDates()).isEmpty());
+    EXPECT_TRUE(reportAccounts(*store).isEmpty());
+    EXPECT_EQ(reportAccountIDs(*store, chosen), (QSet<qint64> {4, 5}));
+    EXPECT_TRUE(reportAccountIDs(*store, allDates()).isEmpty());
+    EXPECT_TRUE(balancesAsOf(*store, "2024-01-01").isEmpty());
+    EXPECT_FALSE(store->errorMessage());
+}
+
+} // namespace
