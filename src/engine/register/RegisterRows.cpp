@@ -5,38 +5,6 @@
 
 namespace vesmor {
 
-TextPool::TextPool()
-{
-    // Number 0 is the empty text, the most common value of most columns.
-    texts_.append(QString());
-    bytes_.append(QByteArray(""));
-    index_.emplace(std::string_view(bytes_.first().constData(), 0), 0);
-}
-
-quint32 TextPool::intern(QByteArrayView utf8)
-{
-    if (utf8 == QByteArrayView(bytes_.at(last_)))
-        return last_;
-    const std::string_view key(utf8.data(), size_t(utf8.size()));
-    const auto found = index_.find(key);
-    quint32 number;
-    if (found != index_.end()) {
-        number = found->second;
-    } else {
-        number = quint32(texts_.size());
-        bytes_.append(utf8.toByteArray());
-        texts_.append(QString::fromUtf8(utf8));
-        index_.emplace(std::string_view(bytes_.last().constData(), size_t(bytes_.last().size())), number);
-    }
-    last_ = number;
-    return number;
-}
-
-quint32 TextPool::intern(const QString& text)
-{
-    return intern(QByteArrayView(text.toUtf8()));
-}
-
 RegisterRows::RegisterRows()
     : pools_(std::make_shared<QList<TextPool>>(textCount))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Models.h"
+#include "core/TextPool.h"
 #include "database/Database.h"
 
 #include <QByteArray>
@@ -15,28 +16,6 @@ namespace vesmor {
 
 class AppStore;
 struct RegisterQuery;
-
-// The distinct texts of one column of a register, each kept once: rows hold their numbers.
-// A register repeats the same payees, categories, days and account names many times, so a
-// 100,000-row list holds a few thousand texts instead of a million.
-class TextPool {
-public:
-    TextPool();
-
-    // The number of the text, adding it on first sight.
-    quint32 intern(QByteArrayView utf8);
-    quint32 intern(const QString& text);
-    const QString& text(quint32 number) const { return texts_.at(number); }
-    qsizetype size() const { return texts_.size(); }
-
-private:
-    QList<QString> texts_;
-    // Owned UTF-8 bytes of every text, the keys of the index; a QByteArray's bytes never move.
-    QList<QByteArray> bytes_;
-    std::unordered_map<std::string_view, quint32> index_;
-    // Neighbouring rows often share a text: the last one is checked before the index.
-    quint32 last_ = 0;
-};
 
 // The rows of a register in load order: compact records whose texts live in pools, one per
 // column, so that loading, sorting and filtering 100,000 rows touch little memory. A full

@@ -95,6 +95,11 @@ TEST_F(DataFiles, OpeningAnotherFileSwitchesToItAndRemembersIt)
 
 TEST_F(DataFiles, TheStandardFileGoesByOneNameAndProtectionIsNamedOnce)
 {
+    // Opening never makes a missing file, so the standard one is made as the start-up would.
+    QDir().mkpath(QFileInfo(defaultDatabasePath()).absolutePath());
+    {
+        Database standard(defaultDatabasePath());
+    }
     open(*store, defaultDatabasePath(), false);
     ASSERT_EQ(store->dataPath(), defaultDatabasePath());
     EXPECT_EQ(store->statusMessage(), "Opened Vesmor (standard file).");

@@ -10,6 +10,8 @@
 #include "window/ContentView.h"
 #include "window/WindowRegistry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -175,6 +177,10 @@ TEST_F(MainMenusTest, WindowTitleFollowsTheFile)
         << "only the last extension goes";
 
     // The standard file goes by the one name it has in Open Recent.
+    QDir().mkpath(QFileInfo(defaultDatabasePath()).absolutePath());
+    {
+        Database standard(defaultDatabasePath());
+    }
     open(*store, defaultDatabasePath(), false);
     ASSERT_TRUE(store->fileOpen());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vesmor (standard file) — Vesmor"));
