@@ -2,6 +2,8 @@
 
 #include "accounts/AccountManagement.h"
 #include "accounts/AddAccountSheet.h"
+#include "categories/CategoryManagerSheet.h"
+#include "categories/TagManagerSheet.h"
 #include "import/ImportDriver.h"
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
@@ -38,8 +40,8 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
     rename_ = new MovableSheet(presenter_, [this](const QVariant&) {
         return Sheets::renameAccount(window_, renameAccount_.value_or(Account {}));
     });
-    categories_ = new MovableSheet(presenter_, [this] { return Sheets::categoryManager(window_); });
-    tags_ = new MovableSheet(presenter_, [this] { return Sheets::tagManager(window_); });
+    categories_ = new MovableSheet(presenter_, [this] { return new CategoryManagerSheet(store_); });
+    tags_ = new MovableSheet(presenter_, [this] { return new TagManagerSheet(store_); });
     bankImport_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
     download_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
 
