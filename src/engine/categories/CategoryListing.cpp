@@ -16,10 +16,15 @@ QString parentOf(const QString& name)
     return colon < 0 ? QString() : name.left(colon);
 }
 
+// Walks up the name's ancestors, so that "Collapse All" on a large tree costs the depth of each
+// row rather than the number of collapsed branches.
 bool hiddenByCollapse(const QString& name, const QSet<QString>& collapsed)
 {
-    for (const QString& branch : collapsed) {
-        if (name.startsWith(branch + QLatin1Char(':')))
+    if (collapsed.isEmpty())
+        return false;
+    for (qsizetype colon = name.lastIndexOf(QLatin1Char(':')); colon > 0;
+         colon = name.lastIndexOf(QLatin1Char(':'), colon - 1)) {
+        if (collapsed.contains(name.left(colon)))
             return true;
     }
     return false;
