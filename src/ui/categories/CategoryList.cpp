@@ -5,6 +5,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -227,12 +228,18 @@ CategoryListView::CategoryListView(CategoryListModel* model, OnDrop onDrop, QWid
     setItemDelegate(new CategoryRowDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setDragEnabled(true);
+    // Drags start here (see mouseMoveEvent): the view's own drag needs a selection, which the
+    // manager keeps itself.
+    setDragEnabled(false);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    setDragDropMode(QAbstractItemView::DropOnly);
     setDefaultDropAction(Qt::CopyAction);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT picked(model_->rows()[index.row()].name);
+    });
 }
 
 QString CategoryListView::nameAt(const QPoint& pos) const
@@ -253,8 +260,22 @@ void CategoryListView::mousePressEvent(QMouseEvent* event)
             return;
         }
         Q_EMIT picked(row.name);
+        pressedName_ = row.name;
+        pressedAt_ = event->position().toPoint();
     }
     QListView::mousePressEvent(event);
+}
+
+void CategoryListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && !pressedName_.isEmpty()
+        && (event->position().toPoint() - pressedAt_).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        startDrag(Qt::CopyAction);
+        pressedName_.clear();
+        return;
+    }
+    QListView::mouseMoveEvent(event);
 }
 
 void CategoryListView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -277,10 +298,11 @@ void CategoryListView::contextMenuEvent(QContextMenuEvent* event)
 
 void CategoryListView::startDrag(Qt::DropActions)
 {
-    const QModelIndex index = currentIndex();
-    if (!index.isValid())
+    const int position = model_->rowOf(pressedName_);
+    if (position < 0)
         return;
-    const CategoryRow& row = model_->rows()[index.row()];
+    const QModelIndex index = model_->index(position);
+    const CategoryRow row = model_->rows()[position];
     auto* drag = new QDrag(this);
     drag->setMimeData(model_->mimeData({index}));
 

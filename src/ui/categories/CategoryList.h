@@ -81,6 +81,7 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
@@ -94,6 +95,9 @@ private:
 
     CategoryListModel* model_;
     OnDrop onDrop_;
+    // The row a left press landed on, which a move far enough starts to drag.
+    QString pressedName_;
+    QPoint pressedAt_;
 };
 
 // The first dropped string item, or nothing when the drag carries no text.

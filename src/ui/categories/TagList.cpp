@@ -25,6 +25,16 @@ void TagListModel::setRows(const QList<TagRow>& rows, const QString& selection)
     endResetModel();
 }
 
+void TagListModel::setSelection(const QString& selection)
+{
+    const QString old = std::exchange(selection_, selection);
+    for (const QString& name : {old, selection}) {
+        const int row = rowOf(name);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row));
+    }
+}
+
 int TagListModel::rowOf(const QString& name) const
 {
     for (int i = 0; i < rows_.size(); ++i) {
@@ -96,6 +106,10 @@ TagListView::TagListView(TagListModel* model, QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT picked(model_->rows()[index.row()].name);
+    });
 }
 
 void TagListView::mousePressEvent(QMouseEvent* event)

@@ -17,6 +17,8 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setRows(const QList<TagRow>& rows, const QString& selection);
+    // Repaints the rows whose highlight changes, keeping the list where it is.
+    void setSelection(const QString& selection);
     const QList<TagRow>& rows() const { return rows_; }
     int rowOf(const QString& name) const;
 

@@ -143,6 +143,11 @@ void TagManagerSheet::refresh()
     model_->setRows(visible, selection_);
     empty_->setText(TagListing::emptyMessage(rows_));
     listStack_->setCurrentWidget(visible.isEmpty() ? static_cast<QWidget*>(empty_) : list_);
+    refreshButtons();
+}
+
+void TagManagerSheet::refreshButtons()
+{
     const bool any = selected().has_value();
     rename_->setEnabled(any);
     delete_->setEnabled(any);
@@ -151,7 +156,8 @@ void TagManagerSheet::refresh()
 void TagManagerSheet::select(const QString& name)
 {
     selection_ = name;
-    refresh();
+    model_->setSelection(name);
+    refreshButtons();
 }
 
 void TagManagerSheet::openNaming(const std::optional<QString>& original)

@@ -40,6 +40,7 @@ public:
 private:
     void load();
     void refresh();
+    void refreshButtons();
     QWidget* buildNameSheet();
     QWidget* buildDeleteDialog();
 
