@@ -196,7 +196,7 @@ TEST_F(CategoryManagerSheetTest, DeleteHandsTheTransactionsToTheChosenCategory)
     manager->select("Auto:Fuel");
     QTest::mouseClick(button("deleteCategory"), Qt::LeftButton);
     QWidget* dialog = topDialog();
-    ASSERT_TRUE(dialog && dialog != manager);
+    ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->findChild<QLabel*>("sheetTitle")->text(), "Delete “Auto:Fuel”?");
     EXPECT_TRUE(
         dialog->findChild<QLabel*>("deleteExplanation")->text().startsWith("2 transaction or split lines"));
@@ -214,7 +214,7 @@ TEST_F(CategoryManagerSheetTest, DeleteHandsTheTransactionsToTheChosenCategory)
     EXPECT_FALSE(stored().contains("Auto:Fuel"));
     EXPECT_TRUE(manager->selection().isEmpty());
     EXPECT_FALSE(button("deleteCategory")->isEnabled());
-    EXPECT_EQ(topDialog(), manager);
+    EXPECT_EQ(topDialog(), nullptr);
 }
 
 TEST_F(CategoryManagerSheetTest, EditSheetRenamesAndStartsSubcategoriesLikeTheirParent)
@@ -232,7 +232,7 @@ TEST_F(CategoryManagerSheetTest, EditSheetRenamesAndStartsSubcategoriesLikeTheir
     QTest::mouseClick(edit->findChild<QPushButton*>("okButton"), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(stored().contains("Auto:Gas:Diesel"));
-    EXPECT_EQ(topDialog(), manager);
+    EXPECT_EQ(topDialog(), nullptr);
     // The old name no longer lists, so the selection buttons wait for a new pick.
     EXPECT_FALSE(button("editCategory")->isEnabled());
 

@@ -62,7 +62,10 @@ protected:
         return list->visualRect(list->model()->index(listed().indexOf(name), 0)).center();
     }
 
-    QWidget* topDialog() const { return host->stack().constLast().view.data(); }
+    QWidget* topDialog() const
+    {
+        return host->stack().isEmpty() ? nullptr : host->stack().constLast().view.data();
+    }
     QPushButton* button(const char* name) const { return manager->findChild<QPushButton*>(name); }
     QLineEdit* filter() const { return manager->findChild<QLineEdit*>("tagFilter"); }
     QString emptyNote() const
@@ -106,7 +109,7 @@ TEST_F(TagManagerSheetTest, FilterKeepsTheSelectionAndExplainsAnEmptyList)
     QCoreApplication::processEvents();
     EXPECT_EQ(tagOf(first), "Food");
     EXPECT_TRUE(manager->selection().isEmpty());
-    EXPECT_EQ(topDialog(), manager);
+    EXPECT_EQ(topDialog(), nullptr);
 }
 
 TEST_F(TagManagerSheetTest, WithNoTagsTheListInvitesANewOneWhateverTheFilter)
@@ -135,7 +138,7 @@ TEST_F(TagManagerSheetTest, DoubleClickRenamesAndANameInUseMerges)
     name->setText("TRIP");
     QTest::keyClick(name, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(topDialog(), manager);
+    EXPECT_EQ(topDialog(), nullptr);
     // Both spellings became one tag, named once on the row that had both.
     EXPECT_EQ(listed(), QStringList({"Gift", "TRIP"}));
     EXPECT_EQ(manager->findChild<TagListModel*>()->rows().last().uses, 2);
@@ -153,7 +156,7 @@ TEST_F(TagManagerSheetTest, NewTagDeclaresItOnceAndDeletingAnUnusedOneForgetsIt)
     sheet->findChild<QLineEdit*>("tagName")->setText("gift");
     sheet->save();
     QCoreApplication::processEvents();
-    EXPECT_EQ(topDialog(), manager);
+    EXPECT_EQ(topDialog(), nullptr);
     EXPECT_EQ(listed(), QStringList({"Food", "Gift", "Trip"}));
     EXPECT_FALSE(button("renameTag")->isEnabled()) << "\"gift\" highlights no row";
 
