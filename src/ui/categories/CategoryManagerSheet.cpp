@@ -2,11 +2,10 @@
 
 #include "categories/CategoryList.h"
 #include "categories/CategoryListing.h"
+#include "categories/ManagerParts.h"
 #include "categories/TopLevelDropBar.h"
 #include "store/AppStore.h"
-#include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
-#include "widgets/Typography.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,27 +17,6 @@
 
 namespace vesmor {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& title, const QString& name)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QLabel* caption(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    setTextStyle(label, TextStyle::caption);
-    setTextRole(label, TextRole::secondary);
-    return label;
-}
-
-} // namespace
-
 CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
     : QWidget(parent)
     , store_(store)
@@ -46,28 +24,12 @@ CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
 {
     setObjectName(QStringLiteral("categoryManager"));
     setFixedSize(780, 540);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Categories"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    setTextStyle(title, TextStyle::title2);
-    header->addWidget(title);
-    header->addStretch();
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("categoryFilter"));
-    filter_->setPlaceholderText(QStringLiteral("Filter"));
-    filter_->setClearButtonEnabled(true);
-    filter_->setFixedWidth(180);
-    header->addWidget(filter_);
-    column->addLayout(header);
-
-    column->addWidget(caption(this,
-        QStringLiteral(
-            "Drag a category onto another to make it a subcategory, or onto the bar below to make it a "
-            "top-level category.")));
+    QVBoxLayout* column = nullptr;
+    filter_
+        = ManagerParts::header(this, column, QStringLiteral("Categories"), QStringLiteral("categoryFilter"),
+            QStringLiteral(
+                "Drag a category onto another to make it a subcategory, or onto the bar below to make it a "
+                "top-level category."));
 
     topBar_ = new TopLevelDropBar([this](const QString& dropped) { return dropOnTopLevel(dropped); }, this);
     column->addWidget(topBar_);
@@ -80,13 +42,15 @@ CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
     column->addWidget(list_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = button(this, QStringLiteral("New Category…"), QStringLiteral("newCategory"));
-    newSub_ = button(this, QStringLiteral("New Subcategory…"), QStringLiteral("newSubcategory"));
-    edit_ = button(this, QStringLiteral("Edit…"), QStringLiteral("editCategory"));
-    delete_ = button(this, QStringLiteral("Delete…"), QStringLiteral("deleteCategory"));
-    auto* collapse = button(this, QStringLiteral("Collapse All"), QStringLiteral("collapseAll"));
-    auto* expand = button(this, QStringLiteral("Expand All"), QStringLiteral("expandAll"));
-    auto* done = button(this, QStringLiteral("Done"), QStringLiteral("doneButton"));
+    auto* add = ManagerParts::button(this, QStringLiteral("New Category…"), QStringLiteral("newCategory"));
+    newSub_
+        = ManagerParts::button(this, QStringLiteral("New Subcategory…"), QStringLiteral("newSubcategory"));
+    edit_ = ManagerParts::button(this, QStringLiteral("Edit…"), QStringLiteral("editCategory"));
+    delete_ = ManagerParts::button(this, QStringLiteral("Delete…"), QStringLiteral("deleteCategory"));
+    auto* collapse
+        = ManagerParts::button(this, QStringLiteral("Collapse All"), QStringLiteral("collapseAll"));
+    auto* expand = ManagerParts::button(this, QStringLiteral("Expand All"), QStringLiteral("expandAll"));
+    auto* done = ManagerParts::button(this, QStringLiteral("Done"), QStringLiteral("doneButton"));
     done->setDefault(true);
     for (QPushButton* b : {add, newSub_, edit_, delete_})
         buttons->addWidget(b);
@@ -268,55 +232,28 @@ QWidget* CategoryManagerSheet::buildDeleteDialog()
     if (!deleting_)
         return nullptr;
     const CategoryRow doomed = *deleting_;
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("deleteCategoryDialog"));
-    sheet->setFixedWidth(420);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Delete “") + doomed.name + QStringLiteral("”?"), sheet);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    setTextStyle(title, TextStyle::title3);
-    column->addWidget(title);
-
     const int uses = categoryUseCount(store_, doomed.name);
-    auto* explanation = new QLabel(CategoryListing::deleteExplanation(uses), sheet);
-    explanation->setObjectName(QStringLiteral("deleteExplanation"));
-    explanation->setWordWrap(true);
-    column->addWidget(explanation);
+    QHBoxLayout* choice = nullptr;
     QComboBox* reassign = nullptr;
     if (uses > 0) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Move them to"), sheet));
-        reassign = new QComboBox(sheet);
+        choice = new QHBoxLayout;
+        choice->addWidget(new QLabel(QStringLiteral("Move them to")));
+        reassign = new QComboBox;
         reassign->setObjectName(QStringLiteral("reassignTo"));
         reassign->addItem(QStringLiteral("Uncategorized"), QString());
         for (const QString& name : CategoryListing::survivors(rows_, doomed.name))
             reassign->addItem(name, name);
-        row->addWidget(reassign, 1);
-        column->addLayout(row);
+        choice->addWidget(reassign, 1);
     }
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = button(sheet, QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    auto* remove = button(sheet, QStringLiteral("Delete"), QStringLiteral("confirmDelete"));
-    remove->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { dialogDismiss(sheet); });
-    connect(remove, &QPushButton::clicked, sheet, [this, sheet, reassign, doomed] {
-        const QString target = reassign ? reassign->currentData().toString() : QString();
-        deleteCategory(store_, doomed.name, target.isEmpty() ? std::nullopt : std::optional<QString>(target));
-        selection_.clear();
-        refreshList();
-        // The dialog closes whether or not the delete went through; the store's alert says why not.
-        dialogDismiss(sheet);
-    });
-    return sheet;
+    return ManagerParts::deleteConfirmation(QStringLiteral("deleteCategoryDialog"),
+        QStringLiteral("Delete “") + doomed.name + QStringLiteral("”?"),
+        CategoryListing::deleteExplanation(uses), choice, [this, reassign, doomed] {
+            const QString target = reassign ? reassign->currentData().toString() : QString();
+            deleteCategory(
+                store_, doomed.name, target.isEmpty() ? std::nullopt : std::optional<QString>(target));
+            selection_.clear();
+            refreshList();
+        });
 }
 
 } // namespace vesmor

@@ -1,12 +1,12 @@
 #include "categories/TagManagerSheet.h"
 
+#include "categories/ManagerParts.h"
 #include "categories/TagList.h"
 #include "categories/TagListing.h"
 #include "categories/TagNameSheet.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
-#include "widgets/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,17 +18,6 @@
 
 namespace vesmor {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& title, const QString& name)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
 TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
     : QWidget(parent)
     , store_(store)
@@ -36,32 +25,11 @@ TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
 {
     setObjectName(QStringLiteral("tagManager"));
     setFixedSize(480, 440);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Tags"), this);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    setTextStyle(title, TextStyle::title2);
-    header->addWidget(title);
-    header->addStretch();
-    filter_ = new QLineEdit(this);
-    filter_->setObjectName(QStringLiteral("tagFilter"));
-    filter_->setPlaceholderText(QStringLiteral("Filter"));
-    filter_->setClearButtonEnabled(true);
-    filter_->setFixedWidth(180);
-    header->addWidget(filter_);
-    column->addLayout(header);
-
-    auto* hint = new QLabel(
-        QStringLiteral("Type a tag in the Tags column of any transaction to use it. Several tags "
-                       "can be separated by commas."),
-        this);
-    hint->setWordWrap(true);
-    setTextStyle(hint, TextStyle::caption);
-    setTextRole(hint, TextRole::secondary);
-    column->addWidget(hint);
+    QVBoxLayout* column = nullptr;
+    filter_ = ManagerParts::header(this, column, QStringLiteral("Tags"), QStringLiteral("tagFilter"),
+        QStringLiteral(
+            "Type a tag in the Tags column of any transaction to use it. Several tags can be separated by "
+            "commas."));
 
     // The list, or in its place the note that says why it is empty.
     listStack_ = new QStackedWidget(this);
@@ -81,10 +49,10 @@ TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
     column->addWidget(listStack_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = button(this, QStringLiteral("New Tag…"), QStringLiteral("newTag"));
-    rename_ = button(this, QStringLiteral("Rename…"), QStringLiteral("renameTag"));
-    delete_ = button(this, QStringLiteral("Delete…"), QStringLiteral("deleteTag"));
-    auto* done = button(this, QStringLiteral("Done"), QStringLiteral("doneButton"));
+    auto* add = ManagerParts::button(this, QStringLiteral("New Tag…"), QStringLiteral("newTag"));
+    rename_ = ManagerParts::button(this, QStringLiteral("Rename…"), QStringLiteral("renameTag"));
+    delete_ = ManagerParts::button(this, QStringLiteral("Delete…"), QStringLiteral("deleteTag"));
+    auto* done = ManagerParts::button(this, QStringLiteral("Done"), QStringLiteral("doneButton"));
     done->setDefault(true);
     for (QPushButton* b : {add, rename_, delete_})
         buttons->addWidget(b);
@@ -186,40 +154,13 @@ QWidget* TagManagerSheet::buildDeleteDialog()
     if (!deleting_)
         return nullptr;
     const TagRow doomed = *deleting_;
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("deleteTagDialog"));
-    sheet->setFixedWidth(420);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("Delete the tag “") + doomed.name + QStringLiteral("”?"), sheet);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    setTextStyle(title, TextStyle::title3);
-    column->addWidget(title);
-    auto* explanation = new QLabel(TagListing::deleteExplanation(doomed.uses), sheet);
-    explanation->setObjectName(QStringLiteral("deleteExplanation"));
-    explanation->setWordWrap(true);
-    column->addWidget(explanation);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = button(sheet, QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    auto* remove = button(sheet, QStringLiteral("Delete"), QStringLiteral("confirmDelete"));
-    remove->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { dialogDismiss(sheet); });
-    connect(remove, &QPushButton::clicked, sheet, [this, sheet, doomed] {
-        rewriteTag(store_, doomed.name, std::nullopt);
-        selection_.clear();
-        refresh();
-        // The dialog closes whether or not the delete went through; the store's alert says why not.
-        dialogDismiss(sheet);
-    });
-    return sheet;
+    return ManagerParts::deleteConfirmation(QStringLiteral("deleteTagDialog"),
+        QStringLiteral("Delete the tag “") + doomed.name + QStringLiteral("”?"),
+        TagListing::deleteExplanation(doomed.uses), nullptr, [this, doomed] {
+            rewriteTag(store_, doomed.name, std::nullopt);
+            selection_.clear();
+            refresh();
+        });
 }
 
 } // namespace vesmor
