@@ -6,6 +6,7 @@
 
 #include "database/Database.h"
 #include "document/DataFiles.h"
+#include "editor/CalcField.h"
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
 #include "editor/TxnDraft.h"
@@ -55,6 +56,8 @@ EditorBook& editorBook()
         book->row = *transaction(book->store, id);
         book->window.resize(1400, 600);
         book->window.show();
+        // Widgets must go before the application object does.
+        qAddPostRoutine([] { book.reset(); });
     }
     return *book;
 }
@@ -84,22 +87,28 @@ static void BM_OpenEditorOnStoredRow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenEditorOnStoredRow)->Unit(benchmark::kMillisecond);
 
-// Save pressed in an open editor whose payee changed: checked, written in one transaction, the
-// store reloaded and the window painted again, as after a user's Return.
+// Save pressed in an open editor, as after a user's Return: checked, written in one transaction,
+// the store reloaded and the window painted again. Argument 0: the amount changed. Argument 1:
+// the payee renamed, each time away from a payee this row was the last use of, so that the
+// store ranks every payee again (its slowest reload after an edit).
 static void BM_SaveFromEditor(benchmark::State& state)
 {
     EditorBook& book = editorBook();
+    const bool renamePayee = state.range(0) != 0;
     auto* editor = new InlineEditor(book.store, draftFor(book.store, book.row), {}, &book.window);
     editor->show();
     settle();
     int saves = 0;
     QObject::connect(editor, &InlineEditor::saved, [&saves] { ++saves; });
-    QLineEdit* payee = editor->payeeField()->findChild<QLineEdit*>();
+    QLineEdit* field = renamePayee ? editor->payeeField()->lineEdit() : editor->paymentField();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        payee->setText(QStringLiteral("Payee edited %1").arg(++n));
-        Q_EMIT payee->textEdited(payee->text());
+        ++n;
+        field->setText(renamePayee
+                ? QStringLiteral("Payee edited %1").arg(n % 2)
+                : QStringLiteral("%1.%2").arg(10 + n % 90).arg(n % 100, 2, 10, QLatin1Char('0')));
+        Q_EMIT field->textEdited(field->text());
         state.ResumeTiming();
         editor->save();
         book.window.repaint();
@@ -108,4 +117,4 @@ static void BM_SaveFromEditor(benchmark::State& state)
         state.SkipWithError("a save failed");
     delete editor;
 }
-BENCHMARK(BM_SaveFromEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFromEditor)->ArgName("renamePayee")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,11 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+QString dataPath(const QString& relative)
+{
+    return QStringLiteral(VESMOR_TEST_DATA "/") + relative;
+}
+
 std::vector<std::string> texts(const QStringList& list)
 {
     std::vector<std::string> result;

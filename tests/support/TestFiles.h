@@ -13,6 +13,8 @@ namespace vesmor::test {
 QByteArray readAll(const QString& path);
 // Writes (replaces) a file; fails the current test when that is impossible.
 void writeFile(const QString& path, const QByteArray& bytes);
+// A file of the tests' sample data (tests/data), by its path below that folder.
+QString dataPath(const QString& relative);
 // Texts as std::string, so that failed comparisons print readably.
 std::vector<std::string> texts(const QStringList& list);
 

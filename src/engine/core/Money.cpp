@@ -161,10 +161,23 @@ std::optional<qint64> parse(const QString& input)
 std::optional<qint64> calculate(const QString& expression)
 {
     const std::optional<double> value = CalcEval::evaluate(expression);
-    if (!value || !std::isfinite(*value) || std::fabs(*value) >= expressionLimit)
+    if (!value)
+        return std::nullopt;
+    return centsOfUnits(*value);
+}
+
+std::optional<qint64> centsOfUnits(double units)
+{
+    if (!std::isfinite(units) || std::fabs(units) >= expressionLimit)
         return std::nullopt;
     // std::round rounds half away from zero; the bound keeps the product inside 64 bits.
-    return static_cast<qint64>(std::round(*value * 100.0));
+    return static_cast<qint64>(std::round(units * 100.0));
+}
+
+bool withinAmountBound(qint64 cents)
+{
+    constexpr qint64 limit = static_cast<qint64>(expressionLimit) * 100;
+    return cents > -limit && cents < limit;
 }
 
 const QList<CurrencyChoice>& currencies()

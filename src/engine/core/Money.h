@@ -47,6 +47,13 @@ std::optional<qint64> parse(const QString& text);
 // does not evaluate, is not finite or reaches 9e13 units in magnitude.
 std::optional<qint64> calculate(const QString& expression);
 
+// Cents of a value in units, rounded half away from zero, when the value is finite and below
+// 9e13 in magnitude (the bound of a calculated amount); nothing otherwise.
+std::optional<qint64> centsOfUnits(double units);
+
+// Whether cents stay within the bound of a calculated amount (below 9e13 units).
+bool withinAmountBound(qint64 cents);
+
 // The twenty currencies the program offers, in the order the Settings window lists them;
 // the first row is the fall-back.
 const QList<CurrencyChoice>& currencies();

@@ -3,11 +3,11 @@
 #include "core/Money.h"
 #include "core/UserError.h"
 #include "import/QIFImporter.h"
+#include "import/Utf8Check.h"
 
 #include <QIODevice>
 
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 
 namespace vesmor::QIFImporter {
@@ -20,70 +20,6 @@ constexpr qsizetype inspectChunk = 1 << 20;
 {
     throw UserError(QStringLiteral("The file could not be read: %1.").arg(device.errorString()));
 }
-
-// Checks bytes for UTF-8 piece by piece: a character may be cut between two pieces. Overlong
-// forms, surrogates and code points above U+10FFFF are invalid, as every strict decoder has them.
-class Utf8Check {
-public:
-    void feed(const uchar* p, qsizetype size)
-    {
-        const uchar* const end = p + size;
-        while (p < end && !invalid_) {
-            if (pending_ == 0) {
-                // Runs of ASCII, the bulk of every export, eight bytes at a time.
-                while (end - p >= 8) {
-                    quint64 word;
-                    std::memcpy(&word, p, 8);
-                    if (word & 0x8080808080808080ull)
-                        break;
-                    p += 8;
-                }
-                if (p == end)
-                    break;
-                start(*p++);
-            } else {
-                const uchar c = *p++;
-                if (c < low_ || c > high_)
-                    invalid_ = true;
-                low_ = 0x80;
-                high_ = 0xBF;
-                --pending_;
-            }
-        }
-    }
-    bool valid() const { return !invalid_ && pending_ == 0; }
-    bool invalid() const { return invalid_; }
-
-private:
-    void start(uchar c)
-    {
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (c < 0x80)
-            pending_ = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            pending_ = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            pending_ = 2;
-            if (c == 0xE0)
-                low_ = 0xA0;
-            else if (c == 0xED)
-                high_ = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            pending_ = 3;
-            if (c == 0xF0)
-                low_ = 0x90;
-            else if (c == 0xF4)
-                high_ = 0x8F;
-        } else
-            invalid_ = true;
-    }
-
-    int pending_ = 0;
-    uchar low_ = 0x80;
-    uchar high_ = 0xBF;
-    bool invalid_ = false;
-};
 
 // Where the line that starts the scan ends. `length` is the size of the break (CR LF is one);
 // 0 means no break before `at`, which is either the end of the bytes or, when more bytes are

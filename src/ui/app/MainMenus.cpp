@@ -9,10 +9,13 @@
 #include "document/Revert.h"
 #include "document/SaveAs.h"
 #include "export/Export.h"
+#include "import/BankImportStart.h"
+#include "import/BankImportUndo.h"
 #include "store/AppStore.h"
 #include "themes/ThemeStore.h"
 #include "window/ContentView.h"
 #include "window/NoFileView.h"
+#include "window/SidebarItem.h"
 #include "window/WindowArranger.h"
 
 #include <QDesktopServices>
@@ -31,10 +34,16 @@ QString verbatim(QString name)
     return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// Commands whose store operations are still being written: they say so instead of doing nothing.
-void notAvailableYet(AppStore& store)
+// The account last selected in a sidebar, when the last selection there was an account.
+std::optional<qint64> lastSelectedAccount()
 {
-    store.setErrorMessage(QStringLiteral("This command is not available yet."));
+    const QVariant last = ThemeStore::shared().lastSelection();
+    if (last.metaType() != QMetaType::fromType<SidebarItem>())
+        return std::nullopt;
+    const SidebarItem item = last.value<SidebarItem>();
+    if (item.page != SidebarItem::Page::account)
+        return std::nullopt;
+    return item.accountID;
 }
 
 QAction* addItem(
@@ -115,10 +124,11 @@ void buildFileMenu(QMenu* file, ContentView& window, OrvandelApp& app)
     file->addSeparator();
     QAction* importQif = addItem(file, QStringLiteral("Import QMTF or QIF File (Replaces All Data)…"),
         inWindow([&store] { store.setRequestQuickenImport(true); }));
-    QAction* importBank = addItem(file, QStringLiteral("Import Bank File…"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), inWindow([&store] { notAvailableYet(store); }));
+    QAction* importBank
+        = addItem(file, QStringLiteral("Import Bank File…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+            inWindow([&store] { beginBankImport(store, lastSelectedAccount()); }));
     QAction* undoBank = addItem(
-        file, QStringLiteral("Undo Last Bank Import…"), inWindow([&store] { notAvailableYet(store); }));
+        file, QStringLiteral("Undo Last Bank Import…"), inWindow([&store] { undoLastBankImport(store); }));
     file->addSeparator();
     addItem(file, QStringLiteral("Back Up Data…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
         [&store] { backupNow(store); });

@@ -51,8 +51,10 @@ EditorButtonBar::EditorButtonBar(AppStore& store, QWidget* parent)
     row->addWidget(details_);
     row->addWidget(attachment_);
     row->addWidget(reconciled_);
-    row->addWidget(error_);
-    row->addStretch(1);
+    // A shown message takes the free room, so that it stays on one line where it fits; with
+    // none, the stretch keeps the items at the left.
+    row->addWidget(error_, 1);
+    row->addStretch(0);
 
     connect(clearSplits_, &QPushButton::clicked, this, &EditorButtonBar::clearSplitsClicked);
     connect(cancel_, &QPushButton::clicked, this, &EditorButtonBar::cancelClicked);

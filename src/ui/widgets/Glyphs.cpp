@@ -129,6 +129,33 @@ const QHash<QString, QString>& sources()
                 R"( L20.5 14.5 L18.8 17.4 L16.3 16.5 L14.3 17.6 L13.7 20.2 H10.3 L9.7 17.6 L7.7 16.5)"
                 R"( L5.2 17.4 L3.5 14.5 L5.5 12.7 V10.3 L3.5 8.5 L5.2 5.6 L7.7 6.5 L9.7 5.4 Z"/>)"
                 R"(<circle cx="12" cy="11.5" r="3.2"/>)")},
+        // Marks of the bank import review and its category chooser.
+        {QStringLiteral("chevron.up.chevron.down"),
+            QStringLiteral(
+                R"(<path stroke-width="2.2" d="M7.5 9.5 L12 5 L16.5 9.5 M7.5 14.5 L12 19 L16.5 14.5"/>)")},
+        {QStringLiteral("sparkles"),
+            QStringLiteral(
+                R"(<path fill="C" stroke-width="1.2" d="M10 3.5 L11.6 8.4 L16.5 10 L11.6 11.6 L10 16.5)"
+                R"( L8.4 11.6 L3.5 10 L8.4 8.4 Z"/>)"
+                R"(<path fill="C" stroke-width="1" d="M17.5 13.5 L18.4 16.1 L21 17 L18.4 17.9 L17.5 20.5)"
+                R"( L16.6 17.9 L14 17 L16.6 16.1 Z"/>)")},
+        {QStringLiteral("questionmark.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/>)"
+                R"(<path stroke-width="1.9" d="M9.4 9.4 C9.4 7.9 10.6 6.9 12 6.9 C13.5 6.9 14.6 7.9 14.6 9.3)"
+                R"( C14.6 11.3 12 11.4 12 13.6"/><circle cx="12" cy="16.9" r="1.2" fill="C" stroke="none"/>)")},
+        {QStringLiteral("link"),
+            QStringLiteral(
+                R"(<path stroke-width="1.9" d="M10.5 13.5 L13.5 10.5"/>)"
+                R"(<path stroke-width="1.9" d="M11.2 7.6 L12.9 5.9 A3.6 3.6 0 0 1 18.1 11.1 L16.4 12.8"/>)"
+                R"(<path stroke-width="1.9" d="M12.8 16.4 L11.1 18.1 A3.6 3.6 0 0 1 5.9 12.9 L7.6 11.2"/>)")},
+        {QStringLiteral("exclamationmark.triangle"),
+            QStringLiteral(R"(<path stroke-width="1.6" d="M12 3.5 L21 19.5 H3 Z"/>)"
+                           R"(<path stroke-width="1.9" d="M12 9.5 V14"/>)"
+                           R"(<circle cx="12" cy="16.8" r="1.1" fill="C" stroke="none"/>)")},
+        {QStringLiteral("plus.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="1.9" d="M12 7.5 V16.5 M7.5 12 H16.5"/>)")},
         {QStringLiteral("paintpalette"),
             QStringLiteral(
                 R"(<path d="M12 3 C6.8 3 3 6.8 3 11.6 C3 16.6 7 20.5 11.4 20.5 C13 20.5 13.6 19.6 13.2 18.4)"

@@ -43,11 +43,6 @@ QWidget* placeholder(const QString& title, const QString& subject = {})
 
 } // namespace
 
-QWidget* bankImport(ContentView&)
-{
-    return placeholder(QStringLiteral("Download Transactions"));
-}
-
 QWidget* accountSettings(ContentView&, const Account& account)
 {
     return placeholder(QStringLiteral("Account Settings"), account.name);

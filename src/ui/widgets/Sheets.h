@@ -12,7 +12,6 @@ class ContentView;
 // that each is chosen in one place. Each closes itself through dialogDismiss.
 namespace Sheets {
 
-QWidget* bankImport(ContentView& window);
 QWidget* accountSettings(ContentView& window, const Account& account);
 QWidget* renameAccount(ContentView& window, const Account& account);
 

@@ -4,6 +4,9 @@
 #include "accounts/AddAccountSheet.h"
 #include "categories/CategoryManagerSheet.h"
 #include "categories/TagManagerSheet.h"
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
+#include "import/BankImportView.h"
 #include "import/ImportDriver.h"
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
@@ -42,8 +45,9 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
     });
     categories_ = new MovableSheet(presenter_, [this] { return new CategoryManagerSheet(store_); });
     tags_ = new MovableSheet(presenter_, [this] { return new TagManagerSheet(store_); });
-    bankImport_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
-    download_ = new MovableSheet(presenter_, [this] { return Sheets::bankImport(window_); });
+    // A review that replaces another is a new sheet.
+    bankImport_ = new MovableSheet(
+        presenter_, [this](const QVariant&) { return new BankImportView(store_, store_.bankImport()); });
 
     connect(settings_, &MovableSheet::presentedChanged, this, [this](bool shown) {
         if (!shown)
@@ -147,9 +151,9 @@ void WindowDialogs::importChosen(const QString& path)
         [this] { pendingImport_.reset(); });
 }
 
-void WindowDialogs::startBankImport(std::optional<qint64>)
+void WindowDialogs::startBankImport(std::optional<qint64> preferredAccount)
 {
-    download_->setPresented(true);
+    beginBankImport(store_, preferredAccount);
 }
 
 bool WindowDialogs::eventFilter(QObject* watched, QEvent* event)
@@ -171,7 +175,9 @@ void WindowDialogs::syncStoreSheets()
     };
     show(categories_, mine && store_.showCategoryManager());
     show(tags_, mine && store_.showTagManager());
-    show(bankImport_, mine && store_.bankImport() != nullptr);
+    const QVariant review = mine && store_.bankImport() ? QVariant(store_.bankImport()->id()) : QVariant();
+    if (bankImport_->item() != review)
+        bankImport_->setItem(review);
     syncing_ = false;
 }
 

@@ -70,7 +70,6 @@ private:
     MovableSheet* categories_;
     MovableSheet* tags_;
     MovableSheet* bankImport_;
-    MovableSheet* download_;
     std::optional<Account> settingsAccount_;
     std::optional<Account> renameAccount_;
     std::optional<QString> pendingImport_;

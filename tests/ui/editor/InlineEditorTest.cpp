@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace vesmor;
@@ -581,6 +582,52 @@ TEST_F(InlineEditorTest, SplitsAreaLeavesPartOfTheListInView)
     area = editor->detailsPanel()->splitsArea();
     EXPECT_LT(area->height(), 400);
     EXPECT_EQ(area->height(), editor->detailsPanel()->splitEditor()->sizeHint().height());
+}
+
+TEST_F(InlineEditorTest, AWideListScrolledSidewaysKeepsTheFocusedCellAndTheBarInView)
+{
+    // A register wider than its window: the editor's row scrolls with the columns.
+    showWindow();
+    auto* list = place(new QScrollArea);
+    list->setFixedSize(600, 300);
+    InlineEditor::Options options;
+    options.columnWidth = [](const QString&) { return 160; };
+    editor = new InlineEditor(*store, blankDraft(checking), options);
+    editor->setMinimumWidth(2200);
+    list->setWidget(editor);
+    QSignalSpy keepInView(editor, &InlineEditor::keepInViewRequested);
+    test::settle(450);
+    QScrollBar* sideways = list->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    EXPECT_EQ(sideways->value(), 0);
+    EXPECT_FALSE(keepInView.isEmpty()) << "asked once shown";
+
+    editor->focus().set(EditField::deposit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    test::settle(450);
+    ASSERT_EQ(editor->focus().current(), EditField::memo);
+    const QRect memo(editor->memoField()->mapTo(list->viewport(), QPoint(0, 0)), editor->memoField()->size());
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_TRUE(list->viewport()->rect().intersects(memo)) << "Tab brought Memo into view";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    test::settle(450);
+    EXPECT_EQ(editor->focus().current(), EditField::date);
+    const QPoint date = editor->dateField()->mapTo(list->viewport(), QPoint(0, 0));
+    EXPECT_EQ(date.x(), 24) << "and back to Date, with room to spare on its left";
+
+    // The host reports how far it is scrolled; the bar follows so it stays at the visible left.
+    const int barAtRest = editor->buttonBar()->cancelButton()->mapTo(editor, QPoint(0, 0)).x();
+    editor->setHorizontalOffset(500);
+    test::settle();
+    EXPECT_EQ(editor->buttonBar()->cancelButton()->mapTo(editor, QPoint(0, 0)).x(), barAtRest + 500);
+    const int dateAtRest = editor->dateField()->mapTo(editor, QPoint(0, 0)).x();
+    EXPECT_LT(dateAtRest, 100) << "the cells stay with their columns";
+
+    keepInView.clear();
+    editor->setExpanded(true);
+    EXPECT_TRUE(keepInView.isEmpty());
+    test::settle(300);
+    EXPECT_EQ(keepInView.size(), 1) << "a quarter second after the panel opened";
 }
 
 TEST_F(InlineEditorTest, SplittingByKeyboardAndMouseAddsUpAndSaves)

@@ -1,0 +1,180 @@
+#include "BenchSupport.h"
+#include "import/BankFileText.h"
+#include "import/CSVMapping.h"
+#include "import/CSVParser.h"
+#include "import/OFXParser.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+// A statement download of about `megabytes` MB in the SGML form banks send most.
+QByteArray ofxStatement(int megabytes)
+{
+    QByteArray text = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n<OFX>\r\n"
+                      "<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n"
+                      "<BANKID>121000248\r\n<ACCTID>99886789\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n"
+                      "<BANKTRANLIST>\r\n";
+    const qsizetype target = qsizetype(megabytes) * 1000 * 1000;
+    for (int i = 0; text.size() < target; ++i) {
+        const int day = 1 + i % 28;
+        const int month = 1 + (i / 28) % 12;
+        text += "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>2024"
+            + QByteArray::number(month).rightJustified(2, '0')
+            + QByteArray::number(day).rightJustified(2, '0') + "120000[-5:EST]\r\n<TRNAMT>-"
+            + QByteArray::number(1 + i % 9000) + "." + QByteArray::number(10 + i % 90) + "\r\n<FITID>2024"
+            + QByteArray::number(i) + "\r\n<NAME>POS DEBIT GROCERY MART #" + QByteArray::number(i % 400)
+            + "\r\n<MEMO>Card purchase " + QByteArray::number(i % 77) + "\r\n</STMTTRN>\r\n";
+    }
+    text += "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    return text;
+}
+
+// A CSV export of about `megabytes` MB laid out as many banks do, every field quoted.
+QByteArray csvExport(int megabytes)
+{
+    QByteArray text
+        = "\"Date\",\"Status\",\"Type\",\"CheckNumber\",\"Description\",\"Withdrawal\",\"Deposit\","
+          "\"RunningBalance\"\r\n";
+    const qsizetype target = qsizetype(megabytes) * 1000 * 1000;
+    for (int i = 0; text.size() < target; ++i) {
+        const QByteArray amount
+            = "\"$" + QByteArray::number(1 + i % 900) + "." + QByteArray::number(10 + i % 90) + "\"";
+        text += "\"" + QByteArray::number(1 + i % 12).rightJustified(2, '0') + "/"
+            + QByteArray::number(1 + i % 28).rightJustified(2, '0')
+            + "/2024\",\"Posted\",\"ACH\",\"\",\"PAYPAL INST XFER " + QByteArray::number(i % 500) + "\","
+            + (i % 3 ? amount + ",\"\"" : "\"\"," + amount) + ",\"$1,036.47\"\r\n";
+    }
+    return text;
+}
+
+QString writtenFile(const QString& name, const std::function<QByteArray()>& make)
+{
+    static QMap<QString, QString> files;
+    if (!files.contains(name)) {
+        const QString path = vesmor::bench::scratchFolder() + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(make());
+        files.insert(name, path);
+    }
+    return files.value(name);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The process's resident memory now and at its peak since the peak was last reset, in bytes.
+struct Resident {
+    qint64 now = 0;
+    qint64 peak = 0;
+};
+
+Resident resident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Resident result;
+    if (!status.open(QIODevice::ReadOnly))
+        return result;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const auto kilobytes = [&] { return line.simplified().split(' ').value(1).toLongLong() * 1024; };
+        if (line.startsWith("VmRSS:"))
+            result.now = kilobytes();
+        else if (line.startsWith("VmHWM:"))
+            result.peak = kilobytes();
+    }
+    return result;
+}
+
+// Makes the current resident size the peak, so that the next peak read belongs to what follows.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Runs `read` on the file once per iteration; reports the file's size and the most memory any
+// iteration held above what the process held before it, the bytes read included.
+template<class Read> void measureReading(benchmark::State& state, const QString& path, Read read)
+{
+    const qint64 fileBytes = QFile(path).size();
+    qint64 mostAbove = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        const qint64 before = resident().now;
+        state.ResumeTiming();
+
+        read(readFile(path));
+
+        state.PauseTiming();
+        mostAbove = std::max(mostAbove, resident().peak - before);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+    state.counters["file_MB"] = double(fileBytes) / 1e6;
+    state.counters["peak_MB"] = double(mostAbove) / 1e6;
+    state.counters["peak_per_file"] = double(mostAbove) / double(fileBytes);
+}
+
+} // namespace
+
+// Reading an OFX download: the bytes from disk, decoding, and the statements with every
+// transaction.
+static void BM_ReadOfxFile(benchmark::State& state)
+{
+    vesmor::bench::useScratchSettings();
+    const int megabytes = int(state.range(0));
+    const QString path = writtenFile(
+        QStringLiteral("statement-%1.ofx").arg(megabytes), [=] { return ofxStatement(megabytes); });
+    qsizetype transactions = 0;
+    measureReading(state, path, [&](const QByteArray& bytes) {
+        const QList<vesmor::ImportedStatement> statements
+            = vesmor::OFXParser::parse(vesmor::BankFileText::decode(bytes));
+        transactions = statements.value(0).txns.size();
+    });
+    state.counters["transactions"] = double(transactions);
+}
+BENCHMARK(BM_ReadOfxFile)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reading a CSV export: the bytes from disk, decoding, and the rows with their fields.
+static void BM_ReadCsvFile(benchmark::State& state)
+{
+    vesmor::bench::useScratchSettings();
+    const int megabytes = int(state.range(0));
+    const QString path
+        = writtenFile(QStringLiteral("export-%1.csv").arg(megabytes), [=] { return csvExport(megabytes); });
+    qsizetype rows = 0;
+    measureReading(state, path, [&](const QByteArray& bytes) {
+        rows = vesmor::CSVParser::parse(vesmor::BankFileText::decode(bytes)).size();
+    });
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReadCsvFile)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Turning the rows of a CSV export into transactions under a mapping, as the review does each
+// time the user changes a column.
+static void BM_MapCsvRows(benchmark::State& state)
+{
+    vesmor::bench::useScratchSettings();
+    const int megabytes = int(state.range(0));
+    const QString path
+        = writtenFile(QStringLiteral("export-%1.csv").arg(megabytes), [=] { return csvExport(megabytes); });
+    const vesmor::CsvRows rows = vesmor::CSVParser::parse(vesmor::BankFileText::decode(readFile(path)));
+    const vesmor::CSVMapping mapping = vesmor::CSVMapping::guess(rows);
+    qsizetype transactions = 0;
+    for (auto _ : state)
+        transactions = mapping.transactions(rows).txns.size();
+    state.counters["transactions"] = double(transactions);
+}
+BENCHMARK(BM_MapCsvRows)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);

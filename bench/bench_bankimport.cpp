@@ -1,0 +1,147 @@
+// A bank statement of 5,000 lines against a checking account of 100,000 recorded transactions:
+// classifying its lines (duplicates, matches, possible matches, new lines) and committing the
+// reviewed import.
+
+#include "BenchSupport.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
+#include "import/BankImportCommit.h"
+#include "import/BankImportModel.h"
+#include "import/ImportClassification.h"
+#include "store/AppStore.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace vesmor;
+
+namespace {
+
+constexpr int recordedRows = 100000;
+constexpr int statementLines = 5000;
+const QDate firstDay(2016, 1, 1);
+
+// A data file with one checking account of `recordedRows` transactions over ten years, written
+// once per run; half of its rows are cleared, as a reconciled account's are.
+QString recordedBook()
+{
+    static const QString path = [] {
+        const QString file = bench::scratchFolder() + QStringLiteral("/recorded.vsm");
+        Database db(file);
+        db.migrate();
+        Database::Transaction transaction(db);
+        db.run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
+        Database::Statement insert = db.prepare(
+            "INSERT INTO transactions(account_id, date, payee, amount_cents, category, cleared, check_no) "
+            "VALUES (1, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < recordedRows; ++i) {
+            insert.bind({firstDay.addDays(i * 3650 / recordedRows).toString(Qt::ISODate),
+                QStringLiteral("Payee %1").arg(i % 700), -qint64(100 + (i * 7919) % 90000),
+                QStringLiteral("Category %1").arg(i % 60), i % 2 ? QStringLiteral("*") : QString(),
+                i % 50 == 0 ? QString::number(1000 + i / 50) : QString()});
+            insert.step();
+        }
+        transaction.commit();
+        db.close();
+        return file;
+    }();
+    return path;
+}
+
+QString freshCopy(const QString& name)
+{
+    const QString target = bench::scratchFolder() + u'/' + name;
+    QFile::remove(target);
+    QFile::copy(recordedBook(), target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+void openInto(AppStore& store, const QString& path)
+{
+    auto db = std::make_unique<Database>(path);
+    db->migrate();
+    prepareConnection(*db);
+    store.setDatabase(std::move(db));
+    store.reload();
+}
+
+// Lines over the whole ten years: every other one the bank's side of a recorded transaction a
+// day or two off, the others new to the books.
+ImportedStatement statement()
+{
+    ImportedStatement statement;
+    statement.bankID = QStringLiteral("121000248");
+    statement.acctID = QStringLiteral("99886789");
+    for (int i = 0; i < statementLines; ++i) {
+        const int recorded = i * (recordedRows / statementLines);
+        ImportedTxn txn;
+        txn.id = QUuid::createUuid();
+        txn.fitID = QStringLiteral("FIT%1").arg(i);
+        if (i % 2 == 0) {
+            txn.date = firstDay.addDays(recorded * 3650 / recordedRows + i % 3).toString(Qt::ISODate);
+            txn.cents = -qint64(100 + (recorded * 7919) % 90000);
+        } else {
+            txn.date = firstDay.addDays(i * 3650 / statementLines).toString(Qt::ISODate);
+            txn.cents = -qint64(91000 + i);
+        }
+        txn.payee = QStringLiteral("POS DEBIT PAYEE %1 #%2").arg(i % 900).arg(i % 17);
+        statement.txns.append(txn);
+    }
+    return statement;
+}
+
+} // namespace
+
+static void BM_ClassifyStatement(benchmark::State& state)
+{
+    bench::useScratchSettings();
+    AppStore store;
+    openInto(store, freshCopy(QStringLiteral("classify.vsm")));
+    const ImportedStatement lines = statement();
+    const ImportSuggestions suggestions = importSuggestions(store);
+    const QHash<QString, PayeeRule> rules = payeeRules(store);
+    qsizetype matched = 0;
+    for (auto _ : state) {
+        const QList<ImportRow> rows = classifyImport(store, lines, 1, suggestions, rules);
+        matched = std::count_if(rows.cbegin(), rows.cend(),
+            [](const ImportRow& row) { return row.status.kind() == ImportStatus::Kind::match; });
+    }
+    state.counters["lines"] = statementLines;
+    state.counters["matched"] = double(matched);
+}
+BENCHMARK(BM_ClassifyStatement)->Unit(benchmark::kMillisecond);
+
+// The commit of every line as a new transaction, with the reload that follows it.
+static void BM_CommitImport(benchmark::State& state)
+{
+    bench::useScratchSettings();
+    const ImportedStatement lines = statement();
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppStore store;
+        openInto(store, freshCopy(QStringLiteral("commit.vsm")));
+        auto model = std::make_shared<BankImportModel>(store, QStringLiteral("statement.qfx"),
+            QList<ImportedStatement> {lines}, std::nullopt, std::nullopt);
+        model->setDestination(0, 1);
+        model->setAll(true);
+        store.setBankImport(model);
+        const int selected = model->selectedCount();
+        state.ResumeTiming();
+
+        performBankImport(store, *model);
+
+        state.PauseTiming();
+        if (store.errorMessage())
+            state.SkipWithError(qPrintable(*store.errorMessage()));
+        state.counters["written"] = selected;
+        store.setDatabase(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommitImport)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "import/BankStatement.h"
+#include "import/CSVMapping.h"
+#include "import/CSVParser.h"
+#include "import/ImportClassification.h"
+#include "import/ImportSuggestions.h"
+#include "import/PayeeRules.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// The review of one bank file between reading it and writing its transactions: for every
+// statement the account that receives it and its review rows, and for a CSV file the column
+// mapping, under which the file's rows are read again whenever it changes. Everything lives in
+// memory; nothing is written until the import is committed.
+class BankImportModel : public QObject {
+    Q_OBJECT
+public:
+    // `csvRows` are the rows of a CSV file (header included), nothing for an OFX file, whose
+    // statements are given. `preferred` is the account the user was looking at: it receives the
+    // statement of a single-statement file that no earlier import links to an account.
+    BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
+        std::optional<CsvRows> csvRows, std::optional<qint64> preferred);
+
+    const QUuid& id() const { return id_; }
+    const QString& fileName() const { return fileName_; }
+    bool isCSV() const { return csvRows_.has_value(); }
+    const ImportSuggestions& suggestions() const { return suggestions_; }
+    const QHash<QString, PayeeRule>& rules() const { return rules_; }
+
+    const QList<ImportedStatement>& statements() const { return statements_; }
+    // The statement shown in the review.
+    int current() const { return current_; }
+    void setCurrent(int index);
+    // Per statement the receiving account, nothing while none is chosen, and how it was chosen.
+    const QList<std::optional<qint64>>& destinations() const { return destinations_; }
+    const QStringList& destinationNotes() const { return destinationNotes_; }
+    // Per statement its rows, by day and then bank id.
+    const QList<QList<ImportRow>>& rows() const { return rows_; }
+    const CSVMapping& mapping() const { return mapping_; }
+    // A different mapping reads the file again.
+    void setMapping(const CSVMapping& mapping);
+    // CSV data rows the mapping cannot read.
+    int skippedRows() const { return skippedRows_; }
+    // Lines of the statement that could not be read: CSV rows, or OFX lines left out.
+    int unreadableLines(int statement) const;
+
+    // Reads the CSV rows again under the mapping and classifies the result; nothing for OFX.
+    void applyMapping();
+    // Classifies the statement again against its destination; the rows' edits are lost.
+    void rebuild(int statement);
+    // The user's choice of the receiving account, which clears the note and reclassifies.
+    void setDestination(int statement, std::optional<qint64> accountID);
+
+    struct HeaderTitle {
+        int index = 0;
+        QString title;
+        bool operator==(const HeaderTitle&) const = default;
+    };
+    // The columns a CSV mapping can choose: one per field of the first row, titled by the
+    // field when the first row is a header and not blank, else "Column " and its number.
+    QList<HeaderTitle> headerTitles() const;
+
+    // The rows of the shown statement.
+    const QList<ImportRow>& currentRows() const;
+    struct Counts {
+        int fresh = 0; // new
+        int matched = 0;
+        int skipped = 0; // possible and duplicate
+        bool operator==(const Counts&) const = default;
+    };
+    Counts counts(int statement) const;
+    // The rows the import would write: selected, not duplicates, of statements with an account.
+    int selectedCount() const;
+    // Selects or deselects every row of the shown statement but its duplicates.
+    void setAll(bool include);
+
+    // Edits of one row of a statement; a duplicate's selection does not change.
+    void setInclude(int statement, int row, bool include);
+    void setPayee(int statement, int row, const QString& payee);
+    void setCategory(int statement, int row, const QString& category);
+
+Q_SIGNALS:
+    // Any change of the review.
+    void changed();
+    // The rows of a statement were replaced (classified again, or the statement switched).
+    void rowsReplaced(int statement);
+    // One row of a statement was edited.
+    void rowChanged(int statement, int row);
+
+private:
+    ImportRow* rowAt(int statement, int row);
+
+    AppStore& store_;
+    QUuid id_ = QUuid::createUuid();
+    QString fileName_;
+    ImportSuggestions suggestions_;
+    QHash<QString, PayeeRule> rules_;
+    std::optional<CsvRows> csvRows_;
+    QList<ImportedStatement> statements_;
+    int current_ = 0;
+    QList<std::optional<qint64>> destinations_;
+    QStringList destinationNotes_;
+    QList<QList<ImportRow>> rows_;
+    CSVMapping mapping_;
+    int skippedRows_ = 0;
+};
+
+} // namespace vesmor

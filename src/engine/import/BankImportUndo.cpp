@@ -1,0 +1,95 @@
+#include "import/BankImportUndo.h"
+
+#include "database/Database.h"
+#include "editor/TransferPartner.h"
+#include "store/AppStore.h"
+#include "store/UserPrompts.h"
+
+namespace vesmor {
+
+namespace {
+
+UserPrompts::Alert confirmation(const LastBankImport& batch)
+{
+    UserPrompts::Alert alert;
+    alert.message = QStringLiteral("Undo the import of “%1”?").arg(batch.fileName);
+    alert.informativeText
+        = QStringLiteral("This removes the %1 transaction%2 it brought into “%3”. Entries you had "
+                         "typed in yourself stay, and any changes you made to the imported ones "
+                         "are lost with them.")
+              .arg(batch.count)
+              .arg(batch.count == 1 ? QString() : QStringLiteral("s"))
+              .arg(batch.account);
+    alert.buttons = {QStringLiteral("Undo Import"), QStringLiteral("Cancel")};
+    return alert;
+}
+
+// An imported transaction the user has turned into a transfer has a partner row in the other
+// account; taking the import back must not leave that half behind.
+void deleteTransferPartners(Database& db, qint64 batch)
+{
+    const QList<qint64> transfers
+        = db.query<qint64>("SELECT id FROM transactions WHERE import_batch = ? AND transfer_account <> ''",
+            {batch}, [](const Database::Row& row) { return row.int64(0); });
+    Database::Statement remove = db.prepare("DELETE FROM transactions WHERE id = ?");
+    for (const qint64 id : transfers) {
+        const std::optional<TransferSide> side = readTransferSide(db, id);
+        if (const std::optional<qint64> partner = side ? findTransferPartner(db, *side) : std::nullopt) {
+            remove.bind({*partner});
+            remove.step();
+        }
+    }
+}
+
+} // namespace
+
+std::optional<LastBankImport> lastBankImport(AppStore& store)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    try {
+        const QList<LastBankImport> batches = db->query<LastBankImport>(
+            "SELECT b.id, b.file_name, b.txn_count, COALESCE(a.name, 'a deleted account')\n"
+            "FROM import_batches b LEFT JOIN accounts a ON a.id = b.account_id\n"
+            "ORDER BY b.id DESC LIMIT 1",
+            {}, [](const Database::Row& row) {
+                return LastBankImport {row.int64(0), row.text(1), int(row.int64(2)), row.text(3)};
+            });
+        if (batches.isEmpty())
+            return std::nullopt;
+        return batches.first();
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+void undoLastBankImport(AppStore& store)
+{
+    const std::optional<LastBankImport> batch = lastBankImport(store);
+    if (!batch) {
+        store.setErrorMessage(QStringLiteral("There is no bank import to undo."));
+        return;
+    }
+    if (store.prompts().alert(confirmation(*batch)) != 0)
+        return;
+    Database* db = store.db();
+    if (!db)
+        return;
+    try {
+        Database::Transaction transaction(*db);
+        deleteTransferPartners(*db, batch->id);
+        db->run("DELETE FROM transactions WHERE import_batch = ?", {batch->id});
+        db->run(
+            "UPDATE transactions SET bank_id = '', import_batch = 0 WHERE import_batch = ?", {-batch->id});
+        db->run("DELETE FROM import_batches WHERE id = ?", {batch->id});
+        transaction.commit();
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return;
+    }
+    store.reload();
+    store.setStatusMessage(QStringLiteral("Import of %1 undone.").arg(batch->fileName));
+}
+
+} // namespace vesmor

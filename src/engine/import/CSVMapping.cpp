@@ -1,0 +1,272 @@
+#include "import/CSVMapping.h"
+
+#include "core/Blanks.h"
+#include "core/Money.h"
+#include "import/DatePattern.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace vesmor {
+
+namespace {
+
+const char* const headerWords[] = {"date", "amount", "description", "payee", "memo", "debit", "credit",
+    "balance", "posted", "check", "number", "type", "category", "status"};
+
+// The first column, left to right, whose title holds the first keyword of the list that any
+// title holds; -1 when none does. The keyword order outranks the column order.
+int find(const QStringList& titles, std::initializer_list<const char*> keywords,
+    std::initializer_list<int> excluding = {})
+{
+    for (const char* keyword : keywords) {
+        for (int column = 0; column < titles.size(); ++column) {
+            if (std::find(excluding.begin(), excluding.end(), column) != excluding.end())
+                continue;
+            if (titles.at(column).contains(QLatin1String(keyword)))
+                return column;
+        }
+    }
+    return -1;
+}
+
+bool isHeader(const QStringList& titles)
+{
+    for (const QString& title : titles) {
+        for (const char* word : headerWords) {
+            if (title.contains(QLatin1String(word)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Many banks outside the United States write "-63,89" or "1.234,56". A comma that is the only
+// one and is followed by one or two digits at the end of the amount (or before the closing
+// parenthesis of a negative one) can be no grouping mark, so it is read as the decimal point
+// and the dots before it as grouping. Anything else is left to the usual reading.
+QString withDecimalPoint(const QString& text)
+{
+    const qsizetype comma = text.lastIndexOf(u',');
+    if (comma < 0 || text.indexOf(u',') != comma)
+        return text;
+    qsizetype end = text.size();
+    if (text.endsWith(u')'))
+        --end;
+    const qsizetype digits = end - comma - 1;
+    if (digits < 1 || digits > 2)
+        return text;
+    for (qsizetype i = comma + 1; i < end; ++i) {
+        if (!isDigit(text.at(i)))
+            return text;
+    }
+    QString whole = text.first(comma);
+    whole.remove(u'.');
+    return whole + u'.' + text.sliced(comma + 1);
+}
+
+// The cents of an amount cell: a plain amount or a calculation, without currency signs.
+std::optional<qint64> amountOf(const QString& cell)
+{
+    const QString text = Blanks::trimmed(Money::stripCurrency(cell));
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> cents = Money::parse(withDecimalPoint(text));
+    // Beyond the bound of a calculated amount lies no bank line, only sums that overflow.
+    if (!cents || !Money::withinAmountBound(*cents))
+        return std::nullopt;
+    return cents;
+}
+
+// FNV-1a, 64 bits: the offset basis, then for every byte an exclusive-or and a multiplication
+// by the prime, keeping the low 64 bits.
+class Fnv1a {
+public:
+    void add(QByteArrayView bytes)
+    {
+        for (const char byte : bytes) {
+            hash_ ^= static_cast<uchar>(byte);
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    quint64 value() const { return hash_; }
+
+private:
+    quint64 hash_ = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+const QStringList& CSVMapping::dateFormats()
+{
+    static const QStringList formats {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yy", "M/d/yy", "yyyy-MM-dd",
+        "dd/MM/yyyy", "d/M/yyyy", "MM-dd-yyyy", "yyyy/MM/dd"};
+    return formats;
+}
+
+CSVMapping CSVMapping::guess(const CsvRows& rows)
+{
+    CSVMapping mapping;
+    if (rows.isEmpty())
+        return mapping;
+    QStringList titles = rows.row(0);
+    for (QString& title : titles)
+        title = title.toLower();
+    if (!isHeader(titles)) {
+        mapping.hasHeader = false;
+        return mapping;
+    }
+    mapping.dateCol = find(titles, {"transaction date", "posting date", "posted", "date"});
+    mapping.payeeCol = find(titles, {"description", "payee", "merchant", "name", "details"});
+    mapping.memoCol = find(titles, {"memo", "note", "reference"}, {mapping.payeeCol});
+    mapping.amountCol = find(titles, {"amount"});
+    mapping.debitCol = find(titles, {"debit", "withdrawal", "payment"}, {mapping.amountCol});
+    mapping.creditCol = find(titles, {"credit", "deposit"}, {mapping.amountCol});
+    mapping.checkCol = find(titles, {"check", "serial", "number"}, {mapping.dateCol, mapping.amountCol});
+    if (mapping.dateCol >= 0) {
+        QStringList dates;
+        for (qsizetype row = 1; row < rows.size(); ++row)
+            dates.append(rows.field(row, mapping.dateCol));
+        mapping.dateFormat = detectDateFormat(dates).value_or(mapping.dateFormat);
+    }
+    return mapping;
+}
+
+std::optional<QString> CSVMapping::detectDateFormat(const QStringList& texts)
+{
+    QStringList samples;
+    for (const QString& text : texts) {
+        const QString trimmed = Blanks::trimmed(text);
+        if (trimmed.isEmpty())
+            continue;
+        samples.append(trimmed);
+        if (samples.size() == 60)
+            break;
+    }
+    if (samples.isEmpty())
+        return std::nullopt;
+    for (const QString& format : dateFormats()) {
+        const DatePattern pattern(format);
+        const bool fits = std::all_of(samples.cbegin(), samples.cend(),
+            [&](const QString& sample) { return pattern.read(sample).has_value(); });
+        if (fits)
+            return format;
+    }
+    return std::nullopt;
+}
+
+CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
+{
+    Reading reading;
+    const DatePattern dates(dateFormat);
+    DayTexts days;
+    // Rows seen so far, by the hash of what identifies them; the hash stands for the text, so
+    // that a large file is not held a second time.
+    QHash<quint64, int> occurrences;
+    const qsizetype first = hasHeader ? 1 : 0;
+    for (qsizetype row = first; row < rows.size(); ++row) {
+        const auto cell
+            = [&](int column) { return column < 0 ? QString() : Blanks::trimmed(rows.field(row, column)); };
+        const std::optional<QDate> date = dates.read(cell(dateCol));
+        std::optional<qint64> cents;
+        if (date && amountCol >= 0) {
+            cents = amountOf(cell(amountCol));
+        } else if (date) {
+            const std::optional<qint64> in = amountOf(cell(creditCol));
+            const std::optional<qint64> out = amountOf(cell(debitCol));
+            // The sides' own signs are ignored: banks write money out either way.
+            if (in || out)
+                cents = std::llabs(in.value_or(0)) - std::llabs(out.value_or(0));
+        }
+        if (!cents) {
+            ++reading.skipped;
+            continue;
+        }
+        if (flipSign)
+            cents = -*cents;
+
+        ImportedTxn txn;
+        txn.id = QUuid::createUuid();
+        txn.date = days.text(*date);
+        txn.cents = *cents;
+        txn.payee = cell(payeeCol);
+        txn.memo = cell(memoCol);
+        txn.checkNo = cell(checkCol);
+
+        Fnv1a identity;
+        identity.add(txn.date.toLatin1() + '|' + QByteArray::number(txn.cents) + '|' + txn.payee.toUtf8()
+            + '|' + txn.memo.toUtf8());
+        const int occurrence = ++occurrences[identity.value()];
+        identity.add('|' + QByteArray::number(occurrence));
+        txn.fitID = QStringLiteral("csv-") + QString::number(identity.value(), 16);
+
+        if (txn.payee.isEmpty())
+            std::swap(txn.payee, txn.memo);
+        reading.txns.append(std::move(txn));
+    }
+    return reading;
+}
+
+QByteArray CSVMapping::toJson() const
+{
+    const QJsonObject object {
+        {"hasHeader", hasHeader},
+        {"dateCol", dateCol},
+        {"payeeCol", payeeCol},
+        {"memoCol", memoCol},
+        {"amountCol", amountCol},
+        {"debitCol", debitCol},
+        {"creditCol", creditCol},
+        {"checkCol", checkCol},
+        {"dateFormat", dateFormat},
+        {"flipSign", flipSign},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<CSVMapping> CSVMapping::fromJson(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    bool complete = true;
+    const auto flag = [&](const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        complete = complete && value.isBool();
+        return value.toBool();
+    };
+    const auto column = [&](const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        const double number = value.toDouble();
+        const bool whole = value.isDouble() && std::trunc(number) == number && std::fabs(number) <= 1e9;
+        complete = complete && whole;
+        return whole ? int(number) : -1;
+    };
+    CSVMapping mapping;
+    mapping.hasHeader = flag("hasHeader");
+    mapping.dateCol = column("dateCol");
+    mapping.payeeCol = column("payeeCol");
+    mapping.memoCol = column("memoCol");
+    mapping.amountCol = column("amountCol");
+    mapping.debitCol = column("debitCol");
+    mapping.creditCol = column("creditCol");
+    mapping.checkCol = column("checkCol");
+    const QJsonValue format = object.value(QLatin1String("dateFormat"));
+    complete = complete && format.isString();
+    mapping.dateFormat = format.toString();
+    mapping.flipSign = flag("flipSign");
+    if (!complete)
+        return std::nullopt;
+    return mapping;
+}
+
+} // namespace vesmor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "import/BankStatement.h"
+#include "import/CSVParser.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vesmor {
+
+// Which column of a CSV file holds what. Columns count from 0; -1 means the field is not taken
+// from the file, and a column a row does not have reads as an empty field.
+struct CSVMapping {
+    bool hasHeader = true; // the first row holds column titles, not data
+    int dateCol = -1;
+    int payeeCol = -1;
+    int memoCol = -1;
+    int amountCol = -1; // a signed amount; when set, the two columns below are not read
+    int debitCol = -1; // money going out
+    int creditCol = -1; // money coming in
+    int checkCol = -1;
+    QString dateFormat = QStringLiteral("MM/dd/yyyy");
+    bool flipSign = false; // negate every amount
+
+    bool operator==(const CSVMapping&) const = default;
+
+    // The nine date patterns tried when guessing, in order; the review offers the same.
+    static const QStringList& dateFormats();
+
+    // The mapping a file's rows suggest: columns by the words of a header row (none without
+    // one) and the date pattern that fits the date column.
+    static CSVMapping guess(const CsvRows& rows);
+    // The first pattern of dateFormats() under which every one of the first 60 non-blank texts
+    // reads as a day; nothing when none fits.
+    static std::optional<QString> detectDateFormat(const QStringList& texts);
+
+    struct Reading {
+        QList<ImportedTxn> txns; // in row order
+        int skipped = 0; // data rows whose date or amount cannot be read
+    };
+    // The transactions of a whole file's rows, header included. Each gets the identifier
+    // "csv-" and a hash of its day, amount, payee and memo and of how many identical rows came
+    // before it, so that reading the same file again gives the same identifiers.
+    Reading transactions(const CsvRows& rows) const;
+
+    // The JSON object with the ten field names as keys.
+    QByteArray toJson() const;
+    // Nothing unless every one of the ten keys is there with a value of its type.
+    static std::optional<CSVMapping> fromJson(const QByteArray& json);
+};
+
+} // namespace vesmor

@@ -1,0 +1,316 @@
+#include "import/CSVParser.h"
+
+#include "core/Blanks.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+// The code point that starts at `at`, or nothing useful (0) at the end or on a broken sequence.
+char32_t codePointAt(const QByteArray& text, qsizetype at)
+{
+    if (at >= text.size())
+        return 0;
+    const auto lead = static_cast<uchar>(text[at]);
+    if (lead < 0x80)
+        return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || at + extra >= text.size())
+        return 0;
+    char32_t point = lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i)
+        point = (point << 6) | (static_cast<uchar>(text[at + i]) & 0x3F);
+    return point;
+}
+
+// A character that joins the one before it into one character as the user sees it (a
+// combining accent, a joiner, an emoji modifier or tag).
+bool extendsCharacter(char32_t c)
+{
+    if (c < 0x300)
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing || c == 0x200C || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF)
+        || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Whether the ASCII mark at `at` stands alone, not carrying an accent after it.
+bool standsAlone(const QByteArray& text, qsizetype at)
+{
+    const qsizetype next = at + 1;
+    return next >= text.size() || static_cast<uchar>(text[next]) < 0x80
+        || !extendsCharacter(codePointAt(text, next));
+}
+
+char chooseSeparator(const QByteArray& text, qsizetype from)
+{
+    qsizetype commas = 0;
+    qsizetype semicolons = 0;
+    qsizetype tabs = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == ',' && standsAlone(text, i))
+            ++commas;
+        else if (c == ';' && standsAlone(text, i))
+            ++semicolons;
+        else if (c == '\t')
+            ++tabs;
+    }
+    char separator = ',';
+    qsizetype best = commas;
+    if (semicolons > best) {
+        separator = ';';
+        best = semicolons;
+    }
+    if (tabs > best)
+        separator = '\t';
+    return separator;
+}
+
+bool isBlankText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), Blanks::isBlank);
+}
+
+} // namespace
+
+// One pass over the text, building the rows' spans as it goes.
+class CsvScanner {
+public:
+    explicit CsvScanner(const QByteArray& text) { rows_.text_ = text; }
+
+    CsvRows scan()
+    {
+        const QByteArray& text = rows_.text_;
+        const qsizetype size = text.size();
+        qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const char separator = chooseSeparator(text, i);
+        reserve(separator);
+        beginField(i);
+        while (i < size) {
+            const char c = text[i];
+            const bool quote = c == '"' && standsAlone(text, i);
+            if (inQuotes_) {
+                if (quote && i + 1 < size && text[i + 1] == '"' && standsAlone(text, i + 1)) {
+                    addQuoteCharacter(i);
+                    i += 2;
+                } else if (quote) {
+                    inQuotes_ = false;
+                    ++i;
+                } else {
+                    addText(i, 1);
+                    ++i;
+                }
+            } else if (quote) {
+                openQuotes(i);
+                ++i;
+            } else if (c == separator && (c == '\t' || standsAlone(text, i))) {
+                endField(i);
+                beginField(++i);
+            } else if (c == '\n' || c == '\r') {
+                endField(i);
+                endRow();
+                i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+                beginField(i);
+            } else {
+                addText(i, 1);
+                ++i;
+            }
+        }
+        if (!fieldIsEmpty(size) || rowFieldCount() > 0) {
+            endField(size);
+            endRow();
+        }
+        return std::move(rows_);
+    }
+
+private:
+    // Room for every field and row at once: each field ends at a separator or a line end, so
+    // counting them bounds both, and the lists never grow by copying themselves.
+    void reserve(char separator)
+    {
+        qsizetype marks = 0;
+        qsizetype lineEnds = 0;
+        for (const char c : rows_.text_) {
+            if (c == separator)
+                ++marks;
+            else if (c == '\n' || c == '\r')
+                ++lineEnds;
+        }
+        rows_.spans_.reserve(size_t(marks + lineEnds + 1));
+        rows_.rowStarts_.reserve(size_t(lineEnds + 2));
+    }
+
+    // How the current field's text is kept: `plain`, a span of the text from start_ that grows
+    // as the scan moves on; `quoted`, the span between the quotes of a field written wholly in
+    // quotes (start_ to end_); `copied`, anything else with quotes, copied into the side buffer
+    // from copyStart_ on.
+    enum class Shape { plain, quoted, copied };
+
+    void beginField(qsizetype at)
+    {
+        shape_ = Shape::plain;
+        start_ = at;
+        end_ = at;
+    }
+
+    void addText(qsizetype at, qsizetype length)
+    {
+        if (shape_ == Shape::quoted) {
+            if (inQuotes_) {
+                end_ = at + length;
+                return;
+            }
+            // Text after the closing quote continues the field.
+            copyQuoted();
+        }
+        if (shape_ == Shape::copied)
+            rows_.unquoted_.append(rows_.text_.constData() + at, length);
+    }
+
+    void addQuoteCharacter(qsizetype at)
+    {
+        if (shape_ == Shape::quoted)
+            copyQuoted();
+        rows_.unquoted_.append(rows_.text_.constData() + at, 1);
+    }
+
+    void openQuotes(qsizetype at)
+    {
+        inQuotes_ = true;
+        if (shape_ == Shape::plain && at == start_) {
+            shape_ = Shape::quoted;
+            start_ = end_ = at + 1;
+        } else if (shape_ == Shape::plain) {
+            shape_ = Shape::copied;
+            copyStart_ = rows_.unquoted_.size();
+            rows_.unquoted_.append(rows_.text_.constData() + start_, at - start_);
+        } else if (shape_ == Shape::quoted) {
+            copyQuoted();
+        }
+    }
+
+    void copyQuoted()
+    {
+        shape_ = Shape::copied;
+        copyStart_ = rows_.unquoted_.size();
+        rows_.unquoted_.append(rows_.text_.constData() + start_, end_ - start_);
+    }
+
+    bool fieldIsEmpty(qsizetype at) const
+    {
+        switch (shape_) {
+        case Shape::plain:
+            return at == start_;
+        case Shape::quoted:
+            return end_ == start_;
+        case Shape::copied:
+            return rows_.unquoted_.size() == copyStart_;
+        }
+        return true;
+    }
+
+    qsizetype rowFieldCount() const { return qsizetype(rows_.spans_.size()) - rowStart_; }
+
+    void endField(qsizetype at)
+    {
+        switch (shape_) {
+        case Shape::plain:
+            rows_.spans_.push_back({quint32(start_), quint32(at - start_)});
+            break;
+        case Shape::quoted:
+            rows_.spans_.push_back({quint32(start_), quint32(end_ - start_)});
+            break;
+        case Shape::copied:
+            rows_.spans_.push_back(
+                {quint32(copyStart_), quint32(rows_.unquoted_.size() - copyStart_) | CsvRows::inUnquoted});
+            break;
+        }
+    }
+
+    void endRow()
+    {
+        // A line with nothing but blanks on it is no row.
+        if (rowFieldCount() == 1 && isBlankText(rows_.spanText(rows_.spans_.back()))) {
+            const CsvRows::Span dropped = rows_.spans_.back();
+            rows_.spans_.pop_back();
+            if (dropped.length & CsvRows::inUnquoted)
+                rows_.unquoted_.truncate(dropped.offset);
+            return;
+        }
+        rows_.rowStarts_.push_back(quint32(rows_.spans_.size()));
+        rowStart_ = qsizetype(rows_.spans_.size());
+    }
+
+    CsvRows rows_;
+    bool inQuotes_ = false;
+    Shape shape_ = Shape::plain;
+    qsizetype start_ = 0;
+    qsizetype end_ = 0;
+    qsizetype copyStart_ = 0;
+    qsizetype rowStart_ = 0;
+};
+
+qsizetype CsvRows::fieldCount(qsizetype row) const
+{
+    if (row < 0 || row >= size())
+        return 0;
+    return qsizetype(rowStarts_[row + 1]) - qsizetype(rowStarts_[row]);
+}
+
+QString CsvRows::field(qsizetype row, qsizetype column) const
+{
+    if (column < 0 || column >= fieldCount(row))
+        return QString();
+    return spanText(spans_[rowStarts_[row] + column]);
+}
+
+QString CsvRows::spanText(Span span) const
+{
+    const QByteArray& buffer = (span.length & inUnquoted) ? unquoted_ : text_;
+    return QString::fromUtf8(buffer.constData() + span.offset, span.length & ~inUnquoted);
+}
+
+QStringList CsvRows::row(qsizetype row) const
+{
+    QStringList fields;
+    const qsizetype count = fieldCount(row);
+    fields.reserve(count);
+    for (qsizetype column = 0; column < count; ++column)
+        fields.append(field(row, column));
+    return fields;
+}
+
+CsvRows CsvRows::of(const QList<QStringList>& rows)
+{
+    CsvRows result;
+    for (const QStringList& row : rows) {
+        for (const QString& field : row) {
+            const QByteArray utf8 = field.toUtf8();
+            result.spans_.push_back({quint32(result.unquoted_.size()), quint32(utf8.size()) | inUnquoted});
+            result.unquoted_.append(utf8);
+        }
+        result.rowStarts_.push_back(quint32(result.spans_.size()));
+    }
+    return result;
+}
+
+namespace CSVParser {
+
+CsvRows parse(const QByteArray& text)
+{
+    if (text.size() > maxTextSize)
+        return CsvRows();
+    return CsvScanner(text).scan();
+}
+
+} // namespace CSVParser
+
+} // namespace vesmor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace vesmor {
+
+// The rows of a CSV file as read, each a list of fields in column order, exactly as written
+// but for the quoting; rows may differ in length. The fields are not copied out of the file's
+// text: each is a span of it (or, when quotes had to be taken out, of a side buffer), so that a
+// large download takes little more memory than its text.
+class CsvRows {
+public:
+    qsizetype size() const { return qsizetype(rowStarts_.size()) - 1; }
+    bool isEmpty() const { return size() <= 0; }
+    qsizetype fieldCount(qsizetype row) const;
+    // The field, or "" when the row has no such column.
+    QString field(qsizetype row, qsizetype column) const;
+    QStringList row(qsizetype row) const;
+
+    // Rows made of given fields, for callers that build them by hand.
+    static CsvRows of(const QList<QStringList>& rows);
+
+private:
+    friend class CsvScanner;
+    struct Span {
+        quint32 offset;
+        quint32 length; // the top bit set: the span lies in `unquoted_`
+    };
+    static constexpr quint32 inUnquoted = 0x80000000u;
+    QString spanText(Span span) const;
+
+    QByteArray text_;
+    QByteArray unquoted_;
+    std::vector<Span> spans_;
+    std::vector<quint32> rowStarts_ {0}; // index of each row's first span, and one past the last
+};
+
+namespace CSVParser {
+
+// The largest text the reader takes; bank files are far smaller.
+constexpr qsizetype maxTextSize = qsizetype(1) << 30;
+
+// Splits a UTF-8 text (BankFileText::decode) into rows. The separator is ",", ";" or tab,
+// whichever the first line holds most of (ties keep that order); double quotes enclose fields
+// with separators, line ends and doubled quotes in them. Lines that are empty or blank give no
+// row. Works on characters as the user sees them: a separator or quote carrying a combining
+// accent is text. Never fails; a text longer than maxTextSize gives no rows.
+CsvRows parse(const QByteArray& text);
+
+} // namespace CSVParser
+
+} // namespace vesmor

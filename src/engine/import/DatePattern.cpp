@@ -1,0 +1,114 @@
+#include "import/DatePattern.h"
+
+#include "core/DateUtil.h"
+
+namespace vesmor {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isPatternLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+DatePattern::DatePattern(const QString& pattern)
+    : DatePattern(pattern, DateUtil::today().year())
+{
+}
+
+DatePattern::DatePattern(const QString& pattern, int currentYear)
+    : centuryStart_(currentYear - 80)
+{
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (!isPatternLetter(c)) {
+            pieces_.push_back({Field::literal, c});
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        i += run;
+        if (c == u'y' && run == 4)
+            pieces_.push_back({Field::year4, {}});
+        else if (c == u'y' && run == 2)
+            pieces_.push_back({Field::year2, {}});
+        else if (c == u'M' && run <= 2)
+            pieces_.push_back({Field::month, {}});
+        else if (c == u'd' && run <= 2)
+            pieces_.push_back({Field::day, {}});
+        else
+            usable_ = false;
+    }
+}
+
+std::optional<QDate> DatePattern::read(QStringView text) const
+{
+    if (!usable_)
+        return std::nullopt;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    qsizetype at = 0;
+    // Reads between `least` and `most` digits, as many as there are.
+    const auto number = [&](int least, int most) -> std::optional<int> {
+        int value = 0;
+        int count = 0;
+        while (count < most && at < text.size() && isDigit(text[at])) {
+            value = value * 10 + (text[at].unicode() - u'0');
+            ++count;
+            ++at;
+        }
+        if (count < least)
+            return std::nullopt;
+        return value;
+    };
+    for (const Piece& piece : pieces_) {
+        std::optional<int> value;
+        switch (piece.field) {
+        case Field::literal:
+            if (at >= text.size() || text[at] != piece.literal)
+                return std::nullopt;
+            ++at;
+            continue;
+        case Field::year4:
+            value = number(4, 4);
+            year = value.value_or(0);
+            break;
+        case Field::year2:
+            value = number(2, 2);
+            if (value) {
+                year = centuryStart_ - centuryStart_ % 100 + *value;
+                if (year < centuryStart_)
+                    year += 100;
+            }
+            break;
+        case Field::month:
+            value = number(1, 2);
+            month = value.value_or(0);
+            break;
+        case Field::day:
+            value = number(1, 2);
+            day = value.value_or(0);
+            break;
+        }
+        if (!value)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace vesmor

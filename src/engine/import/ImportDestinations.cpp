@@ -1,0 +1,98 @@
+#include "import/ImportDestinations.h"
+
+#include "core/AccountKind.h"
+#include "core/UserError.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include <QRegularExpression>
+
+namespace vesmor {
+
+namespace {
+
+QString mappingKey(qint64 accountID)
+{
+    return QStringLiteral("csvMapping.") + QString::number(accountID);
+}
+
+// The last four characters of the account number, counted as the user sees characters.
+QString lastFour(const QString& acctID)
+{
+    const QList<uint> points = acctID.toUcs4();
+    if (points.size() <= 3)
+        return QString();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + points.size() - 4), 4);
+}
+
+} // namespace
+
+std::optional<qint64> importLink(AppStore& store, const QString& key)
+{
+    Database* db = store.db();
+    if (key.isEmpty() || !db)
+        return std::nullopt;
+    try {
+        const QList<qint64> linked = db->query<qint64>("SELECT account_id FROM import_links WHERE key = ?",
+            {key}, [](const Database::Row& row) { return row.int64(0); });
+        if (linked.isEmpty() || !store.account(linked.first()))
+            return std::nullopt;
+        return linked.first();
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> guessAccount(AppStore& store, const QString& acctID)
+{
+    Database* db = store.db();
+    const QString digits = lastFour(acctID);
+    if (digits.isEmpty() || !db)
+        return std::nullopt;
+    // Standing as a number of its own: "Checking 6789" and "card …6789" name it, "123456789"
+    // does not.
+    const QRegularExpression number(
+        QStringLiteral("(?<![0-9])") + QRegularExpression::escape(digits) + QStringLiteral("(?![0-9])"));
+    struct Candidate {
+        qint64 id;
+        QString texts;
+        QString kind;
+    };
+    try {
+        const QList<Candidate> accounts = db->query<Candidate>(
+            "SELECT id, name, description, notes, kind FROM accounts", {}, [](const Database::Row& row) {
+                return Candidate {
+                    row.int64(0), row.text(1) + u' ' + row.text(2) + u' ' + row.text(3), row.text(4)};
+            });
+        std::optional<qint64> found;
+        for (const Candidate& account : accounts) {
+            const std::optional<AccountKind> kind = AccountKinds::fromRaw(account.kind);
+            if (kind && AccountKinds::isValuation(*kind))
+                continue;
+            if (!number.match(account.texts).hasMatch())
+                continue;
+            if (found)
+                return std::nullopt;
+            found = account.id;
+        }
+        return found;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CSVMapping> savedCSVMapping(qint64 accountID)
+{
+    const QVariant stored = AppSettings::value(mappingKey(accountID));
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return CSVMapping::fromJson(stored.toByteArray());
+}
+
+void saveCSVMapping(const CSVMapping& mapping, qint64 accountID)
+{
+    AppSettings::setValue(mappingKey(accountID), mapping.toJson());
+}
+
+} // namespace vesmor

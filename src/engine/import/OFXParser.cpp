@@ -1,0 +1,352 @@
+#include "import/OFXParser.h"
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstring>
+#include <optional>
+
+namespace vesmor::OFXParser {
+
+namespace {
+
+enum class Tag {
+    other,
+    statement,
+    creditCardStatement,
+    statementEnd,
+    transaction,
+    transactionEnd,
+    bankID,
+    acctID,
+    acctType,
+    posted,
+    amount,
+    fitID,
+    name,
+    memo,
+    checkNumber
+};
+
+Tag tagOf(QByteArrayView text)
+{
+    static const struct {
+        const char* name;
+        Tag tag;
+    } known[] = {
+        {"STMTRS", Tag::statement},
+        {"CCSTMTRS", Tag::creditCardStatement},
+        {"/STMTRS", Tag::statementEnd},
+        {"/CCSTMTRS", Tag::statementEnd},
+        {"STMTTRN", Tag::transaction},
+        {"/STMTTRN", Tag::transactionEnd},
+        {"BANKID", Tag::bankID},
+        {"ACCTID", Tag::acctID},
+        {"ACCTTYPE", Tag::acctType},
+        {"DTPOSTED", Tag::posted},
+        {"TRNAMT", Tag::amount},
+        {"FITID", Tag::fitID},
+        {"NAME", Tag::name},
+        {"MEMO", Tag::memo},
+        {"CHECKNUM", Tag::checkNumber},
+    };
+    // Closing tags of values and every aggregate the reader does not need end here.
+    if (text.size() < 4 || text.size() > 9)
+        return Tag::other;
+    for (const auto& entry : known) {
+        if (text.compare(QByteArrayView(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.tag;
+    }
+    return Tag::other;
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The value as text: white space and line ends of any script gone from both ends, and the
+// entities of XML decoded. "&amp;" goes last, so "&amp;lt;" stays "&lt;".
+QString valueText(QByteArrayView raw)
+{
+    // The indentation of the next line is dropped before decoding, the rarer spaces of other
+    // scripts after it.
+    qsizetype begin = 0;
+    qsizetype end = raw.size();
+    while (begin < end && isAsciiSpace(raw[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(raw[end - 1]))
+        --end;
+    QString value = QString::fromUtf8(raw.sliced(begin, end - begin)).trimmed();
+    if (value.contains(u'&')) {
+        value.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        value.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        value.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        value.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        value.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+        value.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    }
+    return value;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The day of a DTPOSTED value: its first eight characters as year, month and day; what follows
+// (time, fraction, zone) does not matter. Nothing when they are not eight digits or name no
+// day of the calendar.
+std::optional<QDate> postedDay(const QString& value)
+{
+    if (value.size() < 8)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 8; ++i) {
+        if (!isDigit(value.at(i)))
+            return std::nullopt;
+    }
+    const QDate day(value.first(4).toInt(), value.sliced(4, 2).toInt(), value.sliced(6, 2).toInt());
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+// A decimal number as the whole text: a sign, digits with at most one point, and an exponent.
+bool isDecimalNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && isDigit(text[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        qsizetype exponentDigits = 0;
+        for (; i < n && isDigit(text[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// The cents of a TRNAMT value. Some banks write a decimal comma, so every "," counts as the
+// point and spaces go; what is then no number, or no amount of money (infinite, or beyond the
+// bound of any amount the program keeps), is unreadable and never taken for 0.00.
+std::optional<qint64> amountCents(QString value)
+{
+    value.replace(u',', u'.');
+    value.remove(u' ');
+    if (!isDecimalNumber(value))
+        return std::nullopt;
+    bool ok = false;
+    const double units = value.toLatin1().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Money::centsOfUnits(units);
+}
+
+// One transaction while it is being read.
+struct OpenTxn {
+    ImportedTxn txn;
+    bool hasAmount = false;
+};
+
+class Reader {
+public:
+    // `lines` is how many transactions a statement opened here will hold.
+    void act(Tag tag, QByteArrayView raw, qsizetype lines = 0)
+    {
+        switch (tag) {
+        case Tag::statement:
+        case Tag::creditCardStatement:
+            statement_ = ImportedStatement();
+            statement_->isCreditCard = tag == Tag::creditCardStatement;
+            statement_->txns.reserve(lines);
+            break;
+        case Tag::statementEnd:
+            if (statement_)
+                result_.append(std::move(*statement_));
+            statement_.reset();
+            break;
+        case Tag::transaction:
+            txn_ = OpenTxn();
+            txn_->txn.id = QUuid::createUuid();
+            break;
+        case Tag::transactionEnd:
+            closeTransaction();
+            break;
+        default:
+            setField(tag, raw);
+            break;
+        }
+    }
+
+    QList<ImportedStatement> finish() { return std::move(result_); }
+
+private:
+    void closeTransaction()
+    {
+        if (!txn_)
+            return;
+        ImportedTxn& txn = txn_->txn;
+        const bool readable = !txn.date.isEmpty() && txn_->hasAmount;
+        if (readable && txn.payee.isEmpty())
+            txn.payee = txn.memo;
+        if (statement_) {
+            if (readable)
+                statement_->txns.append(std::move(txn));
+            else
+                ++statement_->unreadable;
+        }
+        txn_.reset();
+    }
+
+    void setField(Tag tag, QByteArrayView raw)
+    {
+        switch (tag) {
+        case Tag::bankID:
+        case Tag::acctID:
+        case Tag::acctType:
+            // Inside a transaction these name the other account of a transfer, never the
+            // statement's own.
+            if (statement_ && !txn_)
+                setAccountField(tag, valueText(raw));
+            return;
+        default:
+            break;
+        }
+        if (!txn_)
+            return;
+        ImportedTxn& txn = txn_->txn;
+        switch (tag) {
+        case Tag::posted:
+            txn.date = dayText(valueText(raw));
+            break;
+        case Tag::amount: {
+            const std::optional<qint64> cents = amountCents(valueText(raw));
+            txn_->hasAmount = cents.has_value();
+            txn.cents = cents.value_or(0);
+            break;
+        }
+        case Tag::fitID:
+            txn.fitID = valueText(raw);
+            break;
+        case Tag::name:
+            txn.payee = valueText(raw);
+            break;
+        case Tag::memo:
+            txn.memo = valueText(raw);
+            break;
+        case Tag::checkNumber:
+            txn.checkNo = valueText(raw);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void setAccountField(Tag tag, const QString& value)
+    {
+        if (tag == Tag::bankID)
+            statement_->bankID = value;
+        else if (tag == Tag::acctID)
+            statement_->acctID = value;
+        else
+            statement_->acctType = value;
+    }
+
+    QString dayText(const QString& value)
+    {
+        const std::optional<QDate> day = postedDay(value);
+        return day ? days_.text(*day) : QString();
+    }
+
+    std::optional<ImportedStatement> statement_;
+    std::optional<OpenTxn> txn_;
+    QList<ImportedStatement> result_;
+    DayTexts days_;
+};
+
+qsizetype findOfxMark(QByteArrayView text)
+{
+    const QByteArrayView mark("<OFX>");
+    for (qsizetype at = text.indexOf('<'); at >= 0 && at + mark.size() <= text.size();
+         at = text.indexOf('<', at + 1)) {
+        if (text.sliced(at, mark.size()).compare(mark, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
+// Calls `visit(tag, value)` for every known tag from the "<" at `at` on, until it returns false;
+// gives the place of the "<" where it stopped, or the end of the text.
+template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, Visit visit)
+{
+    const char* const data = text.data();
+    const qsizetype size = text.size();
+    while (at < size) {
+        // `at` is on a "<"; the piece runs to the next one.
+        const auto* next = static_cast<const char*>(std::memchr(data + at + 1, '<', size - at - 1));
+        const qsizetype end = next ? next - data : size;
+        const QByteArrayView piece = text.sliced(at + 1, end - at - 1);
+        const qsizetype close = piece.indexOf('>');
+        if (close >= 0) {
+            const Tag tag = tagOf(piece.first(close));
+            if (tag != Tag::other && !visit(tag, piece.sliced(close + 1)))
+                return at;
+        }
+        at = end;
+    }
+    return size;
+}
+
+// The transactions of the statement whose opening tag ends before `at`. Counted first so that
+// its list is made once at its full size: a list grown line by line copies a large download
+// many times over.
+qsizetype transactionsAhead(QByteArrayView text, qsizetype at)
+{
+    qsizetype count = 0;
+    visitTags(text, at, [&count](Tag tag, QByteArrayView) {
+        if (tag == Tag::transaction)
+            ++count;
+        return tag != Tag::statement && tag != Tag::creditCardStatement && tag != Tag::statementEnd;
+    });
+    return count;
+}
+
+} // namespace
+
+ParseError::ParseError()
+    : UserError(QStringLiteral("That file doesn't contain any OFX or QFX data."))
+{
+}
+
+QList<ImportedStatement> parse(QByteArrayView text)
+{
+    const qsizetype start = findOfxMark(text);
+    if (start < 0)
+        throw ParseError();
+    Reader reader;
+    visitTags(text, start, [&](Tag tag, QByteArrayView value) {
+        const bool opens = tag == Tag::statement || tag == Tag::creditCardStatement;
+        const qsizetype valueEnd = value.data() + value.size() - text.data();
+        reader.act(tag, value, opens ? transactionsAhead(text, valueEnd) : 0);
+        return true;
+    });
+    return reader.finish();
+}
+
+} // namespace vesmor::OFXParser

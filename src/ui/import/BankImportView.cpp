@@ -1,0 +1,464 @@
+#include "import/BankImportView.h"
+
+#include "core/AccountKind.h"
+#include "import/BankImportCommit.h"
+#include "import/BankImportModel.h"
+#include "import/CategoryCellDelegate.h"
+#include "import/ImportRowsModel.h"
+#include "store/AppStore.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+// The mapping fields a column picker stands for, in the order of the panel.
+const struct {
+    const char* label;
+    int CSVMapping::*field;
+} columnFields[] = {
+    {"Date", &CSVMapping::dateCol},
+    {"Payee", &CSVMapping::payeeCol},
+    {"Memo", &CSVMapping::memoCol},
+    {"Amount", &CSVMapping::amountCol},
+    {"Money out", &CSVMapping::debitCol},
+    {"Money in", &CSVMapping::creditCol},
+    {"Check #", &CSVMapping::checkCol},
+};
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+// The accounts a statement may go to: all but the Investing ones, hidden ones included, by name
+// in any letter case.
+QList<Account> destinationAccounts(const QList<Account>& accounts)
+{
+    QList<Account> result;
+    std::copy_if(accounts.cbegin(), accounts.cend(), std::back_inserter(result),
+        [](const Account& account) { return !AccountKinds::isValuation(account.kind); });
+    std::stable_sort(result.begin(), result.end(), [](const Account& a, const Account& b) {
+        return QString::localeAwareCompare(a.name.toLower(), b.name.toLower()) < 0;
+    });
+    return result;
+}
+
+QString summaryText(const BankImportModel& review)
+{
+    const int current = review.current();
+    const BankImportModel::Counts counts = review.counts(current);
+    QStringList parts {QStringLiteral("%1 new").arg(counts.fresh)};
+    if (counts.matched > 0)
+        parts << QStringLiteral("%1 match entries you typed in").arg(counts.matched);
+    if (counts.skipped > 0)
+        parts << QStringLiteral("%1 already imported or possible duplicates (not selected)")
+                     .arg(counts.skipped);
+    if (const int unreadable = review.unreadableLines(current); unreadable > 0)
+        parts << QStringLiteral("%1 rows could not be read").arg(unreadable);
+    const auto filled
+        = std::count_if(review.currentRows().cbegin(), review.currentRows().cend(), [](const ImportRow& row) {
+              return row.status.kind() == ImportStatus::Kind::newEntry && !row.category.isEmpty();
+          });
+    if (filled > 0)
+        parts << QStringLiteral("%1 categories filled in from what you did before").arg(filled);
+    return parts.join(QStringLiteral("  ·  "));
+}
+
+} // namespace
+
+BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel> review, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+    , review_(std::move(review))
+{
+    setObjectName(QStringLiteral("bankImportView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+
+    auto* title = new QLabel(QStringLiteral("Import Bank File"), this);
+    setTextStyle(title, TextStyle::title2);
+    column->addWidget(title);
+    auto* file = new QLabel(review_->fileName(), this);
+    file->setObjectName(QStringLiteral("importFileName"));
+    file->setTextFormat(Qt::PlainText);
+    setTextRole(file, TextRole::secondary);
+    column->addWidget(file);
+
+    if (review_->statements().size() >= 2)
+        column->addWidget(statementPicker());
+    column->addWidget(destinationRow());
+    if (review_->isCSV())
+        column->addWidget(buildCsvColumns());
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("importSummary"));
+    setTextStyle(summary_, TextStyle::callout);
+    column->addWidget(summary_);
+
+    column->addWidget(divider(this));
+    list_ = new QTableView(this);
+    configureList();
+    column->addWidget(list_, 1);
+    column->addWidget(divider(this));
+    column->addWidget(buttonBar());
+
+    setFixedWidth(960);
+    setMinimumHeight(520);
+    setMaximumHeight(700);
+    resize(960, 640);
+
+    connect(review_.get(), &BankImportModel::changed, this, &BankImportView::refresh);
+    connect(&store_, &AppStore::accountsChanged, this, &BankImportView::refillAccounts);
+    refillAccounts();
+    refresh();
+}
+
+QWidget* BankImportView::statementPicker()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* label = new QLabel(QStringLiteral("Account in file"), row);
+    layout->addWidget(label);
+    layout->addSpacing(10);
+    statements_ = new QButtonGroup(row);
+    statements_->setExclusive(true);
+    for (int i = 0; i < review_->statements().size(); ++i) {
+        auto* segment = new QPushButton(review_->statements()[i].label(), row);
+        segment->setCheckable(true);
+        segment->setAutoDefault(false);
+        statements_->addButton(segment, i);
+        layout->addWidget(segment);
+    }
+    layout->addStretch();
+    connect(statements_, &QButtonGroup::idClicked, this, [this](int id) { review_->setCurrent(id); });
+    return row;
+}
+
+QWidget* BankImportView::destinationRow()
+{
+    auto* block = new QWidget(this);
+    auto* lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* label = new QLabel(QStringLiteral("Add to account:"), block);
+    QFont semibold = label->font();
+    semibold.setWeight(QFont::DemiBold);
+    label->setFont(semibold);
+    row->addWidget(label);
+    account_ = new QComboBox(block);
+    account_->setObjectName(QStringLiteral("destinationAccount"));
+    account_->setAccessibleName(QStringLiteral("Add to account"));
+    account_->setMaximumWidth(360);
+    account_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    label->setBuddy(account_);
+    row->addWidget(account_);
+    row->addStretch();
+    lines->addLayout(row);
+
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setSpacing(4);
+    noteIcon_ = new QLabel(block);
+    noteRow->addWidget(noteIcon_);
+    note_ = new QLabel(block);
+    note_->setObjectName(QStringLiteral("destinationNote"));
+    note_->setTextFormat(Qt::PlainText);
+    setTextStyle(note_, TextStyle::caption);
+    noteRow->addWidget(note_);
+    noteRow->addStretch();
+    lines->addLayout(noteRow);
+
+    connect(account_, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = account_->itemData(index);
+        review_->setDestination(
+            review_->current(), id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+    return block;
+}
+
+QComboBox* BankImportView::addPicker(QHBoxLayout* row, const QString& label)
+{
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(6);
+    auto* title = new QLabel(label, csvColumns_);
+    title->setFixedWidth(80);
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pair->addWidget(title);
+    auto* picker = new QComboBox(csvColumns_);
+    picker->setObjectName(label);
+    picker->setAccessibleName(label);
+    picker->setFixedWidth(170);
+    title->setBuddy(picker);
+    pair->addWidget(picker);
+    row->addLayout(pair);
+    return picker;
+}
+
+QGroupBox* BankImportView::buildCsvColumns()
+{
+    csvColumns_ = new QGroupBox(QStringLiteral("Columns in this file"), this);
+    csvColumns_->setObjectName(QStringLiteral("csvColumns"));
+    auto* lines = new QVBoxLayout(csvColumns_);
+    lines->setContentsMargins(6, 6, 6, 6);
+    lines->setSpacing(8);
+    QHBoxLayout* row = nullptr;
+    for (int i = 0; i < int(std::size(columnFields)); ++i) {
+        if (i % 3 == 0) {
+            row = new QHBoxLayout;
+            row->setSpacing(18);
+            lines->addLayout(row);
+        }
+        QComboBox* picker = addPicker(row, QString::fromLatin1(columnFields[i].label));
+        columnPickers_.append(picker);
+        connect(picker, &QComboBox::activated, this, &BankImportView::mappingEdited);
+    }
+    dateFormat_ = addPicker(row, QStringLiteral("Date format"));
+    dateFormat_->addItems(CSVMapping::dateFormats());
+    connect(dateFormat_, &QComboBox::activated, this, &BankImportView::mappingEdited);
+    hasHeader_ = new QCheckBox(QStringLiteral("First row is a header"), csvColumns_);
+    row->addWidget(hasHeader_);
+    row->addStretch();
+    connect(hasHeader_, &QCheckBox::toggled, this, &BankImportView::mappingEdited);
+
+    auto* signRow = new QHBoxLayout;
+    flipSign_ = new QCheckBox(
+        QStringLiteral("Reverse the sign (charges are positive, as in some credit card files)"), csvColumns_);
+    signRow->addWidget(flipSign_);
+    signRow->addStretch();
+    lines->addLayout(signRow);
+    connect(flipSign_, &QCheckBox::toggled, this, &BankImportView::mappingEdited);
+
+    auto* hint = new QLabel(
+        QStringLiteral(
+            "Use either Amount, or Money out and Money in. Your choices are remembered for this account."),
+        csvColumns_);
+    setTextStyle(hint, TextStyle::caption);
+    setTextRole(hint, TextRole::secondary);
+    lines->addWidget(hint);
+    refillColumnPickers();
+    return csvColumns_;
+}
+
+QComboBox* BankImportView::columnPicker(const QString& label) const
+{
+    if (label == u"Date format")
+        return dateFormat_;
+    for (QComboBox* picker : columnPickers_) {
+        if (picker->objectName() == label)
+            return picker;
+    }
+    return nullptr;
+}
+
+QWidget* BankImportView::buttonBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* all = new QPushButton(QStringLiteral("Select All"), bar);
+    auto* none = new QPushButton(QStringLiteral("Select None"), bar);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+    import_ = new QPushButton(bar);
+    import_->setObjectName(QStringLiteral("importTransactions"));
+    import_->setDefault(true);
+    for (QPushButton* button : {all, none, cancel})
+        button->setAutoDefault(false);
+    row->addWidget(all);
+    row->addWidget(none);
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(import_);
+    connect(all, &QPushButton::clicked, this, [this] { review_->setAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { review_->setAll(false); });
+    connect(cancel, &QPushButton::clicked, this, &BankImportView::cancel);
+    connect(import_, &QPushButton::clicked, this, &BankImportView::commit);
+    return bar;
+}
+
+void BankImportView::configureList()
+{
+    list_->setObjectName(QStringLiteral("importRows"));
+    rows_ = new ImportRowsModel(review_, list_);
+    list_->setModel(rows_);
+    list_->setItemDelegateForColumn(ImportRowsModel::category,
+        new CategoryCellDelegate([this] { return store_.categoryNames(); }, list_));
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setShowGrid(false);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWordWrap(false);
+    list_->setTextElideMode(Qt::ElideMiddle);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 12);
+    QHeaderView* header = list_->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const struct {
+        int column;
+        int width;
+    } widths[] = {{ImportRowsModel::include, 24}, {ImportRowsModel::date, 86}, {ImportRowsModel::hint, 24},
+        {ImportRowsModel::category, 200}, {ImportRowsModel::amount, 100}, {ImportRowsModel::status, 230}};
+    for (const auto& [section, width] : widths) {
+        header->setSectionResizeMode(section, QHeaderView::Fixed);
+        header->resizeSection(section, width);
+    }
+    header->setSectionResizeMode(ImportRowsModel::payee, QHeaderView::Stretch);
+    list_->installEventFilter(this);
+
+    empty_ = new QLabel(QStringLiteral("No transactions to show."), list_->viewport());
+    empty_->setObjectName(QStringLiteral("noTransactions"));
+    setTextRole(empty_, TextRole::secondary);
+    empty_->move(12, 12);
+    empty_->adjustSize();
+}
+
+bool BankImportView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space selects or deselects the focused row from any of its cells. While a cell is edited
+    // its editor has the keys, so the list sees none.
+    if (watched == list_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && list_->currentIndex().isValid()) {
+        rows_->toggleInclude(list_->currentIndex().row());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BankImportView::keyPressEvent(QKeyEvent* event)
+{
+    // Return imports, as the default button of a dialog does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (import_->isEnabled())
+            commit();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BankImportView::refresh()
+{
+    const int current = review_->current();
+    if (statements_ && statements_->button(current))
+        statements_->button(current)->setChecked(true);
+
+    const std::optional<qint64> destination = review_->destinations().value(current);
+    filling_ = true;
+    const int at = destination ? account_->findData(QVariant::fromValue<qlonglong>(*destination)) : 0;
+    account_->setCurrentIndex(std::max(at, 0));
+    filling_ = false;
+
+    const Theme theme = ThemeStore::shared().effective();
+    if (!destination) {
+        noteIcon_->setPixmap(Glyphs::pixmap(QStringLiteral("exclamationmark.triangle"),
+            ThemePaint::warning(theme), note_->fontMetrics().height(), devicePixelRatioF()));
+        noteIcon_->show();
+        note_->setText(QStringLiteral("Choose the account these transactions belong to before importing."));
+        setTextRole(note_, TextRole::warning);
+    } else {
+        noteIcon_->hide();
+        note_->setText(review_->destinationNotes().value(current));
+        setTextRole(note_, TextRole::secondary);
+    }
+    note_->setVisible(!note_->text().isEmpty());
+
+    if (csvColumns_)
+        refillColumnPickers();
+    summary_->setText(summaryText(*review_));
+    empty_->setVisible(review_->currentRows().isEmpty());
+
+    const int selected = review_->selectedCount();
+    import_->setText(QStringLiteral("Import %1 Transaction%2").arg(selected).arg(selected == 1 ? "" : "s"));
+    import_->setEnabled(selected > 0);
+}
+
+void BankImportView::refillAccounts()
+{
+    filling_ = true;
+    account_->clear();
+    account_->addItem(QStringLiteral("Choose an account…"));
+    for (const Account& account : destinationAccounts(store_.accounts()))
+        account_->addItem(account.name, QVariant::fromValue<qlonglong>(account.id));
+    filling_ = false;
+    refresh();
+}
+
+void BankImportView::refillColumnPickers()
+{
+    filling_ = true;
+    const CSVMapping& mapping = review_->mapping();
+    const QList<BankImportModel::HeaderTitle> titles = review_->headerTitles();
+    for (int i = 0; i < columnPickers_.size(); ++i) {
+        QComboBox* picker = columnPickers_[i];
+        picker->clear();
+        picker->addItem(QStringLiteral("(none)"), -1);
+        for (const BankImportModel::HeaderTitle& title : titles)
+            picker->addItem(title.title, title.index);
+        picker->setCurrentIndex(std::max(0, picker->findData(mapping.*columnFields[i].field)));
+    }
+    dateFormat_->setCurrentIndex(std::max(0, dateFormat_->findText(mapping.dateFormat)));
+    hasHeader_->setChecked(mapping.hasHeader);
+    flipSign_->setChecked(mapping.flipSign);
+    filling_ = false;
+}
+
+void BankImportView::mappingEdited()
+{
+    if (filling_)
+        return;
+    CSVMapping mapping = review_->mapping();
+    for (int i = 0; i < columnPickers_.size(); ++i)
+        mapping.*columnFields[i].field = columnPickers_[i]->currentData().toInt();
+    mapping.dateFormat = dateFormat_->currentText();
+    mapping.hasHeader = hasHeader_->isChecked();
+    mapping.flipSign = flipSign_->isChecked();
+    review_->setMapping(mapping);
+}
+
+void BankImportView::cancel()
+{
+    store_.setBankImport(nullptr);
+    store_.updateDialogOwner();
+}
+
+void BankImportView::commit()
+{
+    if (review_->selectedCount() == 0)
+        return;
+    performBankImport(store_, *review_);
+}
+
+} // namespace vesmor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <memory>
+
+namespace vesmor {
+
+class BankImportModel;
+
+// The rows of the statement shown in the bank import review, as a table: whether each is
+// imported, its day, payee, how the payee was found, category, amount and status. Edits go
+// straight into the review model.
+class ImportRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { include, date, payee, hint, category, amount, status, columns };
+
+    explicit ImportRowsModel(std::shared_ptr<BankImportModel> review, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Selects or deselects the row, as Space does anywhere on it.
+    void toggleInclude(int row);
+
+private:
+    QVariant foreground(int row, int column) const;
+
+    std::shared_ptr<BankImportModel> review_;
+};
+
+} // namespace vesmor

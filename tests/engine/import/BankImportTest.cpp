@@ -1,0 +1,468 @@
+#include "import/BankImportCommit.h"
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
+#include "import/BankImportUndo.h"
+#include "import/ImportDestinations.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/StoreFixture.h"
+#include "support/TestFiles.h"
+
+#include <QTimeZone>
+
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+struct Line {
+    const char* date;
+    const char* amount;
+    const char* fitID;
+    const char* name;
+};
+
+QByteArray ofxStatement(const char* bankID, const char* acctID, const std::vector<Line>& lines)
+{
+    QByteArray text = QByteArray("<STMTRS><BANKACCTFROM><BANKID>") + bankID + "<ACCTID>" + acctID
+        + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>";
+    for (const Line& line : lines)
+        text += QByteArray("<STMTTRN><TRNTYPE>OTHER<DTPOSTED>") + line.date + "<TRNAMT>" + line.amount
+            + "<FITID>" + line.fitID + "<NAME>" + line.name + "</STMTTRN>";
+    return text + "</BANKTRANLIST></STMTRS>";
+}
+
+QByteArray ofxFile(const QByteArray& statements)
+{
+    return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS>" + statements
+        + "</STMTTRNRS></BANKMSGSRSV1></OFX>";
+}
+
+class BankImport : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        DateUtil::setClockForTesting(
+            [] { return QDateTime(QDate(2024, 3, 20), QTime(9, 30), QTimeZone::utc()); });
+        StoreFixture::SetUp();
+        checking = makeAccount("Checking 6789");
+        savings = makeAccount("Savings");
+        brokerage = makeAccount("Brokerage", "investment");
+    }
+    void TearDown() override
+    {
+        for (const qint64 id : {checking, savings, brokerage})
+            AppSettings::remove(QStringLiteral("csvMapping.") + QString::number(id));
+        StoreFixture::TearDown();
+        DateUtil::setClockForTesting({});
+    }
+
+    // Opens a file written into the test folder, as the File menu does after the file panel.
+    BankImportModel* open(const QString& name, const QByteArray& bytes, std::optional<qint64> viewed = {})
+    {
+        test::writeFile(path(name), bytes);
+        openBankFile(*store, path(name), viewed);
+        return store->bankImport().get();
+    }
+
+    void commit()
+    {
+        ASSERT_NE(store->bankImport(), nullptr);
+        const std::shared_ptr<BankImportModel> model = store->bankImport();
+        performBankImport(*store, *model);
+    }
+
+    qint64 recorded(
+        qint64 account, const QString& date, qint64 cents, const QString& payee, const QString& cleared = {})
+    {
+        return store->db()->run("INSERT INTO transactions(account_id, date, amount_cents, payee, category, "
+                                "cleared) VALUES (?,?,?,?,?,?)",
+            {account, date, cents, payee, QStringLiteral("Food"), cleared});
+    }
+
+    // Every stored row of the tables an import touches, for comparing whole books.
+    QStringList books()
+    {
+        QStringList rows;
+        for (const char* query :
+            {"SELECT id, account_id, date, check_no, payee, memo, amount_cents, cleared, category, tag, "
+             "transfer_account, split_count, bank_id, import_batch FROM transactions ORDER BY id",
+                "SELECT name, description, is_income, is_tax FROM categories ORDER BY name",
+                "SELECT id, account_id, file_name, imported_at, txn_count FROM import_batches ORDER BY id"}) {
+            rows += store->db()->query<QString>(query, {}, [](const Database::Row& row) {
+                QStringList fields;
+                for (int i = 0; i < row.columnCount(); ++i)
+                    fields << row.text(i);
+                return fields.join(u'|');
+            });
+        }
+        return rows;
+    }
+
+    QString error() const { return store->errorMessage().value_or(QString()); }
+
+    qint64 checking = 0;
+    qint64 savings = 0;
+    qint64 brokerage = 0;
+};
+
+const QByteArray twoStatements = ofxFile(
+    ofxStatement("121", "000123456789",
+        {{"20240305", "-12.50", "A1", "POS CORNER BAKERY 12"}, {"20240301", "-40.00", "A2", "CITY WATER"}})
+    + ofxStatement("121", "55554444", {{"20240302", "250.00", "B1", "PAYROLL"}}));
+
+} // namespace
+
+TEST_F(BankImport, DestinationsComeFromLinksViewedAccountsAndAccountNumbers)
+{
+    // Two statements: the viewed account is never used; the account number names Checking.
+    BankImportModel* model = open("two.ofx", twoStatements, savings);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking, std::nullopt}));
+    EXPECT_EQ(model->destinationNotes(),
+        (QStringList {"Guessed from the account number in the file. Check that it is right.", ""}));
+    EXPECT_EQ(model->statements()[0].label(), "Account ending 6789");
+
+    // A linked statement goes where it went before, even with another account in view.
+    sql(QStringLiteral("INSERT INTO import_links(key, account_id) VALUES ('121|55554444', %1)")
+            .arg(checking));
+    model = open("one.qfx",
+        ofxFile(ofxStatement("121", "55554444", {{"20240302", "250.00", "B1", "PAYROLL"}})), savings);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking}));
+    EXPECT_EQ(model->destinationNotes(), (QStringList {"Remembered from your last import of this account."}));
+
+    // One unlinked statement goes to the viewed account.
+    model = open(
+        "one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "250.00", "B1", "PAYROLL"}})), savings);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {savings}));
+    EXPECT_EQ(
+        model->destinationNotes(), (QStringList {"The account you were viewing. Check that it is right."}));
+
+    // Investing accounts and accounts deleted since are not proposed.
+    for (const qint64 viewed : {brokerage, qint64(9999)}) {
+        model = open(
+            "one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "250.00", "B1", "PAYROLL"}})), viewed);
+        EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {std::nullopt})) << viewed;
+    }
+}
+
+TEST_F(BankImport, ChoosingAnAccountClearsTheNoteAndClassifiesAgain)
+{
+    const qint64 typed = recorded(savings, "2024-03-02", 25000, "Employer");
+    BankImportModel* model = open("two.ofx", twoStatements);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rows()[1][0].status.kind(), ImportStatus::Kind::newEntry);
+    model->setPayee(1, 0, "Edited");
+    model->setDestination(1, savings);
+    EXPECT_EQ(model->destinationNotes()[1], "");
+    EXPECT_EQ(model->rows()[1][0].status, ImportStatus::match(typed, "“Employer” on 2024-03-02"));
+    EXPECT_EQ(model->rows()[1][0].payee, "Payroll") << "the rows are built afresh";
+}
+
+TEST_F(BankImport, CountsSelectionAndSelectAll)
+{
+    recorded(checking, "2024-03-05", -1250, "Corner Bakery", "*");
+    sql(QStringLiteral(
+        "INSERT INTO transactions(account_id, date, amount_cents, bank_id) VALUES (%1, '2024-01-01', "
+        "1, 'A2')")
+            .arg(checking));
+    BankImportModel* model = open("two.ofx", twoStatements);
+    ASSERT_NE(model, nullptr);
+    // Statement 0: A2 is a duplicate, A1 possibly entered already.
+    EXPECT_EQ(model->counts(0), (BankImportModel::Counts {0, 0, 2}));
+    EXPECT_EQ(model->counts(1), (BankImportModel::Counts {1, 0, 0}));
+    EXPECT_EQ(model->counts(7), (BankImportModel::Counts {}));
+    EXPECT_EQ(model->selectedCount(), 0) << "the second statement has no account";
+
+    model->setAll(true);
+    EXPECT_EQ(model->selectedCount(), 1) << "duplicates are never selected";
+    model->setInclude(0, 0, true);
+    EXPECT_EQ(model->rows()[0][0].include, false) << "A2 sorts first by day and is the duplicate";
+    model->setCurrent(1);
+    model->setAll(false);
+    EXPECT_FALSE(model->rows()[1][0].include);
+    EXPECT_TRUE(model->rows()[0][1].include) << "Select None touches the shown statement only";
+    model->setDestination(1, savings);
+    EXPECT_EQ(model->selectedCount(), 2);
+}
+
+TEST_F(BankImport, CsvFilesStartFromTheSavedMappingOfTheViewedAccount)
+{
+    const QByteArray csv = "Date,Description,Amount\n03/05/2024,Corner Bakery,-12.50\n03/06/2024,Water,x\n";
+    BankImportModel* model = open("export.csv", csv);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    EXPECT_TRUE(model->isCSV());
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {std::nullopt}));
+    EXPECT_EQ(model->destinationNotes(), (QStringList {""}));
+    EXPECT_EQ(model->mapping(), (CSVMapping {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}));
+    EXPECT_EQ(model->currentRows().size(), 1);
+    EXPECT_EQ(model->skippedRows(), 1);
+    EXPECT_EQ(model->headerTitles(),
+        (QList<BankImportModel::HeaderTitle> {{0, "Date"}, {1, "Description"}, {2, "Amount"}}));
+
+    CSVMapping saved = model->mapping();
+    saved.flipSign = true;
+    saveCSVMapping(saved, checking);
+    model = open("export.csv", csv, checking);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking}));
+    EXPECT_EQ(model->mapping(), saved);
+    EXPECT_EQ(model->currentRows()[0].source.cents, 1250);
+
+    // Reading again under another mapping; choosing an account keeps the mapping in use.
+    CSVMapping changed = model->mapping();
+    changed.hasHeader = false;
+    model->setMapping(changed);
+    EXPECT_EQ(model->skippedRows(), 2);
+    EXPECT_EQ(model->headerTitles(),
+        (QList<BankImportModel::HeaderTitle> {{0, "Column 1"}, {1, "Column 2"}, {2, "Column 3"}}));
+    model->setDestination(0, savings);
+    EXPECT_EQ(model->mapping(), changed);
+}
+
+TEST_F(BankImport, CommittingWritesBatchesLinksCategoriesAndLearnedPayees)
+{
+    const qint64 typed = recorded(checking, "2024-03-03", -4000, "Water bill");
+    BankImportModel* model = open("march.qfx", twoStatements);
+    ASSERT_NE(model, nullptr);
+    model->setDestination(1, savings);
+    model->setPayee(0, 1, "  Corner Bakery\t");
+    model->setCategory(0, 1, " Food:Bread ");
+    commit();
+
+    EXPECT_EQ(store->bankImport(), nullptr);
+    EXPECT_EQ(store->statusMessage(),
+        "Imported 2 new transactions and matched 1 you had already entered. They are marked not cleared.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 2);
+    EXPECT_EQ(scalar("SELECT txn_count FROM import_batches ORDER BY id LIMIT 1"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches WHERE imported_at = '2024-03-20T09:30:00Z'"), 2);
+    EXPECT_EQ(scalar("SELECT account_id FROM import_links WHERE key = '121|000123456789'"), checking);
+    EXPECT_EQ(scalar("SELECT account_id FROM import_links WHERE key = '121|55554444'"), savings);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM categories WHERE name IN ('Food', 'Food:Bread')"), 2);
+
+    const QStringList bakery = store->db()->query<QString>(
+        "SELECT payee || '|' || category || '|' || memo || '|' || cleared || '|' || bank_id || '|' || "
+        "(import_batch > 0) FROM transactions WHERE amount_cents = -1250",
+        {}, [](const Database::Row& row) { return row.text(0); });
+    EXPECT_EQ(bakery, QStringList {"Corner Bakery|Food:Bread|||A1|1"});
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT import_batch < 0 AND bank_id = 'A2' AND payee = 'Water bill' FROM "
+                              "transactions WHERE id = %1")
+                   .arg(typed)),
+        1)
+        << "a match only gets the link";
+    EXPECT_EQ(payeeRules(*store).value("CORNER BAKERY").category, "Food:Bread");
+}
+
+TEST_F(BankImport, StatusTextsCountTheirLines)
+{
+    BankImportModel* model
+        = open("one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "250.00", "B1", "PAY"}})), checking);
+    ASSERT_NE(model, nullptr);
+    commit();
+    EXPECT_EQ(store->statusMessage(), "Imported 1 new transaction. They are marked not cleared.");
+
+    model = open("one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "250.00", "B1", "PAY"}})), checking);
+    EXPECT_EQ(model->counts(0), (BankImportModel::Counts {0, 0, 1})) << "the same file again is a duplicate";
+    commit();
+    EXPECT_EQ(store->statusMessage(), "Imported 0 new transactions. They are marked not cleared.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 1)
+        << "a statement with nothing selected gets no batch";
+}
+
+TEST_F(BankImport, TwoStatementsClaimingOneRecordedRowLoseNoLine)
+{
+    const qint64 typed = recorded(checking, "2024-03-02", -500, "Coffee");
+    BankImportModel* model = open("double.ofx",
+        ofxFile(ofxStatement("1", "111", {{"20240302", "-5", "X1", "COFFEE"}})
+            + ofxStatement("1", "222", {{"20240302", "-5", "Y1", "COFFEE"}})));
+    ASSERT_NE(model, nullptr);
+    model->setDestination(0, checking);
+    model->setDestination(1, checking);
+    ASSERT_EQ(model->rows()[0][0].status.kind(), ImportStatus::Kind::match);
+    ASSERT_EQ(model->rows()[1][0].status.kind(), ImportStatus::Kind::match);
+    commit();
+    EXPECT_EQ(store->statusMessage(),
+        "Imported 1 new transaction and matched 1 you had already entered. They are marked not cleared.");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bank_id = 'X1' FROM transactions WHERE id = %1").arg(typed)), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE bank_id = 'Y1' AND import_batch > 0"), 1);
+}
+
+TEST_F(BankImport, AFailedCommitLeavesNoTraceAndKeepsTheReview)
+{
+    BankImportModel* model = open("two.ofx", twoStatements);
+    ASSERT_NE(model, nullptr);
+    model->setDestination(1, savings);
+    const QStringList before = books();
+    // The last statement of the import fails.
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON import_links WHEN NEW.key = '121|55554444' "
+        "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    commit();
+    EXPECT_EQ(error(), "The import was not saved. disk says no");
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(store->bankImport().get(), model);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_links"), 0);
+    EXPECT_EQ(savedCSVMapping(checking), std::nullopt);
+}
+
+TEST_F(BankImport, CsvCommitsRememberTheMappingForTheAccount)
+{
+    BankImportModel* model
+        = open("export.csv", "Date,Description,Amount\n03/05/2024,Bakery,-12.50\n", checking);
+    ASSERT_NE(model, nullptr);
+    CSVMapping mapping = model->mapping();
+    mapping.memoCol = 1;
+    model->setMapping(mapping);
+    commit();
+    EXPECT_EQ(savedCSVMapping(checking), mapping);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_links"), 0) << "CSV statements have no key";
+}
+
+TEST_F(BankImport, ImportingTwiceAndUndoingRestoresTheBooks)
+{
+    const qint64 typed = recorded(checking, "2024-03-03", -4000, "Water bill");
+    const QStringList before = books();
+    BankImportModel* model = open("two.ofx", twoStatements);
+    model->setDestination(1, savings);
+    commit();
+    const QStringList afterFirst = books();
+
+    model = open("two.ofx", twoStatements);
+    ASSERT_NE(model, nullptr);
+    for (const QList<ImportRow>& rows : model->rows()) {
+        for (const ImportRow& row : rows)
+            EXPECT_EQ(row.status, ImportStatus::duplicate()) << row.source.fitID.toStdString();
+    }
+    EXPECT_EQ(model->selectedCount(), 0);
+    store->setBankImport(nullptr);
+
+    // Undo asks first, names the newest batch, and a refusal changes nothing.
+    const std::optional<LastBankImport> last = lastBankImport(*store);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->count, 1);
+    undoLastBankImport(*store);
+    ASSERT_EQ(prompts.askedAlerts.size(), 1);
+    EXPECT_EQ(prompts.askedAlerts[0].message, "Undo the import of “two.ofx”?");
+    EXPECT_EQ(prompts.askedAlerts[0].informativeText,
+        "This removes the 1 transaction it brought into “Savings”. Entries you had typed in yourself stay, "
+        "and any "
+        "changes you made to the imported ones are lost with them.");
+    EXPECT_EQ(prompts.askedAlerts[0].buttons, (QStringList {"Undo Import", "Cancel"}));
+    EXPECT_EQ(books(), afterFirst);
+
+    prompts.answerAlert(0);
+    prompts.answerAlert(0);
+    undoLastBankImport(*store);
+    EXPECT_EQ(store->statusMessage(), "Import of two.ofx undone.");
+    undoLastBankImport(*store);
+    EXPECT_EQ(
+        prompts.askedAlerts[2].informativeText.left(45), "This removes the 2 transactions it brought in");
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT bank_id = '' AND import_batch = 0 FROM transactions WHERE id = %1")
+                   .arg(typed)),
+        1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_links"), 2) << "the remembered accounts stay";
+
+    undoLastBankImport(*store);
+    EXPECT_EQ(error(), "There is no bank import to undo.");
+}
+
+TEST_F(BankImport, UndoTakesTheOtherHalfOfTransfersMadeSinceAndNamesDeletedAccounts)
+{
+    open("one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "-100.00", "B1", "TO SAVINGS"}})), checking);
+    commit();
+    // The user turns the imported line into a transfer: the editor writes the other half.
+    sql(QStringLiteral("UPDATE transactions SET transfer_account = 'Savings' WHERE bank_id = 'B1';"
+                       "INSERT INTO transactions(account_id, date, amount_cents, payee, transfer_account) "
+                       "VALUES (%1, '2024-03-02', 10000, 'To savings', 'Checking 6789')")
+            .arg(savings));
+    prompts.answerAlert(0);
+    undoLastBankImport(*store);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 0);
+
+    const qint64 closing = makeAccount("Closing");
+    open("one.qfx", ofxFile(ofxStatement("9", "2", {{"20240302", "-1", "C1", "X"}})), closing);
+    commit();
+    sql(QStringLiteral("DELETE FROM accounts WHERE id = %1").arg(closing));
+    store->reload();
+    prompts.answerAlert(0);
+    undoLastBankImport(*store);
+    EXPECT_TRUE(prompts.askedAlerts.last().informativeText.contains("into “a deleted account”"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 0);
+}
+
+TEST_F(BankImport, StartingChoosesTheReaderByNameAndContent)
+{
+    const QByteArray ofx = ofxFile(ofxStatement("9", "1", {{"20240302", "1", "B1", "X"}}));
+    const QByteArray csv = "Date,Amount\n03/02/2024,1\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* error; // "" when it opens
+        bool csv = false;
+    } cases[] = {
+        {"x.QFX", ofx, ""},
+        {"x.txt", "\n\n" + ofx.toLower(), ""},
+        {"x.csv", ofx, ""},
+        {"x.csv", csv, "", true},
+        {"x.txt", csv, "", true},
+        {"late.txt", "a,b\n" + QByteArray(4000, 'x') + "<OFX>\n", "", true},
+        {"x.dat", csv,
+            "“x.dat” isn't a QFX, OFX or CSV file. For a QMTF or QIF file use Import QMTF or QIF File."},
+        {"x.ofx", "Date,Amount\n", "Could not read “x.ofx”. That file doesn't contain any OFX or QFX data."},
+        {"x.csv", "Date,Amount\n", "That file has no transactions in it."},
+        {"x.ofx", ofxFile(ofxStatement("9", "1", {})), "That file has no transactions in it."},
+        {"x.ofx", ofxFile(ofxStatement("9", "1", {{"20241340", "1", "B1", "X"}})),
+            "None of the transactions in that file could be read: their dates or amounts are not valid."},
+    };
+    for (const auto& c : cases) {
+        store->setBankImport(nullptr);
+        store->setErrorMessage(std::nullopt);
+        BankImportModel* model = open(c.name, c.bytes);
+        EXPECT_EQ(error().toStdString(), c.error) << c.name;
+        if (std::string(c.error).empty()) {
+            ASSERT_NE(model, nullptr) << c.name;
+            EXPECT_EQ(model->isCSV(), c.csv) << c.name;
+            EXPECT_EQ(model->fileName(), c.name);
+        } else {
+            EXPECT_EQ(model, nullptr) << c.name;
+        }
+    }
+
+    // Three statements, one empty: two are reviewed.
+    BankImportModel* model = open("three.ofx",
+        ofxFile(ofxStatement("1", "1", {{"20240302", "1", "a", "X"}}) + ofxStatement("1", "2", {})
+            + ofxStatement("1", "3", {{"20240302", "1", "b", "X"}})));
+    EXPECT_EQ(model->statements().size(), 2);
+
+    store->setErrorMessage(std::nullopt);
+    openBankFile(*store, path("missing.ofx"), {});
+    EXPECT_EQ(error(), "Could not read “missing.ofx”. No such file or directory");
+}
+
+TEST_F(BankImport, StartingAsksForAFileOnlyWhenItCan)
+{
+    beginBankImport(*store, checking);
+    ASSERT_EQ(prompts.askedPanels.size(), 1);
+    EXPECT_EQ(prompts.askedPanels[0].title, "Import Bank File");
+    EXPECT_EQ(prompts.askedPanels[0].message,
+        "Choose a QFX, OFX or CSV file downloaded from your bank or card issuer.");
+    EXPECT_EQ(store->bankImport(), nullptr) << "cancelled";
+
+    test::writeFile(path("a.qfx"), ofxFile(ofxStatement("9", "1", {{"20240302", "1", "B1", "X"}})));
+    prompts.answerOpen(path("a.qfx"));
+    beginBankImport(*store, checking);
+    ASSERT_NE(store->bankImport(), nullptr);
+    EXPECT_EQ(store->bankImport()->destinations(), (QList<std::optional<qint64>> {checking}));
+
+    store->setIsImporting(true);
+    beginBankImport(*store, checking);
+    EXPECT_EQ(prompts.askedPanels.size(), 2) << "not while a QIF import runs";
+    store->setIsImporting(false);
+}

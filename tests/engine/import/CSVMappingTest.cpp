@@ -1,0 +1,297 @@
+#include "import/CSVMapping.h"
+#include "import/DatePattern.h"
+
+#include "prefs/AppSettings.h"
+#include "support/ScratchSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+CsvRows rows(const QByteArray& text)
+{
+    return CSVParser::parse(text);
+}
+
+struct Read {
+    std::string date;
+    qint64 cents;
+    std::string payee;
+    std::string memo;
+    std::string checkNo;
+    bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& read, std::ostream* out)
+{
+    *out << "{" << read.date << ", " << read.cents << ", " << read.payee << ", " << read.memo << ", "
+         << read.checkNo << "}";
+}
+
+std::vector<Read> reads(const CSVMapping::Reading& reading)
+{
+    std::vector<Read> result;
+    for (const ImportedTxn& txn : reading.txns)
+        result.push_back({txn.date.toStdString(), txn.cents, txn.payee.toStdString(), txn.memo.toStdString(),
+            txn.checkNo.toStdString()});
+    return result;
+}
+
+// The mapping with a date in column 0 and a signed amount in column 1.
+CSVMapping dateAndAmount(const QString& format = QStringLiteral("MM/dd/yyyy"))
+{
+    CSVMapping mapping;
+    mapping.hasHeader = false;
+    mapping.dateCol = 0;
+    mapping.amountCol = 1;
+    mapping.dateFormat = format;
+    return mapping;
+}
+
+} // namespace
+
+TEST(DatePatternTest, ReadsTheNinePatternsStrictly)
+{
+    const struct {
+        const char* pattern;
+        const char* text;
+        const char* day; // "" when it does not read
+    } cases[] = {
+        {"MM/dd/yyyy", "01/15/2024", "2024-01-15"},
+        {"MM/dd/yyyy", "1/5/2024", "2024-01-05"},
+        {"MM/dd/yyyy", "01/15/24", ""},
+        {"MM/dd/yyyy", "13/01/2024", ""},
+        {"MM/dd/yyyy", "02/30/2024", ""},
+        {"MM/dd/yyyy", "01/40/2024", ""},
+        {"MM/dd/yyyy", "01/15/2024 10:00", ""},
+        {"MM/dd/yyyy", "01-15-2024", ""},
+        {"M/d/yy", "2/8/15", "2015-02-08"},
+        {"M/d/yy", "2/8/70", "1970-02-08"},
+        {"MM/dd/yy", "12/31/44", "2044-12-31"},
+        {"MM/dd/yy", "12/31/45", "1945-12-31"},
+        {"MM/dd/yy", "12/31/2024", ""},
+        {"yyyy-MM-dd", "2024-02-29", "2024-02-29"},
+        {"yyyy-MM-dd", "2023-02-29", ""},
+        {"yyyy-MM-dd", "0000-01-01", ""},
+        {"dd/MM/yyyy", "24/03/2022", "2022-03-24"},
+        {"d/M/yyyy", "24/3/2022", "2022-03-24"},
+        {"MM-dd-yyyy", "03-24-2022", "2022-03-24"},
+        {"yyyy/MM/dd", "2022/03/24", "2022-03-24"},
+        {"dd.MM.yyyy", "10.10.2017", "2017-10-10"},
+        {"dd MMM yyyy", "10 Oct 2017", ""}, // month names are not offered
+        {"MM/dd", "01/15", ""},
+        {"yyyy-MM-dd", "２０２４-01-15", ""},
+        {"yyyy-MM-dd", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDate> read = DatePattern(c.pattern, 2025).read(QString::fromUtf8(c.text));
+        const std::string day = read ? read->toString("yyyy-MM-dd").toStdString() : std::string();
+        EXPECT_EQ(day, c.day) << c.pattern << " " << c.text;
+    }
+}
+
+TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        CSVMapping expected;
+    } cases[] = {
+        {"date, description, amount", "Date,Description,Amount\n01/15/2024,Shop,-5\n",
+            {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"posted outranks date wherever it stands", "Date,Amount,Posted Date\n",
+            {true, 2, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"transaction date outranks both", "Posted Date,Transaction Date,Date\n",
+            {true, 1, -1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a reference number is memo and check", "Date,Description,Reference Number,Amount\n",
+            {true, 0, 1, 2, 3, -1, -1, 2, "MM/dd/yyyy", false}},
+        {"amount and debit are both set", "Date,Amount,Debit,Credit\n",
+            {true, 0, -1, -1, 1, 2, 3, -1, "MM/dd/yyyy", false}},
+        {"withdrawal and deposit", "Date,Payee,Withdrawal,Deposit,Memo\n",
+            {true, 0, 1, 4, -1, 2, 3, -1, "MM/dd/yyyy", false}},
+        {"plain data is no header", "01/15/2024,Shop,-5\n",
+            {false, -1, -1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a header word in data makes it a header", "01/15/2024,Check 1043,-5\n",
+            {true, -1, -1, -1, -1, -1, -1, 1, "MM/dd/yyyy", false}},
+        {"no rows", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::guess(rows(c.text)), c.expected) << c.what;
+}
+
+TEST(CSVMappingTest, DetectsTheDatePatternOfTheDateColumn)
+{
+    const struct {
+        QStringList texts;
+        std::optional<QString> format;
+    } cases[] = {
+        {{"2024-01-15", " 2024-02-01 ", ""}, "yyyy-MM-dd"},
+        {{"01/15/2024", "1/5/2024"}, "MM/dd/yyyy"},
+        {{"24/03/2022", "08/04/2022"}, "dd/MM/yyyy"},
+        {{"2/8/15", "12/30/15"}, "MM/dd/yy"},
+        {{"03-24-2022"}, "MM-dd-yyyy"},
+        {{"10.10.2017"}, std::nullopt},
+        {{"", "  "}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::detectDateFormat(c.texts), c.format) << c.texts.join('|').toStdString();
+
+    QStringList late(60, QStringLiteral("01/15/2024"));
+    late.append(QStringLiteral("31/01/2024"));
+    EXPECT_EQ(CSVMapping::detectDateFormat(late), QString("MM/dd/yyyy")) << "only 60 samples are looked at";
+    const CsvRows file = rows("Date,Amount\n" + QByteArray("01/15/2024,1\n").repeated(60) + "31/01/2024,2\n");
+    const CSVMapping guessed = CSVMapping::guess(file);
+    EXPECT_EQ(guessed.dateFormat, "MM/dd/yyyy");
+    EXPECT_EQ(guessed.transactions(file).skipped, 1) << "the late row is skipped instead";
+}
+
+TEST(CSVMappingTest, ReadsAmounts)
+{
+    test::ScratchSettings settings;
+    const struct {
+        const char* cell;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {"-12.50", -1250},
+        {"$1,234.56", 123456},
+        {"(5.00)", -500},
+        {"€ 7", 700},
+        {"=12*3", 3600},
+        {"12*3", 3600},
+        {"-63,89", -6389},
+        {"100,00", 10000},
+        {"1.234,56", 123456},
+        {"(1.234,5)", -123450},
+        {"1,234", 123400},
+        {"", std::nullopt},
+        {"$", std::nullopt},
+        {"abc", std::nullopt},
+        {"11'373.94", std::nullopt},
+        {"=9e13", std::nullopt},
+        {"=1/0", std::nullopt},
+        {"90000000000000", std::nullopt},
+        {"89999999999999.99", 8999999999999999},
+    };
+    for (const auto& c : cases) {
+        const CSVMapping::Reading reading
+            = dateAndAmount().transactions(CsvRows::of({{"01/15/2024", QString::fromUtf8(c.cell)}}));
+        if (c.cents) {
+            ASSERT_EQ(reading.txns.size(), 1) << c.cell;
+            EXPECT_EQ(reading.txns[0].cents, *c.cents) << c.cell;
+        } else {
+            EXPECT_TRUE(reading.txns.isEmpty()) << c.cell;
+            EXPECT_EQ(reading.skipped, 1) << c.cell;
+        }
+    }
+}
+
+TEST(CSVMappingTest, MoneyOutAndMoneyInIgnoreTheirSigns)
+{
+    CSVMapping mapping;
+    mapping.hasHeader = false;
+    mapping.dateCol = 0;
+    mapping.debitCol = 1;
+    mapping.creditCol = 2;
+    const CSVMapping::Reading reading = mapping.transactions(CsvRows::of({
+        {"01/15/2024", "12.50", ""},
+        {"01/15/2024", "-12.50", ""},
+        {"01/15/2024", "2", "5"},
+        {"01/15/2024", "", "-3"},
+        {"01/15/2024", "", ""},
+        {"01/15/2024", "x", "y"},
+    }));
+    std::vector<qint64> cents;
+    for (const ImportedTxn& txn : reading.txns)
+        cents.push_back(txn.cents);
+    EXPECT_EQ(cents, (std::vector<qint64> {-1250, -1250, 300, 300}));
+    EXPECT_EQ(reading.skipped, 2);
+
+    mapping.amountCol = 1;
+    mapping.flipSign = true;
+    const CSVMapping::Reading flipped = mapping.transactions(CsvRows::of({{"01/15/2024", "-4", "9"}}));
+    ASSERT_EQ(flipped.txns.size(), 1);
+    EXPECT_EQ(flipped.txns[0].cents, 400) << "the amount column wins, and the sign is reversed";
+}
+
+TEST(CSVMappingTest, ReadsRowsIntoTransactions)
+{
+    CSVMapping mapping;
+    mapping.dateCol = 0;
+    mapping.payeeCol = 1;
+    mapping.memoCol = 2;
+    mapping.amountCol = 3;
+    mapping.checkCol = 4;
+    const CsvRows file = rows("Date,Payee,Memo,Amount,Check\n"
+                              "01/15/2024, Corner Shop ,card,-5,\n"
+                              "13/15/2024,Bad date,,-5,\n"
+                              "01/16/2024,,only memo,7,1043\n"
+                              "01/16/2024\n");
+    const CSVMapping::Reading reading = mapping.transactions(file);
+    EXPECT_EQ(reads(reading),
+        (std::vector<Read> {
+            {"2024-01-15", -500, "Corner Shop", "card", ""},
+            {"2024-01-16", 700, "only memo", "", "1043"},
+        }));
+    EXPECT_EQ(reading.skipped, 2);
+
+    mapping.hasHeader = false;
+    EXPECT_EQ(mapping.transactions(file).skipped, 3) << "the header row is read as data";
+    mapping.hasHeader = true;
+    EXPECT_TRUE(mapping.transactions(rows("Date,Amount\n")).txns.isEmpty());
+    EXPECT_EQ(mapping.transactions(rows("Date,Amount\n")).skipped, 0);
+    EXPECT_EQ(CSVMapping().transactions(file).skipped, 4) << "with no columns chosen every row is skipped";
+}
+
+TEST(CSVMappingTest, IdentifiersAreStableAndCountIdenticalRows)
+{
+    CSVMapping mapping = dateAndAmount();
+    mapping.payeeCol = 2;
+    mapping.memoCol = 3;
+    const auto ids = [&](const QList<QStringList>& data) {
+        std::vector<std::string> result;
+        for (const ImportedTxn& txn : mapping.transactions(CsvRows::of(data)).txns)
+            result.push_back(txn.fitID.toStdString());
+        return result;
+    };
+    const QStringList row {"01/15/2024", "-5", "Shop", "card"};
+    const std::vector<std::string> twice = ids({row, row});
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_NE(twice[0], twice[1]);
+    EXPECT_EQ(ids({row}), std::vector<std::string> {twice[0]}) << "the first of identical rows, in any file";
+    EXPECT_EQ(ids({row, row}), twice) << "reading again gives the same identifiers";
+
+    // FNV-1a of "2024-01-15|-500|Shop|card|1" and "…|2", written in lower-case hexadecimal.
+    EXPECT_EQ(twice[0], "csv-c865ec3923200b5b");
+    EXPECT_EQ(twice[1], "csv-c865ed3923200d0e");
+
+    // The memo moves to an empty payee after the identifier is made.
+    const std::vector<std::string> moved = ids({{"01/15/2024", "-5", "", "card"}});
+    EXPECT_NE(moved, ids({{"01/15/2024", "-5", "card", ""}}));
+}
+
+TEST(CSVMappingTest, JsonFormNeedsEveryField)
+{
+    CSVMapping mapping = dateAndAmount(QStringLiteral("dd/MM/yyyy"));
+    mapping.flipSign = true;
+    mapping.checkCol = 7;
+    EXPECT_EQ(CSVMapping::fromJson(mapping.toJson()), mapping);
+    EXPECT_EQ(CSVMapping::fromJson(R"({"hasHeader":true,"dateCol":0,"payeeCol":1,"memoCol":-1,"amountCol":2,
+        "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false,"extra":1})"),
+        (CSVMapping {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}));
+    for (const QByteArray& broken : {
+             QByteArray(R"({"hasHeader":true,"dateCol":0,"payeeCol":1,"memoCol":-1,"amountCol":2,
+                 "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy"})"),
+             QByteArray(R"({"hasHeader":1,"dateCol":0,"payeeCol":1,"memoCol":-1,"amountCol":2,
+                 "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false})"),
+             QByteArray(R"({"hasHeader":true,"dateCol":0.5,"payeeCol":1,"memoCol":-1,"amountCol":2,
+                 "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false})"),
+             QByteArray("[]"),
+             QByteArray("not json"),
+         })
+        EXPECT_EQ(CSVMapping::fromJson(broken), std::nullopt) << broken.toStdString();
+}

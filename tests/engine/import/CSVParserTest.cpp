@@ -1,0 +1,133 @@
+#include "import/CSVParser.h"
+#include "import/BankFileText.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows rowsOf(const CsvRows& rows)
+{
+    Rows result;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        std::vector<std::string> fields;
+        for (const QString& field : rows.row(row))
+            fields.push_back(field.toStdString());
+        result.push_back(fields);
+    }
+    return result;
+}
+
+Rows parse(const QByteArray& text)
+{
+    return rowsOf(CSVParser::parse(text));
+}
+
+} // namespace
+
+TEST(CSVParser, SplitsRowsAndFields)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        Rows rows;
+    } cases[] = {
+        {"empty", "", {}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}},
+        {"a byte-order mark is dropped",
+            "\xEF\xBB\xBF"
+            "a,b\n",
+            {{"a", "b"}}},
+        {"no final line end", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"a final line end adds no row", "a\n", {{"a"}}},
+        {"CR LF ends one row", "a\r\nb\r\n", {{"a"}, {"b"}}},
+        {"CR alone ends a row", "a\rb\r", {{"a"}, {"b"}}},
+        {"empty and blank lines give no row", "a\n\n  \t\n\xC2\xA0\nb", {{"a"}, {"b"}}},
+        {"separators alone give empty fields", ",,,\n", {{"", "", "", ""}}},
+        {"a trailing separator", "a,b,\n", {{"a", "b", ""}}},
+        {"blanks around fields stay", " a , b \n", {{" a ", " b "}}},
+        {"quotes keep separators and line ends", "\"a,b\",\"c\nd\"\n", {{"a,b", "c\nd"}}},
+        {"a doubled quote is one quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}},
+        {"text after the closing quote continues the field", "\"ab\"cd,e\n", {{"abcd", "e"}}},
+        {"a quote inside a field starts a quoted part", "ab\"c,d\"e,f\n", {{"abc,de", "f"}}},
+        {"an empty quoted field", "\"\",x\n", {{"", "x"}}},
+        {"an unclosed quote takes the rest", "a,\"b\nc,d\n", {{"a", "b\nc,d\n"}}},
+        {"rows differ in length", "a,b,c\nd\n", {{"a", "b", "c"}, {"d"}}},
+        {"a quoted blank line is no row either", "\"  \"\n", {}},
+        {"a quoted line end is a field", "\"\n\"\n", {{"\n"}}},
+        {"a lone empty quoted field at the end is nothing", "a\n\"\"", {{"a"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(c.text), c.rows) << c.what;
+}
+
+TEST(CSVParser, TheFirstLineChoosesTheSeparator)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        Rows rows;
+    } cases[] = {
+        {"more semicolons than commas", "a;b;c,d\ne,f;g\n", {{"a", "b", "c,d"}, {"e,f", "g"}}},
+        {"tabs", "a\tb\tc\nd,e\tf\n", {{"a", "b", "c"}, {"d,e", "f"}}},
+        {"as many tabs as commas keeps the comma", "a\tb,c\n", {{"a\tb", "c"}}},
+        {"as many semicolons as commas keeps the comma", "a;b,c\n", {{"a;b", "c"}}},
+        {"a single column", "amount\n1;2\n", {{"amount"}, {"1;2"}}},
+        {"quotes are not looked at while counting", "\"a,b,c,d\";e;f\n", {{"a,b,c,d;e;f"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(c.text), c.rows) << c.what;
+}
+
+TEST(CSVParser, WorksOnCharactersAsTheUserSeesThem)
+{
+    // A comma or quote carrying a combining accent is text, not a mark of the format; a tab
+    // stays a separator, since nothing joins a control character.
+    EXPECT_EQ(parse("a,\xCC\x81"
+                    "b,c\n"),
+        (Rows {{"a,\xCC\x81"
+                "b",
+            "c"}}));
+    EXPECT_EQ(parse("\"\xCC\x81x,y\n"), (Rows {{"\"\xCC\x81x", "y"}}));
+    EXPECT_EQ(parse("a\t\xCC\x81\tb\n"), (Rows {{"a", "\xCC\x81", "b"}}));
+    EXPECT_EQ(parse("caf\xC3\xA9,\xE2\x82\xAC"
+                    "5\n"),
+        (Rows {{"café", "€5"}}));
+}
+
+TEST(CSVParser, FieldsOfARowAndBeyondIt)
+{
+    const CsvRows rows = CSVParser::parse("a,b\nc\n");
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.fieldCount(0), 2);
+    EXPECT_EQ(rows.field(1, 0), "c");
+    EXPECT_EQ(rows.field(1, 1), "") << "a column the row does not have";
+    EXPECT_EQ(rows.field(1, -1), "");
+    EXPECT_EQ(rows.field(2, 0), "") << "a row the file does not have";
+    EXPECT_EQ(rows.fieldCount(-1), 0);
+    EXPECT_EQ(rowsOf(CsvRows::of({{"x", "y"}, {"z"}})), (Rows {{"x", "y"}, {"z"}}));
+}
+
+TEST(CSVParser, JunkNeverCrashesOrHangs)
+{
+    QRandomGenerator random(7);
+    const char alphabet[]
+        = {',', ';', '\t', '"', '\n', '\r', ' ', 'a', '\xCC', '\x81', '\xC3', '\xA9', '\xFF'};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray junk(random.bounded(0, 300), Qt::Uninitialized);
+        for (char& byte : junk)
+            byte
+                = round % 3 == 0 ? char(random.bounded(256)) : alphabet[random.bounded(int(sizeof alphabet))];
+        const CsvRows rows = CSVParser::parse(BankFileText::decode(junk));
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            EXPECT_GE(rows.fieldCount(row), 1);
+    }
+}

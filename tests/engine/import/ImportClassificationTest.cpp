@@ -1,0 +1,194 @@
+#include "import/ImportClassification.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/StoreFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+class Classification : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        account = makeAccount("Checking");
+        other = makeAccount("Savings");
+    }
+
+    struct Recorded {
+        QString date;
+        qint64 cents;
+        QString payee = QStringLiteral("Shop");
+        QString check = {};
+        QString cleared = {};
+        QString bankID = {};
+    };
+    qint64 record(const Recorded& r, qint64 in = 0)
+    {
+        return store->db()->run("INSERT INTO transactions(account_id, date, amount_cents, payee, check_no, "
+                                "cleared, bank_id) VALUES (?,?,?,?,?,?,?)",
+            {in ? in : account, r.date, r.cents, r.payee, r.check, r.cleared, r.bankID});
+    }
+
+    static ImportedTxn line(
+        const QString& date, qint64 cents, const QString& fitID = {}, const QString& check = {})
+    {
+        ImportedTxn txn;
+        txn.id = QUuid::createUuid();
+        txn.date = date;
+        txn.cents = cents;
+        txn.fitID = fitID;
+        txn.payee = QStringLiteral("SHOP 12");
+        txn.checkNo = check;
+        return txn;
+    }
+
+    QList<ImportRow> classify(const QList<ImportedTxn>& lines, std::optional<qint64> destination)
+    {
+        ImportedStatement statement;
+        statement.txns = lines;
+        return classifyImport(*store, statement, destination, {}, {});
+    }
+
+    // "new", "duplicate", "match <id>" or "possible <description>", and whether selected.
+    static std::vector<std::string> outcomes(const QList<ImportRow>& rows)
+    {
+        std::vector<std::string> result;
+        for (const ImportRow& row : rows) {
+            std::string text;
+            switch (row.status.kind()) {
+            case ImportStatus::Kind::match:
+                text = "match " + std::to_string(row.status.recordedID());
+                break;
+            case ImportStatus::Kind::possible:
+                text = "possible " + row.status.description().toStdString();
+                break;
+            case ImportStatus::Kind::newEntry:
+                text = "new";
+                break;
+            case ImportStatus::Kind::duplicate:
+                text = "duplicate";
+                break;
+            }
+            result.push_back(text + (row.include ? " +" : " -"));
+        }
+        return result;
+    }
+
+    qint64 account = 0;
+    qint64 other = 0;
+};
+
+std::string match(qint64 id)
+{
+    return "match " + std::to_string(id) + " +";
+}
+
+} // namespace
+
+TEST_F(Classification, LinesAreOrderedByDayThenBankIDAndProposedPayees)
+{
+    const QList<ImportRow> rows = classify(
+        {line("2024-01-09", -1, "b"), line("2024-01-02", -2, "z"), line("2024-01-09", -3, "a")}, {});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].source.cents, -2);
+    EXPECT_EQ(rows[1].source.cents, -3);
+    EXPECT_EQ(rows[2].source.cents, -1);
+    EXPECT_EQ(rows[0].payee, "Shop 12") << "capitals tidied";
+    EXPECT_EQ(rows[0].hint, SuggestionHint::tidied());
+    EXPECT_EQ(outcomes(rows), (std::vector<std::string> {"new +", "new +", "new +"})) << "no destination";
+}
+
+TEST_F(Classification, MatchesWithinSevenDaysPreferringCheckNumbersThenNearness)
+{
+    const qint64 sevenAway = record({"2024-03-08", -500});
+    record({"2024-03-09", -700}); // 8 days away from its line
+    const qint64 nearNoCheck = record({"2024-03-02", -900, "Near", "100"});
+    const qint64 farWithCheck = record({"2024-03-07", -900, "Far", "1043"});
+    const qint64 firstOfTie = record({"2024-03-03", -1100});
+    record({"2024-03-03", -1100, "Second"});
+    const QList<ImportRow> rows = classify(
+        {line("2024-03-01", -500, "1"), line("2024-03-01", -700, "2"), line("2024-03-01", -900, "3", "1043"),
+            line("2024-03-01", -1100, "4"), line("2024-03-01", 500, "5")},
+        account);
+    EXPECT_EQ(outcomes(rows),
+        (std::vector<std::string> {
+            match(sevenAway), "new +", match(farWithCheck), match(firstOfTie), "new +"}));
+    EXPECT_NE(nearNoCheck, farWithCheck);
+    EXPECT_EQ(rows[0].statusText(), "Matches “Shop” on 2024-03-08");
+}
+
+TEST_F(Classification, ARecordedTransactionIsClaimedOnce)
+{
+    const qint64 recorded = record({"2024-03-01", -500, ""});
+    record({"2024-03-02", -500, "Paid", {}, "*"});
+    const QList<ImportRow> rows = classify(
+        {line("2024-03-02", -500, "b"), line("2024-03-02", -500, "a"), line("2024-03-05", -500, "c")},
+        account);
+    EXPECT_EQ(outcomes(rows),
+        (std::vector<std::string> {match(recorded), "possible “Paid” on 2024-03-02 -", "new +"}));
+    EXPECT_EQ(rows[0].source.fitID, "a") << "the line that sorts first takes it";
+    EXPECT_EQ(rows[0].status.description(), "“(no payee)” on 2024-03-01");
+    EXPECT_EQ(rows[1].statusText(), "May already be entered: “Paid” on 2024-03-02");
+}
+
+TEST_F(Classification, ClearedLinkedAndOtherAccountsNeverMatch)
+{
+    record({"2024-03-01", -500, "Cleared", {}, "*"});
+    record({"2024-03-01", -600, "Reconciled", {}, "X"});
+    record({"2024-03-01", -700, "Linked", {}, {}, "FIT9"});
+    record({"2024-03-01", -800, "Elsewhere"}, other);
+    record({"2024-03-01", -900, "Linked and cleared", {}, "*", "FIT8"});
+    const QList<ImportRow> rows = classify(
+        {line("2024-03-01", -500, "1"), line("2024-03-01", -600, "2"), line("2024-03-01", -700, "3"),
+            line("2024-03-01", -800, "4"), line("2024-03-01", -900, "5"), line("2024-03-02", -500, "6")},
+        account);
+    EXPECT_EQ(outcomes(rows),
+        (std::vector<std::string> {"possible “Cleared” on 2024-03-01 -",
+            "possible “Reconciled” on 2024-03-01 -", "new +", "new +",
+            "possible “Linked and cleared” on 2024-03-01 -", "new +"}));
+}
+
+TEST_F(Classification, KnownBankIDsAreDuplicatesEvenWhenAMatchWaits)
+{
+    record({"2024-03-01", -500, "Imported before", {}, {}, "FIT1"});
+    record({"2024-03-01", -600});
+    record({"2024-03-01", -700, "Other account", {}, {}, "FIT3"}, other);
+    const QList<ImportRow> rows = classify(
+        {line("2024-03-01", -600, "FIT1"), line("2024-03-01", -600, ""), line("2024-03-01", -700, "FIT3")},
+        account);
+    EXPECT_EQ(outcomes(rows)[1], "duplicate -");
+    EXPECT_EQ(rows[1].statusText(), "Already imported");
+    EXPECT_EQ(rows[0].status.kind(), ImportStatus::Kind::match) << "an empty bank id is never a duplicate";
+    EXPECT_EQ(rows[2].status.kind(), ImportStatus::Kind::newEntry)
+        << "bank ids of other accounts do not count";
+}
+
+TEST_F(Classification, RecordedTransactionsWithoutARealDayTakePartInNothing)
+{
+    // Taken for today, such a transaction would match a line of today.
+    DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
+    record({"2024-03-xx", -500});
+    record({"", -500});
+    record({"2024-03-01 ", -600, "Odd", {}, "*"});
+    const QList<ImportRow> rows
+        = classify({line("2024-03-01", -500, "1"), line("2024-03-01", -600, "2")}, account);
+    EXPECT_EQ(outcomes(rows), (std::vector<std::string> {"new +", "new +"}));
+    DateUtil::setClockForTesting({});
+}
+
+TEST_F(Classification, WithoutAFileEveryLineIsNew)
+{
+    record({"2024-03-01", -500});
+    store->setDatabase(nullptr);
+    EXPECT_EQ(
+        outcomes(classify({line("2024-03-01", -500, "1")}, account)), (std::vector<std::string> {"new +"}));
+}

@@ -1,0 +1,328 @@
+#include "import/OFXParser.h"
+#include "import/BankFileText.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vesmor;
+
+namespace {
+
+// What a test compares of a transaction: everything but the id, which is new on every read.
+struct Line {
+    std::string fitID;
+    std::string date;
+    qint64 cents;
+    std::string payee;
+    std::string memo;
+    std::string checkNo;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& line, std::ostream* out)
+{
+    *out << "{" << line.fitID << ", " << line.date << ", " << line.cents << ", " << line.payee << ", "
+         << line.memo << ", " << line.checkNo << "}";
+}
+
+std::vector<Line> lines(const ImportedStatement& statement)
+{
+    std::vector<Line> result;
+    for (const ImportedTxn& txn : statement.txns)
+        result.push_back({txn.fitID.toStdString(), txn.date.toStdString(), txn.cents, txn.payee.toStdString(),
+            txn.memo.toStdString(), txn.checkNo.toStdString()});
+    return result;
+}
+
+QList<ImportedStatement> parse(const QByteArray& text)
+{
+    return OFXParser::parse(BankFileText::decode(text));
+}
+
+// One statement with the given transaction elements.
+QByteArray statement(const QByteArray& transactions)
+{
+    return "<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>121000248<ACCTID>99886789"
+           "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>"
+        + transactions + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+}
+
+// A realistic download in both forms of the format: the SGML of OFX 1 and QFX, with a Windows
+// header, unclosed value elements and Windows-1252 text, and the XML of OFX 2.
+const char sgmlQfx[]
+    = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\n"
+      "ENCODING:USASCII\r\nCHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\n"
+      "NEWFILEUID:NONE\r\n\r\n"
+      "<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n"
+      "</STATUS>\r\n<DTSERVER>20240302120000[-5:EST]\r\n<LANGUAGE>ENG\r\n<INTU.BID>3000\r\n"
+      "</SONRS>\r\n</SIGNONMSGSRSV1>\r\n<CREDITCARDMSGSRSV1>\r\n<CCSTMTTRNRS>\r\n<TRNUID>1\r\n"
+      "<CCSTMTRS>\r\n<CURDEF>USD\r\n<CCACCTFROM>\r\n<ACCTID>4111222233334444\r\n</CCACCTFROM>\r\n"
+      "<BANKTRANLIST>\r\n<DTSTART>20240201\r\n<DTEND>20240301\r\n"
+      "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240205120000.000[-5:EST]\r\n"
+      "<TRNAMT>-42.17\r\n<FITID>2024020524692164\r\n<NAME>CAF\xc9 M\xdcLLER & S\xd6HNE\r\n"
+      "<MEMO>Kaffee \x80 4,20\r\n</STMTTRN>\r\n"
+      "<STMTTRN>\r\n<TRNTYPE>CREDIT\r\n<DTPOSTED>20240212\r\n<TRNAMT>500.00\r\n"
+      "<FITID>2024021224692199\r\n<NAME>PAYMENT - THANK YOU\r\n</STMTTRN>\r\n"
+      "<STMTTRN>\r\n<TRNTYPE>CHECK\r\n<DTPOSTED>20240229\r\n<TRNAMT>-1250.5\r\n"
+      "<FITID>2024022924692200\r\n<CHECKNUM>1043\r\n<MEMO>Rent &lt;March&gt;\r\n</STMTTRN>\r\n"
+      "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>-792.67\r\n<DTASOF>20240301\r\n</LEDGERBAL>\r\n"
+      "</CCSTMTRS>\r\n</CCSTMTTRNRS>\r\n</CREDITCARDMSGSRSV1>\r\n</OFX>\r\n";
+
+const char xmlOfx2[]
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      "<?OFX OFXHEADER=\"200\" VERSION=\"220\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+      "NEWFILEUID=\"NONE\"?>\n"
+      "<OFX>\n  <SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+      "<DTSERVER>20240302120000</DTSERVER><LANGUAGE>ENG</LANGUAGE></SONRS></SIGNONMSGSRSV1>\n"
+      "  <CREDITCARDMSGSRSV1>\n    <CCSTMTTRNRS>\n      <TRNUID>1</TRNUID>\n"
+      "      <CCSTMTRS>\n        <CURDEF>USD</CURDEF>\n"
+      "        <CCACCTFROM><ACCTID>4111222233334444</ACCTID></CCACCTFROM>\n"
+      "        <BANKTRANLIST>\n          <DTSTART>20240201</DTSTART><DTEND>20240301</DTEND>\n"
+      "          <STMTTRN>\n            <TRNTYPE>DEBIT</TRNTYPE>\n"
+      "            <DTPOSTED>20240205120000.000[-5:EST]</DTPOSTED>\n"
+      "            <TRNAMT>-42.17</TRNAMT>\n            <FITID>2024020524692164</FITID>\n"
+      "            <PAYEE><NAME>CAFÉ MÜLLER &amp; SÖHNE</NAME></PAYEE>\n"
+      "            <MEMO>Kaffee € 4,20</MEMO>\n          </STMTTRN>\n"
+      "          <STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240212</DTPOSTED>"
+      "<TRNAMT>500.00</TRNAMT><FITID>2024021224692199</FITID><NAME>PAYMENT - THANK YOU</NAME>"
+      "</STMTTRN>\n"
+      "          <STMTTRN><TRNTYPE>CHECK</TRNTYPE><DTPOSTED>20240229</DTPOSTED>"
+      "<TRNAMT>-1250.50</TRNAMT><FITID>2024022924692200</FITID><CHECKNUM>1043</CHECKNUM>"
+      "<MEMO>Rent &lt;March&gt;</MEMO></STMTTRN>\n"
+      "        </BANKTRANLIST>\n"
+      "        <LEDGERBAL><BALAMT>-792.67</BALAMT><DTASOF>20240301</DTASOF></LEDGERBAL>\n"
+      "      </CCSTMTRS>\n    </CCSTMTTRNRS>\n  </CREDITCARDMSGSRSV1>\n</OFX>\n";
+
+} // namespace
+
+TEST(OFXParser, TheSgmlAndXmlFormsOfOneDownloadReadAlike)
+{
+    const std::vector<Line> expected {
+        {"2024020524692164", "2024-02-05", -4217, "CAFÉ MÜLLER & SÖHNE", "Kaffee € 4,20", ""},
+        {"2024021224692199", "2024-02-12", 50000, "PAYMENT - THANK YOU", "", ""},
+        {"2024022924692200", "2024-02-29", -125050, "Rent <March>", "Rent <March>", "1043"},
+    };
+    for (const QByteArray& file : {QByteArray(sgmlQfx), QByteArray(xmlOfx2)}) {
+        const QList<ImportedStatement> statements = parse(file);
+        ASSERT_EQ(statements.size(), 1);
+        const ImportedStatement& card = statements.first();
+        EXPECT_TRUE(card.isCreditCard);
+        EXPECT_EQ(card.bankID, "");
+        EXPECT_EQ(card.key(), "|4111222233334444");
+        EXPECT_EQ(card.label(), "Account ending 4444");
+        EXPECT_EQ(card.unreadable, 0);
+        EXPECT_EQ(lines(card), expected);
+    }
+}
+
+TEST(OFXParser, TextWithoutAnOfxBlockIsRefused)
+{
+    for (const QByteArray& text : {QByteArray(), QByteArray("OFXHEADER:100\nDATA:OFXSGML\n"),
+             QByteArray("<OFX attr=\"1\"><STMTRS></STMTRS></OFX attr>"), QByteArray("Date,Payee,Amount\n")}) {
+        try {
+            OFXParser::parse(text);
+            ADD_FAILURE() << text.toStdString();
+        } catch (const OFXParser::ParseError& error) {
+            EXPECT_EQ(error.message(), "That file doesn't contain any OFX or QFX data.");
+        }
+    }
+    EXPECT_TRUE(OFXParser::parse("<ofx>no statements here").isEmpty()) << "the mark in any case";
+}
+
+TEST(OFXParser, TagsMatchInAnyCaseAndValuesLoseTheirLineEnds)
+{
+    const QList<ImportedStatement> statements = parse(statement("<stmttrn><DtPosted>20240105<trnamt>-5\n"
+                                                                "<name>Corner Shop\r\n<MEMO>card 12\r\n"
+                                                                "</stmttrn>"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(
+        lines(statements[0]), (std::vector<Line> {{"", "2024-01-05", -500, "Corner Shop", "card 12", ""}}));
+}
+
+TEST(OFXParser, IncompleteTransactionsAndStatementsAreLeftOut)
+{
+    // Outside any statement, in a statement never closed, in a statement replaced by a second
+    // opening: none of these reaches the result.
+    const QList<ImportedStatement> statements
+        = parse("<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1</STMTTRN>"
+                "<STMTRS><ACCTID>111<STMTTRN><DTPOSTED>20240102<TRNAMT>2</STMTTRN>"
+                "<STMTRS><ACCTID>222<STMTTRN><DTPOSTED>20240103<TRNAMT>3</STMTTRN></STMTRS>"
+                "<CCSTMTRS><ACCTID>333<STMTTRN><DTPOSTED>20240104<TRNAMT>4</STMTTRN>"
+                "<STMTTRN><DTPOSTED>20240105<TRNAMT>5</STMTTRN></OFX>");
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(statements[0].acctID, "222");
+    EXPECT_EQ(statements[0].txns.size(), 1);
+    EXPECT_EQ(statements[0].txns[0].cents, 300);
+    EXPECT_TRUE(parse("<OFX><STMTRS><ACCTID>1</STMTRS><CCSTMTRS></CCSTMTRS>").size() == 2)
+        << "statements without transactions are returned";
+}
+
+TEST(OFXParser, AmountsThatCannotBeReadLeaveTheirLineOut)
+{
+    const struct {
+        const char* amount;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {"100", 10000},
+        {"0.005", 1},
+        {"-0.005", -1},
+        {"-12,50", -1250},
+        {"- 5.00", -500},
+        {"+7.5", 750},
+        {"1E2", 10000},
+        {".25", 25},
+        {"0", 0},
+        {"1,234.56", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"$120", std::nullopt},
+        {"inf", std::nullopt},
+        {"-infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e300", std::nullopt},
+        {"92233720368547758.07", std::nullopt},
+        {"9e13", std::nullopt},
+        {"1e", std::nullopt},
+        {"12.5.3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QList<ImportedStatement> statements = parse(
+            statement(QByteArray("<STMTTRN><DTPOSTED>20240105<TRNAMT>") + c.amount + "<NAME>Shop</STMTTRN>"));
+        ASSERT_EQ(statements.size(), 1);
+        const ImportedStatement& read = statements[0];
+        if (c.cents) {
+            ASSERT_EQ(read.txns.size(), 1) << c.amount;
+            EXPECT_EQ(read.txns[0].cents, *c.cents) << c.amount;
+        } else {
+            EXPECT_TRUE(read.txns.isEmpty()) << c.amount;
+            EXPECT_EQ(read.unreadable, 1) << c.amount;
+        }
+    }
+    const QList<ImportedStatement> noAmount
+        = parse(statement("<STMTTRN><DTPOSTED>20240105<NAME>Shop</STMTTRN>"));
+    EXPECT_TRUE(noAmount[0].txns.isEmpty()) << "a line without an amount is not 0.00";
+    EXPECT_EQ(noAmount[0].unreadable, 1);
+}
+
+TEST(OFXParser, DaysMustBeEightDigitsOfARealDate)
+{
+    const struct {
+        const char* posted;
+        const char* day; // "" when the line is left out
+    } cases[] = {
+        {"20240229", "2024-02-29"}, {"20240105120000.000[-5:EST]", "2024-01-05"}, {"20240105T", "2024-01-05"},
+        {"2024010", ""}, {"", ""}, {"2024-01-05", ""}, {"20241305", ""}, {"20240140", ""}, {"20230229", ""},
+        {"00000101", ""}, {"２０２４０１０５", ""}, // digits of another script
+    };
+    for (const auto& c : cases) {
+        const QList<ImportedStatement> statements
+            = parse(statement(QByteArray("<STMTTRN><DTPOSTED>") + c.posted + "<TRNAMT>1</STMTTRN>"));
+        const std::string day = c.day;
+        if (day.empty()) {
+            EXPECT_TRUE(statements[0].txns.isEmpty()) << c.posted;
+            EXPECT_EQ(statements[0].unreadable, 1) << c.posted;
+        } else {
+            ASSERT_EQ(statements[0].txns.size(), 1) << c.posted;
+            EXPECT_EQ(statements[0].txns[0].date.toStdString(), day) << c.posted;
+        }
+    }
+}
+
+TEST(OFXParser, TheStatementKeepsItsOwnAccountWhenATransactionNamesAnother)
+{
+    const QList<ImportedStatement> statements
+        = parse(statement("<STMTTRN><TRNTYPE>XFER<DTPOSTED>20240105<TRNAMT>-100<NAME>To savings"
+                          "<BANKACCTTO><BANKID>999<ACCTID>55551111<ACCTTYPE>SAVINGS</BANKACCTTO></STMTTRN>"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(statements[0].key(), "121000248|99886789");
+    EXPECT_EQ(statements[0].acctType, "CHECKING");
+    EXPECT_EQ(statements[0].txns.size(), 1);
+}
+
+TEST(OFXParser, PayeesAndEntities)
+{
+    const QList<ImportedStatement> statements
+        = parse(statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>1<MEMO>only a memo</STMTTRN>"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>1<NAME>A &amp;lt; B &quot;C&quot; &apos;D&#39; "
+                          "&copy; &amp; E</STMTTRN>"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>1<NAME></STMTTRN>"));
+    const std::vector<Line> read = lines(statements[0]);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].payee, "only a memo");
+    EXPECT_EQ(read[0].memo, "only a memo");
+    EXPECT_EQ(read[1].payee, "A &lt; B \"C\" 'D' &copy; & E");
+    EXPECT_EQ(read[2].payee, "");
+}
+
+TEST(ImportedStatementTest, KeysAndLabels)
+{
+    const struct {
+        const char* bankID;
+        const char* acctID;
+        const char* key;
+        const char* label;
+    } cases[] = {
+        {"121000248", "99886789", "121000248|99886789", "Account ending 6789"},
+        {"", "4444", "|4444", "Account ending 4444"},
+        {"121000248", "", "", "Account"},
+        {"1", "789", "1|789", "Account ending 789"},
+        {"", "12😀😀", "|12😀😀", "Account ending 12😀😀"},
+    };
+    for (const auto& c : cases) {
+        ImportedStatement statement;
+        statement.bankID = QString::fromUtf8(c.bankID);
+        statement.acctID = QString::fromUtf8(c.acctID);
+        EXPECT_EQ(statement.key(), QString::fromUtf8(c.key));
+        EXPECT_EQ(statement.label(), QString::fromUtf8(c.label));
+    }
+}
+
+TEST(OFXParser, TextInEveryEncodingAndLineEndReadsTheSame)
+{
+    const QByteArray unix = QByteArray(sgmlQfx).replace("\r\n", "\n");
+    const QByteArray utf8 = QString::fromLatin1(sgmlQfx).replace(QChar(0x80), QChar(0x20AC)).toUtf8();
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray utf16le("\xFF\xFE");
+    QByteArray utf16be("\xFE\xFF");
+    for (const QChar c : text) {
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    const std::vector<Line> expected = lines(parse(sgmlQfx).first());
+    for (const QByteArray& file : {unix, QByteArray(sgmlQfx).replace("\r\n", "\r"), utf8,
+             QByteArray("\xEF\xBB\xBF") + utf8, utf16le, utf16be}) {
+        const QList<ImportedStatement> statements = parse(file);
+        ASSERT_EQ(statements.size(), 1);
+        EXPECT_EQ(lines(statements.first()), expected);
+    }
+}
+
+TEST(OFXParser, JunkNeverCrashesOrHangs)
+{
+    QRandomGenerator random(20240105);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray junk(random.bounded(1, 4000), Qt::Uninitialized);
+        for (char& byte : junk)
+            byte = char(random.bounded(256));
+        // Junk with the mark and the tags the reader acts on mixed in reaches every branch.
+        if (round % 2 == 0) {
+            for (const char* tag : {"<OFX>", "<STMTRS>", "<STMTTRN>", "<DTPOSTED>20240101", "<TRNAMT>1",
+                     "</STMTTRN>", "</STMTRS>", "<ACCTID>"})
+                junk.insert(random.bounded(junk.size() + 1), tag);
+            junk.prepend("<OFX>");
+        }
+        try {
+            for (const ImportedStatement& read : parse(junk)) {
+                for (const ImportedTxn& txn : read.txns)
+                    EXPECT_EQ(txn.date.size(), 10);
+            }
+        } catch (const OFXParser::ParseError&) {
+            EXPECT_NE(round % 2, 0);
+        }
+    }
+}

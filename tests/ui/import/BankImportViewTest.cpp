@@ -1,0 +1,251 @@
+#include "import/BankImportView.h"
+#include "import/ImportRowsModel.h"
+
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
+#include "store/AppStore.h"
+#include "widgets/CategoryChooser.h"
+#include "widgets/DialogMove.h"
+#include "window/WindowDialogs.h"
+
+#include "support/TestFiles.h"
+#include "ui/window/MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace vesmor;
+
+namespace {
+
+QByteArray statement(const char* acctID, const QByteArray& lines)
+{
+    return QByteArray("<STMTRS><BANKACCTFROM><BANKID>1<ACCTID>") + acctID + "</BANKACCTFROM><BANKTRANLIST>"
+        + lines + "</BANKTRANLIST></STMTRS>";
+}
+
+QByteArray line(const char* date, const char* amount, const char* fitID, const char* name)
+{
+    return QByteArray("<STMTTRN><DTPOSTED>") + date + "<TRNAMT>" + amount + "<FITID>" + fitID + "<NAME>"
+        + name + "</STMTTRN>";
+}
+
+QByteArray ofx(const QByteArray& statements)
+{
+    return "<OFX>" + statements + "</OFX>";
+}
+
+class BankImportViewTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        checking = makeAccount("Checking 6789");
+        makeAccount("brokerage", "investment");
+        makeAccount("cash box", "cash");
+        makeAccount("Attic", "asset");
+        sql("UPDATE accounts SET hide_lists = 1 WHERE name = 'Attic'");
+        store->reload();
+    }
+
+    std::shared_ptr<BankImportModel> open(
+        const QString& name, const QByteArray& bytes, std::optional<qint64> viewed = {})
+    {
+        test::writeFile(path(name), bytes);
+        openBankFile(*store, path(name), viewed);
+        EXPECT_NE(store->bankImport(), nullptr) << store->errorMessage().value_or(QString()).toStdString();
+        return store->bankImport();
+    }
+
+    static std::vector<std::string> items(const QComboBox* box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return test::texts(texts);
+    }
+
+    static std::string cell(const BankImportView& view, int row, int column)
+    {
+        return view.list()->model()->index(row, column).data().toString().toStdString();
+    }
+
+    static std::string text(const QLabel* label) { return label->text().toStdString(); }
+
+    test::ScratchSettings settings;
+    qint64 checking = 0;
+};
+
+} // namespace
+
+TEST_F(BankImportViewTest, ShowsTheStatementItsAccountAndItsRows)
+{
+    sql(QStringLiteral(
+        "INSERT INTO transactions(account_id, date, amount_cents, payee) VALUES (%1, '2024-03-02', "
+        "-4000, 'Water')")
+            .arg(checking));
+    BankImportView view(*store,
+        open("march.qfx",
+            ofx(statement("000123456789",
+                    line("20240305", "-12.50", "A1", "CORNER BAKERY")
+                        + line("20240301", "-40", "A2", "CITY WATER"))
+                + statement("4444", line("20240302", "250", "B1", "PAYROLL")))));
+    view.show();
+    settle();
+
+    // Every account that is not an investment, hidden ones too, by name in any letter case.
+    EXPECT_EQ(items(view.accountPicker()),
+        (std::vector<std::string> {"Choose an account…", "Attic", "cash box", "Checking 6789"}));
+    EXPECT_EQ(view.accountPicker()->currentText().toStdString(), "Checking 6789");
+    EXPECT_EQ(text(view.note()), "Guessed from the account number in the file. Check that it is right.");
+    EXPECT_EQ(text(view.summary()), "1 new  ·  1 match entries you typed in");
+    EXPECT_EQ(view.importButton()->text().toStdString(), "Import 2 Transactions");
+    EXPECT_EQ(view.csvColumns(), nullptr);
+    ASSERT_EQ(view.list()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::status), "Matches “Water” on 2024-03-02");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::payee), "Corner Bakery");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::amount), "-$12.50");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::category), "(none)");
+
+    // The second statement has no account: the warning, and its rows do not count.
+    QList<QPushButton*> segments;
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+        if (button->isCheckable())
+            segments << button;
+    }
+    ASSERT_EQ(segments.size(), 2);
+    EXPECT_EQ(segments[1]->text().toStdString(), "Account ending 4444");
+    segments[1]->click();
+    settle();
+    EXPECT_EQ(view.accountPicker()->currentText().toStdString(), "Choose an account…");
+    EXPECT_EQ(text(view.note()), "Choose the account these transactions belong to before importing.");
+    EXPECT_EQ(view.list()->model()->rowCount(), 1);
+    EXPECT_EQ(view.importButton()->text().toStdString(), "Import 2 Transactions");
+
+    view.accountPicker()->setFocus();
+    QTest::keyClick(view.accountPicker(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(view.accountPicker()->currentText().toStdString(), "Attic");
+    EXPECT_EQ(view.note()->isVisible(), false) << "a chosen account has no note";
+    EXPECT_EQ(view.importButton()->text().toStdString(), "Import 3 Transactions");
+}
+
+TEST_F(BankImportViewTest, WorksByKeyboard)
+{
+    BankImportView view(*store,
+        open("a.qfx",
+            ofx(statement("1", line("20240301", "-1", "A", "SHOP") + line("20240302", "-2", "B", "MARKET"))),
+            checking));
+    view.show();
+    settle();
+    QTableView* list = view.list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, ImportRowsModel::payee));
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(view.importButton()->text().toStdString(), "Import 1 Transaction");
+    EXPECT_EQ(
+        list->model()->index(0, ImportRowsModel::include).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+        Qt::Unchecked);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(view.importButton()->text().toStdString(), "Import 2 Transactions");
+
+    // Typing on the payee replaces it: the first key opens the editor, which takes the rest.
+    QTest::keyClicks(list, "C");
+    QTest::keyClicks(QApplication::focusWidget(), "orner");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store->bankImport()->rows()[0][0].payee.toStdString(), "Corner");
+
+    // A letter on the category opens the chooser with it; Return takes the new category.
+    list->setCurrentIndex(list->model()->index(0, ImportRowsModel::category));
+    QTest::keyClick(list, Qt::Key_G);
+    settle();
+    auto* chooser = list->findChild<CategoryChooser*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isPanelOpen());
+    QWidget* search = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(search), nullptr);
+    QTest::keyClicks(search, "ifts");
+    QTest::keyClick(search, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store->bankImport()->rows()[0][0].category.toStdString(), "gifts");
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::category), "gifts");
+
+    // Return imports.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store->bankImport(), nullptr);
+    EXPECT_EQ(
+        store->statusMessage().toStdString(), "Imported 2 new transactions. They are marked not cleared.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE payee = 'Corner' AND category = 'gifts'"), 1);
+}
+
+TEST_F(BankImportViewTest, CsvColumnsAreChosenInTheSheet)
+{
+    BankImportView view(*store,
+        open("export.csv", "Day,Text,Debit,Credit\n2024-03-01,Shop,5.00,\n2024-03-02,Refund,,2.50\n",
+            checking));
+    view.show();
+    settle();
+    ASSERT_NE(view.csvColumns(), nullptr);
+    EXPECT_EQ(view.list()->model()->rowCount(), 0);
+    EXPECT_TRUE(view.findChild<QLabel*>("noTransactions")->isVisible());
+    EXPECT_EQ(text(view.summary()), "0 new  ·  2 rows could not be read");
+    EXPECT_EQ(items(view.columnPicker("Date")),
+        (std::vector<std::string> {"(none)", "Day", "Text", "Debit", "Credit"}));
+
+    const auto choose = [&](const QString& label, const QString& item) {
+        QComboBox* picker = view.columnPicker(label);
+        const int index = picker->findText(item);
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+        settle();
+    };
+    // No column says "date": the user chooses it and its pattern; the money columns were found.
+    EXPECT_EQ(view.columnPicker("Money out")->currentText().toStdString(), "Debit");
+    choose("Date", "Day");
+    choose("Date format", "yyyy-MM-dd");
+    choose("Payee", "Text");
+    EXPECT_EQ(text(view.summary()), "2 new");
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::amount), "-$5.00");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::amount), "$2.50");
+
+    auto* header = view.csvColumns()->findChild<QCheckBox*>();
+    ASSERT_NE(header, nullptr);
+    header->click();
+    settle();
+    EXPECT_EQ(items(view.columnPicker("Date")),
+        (std::vector<std::string> {"(none)", "Column 1", "Column 2", "Column 3", "Column 4"}));
+    EXPECT_EQ(text(view.summary()), "2 new  ·  1 rows could not be read");
+}
+
+TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
+{
+    ContentView& window = openWindow();
+    open("a.qfx", ofx(statement("1", line("20240301", "-1", "A", "SHOP"))), checking);
+    settle();
+    WindowDialogs* dialogs = window.findChild<WindowDialogs*>();
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_NE(dialogs->bankImportSheet()->content(), nullptr);
+    auto* view = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
+    ASSERT_NE(view, nullptr);
+
+    // A new review replaces the one shown.
+    open("b.qfx", ofx(statement("1", line("20240301", "-1", "B", "SHOP"))), checking);
+    settle();
+    EXPECT_NE(dialogs->bankImportSheet()->content(), view);
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(store->bankImport(), nullptr);
+    EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 0);
+}
