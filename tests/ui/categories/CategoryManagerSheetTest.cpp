@@ -104,9 +104,11 @@ protected:
 
 TEST_F(CategoryManagerSheetTest, FilterAndCollapseDecideWhatTheListShows)
 {
-    const QStringList all {
-        "Auto", "Auto Insurance", "Auto:Fuel", "Auto:Fuel:Diesel", "Boat", "Food", "Salary"};
-    ASSERT_EQ(QSet<QString>(listed().begin(), listed().end()), QSet<QString>(all.begin(), all.end()));
+    QStringList all {"Auto", "Auto Insurance", "Auto:Fuel", "Auto:Fuel:Diesel", "Boat", "Food", "Salary"};
+    QStringList shown = listed();
+    all.sort();
+    shown.sort();
+    ASSERT_EQ(shown, all);
 
     // The chevron of "Auto" closes its branch but keeps "Auto Insurance".
     const int autoRow = listed().indexOf("Auto");
