@@ -181,7 +181,8 @@ void CategoryRowDelegate::paint(
     // Right to left: tax form, type, description; the leaf takes what is left.
     if (row.isTax) {
         const QFontMetrics metrics(caption);
-        const int width = std::min(metrics.horizontalAdvance(row.taxForm), 140);
+        // A little slack: eliding to the exact advance cuts a text that fits.
+        const int width = std::min(metrics.horizontalAdvance(row.taxForm) + 4, 140);
         QRect form(rest.right() - width + 1, rest.top(), width, rest.height());
         painter->setFont(caption);
         painter->setPen(secondary);
@@ -202,7 +203,7 @@ void CategoryRowDelegate::paint(
     QFont nameFont = option.font;
     nameFont.setWeight(row.depth() == 0 ? QFont::DemiBold : QFont::Normal);
     const QFontMetrics nameMetrics(nameFont);
-    const int nameWidth = std::min(nameMetrics.horizontalAdvance(row.leaf()), rest.width());
+    const int nameWidth = std::min(nameMetrics.horizontalAdvance(row.leaf()) + 4, rest.width());
     painter->setFont(nameFont);
     painter->setPen(palette.color(QPalette::Text));
     painter->drawText(QRect(rest.left(), rest.top(), nameWidth, rest.height()),
