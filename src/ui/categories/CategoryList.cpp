@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -237,10 +238,6 @@ CategoryListView::CategoryListView(CategoryListModel* model, OnDrop onDrop, QWid
     setDragDropMode(QAbstractItemView::DropOnly);
     setDefaultDropAction(Qt::CopyAction);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            Q_EMIT picked(model_->rows()[index.row()].name);
-    });
 }
 
 QString CategoryListView::nameAt(const QPoint& pos) const
@@ -277,6 +274,16 @@ void CategoryListView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     QListView::mouseMoveEvent(event);
+}
+
+// Arrow keys pick the row they move to; the current row that focus alone sets picks nothing.
+void CategoryListView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before)
+        Q_EMIT picked(model_->rows()[after.row()].name);
 }
 
 void CategoryListView::mouseDoubleClickEvent(QMouseEvent* event)

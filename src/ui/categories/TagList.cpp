@@ -5,6 +5,7 @@
 #include "themes/ThemeStore.h"
 #include "widgets/Typography.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -106,10 +107,6 @@ TagListView::TagListView(TagListModel* model, QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            Q_EMIT picked(model_->rows()[index.row()].name);
-    });
 }
 
 void TagListView::mousePressEvent(QMouseEvent* event)
@@ -118,6 +115,16 @@ void TagListView::mousePressEvent(QMouseEvent* event)
     if (index.isValid() && event->button() == Qt::LeftButton)
         Q_EMIT picked(model_->rows()[index.row()].name);
     QListView::mousePressEvent(event);
+}
+
+// Arrow keys pick the row they move to; the current row that focus alone sets picks nothing.
+void TagListView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before)
+        Q_EMIT picked(model_->rows()[after.row()].name);
 }
 
 void TagListView::mouseDoubleClickEvent(QMouseEvent* event)
