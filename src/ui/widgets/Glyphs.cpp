@@ -82,6 +82,11 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("chevron.up.chevron.down"),
             QStringLiteral(R"(<path stroke-width="2.2" d="M7.5 9.5 L12 5 L16.5 9.5 M7.5 14.5 L12 19 L16.5 14.5"/>)")},
         {QStringLiteral("circle"), QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/>)")},
+        {QStringLiteral("doc.text"),
+            QStringLiteral(R"(<path d="M6 2.8 H14 L19 7.8 V21.2 H6 Z M14 2.8 V7.8 H19"/>)"
+                           R"(<path d="M8.8 12 H16.2 M8.8 15 H16.2 M8.8 18 H13.5"/>)")},
+        {QStringLiteral("arrow.up.left.and.arrow.down.right"),
+            QStringLiteral(R"(<path d="M4 4 L10 10 M4 4 H9 M4 4 V9 M20 20 L14 14 M20 20 H15 M20 20 V15"/>)")},
         {QStringLiteral("minus.circle"),
             QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16.5"/>)")},
         {QStringLiteral("plus.circle"),

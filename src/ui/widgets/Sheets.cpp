@@ -43,16 +43,6 @@ QWidget* placeholder(const QString& title, const QString& subject = {})
 
 } // namespace
 
-QWidget* categoryManager(ContentView&)
-{
-    return placeholder(QStringLiteral("Categories"));
-}
-
-QWidget* tagManager(ContentView&)
-{
-    return placeholder(QStringLiteral("Tags"));
-}
-
 QWidget* accountSettings(ContentView&, const Account& account)
 {
     return placeholder(QStringLiteral("Account Settings"), account.name);

@@ -12,8 +12,6 @@ class ContentView;
 // that each is chosen in one place. Each closes itself through dialogDismiss.
 namespace Sheets {
 
-QWidget* categoryManager(ContentView& window);
-QWidget* tagManager(ContentView& window);
 QWidget* accountSettings(ContentView& window, const Account& account);
 QWidget* renameAccount(ContentView& window, const Account& account);
 

@@ -2,6 +2,8 @@
 
 #include "accounts/AccountManagement.h"
 #include "accounts/AddAccountSheet.h"
+#include "categories/CategoryManagerSheet.h"
+#include "categories/TagManagerSheet.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "import/BankImportView.h"
@@ -43,8 +45,8 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
     rename_ = new MovableSheet(presenter_, [this](const QVariant&) {
         return Sheets::renameAccount(window_, renameAccount_.value_or(Account {}));
     });
-    categories_ = new MovableSheet(presenter_, [this] { return Sheets::categoryManager(window_); });
-    tags_ = new MovableSheet(presenter_, [this] { return Sheets::tagManager(window_); });
+    categories_ = new MovableSheet(presenter_, [this] { return new CategoryManagerSheet(store_); });
+    tags_ = new MovableSheet(presenter_, [this] { return new TagManagerSheet(store_); });
     // A review that replaces another is a new sheet.
     bankImport_ = new MovableSheet(
         presenter_, [this](const QVariant&) { return new BankImportView(store_, store_.bankImport()); });

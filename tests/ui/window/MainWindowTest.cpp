@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, StoreDrivenSheetsShowOnlyInTheDialogWindowAndHandTheReque
 
     QWidget* sheet = area(first).dialogs()->categorySheet()->content();
     ASSERT_TRUE(sheet);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("closeSheet")), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")), Qt::LeftButton);
     settle();
     EXPECT_FALSE(store->showCategoryManager());
     EXPECT_TRUE(store->dialogOwner().isNull());

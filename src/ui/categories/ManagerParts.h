@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The pieces the category and tag managers are built of alike.
+namespace vesmor::ManagerParts {
+
+QPushButton* button(QWidget* parent, const QString& title, const QString& name);
+
+// The manager's column (20 px inset, 12 px apart) with its title row, whose filter field it
+// returns, and the hint under it.
+QLineEdit* header(QWidget* manager, QVBoxLayout*& column, const QString& title, const QString& filterName,
+    const QString& hint);
+
+// A delete confirmation: the question, its explanation, what `extra` adds (may be null), then
+// Cancel and Delete. Delete runs `onDelete` and closes the dialog whether or not it worked.
+QWidget* deleteConfirmation(const QString& name, const QString& question, const QString& explanation,
+    QLayout* extra, std::function<void()> onDelete);
+
+} // namespace vesmor::ManagerParts

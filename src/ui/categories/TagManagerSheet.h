@@ -1,0 +1,64 @@
+#pragma once
+
+#include "categories/TagManagement.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace vesmor {
+
+class AppStore;
+class MovableSheet;
+class TagListModel;
+class TagListView;
+
+// The dialog that manages tags: every tag with its use count, a filter, and buttons to add,
+// rename (or merge) and delete tags. It keeps only the list it last read, read again at every
+// revision of the store, and the user's choices.
+class TagManagerSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit TagManagerSheet(AppStore& store, QWidget* parent = nullptr);
+    ~TagManagerSheet() override;
+
+    const QList<TagRow>& rows() const { return rows_; }
+    QList<TagRow> shown() const;
+    const QString& selection() const { return selection_; }
+    std::optional<TagRow> selected() const;
+
+    void select(const QString& name);
+    // Opens the name sheet: a rename of `original`, or a new tag without one.
+    void openNaming(const std::optional<QString>& original);
+    void confirmDelete();
+
+private:
+    void load();
+    void refresh();
+    void refreshButtons();
+    QWidget* buildNameSheet();
+    QWidget* buildDeleteDialog();
+
+    AppStore& store_;
+    QList<TagRow> rows_;
+    QString selection_;
+    std::optional<QString> naming_;
+    std::optional<TagRow> deleting_;
+
+    QLineEdit* filter_;
+    TagListModel* model_;
+    TagListView* list_;
+    QLabel* empty_;
+    QStackedWidget* listStack_;
+    QPushButton* rename_;
+    QPushButton* delete_;
+    MovableSheet* nameSheet_;
+    MovableSheet* deleteSheet_;
+};
+
+} // namespace vesmor
