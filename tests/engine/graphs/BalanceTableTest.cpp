@@ -1,5 +1,6 @@
 #include "graphs/BalanceTable.h"
 
+#include "database/Database.h"
 #include "graphs/GraphSeries.h"
 #include "store/AppStore.h"
 
