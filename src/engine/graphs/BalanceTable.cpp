@@ -31,7 +31,7 @@ QDate readDay(const QString& text)
 
 History valuationHistory(Database& db, qint64 accountID)
 {
-    History history {.isValuation = true};
+    History history {.points = {}, .isValuation = true};
     db.query(
         QStringLiteral("SELECT date, value_cents FROM valuations WHERE account_id = ? ORDER BY date, id"),
         {accountID}, [&](const Database::Row& row) {
@@ -65,11 +65,11 @@ History historyOf(const AppStore& store, const Account& account)
     const bool valuation = AccountKinds::isValuation(account.kind);
     Database* db = store.db();
     if (!db)
-        return History {.isValuation = valuation};
+        return History {.points = {}, .isValuation = valuation};
     try {
         return valuation ? valuationHistory(*db, account.id) : transactionHistory(*db, account.id);
     } catch (const UserError&) {
-        return History {.isValuation = valuation};
+        return History {.points = {}, .isValuation = valuation};
     }
 }
 

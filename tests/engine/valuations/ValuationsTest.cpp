@@ -101,7 +101,8 @@ TEST(TypedValuation, PlainAmountsAndExpressionsWithinBounds)
         {"abc", std::nullopt},
         {"1/0", std::nullopt},
         {"(1+2", std::nullopt},
-        {"90000000000000", std::nullopt},
+        {"45000000000000*2", std::nullopt},
+        {"-45000000000000*2", std::nullopt},
         {"89999999999999", 8999999999999900},
         {"=9e13", std::nullopt},
     };
