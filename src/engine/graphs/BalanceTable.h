@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/Models.h"
+#include "graphs/GraphRange.h"
+
+#include <QDate>
+#include <QList>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// The balances of some accounts at common sample dates: one row per account, one value per date.
+struct BalanceRow {
+    Account account;
+    // Parallel to BalanceTable::dates; nothing where a valuation account has no value yet.
+    QList<std::optional<qint64>> values;
+};
+
+struct BalanceTable {
+    QList<QDate> dates; // ascending, never empty
+    QList<BalanceRow> rows; // in the order the accounts were asked for
+};
+
+// Samples the accounts' balances over the range up to today. A valuation account's balance is its
+// latest valuation on the day (future ones included in its history); any other account's is the
+// running sum of its transactions up to today. One query per account; reading failures give an
+// empty history rather than an error, since a graph is only a view.
+BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range);
+
+// The dates a graph samples from `from` to `to`: weekly for spans up to 400 days, month ends
+// beyond, always starting with `from` and ending with `to`.
+QList<QDate> sampleDates(const QDate& from, const QDate& to);
+
+} // namespace vesmor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vesmor {
+
+// One sample of a balance line.
+struct GraphPoint {
+    QDate date;
+    qint64 cents = 0;
+
+    bool operator==(const GraphPoint&) const = default;
+};
+
+// One line of the balance graph; its name is its label and identity. Points ascend by date.
+struct GraphSeries {
+    QString name;
+    QList<GraphPoint> points;
+
+    // Last point less first point; 0 without points.
+    qint64 change() const;
+    // The change against the size of the first point, in percent; nothing without points or
+    // when the first point is zero, where a ratio would mean nothing.
+    std::optional<double> percent() const;
+};
+
+} // namespace vesmor
