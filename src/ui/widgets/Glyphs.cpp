@@ -77,11 +77,6 @@ const QHash<QString, QString>& sources()
             QStringLiteral(R"(<path stroke-width="2.6" d="M9 4.5 L16.5 12 L9 19.5"/>)")},
         {QStringLiteral("chevron.down"),
             QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 9 L12 16.5 L19.5 9"/>)")},
-        {QStringLiteral("chevron.up"),
-            QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 15 L12 7.5 L19.5 15"/>)")},
-        {QStringLiteral("chevron.up.chevron.down"),
-            QStringLiteral(R"(<path stroke-width="2.2" d="M7.5 9.5 L12 5 L16.5 9.5 M7.5 14.5 L12 19 L16.5 14.5"/>)")},
-        {QStringLiteral("circle"), QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/>)")},
         {QStringLiteral("doc.text"),
             QStringLiteral(R"(<path d="M6 2.8 H14 L19 7.8 V21.2 H6 Z M14 2.8 V7.8 H19"/>)"
                            R"(<path d="M8.8 12 H16.2 M8.8 15 H16.2 M8.8 18 H13.5"/>)")},
@@ -89,14 +84,6 @@ const QHash<QString, QString>& sources()
             QStringLiteral(R"(<path d="M4 4 L10 10 M4 4 H9 M4 4 V9 M20 20 L14 14 M20 20 H15 M20 20 V15"/>)")},
         {QStringLiteral("minus.circle"),
             QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16.5"/>)")},
-        {QStringLiteral("plus.circle"),
-            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16.5 M12 7.5 V16.5"/>)")},
-        {QStringLiteral("arrow.triangle.branch"),
-            QStringLiteral(R"(<path d="M12 21 V13.5 L5.8 7.3 M12 13.5 L18.2 7.3"/>)"
-                           R"(<path d="M5.5 11.5 V7 H10 M18.5 11.5 V7 H14"/>)")},
-        {QStringLiteral("paperclip"),
-            QStringLiteral(R"(<path d="M16.5 7.5 L9.2 14.8 A1.8 1.8 0 0 0 11.7 17.3 L18.6 10.4 A3.6 3.6 0 0 0 13.5 5.3)"
-                           R"( L6.3 12.5 A5.4 5.4 0 0 0 13.9 20.1 L19.5 14.5"/>)")},
         {QStringLiteral("dollarsign.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.6" stroke-width="1.4"/>)"
@@ -149,10 +136,6 @@ const QHash<QString, QString>& sources()
                 R"(<path stroke-width="1.9" d="M10.5 13.5 L13.5 10.5"/>)"
                 R"(<path stroke-width="1.9" d="M11.2 7.6 L12.9 5.9 A3.6 3.6 0 0 1 18.1 11.1 L16.4 12.8"/>)"
                 R"(<path stroke-width="1.9" d="M12.8 16.4 L11.1 18.1 A3.6 3.6 0 0 1 5.9 12.9 L7.6 11.2"/>)")},
-        {QStringLiteral("exclamationmark.triangle"),
-            QStringLiteral(R"(<path stroke-width="1.6" d="M12 3.5 L21 19.5 H3 Z"/>)"
-                           R"(<path stroke-width="1.9" d="M12 9.5 V14"/>)"
-                           R"(<circle cx="12" cy="16.8" r="1.1" fill="C" stroke="none"/>)")},
         {QStringLiteral("plus.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="1.9" d="M12 7.5 V16.5 M7.5 12 H16.5"/>)")},
