@@ -144,6 +144,16 @@ qint64 Database::lastInsertRowId() const
     return handle_ ? sqlite3_last_insert_rowid(handle_.get()) : 0;
 }
 
+Database::ChangeMark Database::changeMark()
+{
+    if (!handle_)
+        return {};
+    const qint64 others
+        = query<qint64>(QStringLiteral("PRAGMA data_version;"), {}, [](const Row& row) { return row.int64(0); })
+              .value(-1);
+    return {sqlite3_total_changes64(handle_.get()), others};
+}
+
 qint64 Database::userVersion()
 {
     const QList<qint64> rows

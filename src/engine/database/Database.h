@@ -55,6 +55,15 @@ public:
 
     qint64 lastInsertRowId() const;
 
+    // What tells whether the file may have changed since an earlier look: rows this connection
+    // has written, and SQLite's count of commits by other connections. Equal marks, same data.
+    struct ChangeMark {
+        qint64 ownChanges = -1;
+        qint64 othersCommits = -1;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark();
+
     // The schema version and the application id in the file's header.
     qint64 userVersion();
     qint64 applicationId();

@@ -7,7 +7,10 @@
 #include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace vesmor {
@@ -420,10 +423,86 @@ QHash<qint64, qint64> balancesFromSums(AppStore& store, const QHash<qint64, qint
     return balances;
 }
 
+namespace {
+
+// How far from the day of the store's balances a day may lie for its sums to be derived from the
+// rows in between: past a few months the index walk over those rows costs more than one pass
+// over the whole table.
+constexpr qint64 nearbyDays = 92;
+
+// Every account's sum of transactions up to each of `days`, derived from the store's balances
+// (summed to the day of its last reload) and the rows dated between that day and the earliest
+// of `days`; accounts without a transaction up to a day are left out of its sums, as in the
+// full pass. Nothing when the store's balances cannot serve: the file changed since they were
+// summed, a day lies too far from theirs, or a sum does not fit.
+std::optional<QList<QHash<qint64, qint64>>> sumsNearBalancesDay(
+    AppStore& store, Database& db, const QStringList& days)
+{
+    const std::optional<QString> anchor = store.balancesDay();
+    if (!anchor || days.isEmpty())
+        return std::nullopt;
+    const QDate anchorDate = QDate::fromString(*anchor, Qt::ISODate);
+    QString from = *anchor;
+    for (const QString& day : days) {
+        const QDate date = QDate::fromString(day, Qt::ISODate);
+        if (!anchorDate.isValid() || !date.isValid() || std::abs(date.daysTo(anchorDate)) > nearbyDays)
+            return std::nullopt;
+        from = std::min(from, day);
+    }
+    QList<QHash<qint64, qint64>> sums(days.size());
+    QList<QHash<qint64, qint64>> counts(days.size());
+    for (const Account& account : store.accounts()) {
+        if (AccountKinds::isValuation(account.kind))
+            continue;
+        for (qsizetype day = 0; day < days.size(); ++day) {
+            sums[day].insert(account.id, account.balanceCents);
+            counts[day].insert(account.id, account.txnCount);
+        }
+    }
+    try {
+        Database::Statement statement = db.prepare(
+            QStringLiteral("SELECT account_id, amount_cents, date FROM transactions WHERE date > ?"));
+        statement.bind({from});
+        while (statement.step()) {
+            const qint64 account = statement.int64(0);
+            if (!sums.first().contains(account))
+                continue;
+            const qint64 cents = statement.int64(1);
+            const QString date = statement.text(2);
+            for (qsizetype day = 0; day < days.size(); ++day) {
+                qint64& sum = sums[day][account];
+                if (date > days.at(day)) {
+                    --counts[day][account];
+                    if (date <= *anchor)
+                        sum = minusCents(sum, cents);
+                } else if (date > *anchor) {
+                    addCents(sum, cents);
+                }
+            }
+        }
+    } catch (const UserError&) {
+        // The full pass decides: its sums, or its overflow.
+        return std::nullopt;
+    }
+    for (qsizetype day = 0; day < days.size(); ++day) {
+        for (auto count = counts.at(day).cbegin(); count != counts.at(day).cend(); ++count) {
+            if (count.value() <= 0)
+                sums[day].remove(count.key());
+        }
+    }
+    return sums;
+}
+
+} // namespace
+
 QList<QHash<qint64, qint64>> balancesAsOf(AppStore& store, const QStringList& days)
 {
     QList<QHash<qint64, qint64>> sums(days.size());
-    if (Database* db = store.db()) {
+    Database* db = store.db();
+    if (std::optional<QList<QHash<qint64, qint64>>> near
+        = db ? sumsNearBalancesDay(store, *db, days) : std::nullopt) {
+        sums = std::move(*near);
+    } else if (db) {
         // One pass over the table in its stored order, the days compared by SQLite itself: far
         // quicker on a big book than summing each account through an index.
         QStringList upTo;

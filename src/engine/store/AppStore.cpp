@@ -52,6 +52,7 @@ void AppStore::setDatabase(std::unique_ptr<Database> database)
 {
     db_ = std::move(database);
     caches_->clear();
+    balancesStamp_.reset();
     if (assign(fileOpen_, db_ != nullptr)) {
         Q_EMIT fileOpenChanged(fileOpen_);
         Q_EMIT changed();
@@ -95,6 +96,8 @@ void AppStore::setIsProtected(bool value)
 
 void AppStore::setAccounts(QList<Account> value)
 {
+    // Balances set from outside a reload were summed to no known day.
+    balancesStamp_.reset();
     VESMOR_PUBLISH(accounts_, value, accountsChanged());
 }
 

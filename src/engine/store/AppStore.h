@@ -143,6 +143,10 @@ public:
     // The sum of every balance; nothing when it is too large to hold.
     std::optional<qint64> netWorthCents() const;
     std::optional<Account> account(qint64 id) const;
+    // The day the published balances were summed to, as long as the file has not changed since
+    // the reload that summed them: a balance on a nearby day then follows from the few rows
+    // between the two days instead of from the whole table.
+    std::optional<QString> balancesDay();
 
     // Brings the published summary back in line with the open file.
     void reload();
@@ -197,6 +201,12 @@ private:
     QTimer autosave_;
 
     QList<Account> accounts_;
+    struct BalancesStamp {
+        QString day;
+        qint64 ownChanges = 0;
+        qint64 othersCommits = 0;
+    };
+    std::optional<BalancesStamp> balancesStamp_;
     QList<ImportCheckRow> importChecks_;
     QStringList categoryNames_;
     QStringList recentCategories_;

@@ -1,8 +1,8 @@
 #include "store/AppStore.h"
 
-#include "store/CategoryParents.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "store/CategoryParents.h"
 #include "store/StoreCaches.h"
 
 namespace vesmor {
@@ -50,11 +50,29 @@ void AppStore::reload()
         setPayeeNames(caches_->payeeNames(*database));
         setAttachedTxnIDs(readIds(*database, "SELECT txn_id FROM attachments"));
         setAttachedScheduleIDs(readIds(*database, "SELECT schedule_id FROM schedule_attachments"));
+        const Database::ChangeMark mark = database->changeMark();
+        balancesStamp_ = BalancesStamp {today, mark.ownChanges, mark.othersCommits};
     } catch (const UserError& error) {
         setErrorMessage(error.message());
         return;
     }
     bumpRevision();
+}
+
+std::optional<QString> AppStore::balancesDay()
+{
+    Database* database = db();
+    if (!database || !balancesStamp_)
+        return std::nullopt;
+    try {
+        const Database::ChangeMark mark = database->changeMark();
+        if (mark.ownChanges != balancesStamp_->ownChanges
+            || mark.othersCommits != balancesStamp_->othersCommits)
+            return std::nullopt;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+    return balancesStamp_->day;
 }
 
 } // namespace vesmor

@@ -182,6 +182,54 @@ TEST_F(ReportQueries, BalancesOnADay)
         balancesAsOf(*store, "2024-03-01"), (QHash<qint64, qint64> {{checking, 7499}, {brokerage, 700}}));
 }
 
+// Near the store's day the balances come from its summed balances and the rows in between: the
+// same figures as the full pass, before and after that day, for future-dated rows, an account
+// whose rows all come later, and a valued account; a change the store has not reloaded since
+// sends the sums back to the full pass.
+TEST_F(ReportQueries, BalancesNearTheStoreDayAgreeWithTheWholeTable)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 later = makeAccount("Later");
+    const qint64 old = makeAccount("Old");
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    for (const auto& [date, cents] : QList<std::pair<QString, qint64>> {{"2024-04-20", 10000},
+             {"2024-05-10", -2000}, {"2024-05-15", -300}, {"2024-05-16", -50}, {"2024-05-31", 700},
+             {"2024-06-05", -1000}})
+        test::addRow(db, {.account = checking, .date = date, .cents = cents});
+    test::addRow(db, {.account = later, .date = "2024-06-01", .cents = 400});
+    test::addRow(db, {.account = old, .date = "2023-01-01", .cents = 5});
+    test::addRow(db, {.account = brokerage, .date = "2024-05-02", .cents = 999999});
+    sql(QStringLiteral("INSERT INTO valuations(account_id, date, value_cents) VALUES (%1, '2024-05-01', 900)")
+            .arg(brokerage));
+    store->reload();
+    ASSERT_EQ(store->balancesDay(), QString("2024-05-15"));
+
+    const struct {
+        const char* day;
+        QHash<qint64, qint64> balances;
+    } cases[] = {
+        {"2024-04-30", {{checking, 10000}, {old, 5}}},
+        {"2024-05-14", {{checking, 8000}, {old, 5}, {brokerage, 900}}},
+        {"2024-05-15", {{checking, 7700}, {old, 5}, {brokerage, 900}}},
+        {"2024-05-31", {{checking, 8350}, {old, 5}, {brokerage, 900}}},
+        {"2024-06-30", {{checking, 7350}, {later, 400}, {old, 5}, {brokerage, 900}}},
+        {"2023-06-30", {{old, 5}}},
+    };
+    QStringList days;
+    for (const auto& entry : cases) {
+        EXPECT_EQ(balancesAsOf(*store, QString(entry.day)), entry.balances) << entry.day;
+        days << entry.day;
+    }
+    const QList<QHash<qint64, qint64>> together = balancesAsOf(*store, days);
+    for (qsizetype i = 0; i < days.size(); ++i)
+        EXPECT_EQ(together.at(i), cases[i].balances) << cases[i].day;
+
+    test::addRow(db, {.account = checking, .date = "2024-05-01", .cents = 1});
+    EXPECT_FALSE(store->balancesDay());
+    EXPECT_EQ(balancesAsOf(*store, "2024-05-14").value(checking), 8001);
+}
+
 TEST_F(ReportQueries, FailuresAndNoFile)
 {
     makeAccount("Checking");
