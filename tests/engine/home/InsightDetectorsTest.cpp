@@ -179,7 +179,9 @@ TEST_F(Detectors, AnUnusualRepeatCameMuchSoonerThanThePayeesUsualSpacing)
 
 TEST_F(Detectors, AnUnusualRepeatExplainsItselfAndMustBeRecent)
 {
-    const std::optional<Insight> insight = InsightDetectors::unusualRepeat(spaced({30, 31, 30, 1}), noon);
+    QList<InsightLine> lines = spaced({30, 31, 30, 1});
+    lines.last().cents = -900;
+    const std::optional<Insight> insight = InsightDetectors::unusualRepeat(lines, noon);
     ASSERT_TRUE(insight);
     EXPECT_EQ(insight->id, "repeat|5");
     EXPECT_EQ(insight->detail,

@@ -7,6 +7,7 @@
 #include "support/TxnFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace vesmor;
 
@@ -141,9 +142,10 @@ TEST_F(Insights, AFailedIgnoreIsReportedAndChangesNothing)
     monthly(checking, "Gym");
     sql("DROP TABLE insight_dismissals");
     const int revision = store->revision();
-    for (const bool written :
-        {dismissInsight(*store, QStringLiteral("recur|1|gym")), restoreDismissedInsights(*store)}) {
-        EXPECT_FALSE(written);
+    const QList<std::function<bool()>> writes {[this] { return dismissInsight(*store, "recur|1|gym"); },
+        [this] { return restoreDismissedInsights(*store); }};
+    for (const auto& write : writes) {
+        EXPECT_FALSE(write());
         EXPECT_EQ(store->revision(), revision);
         ASSERT_TRUE(store->errorMessage());
         EXPECT_TRUE(store->errorMessage()->contains("insight_dismissals"))
