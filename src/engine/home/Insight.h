@@ -29,4 +29,25 @@ struct Insight {
     QList<qint64> txnIDs; // in the order the pages offer them
 };
 
+// The current insights counted by kind: what Home's card and the sidebar's badge show.
+struct InsightSummary {
+    int duplicates = 0;
+    int priceChanges = 0;
+    int unusual = 0;
+    int recurring = 0;
+
+    int total() const { return duplicates + priceChanges + unusual + recurring; }
+    bool operator==(const InsightSummary&) const = default;
+};
+
 } // namespace vesmor
+
+namespace vesmor::InsightKinds {
+
+// Every kind in declaration order.
+const QList<InsightKind>& all();
+QString rawValue(InsightKind kind);
+// Exactly the four case names; anything else is no kind.
+std::optional<InsightKind> fromRaw(const QString& raw);
+
+} // namespace vesmor::InsightKinds

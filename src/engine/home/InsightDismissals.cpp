@@ -6,18 +6,36 @@
 
 namespace vesmor {
 
-void dismissInsight(AppStore& store, const QString& insightID)
+namespace {
+
+bool writeDismissals(AppStore& store, const QString& sql, const QList<DbValue>& args, const QString& failure)
 {
     Database* db = store.db();
     if (!db)
-        return;
+        return false;
     try {
-        db->run(QStringLiteral("INSERT OR REPLACE INTO insight_dismissals(key, dismissed) VALUES (?,?)"),
-            {insightID, DateUtil::todayISO()});
-    } catch (const UserError&) {
-        // The insight stays in the list after the reload, which tells the user enough.
+        db->run(sql, args);
+    } catch (const Database::Error& error) {
+        store.setErrorMessage(failure + error.reason());
+        return false;
     }
     store.bumpRevision();
+    return true;
+}
+
+} // namespace
+
+bool dismissInsight(AppStore& store, const QString& insightID)
+{
+    return writeDismissals(store,
+        QStringLiteral("INSERT OR REPLACE INTO insight_dismissals(key, dismissed) VALUES (?,?)"),
+        {insightID, DateUtil::todayISO()}, QStringLiteral("Could not ignore this insight: "));
+}
+
+bool restoreDismissedInsights(AppStore& store)
+{
+    return writeDismissals(store, QStringLiteral("DELETE FROM insight_dismissals"), {},
+        QStringLiteral("Could not bring back the ignored insights: "));
 }
 
 } // namespace vesmor

@@ -47,6 +47,12 @@ QRect IdeasListDelegate::buttonArea(const QRect& row) const
     return QRect(inner.left(), inner.top(), inner.width(), height);
 }
 
+void IdeasListDelegate::paintPicture(QPainter* painter, const QRectF& place, const Insight&) const
+{
+    Glyphs::paint(*painter, place, QStringLiteral("calendar.badge.clock"),
+        ThemePaint::accent(ThemeStore::shared().effective(), view()->palette()));
+}
+
 QRect IdeasListDelegate::textColumn(const QRect& row, const QModelIndex& index) const
 {
     const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
@@ -84,13 +90,13 @@ void IdeasListDelegate::paint(
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter, option.rect, idea);
     if (option.state.testFlag(QStyle::State_HasFocus) && view()->hasFocus()) {
         painter->setPen(QPen(ThemePaint::accent(theme, palette), 1));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -2));
     }
     const QRect inner = option.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    Glyphs::paint(*painter, QRectF(inner.left(), inner.top() + 2, kIconWidth, kIconWidth - 4),
-        QStringLiteral("calendar.badge.clock"), ThemePaint::accent(theme, palette));
+    paintPicture(painter, QRectF(inner.left(), inner.top() + 2, kIconWidth, kIconWidth - 4), idea);
 
     const QRect text = textColumn(option.rect, index);
     const QFont title = styledFont(base, TextStyle::headline);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/Insight.h"
 #include "schedule/ButtonRowDelegate.h"
 
 namespace vesmor {
@@ -24,6 +25,12 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Drawn under a row before anything else; nothing for an idea.
+    virtual void paintBackground(QPainter*, const QRect&, const Insight&) const { }
+    // The picture before a row's text: the ideas all show the calendar in the accent colour.
+    virtual void paintPicture(QPainter* painter, const QRectF& place, const Insight& idea) const;
 
 private:
     // The title and detail column of a row drawn in `row`.

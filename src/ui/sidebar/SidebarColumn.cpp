@@ -1,6 +1,7 @@
 #include "sidebar/SidebarColumn.h"
 
 #include "core/Money.h"
+#include "home/Insights.h"
 #include "prefs/AppSettings.h"
 #include "sidebar/SidebarList.h"
 #include "sidebar/SidebarModel.h"
@@ -148,12 +149,17 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
     connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this](const QString& key) {
         if (key == hideZeroKey)
             refilter();
+        if (key == QStringLiteral("smartInsights"))
+            refreshInsightCount();
     });
+    connect(&store_, &AppStore::revisionChanged, this, [this] { refreshInsightCount(); });
+    connect(&store_, &AppStore::fileOpenChanged, this, [this] { refreshInsightCount(); });
     connect(list_, &SidebarList::itemChosen, this, &SidebarColumn::itemChosen);
 
     model_->setAccounts(store_.accounts());
     refilter();
     refreshNetWorth();
+    refreshInsightCount();
     list_->showSelection(selection_);
 }
 
@@ -189,6 +195,11 @@ void SidebarColumn::refilter()
 void SidebarColumn::refreshNetWorth()
 {
     netWorth_->setText(Money::formatTotal(store_.netWorthCents()));
+}
+
+void SidebarColumn::refreshInsightCount()
+{
+    model_->setInsightCount(insightSummary(store_).total());
 }
 
 } // namespace vesmor

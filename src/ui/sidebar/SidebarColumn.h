@@ -45,6 +45,7 @@ Q_SIGNALS:
 private:
     void refilter();
     void refreshNetWorth();
+    void refreshInsightCount();
 
     AppStore& store_;
     std::optional<SidebarItem> selection_;

@@ -101,6 +101,14 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("exclamationmark.circle"),
             QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/><path stroke-width="2" d="M12 7 V13"/>)"
                            R"(<circle cx="12" cy="16.6" r="1.2" fill="C" stroke="none"/>)")},
+        {QStringLiteral("arrow.up.arrow.down.circle"),
+            QStringLiteral(R"(<circle cx="12" cy="12" r="9.3"/>)"
+                           R"(<path stroke-width="1.7" d="M9 16.5 V7.5 M6.7 9.8 L9 7.5 L11.3 9.8"/>)"
+                           R"(<path stroke-width="1.7" d="M15 7.5 V16.5 M12.7 14.2 L15 16.5 L17.3 14.2"/>)")},
+        {QStringLiteral("doc.on.doc"),
+            QStringLiteral(R"(<path d="M8.5 7 V4.5 C8.5 3.9 8.9 3.5 9.5 3.5 H18.5 C19.1 3.5 19.5 3.9 19.5 4.5 V16 )"
+                           R"(C19.5 16.6 19.1 17 18.5 17 H15.5"/>)"
+                           R"(<rect x="4.5" y="7" width="11" height="13.5" rx="1"/>)")},
         {QStringLiteral("arrow.right.circle.fill"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"

@@ -1,7 +1,9 @@
 #include "window/Pages.h"
 
 #include "budget/BudgetView.h"
+#include "home/Insights.h"
 #include "import/ImportCheckView.h"
+#include "insights/InsightsView.h"
 #include "register/RegisterPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
@@ -32,7 +34,8 @@ QWidget* calendar(ContentView&, const OnOpen&)
 
 QWidget* scheduled(ContentView& window, const OnOpen& onOpen)
 {
-    return new ScheduledView(window.store(), onOpen);
+    return new ScheduledView(
+        window.store(), onOpen, [](AppStore& store) { return vesmor::insights(store); });
 }
 
 QWidget* importCheck(ContentView& window)
@@ -40,9 +43,9 @@ QWidget* importCheck(ContentView& window)
     return new ImportCheckView(window.store());
 }
 
-QWidget* insights(ContentView&, const OnOpen&)
+QWidget* insights(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Insights"));
+    return new InsightsView(window.store(), onOpen);
 }
 
 QWidget* graph(ContentView&, GraphKind kind)

@@ -1,0 +1,204 @@
+#include "home/Insights.h"
+
+#include "home/InsightDismissals.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/TxnFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace vesmor;
+
+namespace {
+
+// Today is 2024-05-15 (TxnFixture).
+class Insights : public test::TxnFixture {
+protected:
+    void SetUp() override
+    {
+        TxnFixture::SetUp();
+        checking = makeAccount("Checking");
+        savings = makeAccount("Savings");
+    }
+    void TearDown() override
+    {
+        AppSettings::remove(QStringLiteral("smartInsights"));
+        TxnFixture::TearDown();
+    }
+
+    // Four monthly payments, the newest on 2024-05-01.
+    void monthly(qint64 account, const QString& payee, const QStringList& spellings = {})
+    {
+        const QStringList days {"2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01"};
+        for (qsizetype i = 0; i < days.size(); ++i)
+            makeTxn(account, days.at(i), -4500, spellings.value(i, payee));
+    }
+
+    void schedulePayee(qint64 account, const QString& payee)
+    {
+        store->db()->run("INSERT INTO scheduled(account_id, payee, amount_cents, freq, start_date) VALUES "
+                         "(?, ?, -4500, 'Monthly', '2024-06-01')",
+            {account, payee});
+    }
+
+    QStringList ids()
+    {
+        QStringList found;
+        for (const Insight& insight : insights(*store))
+            found << insight.id;
+        return found;
+    }
+
+    qint64 checking = 0;
+    qint64 savings = 0;
+};
+
+TEST_F(Insights, GroupsByAccountAndPayeeWhateverTheLetterCase)
+{
+    monthly(checking, "Netflix", {"NETFLIX", "netflix", "Netflix", "NetFlix"});
+    monthly(savings, "Netflix");
+    const QList<Insight> found = insights(*store);
+    ASSERT_EQ(found.size(), 2);
+    for (const Insight& insight : found)
+        EXPECT_EQ(insight.kind, InsightKind::recurring);
+    const auto inChecking = std::find_if(
+        found.cbegin(), found.cend(), [this](const Insight& i) { return i.accountID == checking; });
+    ASSERT_NE(inChecking, found.cend());
+    EXPECT_EQ(inChecking->id, QStringLiteral("recur|%1|netflix").arg(checking));
+    EXPECT_EQ(inChecking->payee, "NetFlix"); // as the newest line spells it
+    EXPECT_EQ(inChecking->accountName, "Checking");
+}
+
+TEST_F(Insights, ReadsOnlyTheUsersOwnDatedPaymentsOfTheLastTwoYears)
+{
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    const qint64 inWindow = makeTxn(checking, "2024-05-10", -100, "Cafe");
+    const qint64 firstDay = makeTxn(checking, "2022-05-15", -100, "Cafe");
+    const qint64 today = makeTxn(savings, "2024-05-15", -100, "Cafe");
+    makeTxn(checking, "2022-05-14", -100, "Cafe");
+    makeTxn(checking, "2024-05-16", -100, "Cafe");
+    makeTxn(checking, "2024-05-10", -100, "");
+    makeTxn(brokerage, "2024-05-10", -100, "Cafe");
+    const qint64 transfer = makeTxn(checking, "2024-05-10", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET transfer_account = 'Savings' WHERE id = %1").arg(transfer));
+    // A day text that cannot be read takes no part, rather than counting as today.
+    makeTxn(checking, "2024-05-0x", -100, "Cafe");
+    makeTxn(checking, "2024-02-30", -100, "Cafe");
+
+    QList<qint64> read;
+    for (const InsightLine& line : insightLines(*store))
+        read << line.id;
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (QList<qint64> {inWindow, firstDay, today}));
+}
+
+TEST_F(Insights, ASchedulePutsAsideOnlyTheSuggestionToScheduleItsOwnGroup)
+{
+    monthly(checking, "Gym");
+    makeTxn(checking, "2024-05-02", -4500, "Gym"); // a duplicate of the newest payment
+    monthly(savings, "Gym");
+    schedulePayee(checking, "GYM");
+
+    EXPECT_TRUE(ids().contains(QStringLiteral("recur|%1|gym").arg(savings)));
+    EXPECT_FALSE(ids().contains(QStringLiteral("recur|%1|gym").arg(checking)));
+    const InsightSummary summary = insightSummary(*store);
+    EXPECT_EQ(summary, (InsightSummary {1, 0, 0, 1}));
+    EXPECT_EQ(summary.total(), 2);
+}
+
+TEST_F(Insights, AnIgnoredInsightStaysHiddenUntilTheIgnoredOnesAreBroughtBack)
+{
+    monthly(checking, "Gym");
+    makeTxn(checking, "2024-05-02", -4500, "Gym");
+    const QStringList before = ids();
+    ASSERT_EQ(before.size(), 2);
+    const QString recurring = QStringLiteral("recur|%1|gym").arg(checking);
+    ASSERT_TRUE(before.contains(recurring));
+
+    const int revision = store->revision();
+    EXPECT_TRUE(dismissInsight(*store, recurring));
+    EXPECT_EQ(store->revision(), revision + 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM insight_dismissals WHERE dismissed = '2024-05-15'"), 1);
+    EXPECT_EQ(dismissedInsights(*store), QSet<QString> {recurring});
+    EXPECT_EQ(dismissedInsightCount(*store), 1);
+    QStringList others = before;
+    others.removeAll(recurring);
+    EXPECT_EQ(ids(), others);
+
+    // Ignoring again replaces the row.
+    EXPECT_TRUE(dismissInsight(*store, recurring));
+    EXPECT_EQ(dismissedInsightCount(*store), 1);
+
+    EXPECT_TRUE(restoreDismissedInsights(*store));
+    EXPECT_EQ(store->revision(), revision + 3);
+    EXPECT_EQ(dismissedInsightCount(*store), 0);
+    EXPECT_EQ(ids(), before);
+}
+
+TEST_F(Insights, AFailedIgnoreIsReportedAndChangesNothing)
+{
+    monthly(checking, "Gym");
+    sql("DROP TABLE insight_dismissals");
+    const int revision = store->revision();
+    const QList<std::function<bool()>> writes {[this] { return dismissInsight(*store, "recur|1|gym"); },
+        [this] { return restoreDismissedInsights(*store); }};
+    for (const auto& write : writes) {
+        EXPECT_FALSE(write());
+        EXPECT_EQ(store->revision(), revision);
+        ASSERT_TRUE(store->errorMessage());
+        EXPECT_TRUE(store->errorMessage()->contains("insight_dismissals"))
+            << store->errorMessage()->toStdString();
+        store->setErrorMessage(std::nullopt);
+    }
+    // Without the table nothing counts as ignored and every finding shows.
+    EXPECT_EQ(dismissedInsightCount(*store), 0);
+    EXPECT_EQ(insights(*store).size(), 1);
+}
+
+TEST_F(Insights, SmartInsightsOffFindsNothingButStillCountsTheIgnored)
+{
+    monthly(checking, "Gym");
+    ASSERT_TRUE(dismissInsight(*store, QStringLiteral("price|1")));
+    AppSettings::setValue(QStringLiteral("smartInsights"), false);
+    EXPECT_TRUE(insights(*store).isEmpty());
+    EXPECT_EQ(insightSummary(*store), InsightSummary {});
+    EXPECT_EQ(dismissedInsightCount(*store), 1);
+}
+
+TEST_F(Insights, WithoutAFileThereIsNothing)
+{
+    monthly(checking, "Gym");
+    store->setDatabase(nullptr);
+    EXPECT_TRUE(insights(*store).isEmpty());
+    EXPECT_TRUE(insightLines(*store).isEmpty());
+    EXPECT_EQ(dismissedInsightCount(*store), 0);
+    EXPECT_FALSE(dismissInsight(*store, QStringLiteral("recur|1|gym")));
+}
+
+TEST_F(Insights, NewestFirstThenByPayeeFromTheGreatestText)
+{
+    for (const auto& [day, payee] : QList<std::pair<QString, QString>> {{"2024-04-30", "Zebra"},
+             {"2024-04-30", "apple"}, {"2024-05-03", "a"}, {"2024-04-29", "x"}, {"2024-05-03", "b"}}) {
+        makeTxn(checking, day, -700, payee);
+        makeTxn(checking, day, -700, payee);
+    }
+    QStringList payees;
+    for (const Insight& insight : insights(*store))
+        payees << insight.payee;
+    EXPECT_EQ(payees, (QStringList {"b", "a", "apple", "Zebra", "x"}));
+}
+
+TEST_F(Insights, OneGroupsFindingsKeepTheDetectorsOrder)
+{
+    // Three steady payments, then a dearer one only two days after the one before: a price change
+    // and an unusual repeat of the same line.
+    for (const char* day : {"2024-02-01", "2024-03-01", "2024-04-01"})
+        makeTxn(checking, day, -4500, "Gym");
+    const qint64 newest = makeTxn(checking, "2024-04-03", -5000, "Gym");
+    EXPECT_EQ(ids(),
+        (QStringList {QStringLiteral("price|%1").arg(newest), QStringLiteral("repeat|%1").arg(newest)}));
+}
+
+} // namespace
