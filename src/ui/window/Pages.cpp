@@ -2,6 +2,7 @@
 
 #include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
+#include "properties/HomeValueView.h"
 #include "register/RegisterPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
@@ -60,9 +61,9 @@ QWidget* reports(ContentView&)
     return new PlaceholderPage(QStringLiteral("Reports"));
 }
 
-QWidget* homeValue(ContentView&)
+QWidget* homeValue(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Properties"));
+    return new HomeValueView(window.store());
 }
 
 } // namespace vesmor::Pages
