@@ -35,6 +35,7 @@ HomeValueView::HomeValueView(AppStore& store, QWidget* parent)
     : QWidget(parent)
     , store_(store)
 {
+    setObjectName(QStringLiteral("homeValueView"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -47,6 +48,7 @@ HomeValueView::HomeValueView(AppStore& store, QWidget* parent)
     picker_->setMinimumWidth(200);
     picker_->setAccessibleName(QStringLiteral("Property"));
     title_ = new QLabel(QStringLiteral("Properties"), this);
+    title_->setObjectName(QStringLiteral("pageTitle"));
     setTextStyle(title_, TextStyle::headline);
     add_ = new QPushButton(QStringLiteral("Add Property"), this);
     add_->setIcon(glyphIcon(QStringLiteral("plus"), add_));
