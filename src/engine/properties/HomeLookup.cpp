@@ -1,5 +1,7 @@
 #include "properties/HomeLookup.h"
 
+#include "core/Blanks.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -17,13 +19,6 @@ namespace {
 const QByteArray userAgent
     = QByteArrayLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
                         "(KHTML, like Gecko) Version/17.0 Safari/605.1.15");
-
-QString trimBlanks(const QString& text)
-{
-    static const QRegularExpression ends(QStringLiteral("^[ \\t]+|[ \\t]+$"));
-    QString trimmed = text;
-    return trimmed.remove(ends);
-}
 
 QStringList words(const QString& text)
 {
@@ -89,7 +84,7 @@ std::optional<HomeAddressParts> parse(const QString& address)
 {
     QStringList pieces;
     for (const QString& piece : address.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        pieces << trimBlanks(piece);
+        pieces << Blanks::trimmed(piece);
     if (pieces.size() < 3)
         return std::nullopt;
     const QStringList last = words(pieces.last());

@@ -1,6 +1,7 @@
 #include "properties/PropertyValueView.h"
 
 #include "core/AccountKind.h"
+#include "core/Blanks.h"
 #include "core/DateUtil.h"
 #include "core/Money.h"
 #include "properties/HomeLookup.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -32,13 +32,6 @@ constexpr int labelWidth = 120;
 constexpr int sourceWidth = 150;
 constexpr int estimateWidth = 140;
 constexpr int dateWidth = 110;
-
-QString trimBlanks(const QString& text)
-{
-    static const QRegularExpression ends(QStringLiteral("^[ \\t]+|[ \\t]+$"));
-    QString trimmed = text;
-    return trimmed.remove(ends);
-}
 
 QLabel* secondary(const QString& text, QWidget* parent)
 {
@@ -319,7 +312,8 @@ qint64 PropertyValueView::linkedAccountID() const
 
 void PropertyValueView::persistProperty()
 {
-    saveProperty(store_, {propertyID_, trimBlanks(name_->text()), trimBlanks(address_->text()), accountID_});
+    saveProperty(
+        store_, {propertyID_, Blanks::trimmed(name_->text()), Blanks::trimmed(address_->text()), accountID_});
     if (onChanged_)
         onChanged_();
 }
@@ -406,11 +400,11 @@ void PropertyValueView::openPage(HomeSource source)
 {
     const QString key = HomeSources::rawValue(source);
     const SourceRow parts = rows_.value(source);
-    const QString link = trimBlanks(parts.link->text());
+    const QString link = Blanks::trimmed(parts.link->text());
     if (!link.isEmpty() && openWebPage(QUrl(link, QUrl::StrictMode)))
         return;
 
-    const QString address = trimBlanks(address_->text());
+    const QString address = Blanks::trimmed(address_->text());
     finding_ = key;
     showFinding();
     // The look-up may end after this editor is gone; its link still belongs to this property.
