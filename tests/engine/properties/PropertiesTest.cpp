@@ -136,6 +136,7 @@ TEST_F(Properties, RemovingAPropertyLeavesItsAccountAndOtherPropertiesAlone)
 {
     const qint64 account = makeAccount("House", "asset");
     makeTxn(account, "2024-01-01", 100, "Market Value Update");
+    store->reload();
     const qint64 gone = *addProperty(*store, "Gone");
     const qint64 kept = *addProperty(*store, "Kept");
     saveProperty(*store, {gone, "Gone", "", account});
@@ -177,6 +178,7 @@ TEST_F(Properties, TheAccountUpdateAddsTheDifferenceOnlyWhenThereIsOne)
 {
     const qint64 account = makeAccount("House", "asset");
     makeTxn(account, "2024-01-01", 50'000'000, "Opening");
+    store->reload();
 
     setPropertyValue(*store, account, 42'500'000, "Average of 3 estimates");
     EXPECT_EQ(store->account(account)->balanceCents, 42'500'000);

@@ -161,6 +161,7 @@ TEST_F(PropertyEditor, OnlyPropertyAccountsCanBeLinked)
     const qint64 house = makeAccount("House", "asset");
     makeAccount("Checking");
     makeTxn(house, "2024-01-01", 40'000'000, "Opening");
+    store->reload();
     PropertyValueView& view = open();
     QComboBox* picker = view.accountPicker();
     ASSERT_EQ(picker->count(), 2);
@@ -186,6 +187,7 @@ TEST_F(PropertyEditor, TheAccountUpdateSavesAndPostsTheDifference)
 {
     const qint64 house = makeAccount("House", "asset");
     makeTxn(house, "2024-01-01", 40'000'000, "Opening");
+    store->reload();
     saveProperty(*store, {id, "Main home", "", house});
     PropertyValueView& view = open();
     type(HomeSource::zillow, "420000");
