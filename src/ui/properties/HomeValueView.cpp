@@ -2,12 +2,15 @@
 
 #include "properties/PropertyValueView.h"
 #include "store/AppStore.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,9 +56,7 @@ HomeValueView::HomeValueView(AppStore& store, QWidget* parent)
     title_->setObjectName(QStringLiteral("pageTitle"));
     setTextStyle(title_, TextStyle::headline);
     add_ = new QPushButton(QStringLiteral("Add Property"), this);
-    add_->setIcon(glyphIcon(QStringLiteral("plus"), add_));
     remove_ = new QPushButton(QStringLiteral("Remove"), this);
-    remove_->setIcon(glyphIcon(QStringLiteral("trash"), remove_));
     header->addWidget(picker_);
     header->addWidget(title_);
     header->addWidget(add_);
@@ -74,6 +75,7 @@ HomeValueView::HomeValueView(AppStore& store, QWidget* parent)
     content_->addWidget(empty_);
     page->addLayout(content_, 1);
 
+    showIcons();
     connect(picker_, &QComboBox::activated, this,
         [this](int index) { select(picker_->itemData(index).toLongLong()); });
     connect(add_, &QPushButton::clicked, this, [this] { add(QStringLiteral("New Property")); });
@@ -89,9 +91,8 @@ QWidget* HomeValueView::buildEmptyState()
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     auto* symbol = new QLabel(holder);
-    symbol->setPixmap(Glyphs::pixmap(QStringLiteral("house.and.flag"),
-        palette().color(QPalette::PlaceholderText), 40, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
+    emptySymbol_ = symbol;
     auto* heading = new QLabel(QStringLiteral("No properties yet"), holder);
     setTextStyle(heading, TextStyle::title3);
     heading->setAlignment(Qt::AlignCenter);
@@ -110,6 +111,23 @@ QWidget* HomeValueView::buildEmptyState()
     outer->addLayout(column);
     outer->addStretch(1);
     return holder;
+}
+
+// The pictures take the colours of the theme in force, and again after each change of theme.
+void HomeValueView::showIcons()
+{
+    add_->setIcon(glyphIcon(QStringLiteral("plus"), add_));
+    remove_->setIcon(glyphIcon(QStringLiteral("trash"), remove_));
+    const Theme theme = ThemeStore::shared().effective();
+    emptySymbol_->setPixmap(Glyphs::pixmap(QStringLiteral("house.and.flag"),
+        ThemePaint::secondaryText(theme, palette()), 40, devicePixelRatioF()));
+}
+
+void HomeValueView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && add_ && emptySymbol_)
+        showIcons();
+    QWidget::changeEvent(event);
 }
 
 void HomeValueView::refresh(std::optional<qint64> select)

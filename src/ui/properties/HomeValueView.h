@@ -43,8 +43,12 @@ public:
     QPushButton* emptyAddButton() const { return emptyAdd_; }
     PropertyValueView* editor() const { return editor_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildEmptyState();
+    void showIcons();
     void refresh(std::optional<qint64> select = std::nullopt);
     void showList();
     void showEditor();
@@ -60,6 +64,7 @@ private:
     QVBoxLayout* content_ = nullptr;
     QWidget* empty_ = nullptr;
     QPushButton* emptyAdd_ = nullptr;
+    QLabel* emptySymbol_ = nullptr;
     QPointer<PropertyValueView> editor_;
 };
 

@@ -6,6 +6,7 @@
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
@@ -18,6 +19,13 @@ void PropertyHistoryModel::setHistory(const QList<HomeSnapshot>& history)
     beginResetModel();
     newestFirst_ = QList<HomeSnapshot>(history.crbegin(), history.crend());
     endResetModel();
+}
+
+void PropertyHistoryModel::setPalette(const QPalette& palette)
+{
+    palette_ = palette;
+    if (!newestFirst_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1));
 }
 
 QString PropertyHistoryModel::dateAt(int row) const
@@ -56,11 +64,11 @@ QVariant PropertyHistoryModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (index.column() == deleteColumn)
             return Glyphs::pixmap(
-                QStringLiteral("trash"), ThemePaint::secondaryText(theme, QPalette()), 16, 2.0);
+                QStringLiteral("trash"), ThemePaint::secondaryText(theme, palette_), 16, 2.0);
         return {};
     case Qt::ForegroundRole:
         if (index.column() == countColumn)
-            return ThemePaint::secondaryText(theme, QPalette());
+            return ThemePaint::secondaryText(theme, palette_);
         return {};
     case Qt::TextAlignmentRole:
         return int((index.column() == averageColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -105,6 +113,7 @@ PropertyHistoryBox::PropertyHistoryBox(QWidget* parent)
     table_->horizontalHeader()->setSectionResizeMode(PropertyHistoryModel::countColumn, QHeaderView::Stretch);
     table_->horizontalHeader()->resizeSection(PropertyHistoryModel::deleteColumn, 36);
     table_->installEventFilter(this);
+    model_->setPalette(table_->palette());
     connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == PropertyHistoryModel::deleteColumn)
             Q_EMIT deleteRequested(model_->dateAt(index.row()));
@@ -119,6 +128,13 @@ void PropertyHistoryBox::setHistory(const QList<HomeSnapshot>& history)
     // The page scrolls as a whole, so the list shows every row instead of scrolling itself.
     const int rowHeight = table_->verticalHeader()->defaultSectionSize();
     table_->setFixedHeight(rowHeight * int(history.size()) + 2);
+}
+
+void PropertyHistoryBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        model_->setPalette(table_->palette());
+    QGroupBox::changeEvent(event);
 }
 
 bool PropertyHistoryBox::eventFilter(QObject* watched, QEvent* event)

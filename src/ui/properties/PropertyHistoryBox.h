@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
+#include <QPalette>
 
 class QTableView;
 
@@ -20,6 +21,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setHistory(const QList<HomeSnapshot>& history);
+    // The palette the secondary texts and marks are drawn against.
+    void setPalette(const QPalette& palette);
     QString dateAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,6 +31,7 @@ public:
 
 private:
     QList<HomeSnapshot> newestFirst_;
+    QPalette palette_;
 };
 
 // The History box of the property editor: a chart once there are two updates, and one row per
@@ -48,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     PropertyHistoryChart* chart_;

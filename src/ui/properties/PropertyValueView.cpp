@@ -155,7 +155,11 @@ QWidget* PropertyValueView::buildEstimatesBox()
     updated->setFixedWidth(dateWidth);
     for (QLabel* title : {source, estimate, updated})
         setTextStyle(title, TextStyle::caption);
-    column->addWidget(row(box, {source, estimate, updated}, 12));
+    auto* header = row(box, {source, estimate}, 0);
+    auto* headerLayout = static_cast<QHBoxLayout*>(header->layout());
+    headerLayout->insertSpacing(2, 12);
+    headerLayout->insertWidget(3, updated);
+    column->addWidget(header);
 
     for (HomeSource site : HomeSources::all())
         column->addWidget(buildSourceRow(site));

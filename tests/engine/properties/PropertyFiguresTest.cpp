@@ -22,7 +22,7 @@ TEST(PropertyFigures, OnlyPositiveAmountsCountAsEstimates)
         {"abc", std::nullopt},
         {"", std::nullopt},
         {"=1/0", std::nullopt},
-        {"99999999999999", std::nullopt},
+        {"=100000000000000*1", std::nullopt},
     };
     for (const auto& c : cases) {
         const EstimateMap entered = PropertyFigures::entered({{"Zillow", c.typed}});
