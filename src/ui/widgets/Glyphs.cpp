@@ -219,6 +219,9 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("circle"), QStringLiteral(R"(<circle cx="12" cy="12" r="8.6"/>)")},
         {QStringLiteral("chevron.up"),
             QStringLiteral(R"(<path stroke-width="2.6" d="M4.5 15 L12 7.5 L19.5 15"/>)")},
+        {QStringLiteral("trash"),
+            QStringLiteral(R"(<path d="M4 6.5 H20 M9.5 6.5 V4.5 H14.5 V6.5"/>)"
+                           R"(<path d="M6.2 6.5 L7.2 20 H16.8 L17.8 6.5"/><path d="M10.2 10 V16.5 M13.8 10 V16.5"/>)")},
         {QStringLiteral("xmark.circle.fill"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="10" fill="C" stroke="none"/>)"

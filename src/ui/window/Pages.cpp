@@ -4,6 +4,7 @@
 #include "home/Insights.h"
 #include "import/ImportCheckView.h"
 #include "insights/InsightsView.h"
+#include "properties/HomeValueView.h"
 #include "register/RegisterPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
@@ -63,9 +64,9 @@ QWidget* reports(ContentView&)
     return new PlaceholderPage(QStringLiteral("Reports"));
 }
 
-QWidget* homeValue(ContentView&)
+QWidget* homeValue(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Properties"));
+    return new HomeValueView(window.store());
 }
 
 } // namespace vesmor::Pages
