@@ -77,9 +77,51 @@ QString withDecimalPoint(const QString& text)
     return whole + u'.' + text.sliced(comma + 1);
 }
 
+// The cents of the usual cell of a bank export, "-12.50" or "$1036.4", read without the
+// general amount reader; nothing for every other form, which that reader reads. With "$"
+// left out, it is an optional minus, one to thirteen digits (too few to overflow or to reach the
+// bound of an amount) and an optional point with digits, of which the first two count.
+std::optional<qint64> plainAmountOf(const QString& cell)
+{
+    qint64 units = 0;
+    int fraction = 0;
+    int integerDigits = 0;
+    int fractionDigits = -1; // -1 before the point
+    bool negative = false;
+    bool any = false;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u == u'$')
+            continue;
+        if (u == u'-' && !any && !negative) {
+            negative = true;
+        } else if (u == u'.' && fractionDigits < 0 && integerDigits > 0) {
+            fractionDigits = 0;
+        } else if (u >= u'0' && u <= u'9' && fractionDigits < 0) {
+            if (++integerDigits > 13)
+                return std::nullopt;
+            units = units * 10 + (u - u'0');
+        } else if (u >= u'0' && u <= u'9') {
+            if (++fractionDigits <= 2)
+                fraction = fraction * 10 + (u - u'0');
+        } else {
+            return std::nullopt;
+        }
+        any = true;
+    }
+    if (integerDigits == 0)
+        return std::nullopt;
+    for (; fractionDigits < 2; ++fractionDigits)
+        fraction *= 10;
+    const qint64 cents = units * 100 + fraction;
+    return negative ? -cents : cents;
+}
+
 // The cents of an amount cell: a plain amount or a calculation, without currency signs.
 std::optional<qint64> amountOf(const QString& cell)
 {
+    if (const std::optional<qint64> cents = plainAmountOf(cell))
+        return cents;
     const QString text = Blanks::trimmed(Money::stripCurrency(cell));
     if (text.isEmpty())
         return std::nullopt;
