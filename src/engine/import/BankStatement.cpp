@@ -2,8 +2,6 @@
 
 #include <QHashFunctions>
 
-#include <cstdio>
-
 namespace vesmor {
 
 size_t qHash(const ImportedTxn& txn, size_t seed) noexcept
@@ -38,20 +36,29 @@ QString isoText(const QDate& day)
 {
     if (day.year() < 1 || day.year() > 9999)
         return day.toString(QStringLiteral("yyyy-MM-dd"));
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
-    return QString::fromLatin1(text, 10);
+    char16_t text[10];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    text[4] = u'-';
+    put(5, day.month(), 2);
+    text[7] = u'-';
+    put(8, day.day(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 } // namespace
 
 QString DayTexts::text(const QDate& day)
 {
-    if (day != last_) {
-        last_ = day;
-        lastText_ = isoText(day);
-    }
-    return lastText_;
+    const auto found = texts_.constFind(day.toJulianDay());
+    if (found != texts_.cend())
+        return *found;
+    const QString text = isoText(day);
+    texts_.insert(day.toJulianDay(), text);
+    return text;
 }
 
 } // namespace vesmor

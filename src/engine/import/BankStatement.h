@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -41,15 +42,14 @@ struct ImportedStatement {
     QString label() const;
 };
 
-// The "yyyy-MM-dd" texts of the days of a statement. Neighbouring lines mostly share their day,
-// and then share one text of it too.
+// The "yyyy-MM-dd" texts of the days of a statement. Its lines share a few hundred days between
+// them, and the lines of one day share one text of it too.
 class DayTexts {
 public:
     QString text(const QDate& day);
 
 private:
-    QDate last_;
-    QString lastText_;
+    QHash<qint64, QString> texts_; // by Julian day
 };
 
 } // namespace vesmor

@@ -3,12 +3,16 @@
 #include "core/Blanks.h"
 #include "core/Money.h"
 #include "import/DatePattern.h"
+#include "import/RepeatedTexts.h"
 
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vesmor {
 
@@ -73,9 +77,51 @@ QString withDecimalPoint(const QString& text)
     return whole + u'.' + text.sliced(comma + 1);
 }
 
+// The cents of the usual cell of a bank export, "-12.50" or "$1036.4", read without the
+// general amount reader; nothing for every other form, which that reader reads. With "$"
+// left out, it is an optional minus, one to thirteen digits (too few to overflow or to reach the
+// bound of an amount) and an optional point with digits, of which the first two count.
+std::optional<qint64> plainAmountOf(const QString& cell)
+{
+    qint64 units = 0;
+    int fraction = 0;
+    int integerDigits = 0;
+    int fractionDigits = -1; // -1 before the point
+    bool negative = false;
+    bool any = false;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u == u'$')
+            continue;
+        if (u == u'-' && !any && !negative) {
+            negative = true;
+        } else if (u == u'.' && fractionDigits < 0 && integerDigits > 0) {
+            fractionDigits = 0;
+        } else if (u >= u'0' && u <= u'9' && fractionDigits < 0) {
+            if (++integerDigits > 13)
+                return std::nullopt;
+            units = units * 10 + (u - u'0');
+        } else if (u >= u'0' && u <= u'9') {
+            if (++fractionDigits <= 2)
+                fraction = fraction * 10 + (u - u'0');
+        } else {
+            return std::nullopt;
+        }
+        any = true;
+    }
+    if (integerDigits == 0)
+        return std::nullopt;
+    for (; fractionDigits < 2; ++fractionDigits)
+        fraction *= 10;
+    const qint64 cents = units * 100 + fraction;
+    return negative ? -cents : cents;
+}
+
 // The cents of an amount cell: a plain amount or a calculation, without currency signs.
 std::optional<qint64> amountOf(const QString& cell)
 {
+    if (const std::optional<qint64> cents = plainAmountOf(cell))
+        return cents;
     const QString text = Blanks::trimmed(Money::stripCurrency(cell));
     if (text.isEmpty())
         return std::nullopt;
@@ -97,10 +143,71 @@ public:
             hash_ *= 0x100000001b3ull;
         }
     }
+    void add(char byte) { add(QByteArrayView(&byte, 1)); }
+    // The text's UTF-8 bytes; ASCII text, the usual, is hashed without converting it.
+    void add(const QString& text)
+    {
+        const bool ascii
+            = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            add(QByteArrayView(text.toUtf8()));
+            return;
+        }
+        for (const QChar c : text) {
+            hash_ ^= c.unicode();
+            hash_ *= 0x100000001b3ull;
+        }
+    }
+    // The number in decimal digits, as written in text.
+    void add(qint64 number)
+    {
+        char digits[24];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        add(QByteArrayView(digits, written.ptr - digits));
+    }
     quint64 value() const { return hash_; }
 
 private:
     quint64 hash_ = 0xcbf29ce484222325ull;
+};
+
+// "csv-" and the hash in lowercase hexadecimal digits.
+QString csvIdentifier(quint64 hash)
+{
+    char text[24] = "csv-";
+    const auto written = std::to_chars(text + 4, std::end(text), hash, 16);
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
+QString cellText(QByteArrayView bytes)
+{
+    return Blanks::trimmed(QString::fromUtf8(bytes));
+}
+
+// The days of a date column. Exports are mostly sorted, so a row often repeats the day of the
+// row before it, which is then not read again.
+class DateCells {
+public:
+    explicit DateCells(const QString& format)
+        : pattern_(format)
+    {
+    }
+
+    std::optional<QDate> read(QByteArrayView bytes)
+    {
+        if (!known_ || bytes != last_) {
+            known_ = true;
+            last_ = bytes;
+            day_ = pattern_.read(cellText(bytes));
+        }
+        return day_;
+    }
+
+private:
+    DatePattern pattern_;
+    bool known_ = false;
+    QByteArrayView last_; // a span of the rows, which outlive the reading
+    std::optional<QDate> day_;
 };
 
 } // namespace
@@ -166,22 +273,25 @@ std::optional<QString> CSVMapping::detectDateFormat(const QStringList& texts)
 CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
 {
     Reading reading;
-    const DatePattern dates(dateFormat);
+    DateCells dates(dateFormat);
     DayTexts days;
+    RepeatedTexts texts;
     // Rows seen so far, by the hash of what identifies them; the hash stands for the text, so
     // that a large file is not held a second time.
     QHash<quint64, int> occurrences;
     const qsizetype first = hasHeader ? 1 : 0;
+    reading.txns.reserve(qMax<qsizetype>(0, rows.size() - first));
+    occurrences.reserve(reading.txns.capacity());
     for (qsizetype row = first; row < rows.size(); ++row) {
-        const auto cell
-            = [&](int column) { return column < 0 ? QString() : Blanks::trimmed(rows.field(row, column)); };
-        const std::optional<QDate> date = dates.read(cell(dateCol));
+        const auto bytes = [&](int column) { return rows.fieldBytes(row, column); };
+        const auto amount = [&](int column) { return amountOf(cellText(bytes(column))); };
+        const std::optional<QDate> date = dates.read(bytes(dateCol));
         std::optional<qint64> cents;
         if (date && amountCol >= 0) {
-            cents = amountOf(cell(amountCol));
+            cents = amount(amountCol);
         } else if (date) {
-            const std::optional<qint64> in = amountOf(cell(creditCol));
-            const std::optional<qint64> out = amountOf(cell(debitCol));
+            const std::optional<qint64> in = amount(creditCol);
+            const std::optional<qint64> out = amount(debitCol);
             // The sides' own signs are ignored: banks write money out either way.
             if (in || out)
                 cents = std::llabs(in.value_or(0)) - std::llabs(out.value_or(0));
@@ -197,16 +307,22 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
         txn.id = QUuid::createUuid();
         txn.date = days.text(*date);
         txn.cents = *cents;
-        txn.payee = cell(payeeCol);
-        txn.memo = cell(memoCol);
-        txn.checkNo = cell(checkCol);
+        txn.payee = texts.text(bytes(payeeCol), cellText);
+        txn.memo = texts.text(bytes(memoCol), cellText);
+        txn.checkNo = texts.text(bytes(checkCol), cellText);
 
         Fnv1a identity;
-        identity.add(txn.date.toLatin1() + '|' + QByteArray::number(txn.cents) + '|' + txn.payee.toUtf8()
-            + '|' + txn.memo.toUtf8());
+        identity.add(txn.date);
+        identity.add('|');
+        identity.add(txn.cents);
+        identity.add('|');
+        identity.add(txn.payee);
+        identity.add('|');
+        identity.add(txn.memo);
         const int occurrence = ++occurrences[identity.value()];
-        identity.add('|' + QByteArray::number(occurrence));
-        txn.fitID = QStringLiteral("csv-") + QString::number(identity.value(), 16);
+        identity.add('|');
+        identity.add(qint64(occurrence));
+        txn.fitID = csvIdentifier(identity.value());
 
         if (txn.payee.isEmpty())
             std::swap(txn.payee, txn.memo);

@@ -5,6 +5,8 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace vesmor {
 
@@ -105,8 +107,7 @@ public:
                     inQuotes_ = false;
                     ++i;
                 } else {
-                    addText(i, 1);
-                    ++i;
+                    i += addTextRun(i, separator);
                 }
             } else if (quote) {
                 openQuotes(i);
@@ -120,8 +121,7 @@ public:
                 i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
                 beginField(i);
             } else {
-                addText(i, 1);
-                ++i;
+                i += addTextRun(i, separator);
             }
         }
         if (!fieldIsEmpty(size) || rowFieldCount() > 0) {
@@ -138,7 +138,8 @@ private:
     {
         qsizetype marks = 0;
         qsizetype lineEnds = 0;
-        for (const char c : rows_.text_) {
+        // Read through a const view: a loop over the shared text itself would copy all of it.
+        for (const char c : std::as_const(rows_.text_)) {
             if (c == separator)
                 ++marks;
             else if (c == '\n' || c == '\r')
@@ -173,6 +174,26 @@ private:
         }
         if (shape_ == Shape::copied)
             rows_.unquoted_.append(rows_.text_.constData() + at, length);
+    }
+
+    // Adds the character at `at`, text of the field, with the text after it up to the next mark
+    // that may end it; gives how many bytes it added. Fields are mostly long runs of text
+    // between a few marks, and are taken a run at a time.
+    qsizetype addTextRun(qsizetype at, char separator)
+    {
+        const QByteArray& text = rows_.text_;
+        const char* const data = text.constData();
+        qsizetype end = at + 1;
+        if (inQuotes_) {
+            const void* quote = std::memchr(data + end, '"', size_t(text.size() - end));
+            end = quote ? static_cast<const char*>(quote) - data : text.size();
+        } else {
+            while (end < text.size() && data[end] != '"' && data[end] != separator && data[end] != '\n'
+                && data[end] != '\r')
+                ++end;
+        }
+        addText(at, end - at);
+        return end - at;
     }
 
     void addQuoteCharacter(qsizetype at)
@@ -272,10 +293,22 @@ QString CsvRows::field(qsizetype row, qsizetype column) const
     return spanText(spans_[rowStarts_[row] + column]);
 }
 
-QString CsvRows::spanText(Span span) const
+QByteArrayView CsvRows::fieldBytes(qsizetype row, qsizetype column) const
+{
+    if (column < 0 || column >= fieldCount(row))
+        return QByteArrayView();
+    return spanBytes(spans_[rowStarts_[row] + column]);
+}
+
+QByteArrayView CsvRows::spanBytes(Span span) const
 {
     const QByteArray& buffer = (span.length & inUnquoted) ? unquoted_ : text_;
-    return QString::fromUtf8(buffer.constData() + span.offset, span.length & ~inUnquoted);
+    return QByteArrayView(buffer.constData() + span.offset, span.length & ~inUnquoted);
+}
+
+QString CsvRows::spanText(Span span) const
+{
+    return QString::fromUtf8(spanBytes(span));
 }
 
 QStringList CsvRows::row(qsizetype row) const

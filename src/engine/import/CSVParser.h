@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ public:
     // The field, or "" when the row has no such column.
     QString field(qsizetype row, qsizetype column) const;
     QStringList row(qsizetype row) const;
+    // The field's UTF-8 bytes, valid as long as the rows are; empty when the row has no such
+    // column.
+    QByteArrayView fieldBytes(qsizetype row, qsizetype column) const;
 
     // Rows made of given fields, for callers that build them by hand.
     static CsvRows of(const QList<QStringList>& rows);
@@ -31,6 +35,7 @@ private:
         quint32 length; // the top bit set: the span lies in `unquoted_`
     };
     static constexpr quint32 inUnquoted = 0x80000000u;
+    QByteArrayView spanBytes(Span span) const;
     QString spanText(Span span) const;
 
     QByteArray text_;

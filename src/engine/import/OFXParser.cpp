@@ -1,10 +1,12 @@
 #include "import/OFXParser.h"
 
 #include "core/Money.h"
+#include "import/RepeatedTexts.h"
 
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -33,7 +35,7 @@ enum class Tag {
 Tag tagOf(QByteArrayView text)
 {
     static const struct {
-        const char* name;
+        QByteArrayView name;
         Tag tag;
     } known[] = {
         {"STMTRS", Tag::statement},
@@ -53,10 +55,19 @@ Tag tagOf(QByteArrayView text)
         {"CHECKNUM", Tag::checkNumber},
     };
     // Closing tags of values and every aggregate the reader does not need end here.
-    if (text.size() < 4 || text.size() > 9)
+    constexpr qsizetype longest = 9;
+    if (text.size() < 4 || text.size() > longest)
         return Tag::other;
+    // Every tag is read once or twice in a download, so the comparison avoids the locale-aware
+    // case-insensitive one: the names are ASCII letters and a slash.
+    char upper[longest];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        upper[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    const QByteArrayView name(upper, text.size());
     for (const auto& entry : known) {
-        if (text.compare(QByteArrayView(entry.name), Qt::CaseInsensitive) == 0)
+        if (name == entry.name)
             return entry.tag;
     }
     return Tag::other;
@@ -67,19 +78,38 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The value as text: white space and line ends of any script gone from both ends, and the
-// entities of XML decoded. "&amp;" goes last, so "&amp;lt;" stays "&lt;".
-QString valueText(QByteArrayView raw)
+QByteArrayView asciiTrimmed(QByteArrayView raw)
 {
-    // The indentation of the next line is dropped before decoding, the rarer spaces of other
-    // scripts after it.
     qsizetype begin = 0;
     qsizetype end = raw.size();
     while (begin < end && isAsciiSpace(raw[begin]))
         ++begin;
     while (end > begin && isAsciiSpace(raw[end - 1]))
         --end;
-    QString value = QString::fromUtf8(raw.sliced(begin, end - begin)).trimmed();
+    return raw.sliced(begin, end - begin);
+}
+
+// ASCII without an entity: most values of a download, and the ones that need no decoding. No
+// ASCII character but those asciiTrimmed() takes away counts as white space in any script.
+bool isPlainAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<uchar>(c) >= 0x80 || c == '&')
+            return false;
+    }
+    return true;
+}
+
+// The value as text: white space and line ends of any script gone from both ends, and the
+// entities of XML decoded. "&amp;" goes last, so "&amp;lt;" stays "&lt;".
+QString valueText(QByteArrayView raw)
+{
+    // The indentation of the next line is dropped before decoding, the rarer spaces of other
+    // scripts after it.
+    const QByteArrayView bytes = asciiTrimmed(raw);
+    if (isPlainAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QString value = QString::fromUtf8(bytes).trimmed();
     if (value.contains(u'&')) {
         value.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
         value.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -91,47 +121,67 @@ QString valueText(QByteArrayView raw)
     return value;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
+bool startsWithEightDigits(QByteArrayView text)
+{
+    return text.size() >= 8 && std::all_of(text.begin(), text.begin() + 8, [](char c) { return isDigit(c); });
+}
+
 // The day of a DTPOSTED value: its first eight characters as year, month and day; what follows
 // (time, fraction, zone) does not matter. Nothing when they are not eight digits or name no
 // day of the calendar.
-std::optional<QDate> postedDay(const QString& value)
+std::optional<QDate> postedDay(QByteArrayView raw)
 {
-    if (value.size() < 8)
-        return std::nullopt;
-    for (qsizetype i = 0; i < 8; ++i) {
-        if (!isDigit(value.at(i)))
+    QByteArrayView text = asciiTrimmed(raw);
+    // Eight digits at the start of the trimmed bytes begin the decoded text too; anything else
+    // (a space of another script before them) is read through the text.
+    QByteArray decoded;
+    if (!startsWithEightDigits(text)) {
+        decoded = valueText(raw).toUtf8();
+        text = decoded;
+        if (!startsWithEightDigits(text))
             return std::nullopt;
     }
-    const QDate day(value.first(4).toInt(), value.sliced(4, 2).toInt(), value.sliced(6, 2).toInt());
+    const auto number = [&](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const QDate day(number(0, 4), number(4, 2), number(6, 2));
     if (!day.isValid())
         return std::nullopt;
     return day;
 }
 
 // A decimal number as the whole text: a sign, digits with at most one point, and an exponent.
-bool isDecimalNumber(QStringView text)
+template<class View> bool isDecimalNumber(View text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+    if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
     qsizetype digits = 0;
     for (; i < n && isDigit(text[i]); ++i)
         ++digits;
-    if (i < n && text[i] == u'.') {
+    if (i < n && text[i] == '.') {
         for (++i; i < n && isDigit(text[i]); ++i)
             ++digits;
     }
     if (digits == 0)
         return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
         qsizetype exponentDigits = 0;
         for (; i < n && isDigit(text[i]); ++i)
@@ -149,10 +199,33 @@ std::optional<qint64> amountCents(QString value)
 {
     value.replace(u',', u'.');
     value.remove(u' ');
-    if (!isDecimalNumber(value))
+    if (!isDecimalNumber(QStringView(value)))
         return std::nullopt;
     bool ok = false;
     const double units = value.toLatin1().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Money::centsOfUnits(units);
+}
+
+// The same reading from the value's bytes, without making a text of every amount of a
+// download; values with other scripts or entities in them are read through the text.
+std::optional<qint64> amountCents(QByteArrayView raw)
+{
+    const QByteArrayView bytes = asciiTrimmed(raw);
+    char number[64];
+    if (!isPlainAscii(bytes) || bytes.size() > qsizetype(sizeof number))
+        return amountCents(valueText(raw));
+    qsizetype length = 0;
+    for (const char c : bytes) {
+        if (c != ' ')
+            number[length++] = c == ',' ? '.' : c;
+    }
+    const QByteArrayView text(number, length);
+    if (!isDecimalNumber(text))
+        return std::nullopt;
+    bool ok = false;
+    const double units = text.toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return Money::centsOfUnits(units);
@@ -223,7 +296,7 @@ private:
             // Inside a transaction these name the other account of a transfer, never the
             // statement's own.
             if (statement_ && !txn_)
-                setAccountField(tag, valueText(raw));
+                setAccountField(tag, sharedText(raw));
             return;
         default:
             break;
@@ -232,11 +305,13 @@ private:
             return;
         ImportedTxn& txn = txn_->txn;
         switch (tag) {
-        case Tag::posted:
-            txn.date = dayText(valueText(raw));
+        case Tag::posted: {
+            const std::optional<QDate> day = postedDay(raw);
+            txn.date = day ? days_.text(*day) : QString();
             break;
+        }
         case Tag::amount: {
-            const std::optional<qint64> cents = amountCents(valueText(raw));
+            const std::optional<qint64> cents = amountCents(raw);
             txn_->hasAmount = cents.has_value();
             txn.cents = cents.value_or(0);
             break;
@@ -245,13 +320,13 @@ private:
             txn.fitID = valueText(raw);
             break;
         case Tag::name:
-            txn.payee = valueText(raw);
+            txn.payee = sharedText(raw);
             break;
         case Tag::memo:
-            txn.memo = valueText(raw);
+            txn.memo = sharedText(raw);
             break;
         case Tag::checkNumber:
-            txn.checkNo = valueText(raw);
+            txn.checkNo = sharedText(raw);
             break;
         default:
             break;
@@ -268,16 +343,13 @@ private:
             statement_->acctType = value;
     }
 
-    QString dayText(const QString& value)
-    {
-        const std::optional<QDate> day = postedDay(value);
-        return day ? days_.text(*day) : QString();
-    }
+    QString sharedText(QByteArrayView raw) { return texts_.text(asciiTrimmed(raw), valueText); }
 
     std::optional<ImportedStatement> statement_;
     std::optional<OpenTxn> txn_;
     QList<ImportedStatement> result_;
     DayTexts days_;
+    RepeatedTexts texts_;
 };
 
 qsizetype findOfxMark(QByteArrayView text)

@@ -176,6 +176,18 @@ TEST(CSVMappingTest, ReadsAmounts)
         {"=1/0", std::nullopt},
         {"90000000000000", std::nullopt},
         {"89999999999999.99", 8999999999999999},
+        {"$-5", -500},
+        {"-$5", -500},
+        {"5.", 500},
+        {".5", 50},
+        {"-0.001", 0},
+        {"7.129", 712},
+        {"1$2", 1200},
+        {"-", std::nullopt},
+        {"1234567890123.45", 123456789012345},
+        {"12345678901234", 1234567890123400},
+        {"99999999999999", std::nullopt},
+        {"1.2.3", std::nullopt},
     };
     for (const auto& c : cases) {
         const CSVMapping::Reading reading
@@ -272,6 +284,39 @@ TEST(CSVMappingTest, IdentifiersAreStableAndCountIdenticalRows)
     // The memo moves to an empty payee after the identifier is made.
     const std::vector<std::string> moved = ids({{"01/15/2024", "-5", "", "card"}});
     EXPECT_NE(moved, ids({{"01/15/2024", "-5", "card", ""}}));
+}
+
+TEST(CSVMappingTest, RowsThatRepeatACellEachReadTheirOwn)
+{
+    // Equal cells are read once and shared between rows; each row must still read what it says.
+    CSVMapping mapping = dateAndAmount();
+    mapping.payeeCol = 2;
+    mapping.memoCol = 3;
+    mapping.checkCol = 4;
+    const CSVMapping::Reading reading = mapping.transactions(CsvRows::of({
+        {"01/15/2024", "-5", "Shop", "card", ""},
+        {"01/15/2024", "-6", " Shop ", "Shop", ""},
+        {"13/15/2024", "-7", "Shop", "", ""},
+        {"13/15/2024", "-7", "Shop", "", ""},
+        {"01/15/2024", "-8", QString::fromUtf8("Café Müller"), "card", "12"},
+        {"01/16/2024", "-9", "", QString::fromUtf8("Café Müller"), "12"},
+        {" 01/15/2024", "1", QString::fromUtf8("Shop\u00a0"), "card", ""},
+        {"01/15/2024", "-8", QString::fromUtf8("Café Müller"), "card", "12"},
+    }));
+    EXPECT_EQ(reads(reading),
+        (std::vector<Read> {
+            {"2024-01-15", -500, "Shop", "card", ""},
+            {"2024-01-15", -600, "Shop", "Shop", ""},
+            {"2024-01-15", -800, "Café Müller", "card", "12"},
+            {"2024-01-16", -900, "Café Müller", "", "12"},
+            {"2024-01-15", 100, "Shop", "card", ""},
+            {"2024-01-15", -800, "Café Müller", "card", "12"},
+        }));
+    EXPECT_EQ(reading.skipped, 2) << "a date that cannot be read stays unreadable on the next row";
+    // FNV-1a of the UTF-8 of "2024-01-15|-800|Café Müller|card|1" and "…|2".
+    ASSERT_EQ(reading.txns.size(), 6);
+    EXPECT_EQ(reading.txns[2].fitID, "csv-92b592a8ec18e7a1");
+    EXPECT_EQ(reading.txns[5].fitID, "csv-92b58fa8ec18e288");
 }
 
 TEST(CSVMappingTest, JsonFormNeedsEveryField)

@@ -189,18 +189,32 @@ TEST(OFXParser, AmountsThatCannotBeReadLeaveTheirLineOut)
         {"9e13", std::nullopt},
         {"1e", std::nullopt},
         {"12.5.3", std::nullopt},
+        {"1 234,56", 123456},
+        {"\t-3.5 ", -350},
+        {"2,5E-1", 25},
+        {"1.5e+3", 150000},
+        {"1e-400", std::nullopt},
+        {"-12&#44;50", std::nullopt},
+        {"0000000000000000000000000000000000000000000000000000000000000000000001.25", 125},
+        {"0000000000000000000000000000000000000000000000000000000000000000000001.2.5", std::nullopt},
     };
+    // Plain ASCII amounts are read from the file's bytes; the same amount with a space of
+    // another script around it goes through the decoded text and must read alike.
+    const QByteArray otherSpaces[][2] = {{"", ""}, {"\xc2\xa0", "\xe2\x80\x83"}};
     for (const auto& c : cases) {
-        const QList<ImportedStatement> statements = parse(
-            statement(QByteArray("<STMTTRN><DTPOSTED>20240105<TRNAMT>") + c.amount + "<NAME>Shop</STMTTRN>"));
-        ASSERT_EQ(statements.size(), 1);
-        const ImportedStatement& read = statements[0];
-        if (c.cents) {
-            ASSERT_EQ(read.txns.size(), 1) << c.amount;
-            EXPECT_EQ(read.txns[0].cents, *c.cents) << c.amount;
-        } else {
-            EXPECT_TRUE(read.txns.isEmpty()) << c.amount;
-            EXPECT_EQ(read.unreadable, 1) << c.amount;
+        for (const auto& around : otherSpaces) {
+            const QByteArray amount = around[0] + c.amount + around[1];
+            const QList<ImportedStatement> statements
+                = parse(statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>" + amount + "<NAME>Shop</STMTTRN>"));
+            ASSERT_EQ(statements.size(), 1);
+            const ImportedStatement& read = statements[0];
+            if (c.cents) {
+                ASSERT_EQ(read.txns.size(), 1) << amount.constData();
+                EXPECT_EQ(read.txns[0].cents, *c.cents) << amount.constData();
+            } else {
+                EXPECT_TRUE(read.txns.isEmpty()) << amount.constData();
+                EXPECT_EQ(read.unreadable, 1) << amount.constData();
+            }
         }
     }
     const QList<ImportedStatement> noAmount
@@ -217,7 +231,8 @@ TEST(OFXParser, DaysMustBeEightDigitsOfARealDate)
     } cases[] = {
         {"20240229", "2024-02-29"}, {"20240105120000.000[-5:EST]", "2024-01-05"}, {"20240105T", "2024-01-05"},
         {"2024010", ""}, {"", ""}, {"2024-01-05", ""}, {"20241305", ""}, {"20240140", ""}, {"20230229", ""},
-        {"00000101", ""}, {"２０２４０１０５", ""}, // digits of another script
+        {" 20240105\t", "2024-01-05"}, {"\u00a020240105", "2024-01-05"}, {"\u00a02024010", ""},
+        {"&#50;0240105", ""}, {"00000101", ""}, {"２０２４０１０５", ""}, // digits of another script
     };
     for (const auto& c : cases) {
         const QList<ImportedStatement> statements
@@ -257,6 +272,29 @@ TEST(OFXParser, PayeesAndEntities)
     EXPECT_EQ(read[0].memo, "only a memo");
     EXPECT_EQ(read[1].payee, "A &lt; B \"C\" 'D' &copy; & E");
     EXPECT_EQ(read[2].payee, "");
+}
+
+TEST(OFXParser, LinesThatRepeatATextEachReadTheirOwn)
+{
+    // Equal payees, memos and days are shared between lines; each line must still read what it
+    // says, whatever the white space or entities around its texts.
+    const QList<ImportedStatement> statements = parse(
+        statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>1<NAME>Shop<MEMO>card</STMTTRN>"
+                  "<STMTTRN><DTPOSTED>20240106<TRNAMT>2<NAME>  Shop\r\n<MEMO>Shop</STMTTRN>"
+                  "<STMTTRN><DTPOSTED>20240105<TRNAMT>3<NAME>Shop\xc2\xa0<MEMO>card<CHECKNUM>card</STMTTRN>"
+                  "<STMTTRN><DTPOSTED>20240105<TRNAMT>4<NAME>A &amp; B<MEMO>A &amp; B</STMTTRN>"
+                  "<STMTTRN><DTPOSTED>20240106<TRNAMT>5<NAME>A &amp; B<MEMO>A & B</STMTTRN>"
+                  "<STMTTRN><DTPOSTED>20240105<TRNAMT>6<MEMO>card</STMTTRN>"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(lines(statements[0]),
+        (std::vector<Line> {
+            {"", "2024-01-05", 100, "Shop", "card", ""},
+            {"", "2024-01-06", 200, "Shop", "Shop", ""},
+            {"", "2024-01-05", 300, "Shop", "card", "card"},
+            {"", "2024-01-05", 400, "A & B", "A & B", ""},
+            {"", "2024-01-06", 500, "A & B", "A & B", ""},
+            {"", "2024-01-05", 600, "card", "card", ""},
+        }));
 }
 
 TEST(ImportedStatementTest, KeysAndLabels)
