@@ -1,8 +1,10 @@
 #include "register/RegisterLoad.h"
 
 #include "editor/TransactionLookups.h"
+#include "prefs/AppSettings.h"
 #include "register/CategoryFilter.h"
 #include "register/RegisterQueries.h"
+#include "schedule/ScheduledOccurrences.h"
 #include "store/AppStore.h"
 
 namespace vesmor {
@@ -80,6 +82,15 @@ RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const R
             return load.rows.text(row, RegisterRows::Text::cleared) != QStringLiteral("X")
                 && load.rows.text(row, RegisterRows::Text::date) <= statement;
         });
+    }
+    if (showsOccurrences(source, filters)) {
+        for (const GhostRow& ghost :
+            ghostTransactions(store, *source.accountID, AppSettings::scheduleDays())) {
+            if (!keepsOccurrence(ghost.txn, bounds, filters.type))
+                continue;
+            load.rows.append(ghost.txn);
+            load.ghosts.insert(ghost.txn.id, ghost.ref);
+        }
     }
     return load;
 }

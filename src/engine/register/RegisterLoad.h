@@ -4,6 +4,7 @@
 #include "core/SessionRecords.h"
 #include "register/RegisterRows.h"
 #include "reports/ReportFilters.h"
+#include "schedule/Schedule.h"
 
 #include <QDate>
 #include <QHash>
@@ -63,11 +64,15 @@ struct RegisterBalances {
 struct RegisterLoad {
     RegisterRows rows; // newest first, at most 100,000 stored rows
     bool showBalance = false; // only a one-account register shows running balances
+    // The scheduled occurrence behind each occurrence row (negative id), by row id.
+    QHash<qint64, GhostRef> ghosts;
 };
 
 // Reads the rows a register shows: the query with the filters and search words, the category
 // drill path, and during a reconciliation only the rows that are not reconciled yet and are
-// dated up to the statement. A failing query is reported by the store and gives no rows.
+// dated up to the statement. After the stored rows come the scheduled occurrences the register
+// shows, up to the look-ahead of the settings. A failing query is reported by the store and
+// gives no rows.
 RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
     RegisterBalances& balances, const QDateTime& now = DateUtil::now());
 

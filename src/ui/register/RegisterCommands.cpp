@@ -10,6 +10,7 @@
 #include "register/RegisterTexts.h"
 #include "register/RegisterView.h"
 #include "register/TxnDragMime.h"
+#include "schedule/Schedule.h"
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
@@ -113,8 +114,12 @@ void RegisterCommands::setStatusOfSelected(const QString& status)
 void RegisterCommands::requestDelete()
 {
     const std::optional<Txn> current = view_.selectedTxn();
-    if (!current || current->id < 1)
+    if (!current)
         return;
+    if (current->id < 0) {
+        requestDeleteSeries();
+        return;
+    }
     // What is deleted is what the confirmation speaks of: the current row alone, or the stored
     // rows of a selection of several; occurrences are never among them.
     const QList<qint64> ids
@@ -134,6 +139,14 @@ void RegisterCommands::requestDelete()
             view_.selectAfterDeleting(QSet<qint64>(ids.cbegin(), ids.cend()));
             deleteTransactions(view_.store(), ids);
         });
+}
+
+void RegisterCommands::requestDeleteSeries()
+{
+    // The series is looked up when the user confirms: an occurrence gone by then deletes nothing.
+    confirmation_ = confirmDestructive(&view_, QStringLiteral("Delete this scheduled series?"),
+        QStringLiteral("All future occurrences are removed. Transactions already entered stay."),
+        QStringLiteral("Delete Series"), [this] { view_.deleteCurrentSeries(); });
 }
 
 void RegisterCommands::selectAll()
@@ -299,17 +312,23 @@ QMenu* RegisterCommands::menu(QWidget* parent)
         [this] { duplicateSelected(); });
     QMenu* attachment = menu->addMenu(QStringLiteral("Attachment"));
     attachment->setEnabled(current.has_value() && count <= 1);
-    if (current && current->id >= 1)
-        addAttachmentItems(attachment, current->id);
+    if (const std::optional<GhostRef> ghost = view_.currentOccurrence())
+        addAttachmentItems(attachment, ghost->scheduleID, AttachmentOwner::schedule);
+    else if (current && current->id >= 1)
+        addAttachmentItems(attachment, current->id, AttachmentOwner::transaction);
 
     menu->addSeparator();
-    add(menu, QStringLiteral("Mark as Paid or Deposited"), {}, false, [] {});
-    add(menu, QStringLiteral("Skip this Instance"), {}, false, [] {});
+    add(menu, QStringLiteral("Mark as Paid or Deposited"), {}, occurrence,
+        [this] { view_.payGhost(&payOccurrence); });
+    add(menu, QStringLiteral("Skip this Instance"), {}, occurrence,
+        [this] { view_.payGhost(&skipOccurrence); });
     add(menu,
         occurrence ? QStringLiteral("Edit Scheduled Series…")
                    : QStringLiteral("Schedule Selected Transaction…"),
         QKeySequence(Qt::CTRL | Qt::Key_T), current && count <= 1 && view_.canSchedule(),
         [this] { view_.scheduleSelected(); });
+    if (occurrence)
+        add(menu, QStringLiteral("Delete Scheduled Series…"), {}, true, [this] { requestDeleteSeries(); });
 
     menu->addSeparator();
     QMenu* status = menu->addMenu(RegisterTexts::statusMenuTitle(count));
@@ -323,16 +342,19 @@ QMenu* RegisterCommands::menu(QWidget* parent)
     return menu;
 }
 
-void RegisterCommands::addAttachmentItems(QMenu* menu, qint64 id)
+void RegisterCommands::addAttachmentItems(QMenu* menu, qint64 id, AttachmentOwner owner)
 {
     AppStore& store = view_.store();
-    const AttachmentOwner owner = AttachmentOwner::transaction;
+    const bool series = owner == AttachmentOwner::schedule;
     const auto attach = [this, id, owner] {
         if (const std::optional<QString> file = chooseAttachmentFile(view_.store()))
             attachFile(view_.store(), *file, id, owner);
     };
-    if (!store.attachedTxnIDs().contains(id)) {
-        connect(menu->addAction(QStringLiteral("Add Attachment…")), &QAction::triggered, menu, attach);
+    const QSet<qint64>& attached = series ? store.attachedScheduleIDs() : store.attachedTxnIDs();
+    if (!attached.contains(id)) {
+        connect(menu->addAction(series ? QStringLiteral("Add Attachment to Scheduled Series…")
+                                       : QStringLiteral("Add Attachment…")),
+            &QAction::triggered, menu, attach);
         return;
     }
     connect(menu->addAction(QStringLiteral("Open")), &QAction::triggered, menu,
@@ -343,8 +365,9 @@ void RegisterCommands::addAttachmentItems(QMenu* menu, qint64 id)
     connect(menu->addAction(QStringLiteral("Save a Copy…")), &QAction::triggered, menu,
         [&store, id, owner] { saveAttachmentCopy(store, id, owner); });
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Remove…")), &QAction::triggered, menu,
-        [&store, id, owner] { confirmRemoveAttachment(store, id, owner); });
+    connect(
+        menu->addAction(series ? QStringLiteral("Remove from Scheduled Series…") : QStringLiteral("Remove…")),
+        &QAction::triggered, menu, [&store, id, owner] { confirmRemoveAttachment(store, id, owner); });
 }
 
 } // namespace vesmor

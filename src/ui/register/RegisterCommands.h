@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Models.h"
+#include "document/Attachments.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -34,6 +35,7 @@ public:
     void copySelected();
     void duplicateSelected();
     void setStatusOfSelected(const QString& status);
+    // Asks to delete the selected stored rows, or the series of the current occurrence.
     void requestDelete();
     void selectAll();
     void duplicateSeveral();
@@ -54,7 +56,8 @@ public:
 
 private:
     QList<qint64> storedSelection() const;
-    void addAttachmentItems(QMenu* menu, qint64 id);
+    void requestDeleteSeries();
+    void addAttachmentItems(QMenu* menu, qint64 id, AttachmentOwner owner);
 
     RegisterView& view_;
     QPointer<QMessageBox> confirmation_;

@@ -201,8 +201,13 @@ std::optional<qint64> RegisterModel::balance(qint64 id) const
 
 bool RegisterModel::hasAttachment(const Txn& txn) const
 {
-    // An occurrence shows its series' attachment once the series behind it is known.
-    return txn.id >= 1 && attachedTxns_.contains(txn.id);
+    if (txn.id >= 1)
+        return attachedTxns_.contains(txn.id);
+    // An occurrence shows the attachment of the series behind it.
+    if (!ghosts_)
+        return false;
+    const auto ghost = ghosts_->constFind(txn.id);
+    return ghost != ghosts_->cend() && attachedSchedules_.contains(ghost->scheduleID);
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const

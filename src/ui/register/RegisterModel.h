@@ -4,6 +4,7 @@
 #include "register/RegisterRows.h"
 #include "register/RegisterSelection.h"
 #include "register/RegisterTexts.h"
+#include "schedule/Schedule.h"
 
 #include "register/RegisterColumns.h"
 
@@ -44,6 +45,8 @@ public:
 
     // Drawn state that changes no row: the delegate reads it while painting.
     void setSelection(const RegisterSelection* selection) { selection_ = selection; }
+    // The occurrence behind each occurrence row, for the attachment mark of its series.
+    void setGhosts(const QHash<qint64, GhostRef>* ghosts) { ghosts_ = ghosts; }
     void setFutureBreak(std::optional<qint64> id) { futureBreak_ = id; }
     void setAttachments(const QSet<qint64>& transactions, const QSet<qint64>& schedules);
     void setReconciling(bool reconciling) { reconciling_ = reconciling; }
@@ -117,6 +120,7 @@ private:
     qsizetype replaced_ = -1; // the position of the transaction the editor stands in for
 
     const RegisterSelection* selection_ = nullptr;
+    const QHash<qint64, GhostRef>* ghosts_ = nullptr;
     std::optional<qint64> futureBreak_;
     QSet<qint64> attachedTxns_;
     QSet<qint64> attachedSchedules_;

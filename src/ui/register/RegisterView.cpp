@@ -70,6 +70,7 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     column->addWidget(footer_);
 
     model_->setSelection(&selection_);
+    model_->setGhosts(&ghosts_);
     table_->setColumnLayout(ColumnLayout::registerLayout(accountID));
 
     loadTimer_.setSingleShot(true);
@@ -130,6 +131,7 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     });
     connect(footer_->newTransaction(), &QAbstractButton::clicked, this, &RegisterView::newTransaction);
     connect(footer_->schedule(), &QAbstractButton::clicked, this, &RegisterView::scheduleSelected);
+    connect(footer_->paid(), &QAbstractButton::clicked, this, [this] { payGhost(&payOccurrence); });
     connect(footer_->print(), &QAbstractButton::clicked, commands_, &RegisterCommands::printRegister);
     connect(footer_->remove(), &QAbstractButton::clicked, commands_, &RegisterCommands::requestDelete);
     connect(&store_, &AppStore::copiedDraftChanged, this, &RegisterView::refreshFooter);
@@ -254,6 +256,7 @@ void RegisterView::load()
     const QString key = registerLoadKey(source, store_.revision(), filters());
     RegisterLoad result = loadRegister(store_, source, filters(), balances_);
     rows_ = std::move(result.rows);
+    ghosts_ = std::move(result.ghosts);
     showBalance_ = result.showBalance;
     storedRowCount_ = 0;
     storedTotal_ = 0;
@@ -407,8 +410,7 @@ void RegisterView::refreshFooter()
     footer_->reconcile()->setEnabled(reconcileAvailable());
     footer_->newTransaction()->setEnabled(canEdit());
     footer_->schedule()->setEnabled(!editing && canSchedule());
-    // Paid acts on scheduled occurrences, which this register does not list.
-    footer_->paid()->setEnabled(false);
+    footer_->paid()->setEnabled(!editing && currentOccurrence().has_value());
     footer_->print()->setEnabled(!model_->ids().isEmpty());
     footer_->remove()->setEnabled(current && !editing);
 
@@ -755,14 +757,15 @@ void RegisterView::splitSelected()
 bool RegisterView::canSchedule() const
 {
     const std::optional<Txn> current = selectedTxn();
-    return current && current->id >= 1 && selection_.selected().size() <= 1;
+    return current && (current->id >= 1 || ghosts_.contains(current->id))
+        && selection_.selected().size() <= 1;
 }
 
 bool RegisterView::scheduleSelected()
 {
     if (!canSchedule())
         return false;
-    const std::optional<ScheduleTarget> target = scheduleTargetFor(store_, selectedTxn(), {});
+    const std::optional<ScheduleTarget> target = scheduleTargetFor(store_, selectedTxn(), ghosts_);
     if (!target)
         return false;
     movableSheet(this, [this, target = *target] {
@@ -772,6 +775,34 @@ bool RegisterView::scheduleSelected()
             });
     });
     return true;
+}
+
+std::optional<GhostRef> RegisterView::currentOccurrence() const
+{
+    const std::optional<Txn> current = selectedTxn();
+    if (!current || current->id >= 0)
+        return std::nullopt;
+    const auto ghost = ghosts_.constFind(current->id);
+    if (ghost == ghosts_.cend())
+        return std::nullopt;
+    return *ghost;
+}
+
+bool RegisterView::payGhost(bool (*operation)(AppStore&, const GhostRef&))
+{
+    const std::optional<GhostRef> ghost = currentOccurrence();
+    if (!ghost || editTarget_)
+        return false;
+    setCurrent(std::nullopt);
+    return operation(store_, *ghost);
+}
+
+void RegisterView::deleteCurrentSeries()
+{
+    const std::optional<GhostRef> ghost = currentOccurrence();
+    setCurrent(std::nullopt);
+    if (ghost)
+        deleteSchedule(store_, ghost->scheduleID);
 }
 
 void RegisterView::showMassEdit(const QList<Txn>& rows)

@@ -73,6 +73,10 @@ public:
     QList<Txn> shownRows() const;
     std::optional<Txn> shownRow(qint64 id) const;
     const QHash<qint64, qint64>& balances() const { return balances_.byID; }
+    // The scheduled occurrence behind each occurrence row shown, by row id.
+    const QHash<qint64, GhostRef>& ghosts() const { return ghosts_; }
+    // The occurrence behind the current row, when that row is a listed occurrence.
+    std::optional<GhostRef> currentOccurrence() const;
 
     // --- the inline editor
     // Opens the editor on a new transaction of this register's account (for all accounts, of
@@ -93,6 +97,15 @@ public:
     bool canEdit() const;
     bool canSchedule() const;
     bool scheduleSelected();
+
+    // --- the occurrence rows
+    // Enters (`payOccurrence`) or skips (`skipOccurrence`) the current occurrence; the row is
+    // no longer current first, since it goes away with the next load. False when the current
+    // row is no listed occurrence or the store refused.
+    bool payGhost(bool (*operation)(AppStore&, const GhostRef&));
+    // Deletes the series of the current occurrence, when it is still listed, and leaves no row
+    // current in every case.
+    void deleteCurrentSeries();
 
     // --- the selection
     void selectAll();
@@ -154,6 +167,7 @@ private:
 
     RegisterRows rows_;
     RegisterBalances balances_;
+    QHash<qint64, GhostRef> ghosts_;
     bool showBalance_ = false;
     RegisterSort sortKey_ = RegisterSort::date;
     bool ascending_ = false;

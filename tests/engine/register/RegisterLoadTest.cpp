@@ -1,11 +1,13 @@
 #include "register/RegisterLoad.h"
 
+#include "prefs/AppSettings.h"
 #include "register/RegisterQueries.h"
 #include "register/RegisterSort.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
+#include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 
 using namespace vesmor;
@@ -202,6 +204,63 @@ TEST_F(RegisterLoadTest, OccurrencesAreListedOnlyWhenNothingNarrowsTheRegister)
     EXPECT_FALSE(keepsOccurrence(occurrence("2025-04-10", 0), {}, TxnTypeFilter::payments));
     EXPECT_FALSE(keepsOccurrence(occurrence("2025-04-10", 0), {}, TxnTypeFilter::deposits));
     EXPECT_TRUE(keepsOccurrence(occurrence("2025-04-10", 0), {}, TxnTypeFilter::any));
+}
+
+TEST_F(RegisterLoadTest, OccurrencesFollowTheStoredRowsWithTheirSeries)
+{
+    test::ScratchSettings settings;
+    const qint64 stored = add({.account = checking, .date = "2025-04-10", .cents = -100});
+    // A payment on the 20th and a deposit on the 1st of every month, none done yet.
+    const auto series = [&](qint64 id, qint64 cents, const QString& start, int day) {
+        sql(QStringLiteral(
+            "INSERT INTO scheduled(id, account_id, payee, category, amount_cents, splits_json, "
+            "freq, day_of_month, weekday, start_date, done_count) "
+            "VALUES (%1, %2, 'Series %1', '', %3, '[]', 'Monthly', %4, 2, '%5', 0)")
+                .arg(id)
+                .arg(checking)
+                .arg(cents)
+                .arg(day)
+                .arg(start));
+    };
+    series(4, -500, "2025-04-20", 20);
+    series(5, 800, "2025-05-01", 1);
+    store->reload();
+
+    RegisterBalances balances;
+    RegisterFilters filters = RegisterFilters::initial();
+    RegisterLoad load = loadRegister(*store, {.accountID = checking}, filters, balances);
+    // Today is 2025-04-15: 45 days reach 2025-05-30.
+    ASSERT_EQ(load.rows.size(), 4);
+    EXPECT_EQ(load.rows.id(0), stored);
+    const QList<std::pair<QString, GhostRef>> expected {{"2025-04-20", {4, 0, QDate(2025, 4, 20)}},
+        {"2025-05-20", {4, 1, QDate(2025, 5, 20)}}, {"2025-05-01", {5, 0, QDate(2025, 5, 1)}}};
+    for (qsizetype row = 1; row < load.rows.size(); ++row) {
+        const Txn txn = load.rows.txn(row);
+        EXPECT_LT(txn.id, 0);
+        EXPECT_EQ(txn.cleared, "S");
+        EXPECT_EQ(txn.date, expected.at(row - 1).first);
+        EXPECT_EQ(load.ghosts.value(txn.id), expected.at(row - 1).second);
+    }
+    EXPECT_EQ(load.ghosts.size(), 3);
+
+    // The look-ahead of the settings, the type filter and the date range decide which are shown.
+    AppSettings::setValue(QStringLiteral("scheduleLookaheadDays"), 10);
+    EXPECT_EQ(loadRegister(*store, {.accountID = checking}, filters, balances).ghosts.size(), 1);
+    AppSettings::setValue(QStringLiteral("scheduleLookaheadDays"), 45);
+    filters.type = TxnTypeFilter::deposits;
+    load = loadRegister(*store, {.accountID = checking}, filters, balances);
+    EXPECT_EQ(ids(load.rows), QList<qint64> {load.ghosts.keys().value(0)});
+    EXPECT_EQ(load.ghosts.value(load.rows.id(0)).scheduleID, 5);
+    filters = RegisterFilters::initial();
+    filters.dateOption = DateOption::thisMonth;
+    EXPECT_EQ(loadRegister(*store, {.accountID = checking}, filters, balances).ghosts.size(), 1);
+
+    // Nothing narrows the register of all accounts or a search with them.
+    EXPECT_TRUE(loadRegister(*store, {}, RegisterFilters::initial(), balances).ghosts.isEmpty());
+    load = loadRegister(
+        *store, {.accountID = checking, .search = "Series"}, RegisterFilters::initial(), balances);
+    EXPECT_TRUE(load.ghosts.isEmpty());
+    EXPECT_TRUE(load.rows.isEmpty());
 }
 
 TEST_F(RegisterLoadTest, CompactRowsSortAsTheFullRowsDo)

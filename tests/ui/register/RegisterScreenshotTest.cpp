@@ -11,7 +11,8 @@ using namespace vesmor;
 namespace {
 
 // The register page as a user sees it, in a light and a dark theme: every kind of row, the
-// selection, split lines, the line between future and past rows, and the footer's total.
+// selection, split lines, scheduled occurrences, the line between future and past rows, and the
+// footer's total.
 // Set VESMOR_SCREENSHOT_DIR to keep the pictures.
 class RegisterScreenshotTest : public test::RegisterFixture {
 protected:
@@ -73,6 +74,10 @@ TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
     sql(QStringLiteral("INSERT INTO attachments(txn_id, name, size, added, data) VALUES (%1, 'r.png', 1, "
                        "'2025-04-08', x'00')")
             .arg(coffee));
+    // A monthly bill due on the 25th: two occurrences within the look-ahead, above the rows.
+    sql(QStringLiteral("INSERT INTO scheduled(account_id, payee, category, amount_cents, day_of_month, "
+                       "start_date) VALUES (%1, 'Power Company', 'Utilities', -7425, 25, '2025-04-25')")
+            .arg(checking));
     store->reload();
 
     page = std::make_unique<RegisterPage>(*store, checking);
@@ -89,7 +94,7 @@ TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
         const QImage picture = test::widgetShot(*page, QStringLiteral("register-%1").arg(theme.id));
         EXPECT_FALSE(picture.isNull());
     }
-    EXPECT_EQ(shown.model().rowCount(), 7);
+    EXPECT_EQ(shown.model().rowCount(), 9);
 }
 
 } // namespace
