@@ -3,6 +3,7 @@
 #include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
 #include "register/RegisterPage.h"
+#include "reports/ReportsPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -55,9 +56,9 @@ QWidget* customGraphs(ContentView&)
     return new PlaceholderPage(QStringLiteral("Custom Graphs"));
 }
 
-QWidget* reports(ContentView&)
+QWidget* reports(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Reports"));
+    return new ReportsPage(window.store());
 }
 
 QWidget* homeValue(ContentView&)
