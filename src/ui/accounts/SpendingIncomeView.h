@@ -1,9 +1,9 @@
 #pragma once
 
-#include "accounts/SpendingBreakdown.h"
-#include "accounts/SpendingSelection.h"
 #include "editor/InlineEditor.h"
 #include "register/EditTarget.h"
+#include "reports/SpendingBreakdown.h"
+#include "reports/SpendingSelection.h"
 #include "window/ColumnLayout.h"
 
 #include <QDateTime>

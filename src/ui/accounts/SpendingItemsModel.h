@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/SpendingSelection.h"
 #include "reports/ReportFilters.h"
+#include "reports/SpendingSelection.h"
 
 #include <QAbstractTableModel>
 

@@ -1,5 +1,5 @@
-#include "accounts/SpendingBreakdown.h"
-#include "accounts/SpendingSelection.h"
+#include "reports/SpendingBreakdown.h"
+#include "reports/SpendingSelection.h"
 
 #include "store/AppStore.h"
 #include "support/ScratchSettings.h"

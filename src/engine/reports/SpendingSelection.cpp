@@ -1,4 +1,4 @@
-#include "accounts/SpendingSelection.h"
+#include "reports/SpendingSelection.h"
 
 namespace vesmor {
 

@@ -1,4 +1,4 @@
-#include "accounts/SpendingBreakdown.h"
+#include "reports/SpendingBreakdown.h"
 
 #include "core/Blanks.h"
 #include "core/Money.h"
