@@ -311,7 +311,9 @@ void SpendingIncomeView::buildList(QVBoxLayout* column)
     list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->verticalHeader()->hide();
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fixed heights: a year of lines is never measured row by row; only the editor's row grows.
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 10);
     QHeaderView* header = list_->horizontalHeader();
     header->setMinimumSectionSize(int(ColumnLayout::minimumWidth));
     header->setStretchLastSection(true);
@@ -696,7 +698,10 @@ void SpendingIncomeView::placeEditor()
         return;
     }
     const int height = editor_->sizeHint().height();
-    model_->setEditorSlot(SpendingItemsModel::EditorSlot {itemIndex, !editTarget_->draft.id, height});
+    model_->setEditorSlot(SpendingItemsModel::EditorSlot {itemIndex, !editTarget_->draft.id});
+    QHeaderView* rows = list_->verticalHeader();
+    if (rows->sectionSize(itemIndex) != height)
+        rows->resizeSection(itemIndex, height);
     const QRect rect = list_->visualRect(model_->index(itemIndex, 0));
     editor_->setHorizontalOffset(list_->horizontalScrollBar()->value());
     editor_->setGeometry(-list_->horizontalScrollBar()->value(), rect.top(),
@@ -711,6 +716,8 @@ void SpendingIncomeView::closeEditor()
     }
     editor_ = nullptr;
     editTarget_.reset();
+    if (const std::optional<int> row = model_->editorRow())
+        list_->verticalHeader()->resizeSection(*row, list_->verticalHeader()->defaultSectionSize());
     model_->setEditorSlot(std::nullopt);
     list_->setFocus();
 }

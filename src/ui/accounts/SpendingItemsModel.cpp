@@ -9,7 +9,6 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPalette>
-#include <QSize>
 
 namespace vesmor {
 
@@ -96,13 +95,25 @@ void SpendingItemsModel::setEditorSlot(const std::optional<EditorSlot>& slot)
     const auto same = [](const std::optional<EditorSlot>& a, const std::optional<EditorSlot>& b) {
         if (!a || !b)
             return !a && !b;
-        return a->itemIndex == b->itemIndex && a->insertBefore == b->insertBefore && a->height == b->height;
+        return a->itemIndex == b->itemIndex && a->insertBefore == b->insertBefore;
     };
     if (same(editor_, slot))
         return;
-    beginResetModel();
-    editor_ = slot;
-    endResetModel();
+    // Rows come and go one at a time, so that the list keeps its scroll position.
+    if (editor_ && editor_->insertBefore) {
+        beginRemoveRows({}, editor_->itemIndex, editor_->itemIndex);
+        editor_.reset();
+        endRemoveRows();
+    }
+    if (slot && slot->insertBefore) {
+        beginInsertRows({}, slot->itemIndex, slot->itemIndex);
+        editor_ = slot;
+        endInsertRows();
+    } else {
+        editor_ = slot;
+    }
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1));
 }
 
 int SpendingItemsModel::rowCount(const QModelIndex& parent) const
@@ -156,7 +167,7 @@ QVariant SpendingItemsModel::data(const QModelIndex& index, int role) const
 {
     const bool editorHere = editor_ && index.isValid() && index.row() == editor_->itemIndex;
     if (editorHere)
-        return role == Qt::SizeHintRole ? QVariant(QSize(-1, editor_->height)) : QVariant();
+        return {};
     const ReportItem* line = item(index);
     if (!line)
         return {};

@@ -37,10 +37,10 @@ public:
     int rowOf(int itemIndex) const;
 
     // Where an editor stands: over the line `itemIndex`, or on a new row before it; none clears.
+    // The row is left blank for the editor drawn over it.
     struct EditorSlot {
         int itemIndex = -1;
         bool insertBefore = false;
-        int height = 0;
     };
     void setEditorSlot(const std::optional<EditorSlot>& slot);
     std::optional<int> editorRow() const;

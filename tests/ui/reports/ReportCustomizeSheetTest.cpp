@@ -82,10 +82,10 @@ TEST_F(ReportCustomizeSheetTest, ReportModeTabsSearchAndOk)
     EXPECT_EQ(rows(sheet->accountsView()->model()),
         QStringList({"Banking+", "Checking+", "Checking+", "Credit Card+", "Visa+"}));
 
-    // Ticking a kind box unticks its account; the group box follows.
+    // Unticking a kind box unticks its accounts; the group box follows.
     QAbstractItemModel* accounts = sheet->accountsView()->model();
     const QModelIndex banking = accounts->index(0, 0);
-    accounts->setData(accounts->index(1, 0, banking), Qt::Unchecked, Qt::CheckStateRole);
+    accounts->setData(accounts->index(0, 0, banking), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(rows(accounts), QStringList({"Banking-", "Checking-", "Checking-", "Credit Card+", "Visa+"}));
 
     // Include Hidden lists and ticks the hidden account.

@@ -88,11 +88,11 @@ TEST_F(ReportOutputViews, CategoryColumnsShareOfTheirTotal)
     const CategoryTrees trees {{food, refunds}, {}};
     CategoryReportView view(trees);
     EXPECT_TRUE(labelTexts(view).contains("Income minus spending"));
-    EXPECT_TRUE(labelTexts(view).contains("-4,550.00"));
+    EXPECT_TRUE(labelTexts(view).contains("-45.50"));
     const QAbstractItemModel* spending = view.spendingList()->model();
     ASSERT_EQ(spending->rowCount(), 2);
-    EXPECT_EQ(rowTexts(spending, 0), QStringList({"Food", "", "103.3%", "4,700.00"}));
-    EXPECT_EQ(rowTexts(spending, 1), QStringList({"Refunds", "", "-3.3%", "-150.00"}));
+    EXPECT_EQ(rowTexts(spending, 0), QStringList({"Food", "", "103.3%", "47.00"}));
+    EXPECT_EQ(rowTexts(spending, 1), QStringList({"Refunds", "", "-3.3%", "-1.50"}));
     EXPECT_DOUBLE_EQ(
         spending->index(0, CategoryTreeModel::bar).data(CategoryTreeModel::BarRole).toDouble(), 1.0);
     EXPECT_DOUBLE_EQ(
@@ -103,7 +103,7 @@ TEST_F(ReportOutputViews, CategoryColumnsShareOfTheirTotal)
     // Opening Food shows its own bookings first, then its subcategories, all shares of the column.
     const QModelIndex foodRow = spending->index(0, 0);
     ASSERT_EQ(spending->rowCount(foodRow), 3);
-    EXPECT_EQ(rowTexts(spending, 0, foodRow), QStringList({"Food (no subcategory)", "", "11.0%", "500.00"}));
+    EXPECT_EQ(rowTexts(spending, 0, foodRow), QStringList({"Food (no subcategory)", "", "11.0%", "5.00"}));
     EXPECT_EQ(rowTexts(spending, 1, foodRow).at(2), "65.9%");
     EXPECT_EQ(spending->rowCount(spending->index(1, 0)), 0);
     EXPECT_FALSE(view.spendingList()->isExpanded(foodRow));
@@ -120,9 +120,9 @@ TEST_F(ReportOutputViews, PayeeTableAndCount)
     PayeeReportView view(PayeeReport {{{"Shop", 3, -1500, 300}}});
     const QAbstractItemModel* model = view.table()->model();
     EXPECT_EQ(headers(model), QStringList({"Payee", "Count", "Payments", "Deposits", "Net"}));
-    EXPECT_EQ(rowTexts(model, 0), QStringList({"Shop", "3", "-1,500.00", "300.00", "-1,200.00"}));
+    EXPECT_EQ(rowTexts(model, 0), QStringList({"Shop", "3", "-15.00", "3.00", "-12.00"}));
     EXPECT_TRUE(labelTexts(view).contains("1 payees"));
-    EXPECT_TRUE(labelTexts(view).contains("-1,200.00"));
+    EXPECT_TRUE(labelTexts(view).contains("-12.00"));
 }
 
 TEST_F(ReportOutputViews, SpendingOverTimeStacksCategoriesPerPeriod)

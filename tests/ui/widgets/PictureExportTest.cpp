@@ -70,11 +70,12 @@ TEST_F(PictureExportTest, TheMenuIsInTheToolbarWhileThePageIsShown)
 {
     auto* exporter = new PictureExport(page, *store, QStringLiteral("Report"));
     show();
-    EXPECT_TRUE(inToolbar(*exporter));
+    // The toolbar shows what it holds once it has laid itself out.
+    QTRY_VERIFY(inToolbar(*exporter));
     page->hide();
     EXPECT_FALSE(inToolbar(*exporter));
     page->show();
-    EXPECT_TRUE(inToolbar(*exporter));
+    QTRY_VERIFY(inToolbar(*exporter));
     delete page;
     EXPECT_TRUE(toolbar->findChildren<QToolButton*>(QStringLiteral("exportButton")).isEmpty());
 }
