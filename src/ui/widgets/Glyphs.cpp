@@ -229,6 +229,24 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("arrow.right.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16 M12.5 8.3 L16.2 12 L12.5 15.7"/>)")},
+        // The reports' catalogue, toolbar and search field.
+        {QStringLiteral("bookmark"),
+            QStringLiteral(R"(<path d="M6.5 3.5 H17.5 V20.5 L12 16.2 L6.5 20.5 Z"/>)")},
+        {QStringLiteral("bookmark.fill"),
+            QStringLiteral(R"(<path fill="C" d="M6.5 3.5 H17.5 V20.5 L12 16.2 L6.5 20.5 Z"/>)")},
+        {QStringLiteral("person.2"),
+            QStringLiteral(R"(<circle cx="9" cy="8" r="3.3"/><path d="M2.8 19.5 C3.3 15.6 5.8 13.6 9 13.6)"
+                           R"( C12.2 13.6 14.7 15.6 15.2 19.5 Z"/><path d="M15.2 4.9 A3.2 3.2 0 1 1 16.2 11.2"/>)"
+                           R"(<path d="M17.2 13.8 C19.5 14.4 20.9 16.2 21.2 19.5 H17.8"/>)")},
+        {QStringLiteral("cloud"),
+            QStringLiteral(R"(<path d="M7 18.5 H17.5 A4 4 0 0 0 17.9 10.5 A6 6 0 0 0 6.4 9.6)"
+                           R"( A4.5 4.5 0 0 0 7 18.5 Z"/>)")},
+        {QStringLiteral("magnifyingglass"),
+            QStringLiteral(R"(<circle cx="10.5" cy="10.5" r="6"/><path stroke-width="2" d="M15 15 L20 20"/>)")},
+        {QStringLiteral("square.and.arrow.up"),
+            QStringLiteral(R"(<path d="M8.5 9.5 H6.5 A1.5 1.5 0 0 0 5 11 V19 A1.5 1.5 0 0 0 6.5 20.5 H17.5)"
+                           R"( A1.5 1.5 0 0 0 19 19 V11 A1.5 1.5 0 0 0 17.5 9.5 H15.5"/>)"
+                           R"(<path d="M12 14.5 V3 M8.5 6.5 L12 3 L15.5 6.5"/>)")},
     };
     return table;
 }

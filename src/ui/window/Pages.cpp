@@ -6,6 +6,7 @@
 #include "insights/InsightsView.h"
 #include "properties/HomeValueView.h"
 #include "register/RegisterPage.h"
+#include "reports/ReportsPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -59,9 +60,9 @@ QWidget* customGraphs(ContentView&)
     return new PlaceholderPage(QStringLiteral("Custom Graphs"));
 }
 
-QWidget* reports(ContentView&)
+QWidget* reports(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Reports"));
+    return new ReportsPage(window.store());
 }
 
 QWidget* homeValue(ContentView& window)

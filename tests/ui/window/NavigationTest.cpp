@@ -110,7 +110,6 @@ TEST_F(NavigationTest, PagesFollowTheSelectionAndKeepTheirScrollKeys)
         {SidebarItem::graphOf(GraphKind::netWorth), "Net Worth", QStringLiteral("page-graph(Net Worth)")},
         {SidebarItem::graphOf(GraphKind::income), "Income", QStringLiteral("page-graph(Income)")},
         {SidebarItem::of(Page::customGraphs), "Custom Graphs", QStringLiteral("page-customGraphs")},
-        {SidebarItem::of(Page::reports), "Reports", QStringLiteral("page-reports")},
         {SidebarItem::of(Page::homeValue), "Properties", QStringLiteral("page-homeValue")},
     };
     for (const Case& c : cases) {
@@ -126,6 +125,10 @@ TEST_F(NavigationTest, PagesFollowTheSelectionAndKeepTheirScrollKeys)
     settle();
     EXPECT_EQ(router->page()->objectName(), QStringLiteral("importCheckView"));
     EXPECT_EQ(router->pageScrollKey(), QStringLiteral("page-importCheck"));
+    window.setSelection(SidebarItem::of(Page::reports));
+    settle();
+    EXPECT_EQ(router->page()->objectName(), QStringLiteral("reportsPage"));
+    EXPECT_EQ(router->pageScrollKey(), QStringLiteral("page-reports"));
 
     // The same account again keeps its page; another account builds a new one.
     window.setSelection(SidebarItem::accountOf(checking));

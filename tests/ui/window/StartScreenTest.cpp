@@ -44,7 +44,8 @@ TEST_F(StartScreenTest, TheFirstWindowOpensOnTheChosenPage)
         {"graph:Net Worth", nullptr, SidebarItem::graphOf(GraphKind::netWorth), "Net Worth"},
         {"graph:net worth", nullptr, SidebarItem::of(Page::home), "Home"},
         {"budget", nullptr, SidebarItem::of(Page::budget), "Budget"},
-        {"reports", nullptr, SidebarItem::of(Page::reports), "Reports"},
+        // The Reports page is no placeholder, so it shows no placeholder title.
+        {"reports", nullptr, SidebarItem::of(Page::reports), ""},
         {"last", "account:Checking", SidebarItem::accountOf(checking), "Checking"},
         {"last", "account:checking", SidebarItem::of(Page::home), "Home"},
         {"last", nullptr, SidebarItem::of(Page::home), "Home"},

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "reports/ReportFilters.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace vesmor {
+
+class AppStore;
+
+// What the Spending or the Income tab of an account page shows at the category level it is
+// drilled into: the items of that level that match the search, newest first, and the groups of
+// the next level, those that add up to spending (or income) for the ring chart and the legend,
+// and those that run the other way.
+class SpendingBreakdown {
+public:
+    explicit SpendingBreakdown(ReportKind kind);
+
+    // The identifier of the group small spending is folded into; never a category's name.
+    static QString otherID();
+    // A category's levels: split at ":" after trimming blanks, empty pieces dropped; an empty
+    // category is the one level "Uncategorized".
+    static QStringList components(const QString& category);
+    // The items, in their order, that belong to the kind's page: income categories (or their
+    // subcategories) to Income, everything else, uncategorised items included, to Spending.
+    static QList<ReportItem> itemsOfKind(
+        const AppStore& store, ReportKind kind, const QList<ReportItem>& items);
+    // A period counts as long when it is open at either end, its days do not read, or it spans
+    // at least 364 days.
+    static bool periodIsLong(const DayBounds& bounds);
+
+    ReportKind kind() const { return kind_; }
+
+    // The kind's items of the period; the level and the search stay.
+    void setItems(const QList<ReportItem>& kindItems, bool periodIsLong);
+    void setSearch(const QString& search);
+    // A new level, top level first; it hides the members of "Other" again.
+    void setPath(const QStringList& path);
+    const QStringList& path() const { return path_; }
+
+    const QList<ReportItem>& listItems() const { return listItems_; }
+    const QList<ReportGroup>& groups() const { return groups_; }
+    const QList<ReportGroup>& inflows() const { return inflows_; }
+    qint64 totalCents() const { return totalCents_; }
+    // The signed sum of the listed items.
+    qint64 listTotal() const;
+    bool showOtherMembers() const { return showOtherMembers_; }
+
+    // Opens the group one level deeper when it can be opened, or shows or hides the members of
+    // "Other". False when no group has that identifier.
+    bool drill(const QString& groupID);
+    // A group of the chart, of the inflows or among the members of "Other".
+    const ReportGroup* group(const QString& groupID) const;
+
+    // The group's whole-number share of the chart's total; 0 while that total is below a cent.
+    qint64 share(qint64 cents) const;
+    // The group's name, "$412.75 (18%)" and "23 Transactions & Splits"; the identifier alone for
+    // a group that is not in the chart.
+    std::array<QString, 3> tooltip(const QString& groupID) const;
+    // "Groceries, $1,050.20, 42 percent of total, 61 transactions".
+    QString spoken(const ReportGroup& group, bool hasColor) const;
+
+private:
+    void rebuild();
+    bool matchesSearch(const ReportItem& item, const QStringList& words) const;
+    void group(const QList<ReportItem>& items);
+
+    ReportKind kind_;
+    QList<ReportItem> kindItems_;
+    bool periodIsLong_ = true;
+    QString search_;
+    QStringList path_;
+    bool showOtherMembers_ = false;
+    QList<ReportItem> listItems_;
+    QList<ReportGroup> groups_;
+    QList<ReportGroup> inflows_;
+    qint64 totalCents_ = 0;
+};
+
+} // namespace vesmor

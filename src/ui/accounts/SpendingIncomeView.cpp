@@ -1,0 +1,819 @@
+#include "accounts/SpendingIncomeView.h"
+
+#include "accounts/SpendingItemsModel.h"
+#include "core/DateUtil.h"
+#include "core/Money.h"
+#include "editor/TransactionChanges.h"
+#include "register/RegisterQueries.h"
+#include "store/AppStore.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/Alerts.h"
+#include "widgets/DateFilterMenu.h"
+#include "widgets/DonutChart.h"
+#include "widgets/GlyphButton.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+namespace {
+
+const char* const groupProperty = "legendGroup";
+const char* const colorProperty = "legendColor";
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    return line;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+// Draws a selected line's tint and leading bar, and a line's tag as a capsule.
+class SpendingRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Theme& theme = ThemeStore::shared().effective();
+        if (index.data(SpendingItemsModel::selectedRole).toBool()) {
+            QColor tint = ThemePaint::selection(theme);
+            tint.setAlphaF(float(theme.selectionStrength));
+            painter->fillRect(option.rect, tint);
+            if (index.column() == 0)
+                painter->fillRect(QRect(option.rect.left(), option.rect.top(), 4, option.rect.height()),
+                    ThemePaint::selection(theme));
+        }
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        const QString tag = index.data(SpendingItemsModel::tagRole).toString();
+        if (index.column() != SpendingItemsModel::tags || tag.isEmpty())
+            return;
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        const QFontMetrics metrics(small);
+        const int width = std::min(metrics.horizontalAdvance(tag) + 16, option.rect.width() - 8);
+        const QRectF capsule(option.rect.left() + 4, option.rect.center().y() - metrics.height() / 2.0 - 1,
+            width, metrics.height() + 2);
+        QColor fill = ThemePaint::accent(theme, option.palette);
+        fill.setAlphaF(0.15f);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setFont(small);
+        painter->drawText(capsule.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            metrics.elidedText(tag, Qt::ElideRight, int(capsule.width()) - 16));
+        painter->restore();
+    }
+};
+
+// A square of a group's colour, or the same room empty.
+class Swatch : public QWidget {
+public:
+    Swatch(std::optional<QColor> color, QWidget* parent)
+        : QWidget(parent)
+        , color_(color)
+    {
+        setFixedSize(14, 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!color_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*color_);
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    }
+
+private:
+    std::optional<QColor> color_;
+};
+
+QString kindWord(ReportKind kind)
+{
+    return kind == ReportKind::spending ? QStringLiteral("spending") : QStringLiteral("income");
+}
+
+} // namespace
+
+SpendingIncomeView::SpendingIncomeView(
+    AppStore& store, ReportKind kind, std::optional<qint64> accountID, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+    , accountID_(accountID)
+    , breakdown_(kind)
+    , columns_(ColumnLayout::reportLayout(accountID))
+{
+    setObjectName(
+        kind == ReportKind::spending ? QStringLiteral("spendingView") : QStringLiteral("incomeView"));
+    const QDateTime now = DateUtil::now();
+    customTo_ = now.date();
+    customFrom_ = now.date().addYears(-1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildFilterBar());
+    column->addWidget(divider(this));
+    auto* crumbs = new QWidget(this);
+    crumbRow_ = new QHBoxLayout(crumbs);
+    crumbRow_->setContentsMargins(12, 8, 12, 0);
+    crumbRow_->setSpacing(4);
+    column->addWidget(crumbs);
+    column->addWidget(buildChartArea());
+    column->addWidget(divider(this));
+    buildList(column);
+
+    connect(&store_, &AppStore::revisionChanged, this, &SpendingIncomeView::reload);
+    reload();
+}
+
+SpendingIncomeView::~SpendingIncomeView() = default;
+
+QWidget* SpendingIncomeView::buildFilterBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    back_ = new GlyphButton(QStringLiteral("chevron.left"), QStringLiteral("Back one level"), bar);
+    back_->setAccessibleName(QStringLiteral("Back"));
+    back_->setAccessibleDescription(QStringLiteral("Returns to the previous level of the breakdown"));
+    connect(back_, &QToolButton::clicked, this, [this] {
+        QStringList path = breakdown_.path();
+        if (!path.isEmpty()) {
+            path.removeLast();
+            setPath(path);
+        }
+    });
+    row->addWidget(back_);
+
+    dates_ = new DateFilterMenu(bar);
+    dates_->setValues(option_, customFrom_, customTo_);
+    connect(dates_, &DateFilterMenu::changed, this, [this] {
+        option_ = dates_->option();
+        customFrom_ = dates_->from();
+        customTo_ = dates_->to();
+        breakdown_.setPath({});
+        reload();
+    });
+    row->addWidget(dates_);
+
+    scope_ = new QComboBox(bar);
+    scope_->setAccessibleName(QStringLiteral("Accounts included"));
+    scope_->setFixedWidth(190);
+    for (ScopeChoice choice : ScopeChoices::all())
+        scope_->addItem(ScopeChoices::rawValue(choice));
+    scope_->setVisible(!accountID_);
+    connect(scope_, &QComboBox::activated, this, [this](int index) {
+        scopeChoice_ = ScopeChoices::all().value(index, ScopeChoice::banking);
+        breakdown_.setPath({});
+        reload();
+    });
+    row->addWidget(scope_);
+
+    clear_ = new QPushButton(QStringLiteral("Clear Filters"), bar);
+    connect(clear_, &QPushButton::clicked, this, &SpendingIncomeView::clearFilters);
+    row->addWidget(clear_);
+    row->addStretch(1);
+    summary_ = new QLabel(bar);
+    summary_->setObjectName(QStringLiteral("spendingSummary"));
+    setTextRole(summary_, TextRole::secondary);
+    row->addWidget(summary_);
+    const auto restyle = [this] {
+        const QColor ink = palette().color(QPalette::ButtonText);
+        clear_->setIcon(
+            QIcon(Glyphs::pixmap(QStringLiteral("xmark.circle.fill"), ink, 14, devicePixelRatioF())));
+    };
+    onThemeRestyle(clear_, [restyle](const Theme&) { restyle(); });
+    restyle();
+    return bar;
+}
+
+QWidget* SpendingIncomeView::buildChartArea()
+{
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    empty_ = new QLabel(
+        QStringLiteral("No ") + kindWord(breakdown_.kind()) + QStringLiteral(" for this selection."), area);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setFixedHeight(200);
+    setTextRole(empty_, TextRole::secondary);
+    column->addWidget(empty_);
+
+    chartRow_ = new QWidget(area);
+    auto* row = new QHBoxLayout(chartRow_);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(24);
+    chart_ = new DonutChart(chartRow_);
+    chart_->setFixedSize(220, 200);
+    chart_->setInner(0.48);
+    chart_->setTooltip([this](const QString& id) { return breakdown_.tooltip(id); });
+    row->addWidget(chart_, 0, Qt::AlignTop);
+
+    auto* legendScroll = new QScrollArea(chartRow_);
+    legendScroll->setWidgetResizable(true);
+    legendScroll->setFrameShape(QFrame::NoFrame);
+    legendScroll->setMinimumWidth(200);
+    legendScroll->setMaximumWidth(380);
+    legendScroll->setFixedHeight(200);
+    legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* legendHolder = new QWidget(legendScroll);
+    legend_ = new QVBoxLayout(legendHolder);
+    legend_->setContentsMargins(0, 0, 0, 0);
+    legend_->setSpacing(0);
+    legendScroll->setWidget(legendHolder);
+    row->addWidget(legendScroll, 1, Qt::AlignTop);
+
+    auto* totals = new QWidget(chartRow_);
+    auto* totalColumn = new QVBoxLayout(totals);
+    totalColumn->setContentsMargins(0, 14, 0, 0);
+    totalColumn->setSpacing(4);
+    total_ = new QLabel(totals);
+    QFont big = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    big.setFamily(total_->font().family());
+    big.setPointSizeF(total_->font().pointSizeF() > 0 ? total_->font().pointSizeF() * 2 : 26);
+    total_->setFont(big);
+    period_ = new QLabel(totals);
+    setTextRole(period_, TextRole::secondary);
+    totalColumn->addWidget(total_);
+    totalColumn->addWidget(period_);
+    totalColumn->addStretch();
+    row->addWidget(totals, 0, Qt::AlignTop);
+    row->addStretch();
+    column->addWidget(chartRow_);
+
+    connect(chart_, &DonutChart::selected, this, &SpendingIncomeView::drill);
+    connect(chart_, &DonutChart::hoveredChanged, this, [this] {
+        for (QWidget* legendRow : legendRows())
+            legendRow->update();
+    });
+    return area;
+}
+
+void SpendingIncomeView::buildList(QVBoxLayout* column)
+{
+    model_ = new SpendingItemsModel(this);
+    model_->setSelection(&selection_);
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("spendingList"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new SpendingRowDelegate(list_));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->verticalHeader()->hide();
+    // Fixed heights: a year of lines is never measured row by row; only the editor's row grows.
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 10);
+    QHeaderView* header = list_->horizontalHeader();
+    header->setMinimumSectionSize(int(ColumnLayout::minimumWidth));
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    for (int section = 0; section < SpendingItemsModel::columnCount_; ++section)
+        header->resizeSection(section, int(columns_.w(SpendingItemsModel::key(section))));
+    QFont semibold = header->font();
+    semibold.setWeight(QFont::DemiBold);
+    header->setFont(semibold);
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        // The last column takes the room that is left; only a drag of the others is a choice.
+        if (section < SpendingItemsModel::memo && size != int(columns_.w(SpendingItemsModel::key(section))))
+            columns_.set(SpendingItemsModel::key(section), size);
+    });
+    column->addWidget(list_, 1);
+
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &SpendingIncomeView::placeEditor);
+    connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SpendingIncomeView::placeEditor);
+    connect(list_, &QWidget::customContextMenuRequested, this, &SpendingIncomeView::showRowMenu);
+}
+
+void SpendingIncomeView::setSearch(const QString& search)
+{
+    breakdown_.setSearch(search);
+    showLevel();
+}
+
+void SpendingIncomeView::reload()
+{
+    const DayBounds bounds = DateOptions::bounds(option_, customFrom_, customTo_, DateUtil::now());
+    const std::optional<QStringList> kinds = accountID_ ? std::nullopt : ScopeChoices::kinds(scopeChoice_);
+    const QList<ReportItem> items = reportItems(store_, accountID_, kinds, bounds.from, bounds.to);
+    breakdown_.setItems(SpendingBreakdown::itemsOfKind(store_, breakdown_.kind(), items),
+        SpendingBreakdown::periodIsLong(bounds));
+    showLevel();
+}
+
+void SpendingIncomeView::showLevel()
+{
+    selection_.keepListed(breakdown_.listItems());
+    QList<DonutSlice> slices;
+    for (qsizetype i = 0; i < breakdown_.groups().size(); ++i) {
+        const ReportGroup& group = breakdown_.groups()[i];
+        slices.append(DonutSlice {group.id, double(group.cents), ThemePaint::paletteColor(int(i))});
+    }
+    chart_->setSlices(slices);
+    const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty();
+    empty_->setVisible(empty);
+    chartRow_->setVisible(!empty);
+    total_->setText(Money::formatWithSymbol(breakdown_.totalCents()));
+    period_->setText(DateOptions::title(option_, customFrom_, customTo_));
+    rebuildLegend();
+    rebuildCrumbs();
+    refreshSummary();
+    model_->setItems(breakdown_.listItems());
+    placeEditor();
+}
+
+void SpendingIncomeView::refreshSummary()
+{
+    back_->setEnabled(!breakdown_.path().isEmpty());
+    clear_->setEnabled(!isDefault());
+    summary_->setText(QString::number(breakdown_.listItems().size()) + QStringLiteral(" items (")
+        + Money::format(breakdown_.listTotal()) + QLatin1Char(')'));
+}
+
+bool SpendingIncomeView::isDefault() const
+{
+    return option_ == DateOption::lastYear && breakdown_.path().isEmpty()
+        && scopeChoice_ == ScopeChoice::banking;
+}
+
+void SpendingIncomeView::clearFilters()
+{
+    option_ = DateOption::lastYear;
+    scopeChoice_ = ScopeChoice::banking;
+    dates_->setValues(option_, customFrom_, customTo_);
+    scope_->setCurrentIndex(0);
+    breakdown_.setPath({});
+    reload();
+}
+
+void SpendingIncomeView::setPath(const QStringList& path)
+{
+    breakdown_.setPath(path);
+    showLevel();
+}
+
+void SpendingIncomeView::drill(const QString& groupID)
+{
+    if (!breakdown_.drill(groupID))
+        return;
+    chart_->setHoveredID(std::nullopt);
+    showLevel();
+}
+
+void SpendingIncomeView::rebuildCrumbs()
+{
+    clearLayout(crumbRow_);
+    const QColor secondary = ThemePaint::secondaryText(ThemeStore::shared().effective(), palette());
+    const auto link = [this](const QString& text, const QStringList& path) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QStringLiteral("crumb"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        setTextRole(button, TextRole::accent);
+        connect(button, &QPushButton::clicked, this, [this, path] { setPath(path); });
+        crumbRow_->addWidget(button);
+    };
+    link(breakdown_.kind() == ReportKind::spending ? QStringLiteral("Spending") : QStringLiteral("Income"),
+        {});
+    const QStringList& path = breakdown_.path();
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        auto* chevron = new QLabel(this);
+        chevron->setPixmap(
+            Glyphs::pixmap(QStringLiteral("chevron.right"), secondary, 9, devicePixelRatioF()));
+        crumbRow_->addWidget(chevron);
+        link(path.at(i), path.mid(0, i + 1));
+    }
+    crumbRow_->addStretch();
+}
+
+QList<QPushButton*> SpendingIncomeView::crumbButtons() const
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < crumbRow_->count(); ++i) {
+        if (auto* button = qobject_cast<QPushButton*>(crumbRow_->itemAt(i)->widget()))
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void SpendingIncomeView::rebuildLegend()
+{
+    clearLayout(legend_);
+    const QList<ReportGroup>& groups = breakdown_.groups();
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const ReportGroup& group = groups[i];
+        addLegendRow(group, ThemePaint::paletteColor(int(i)), 0);
+        if (breakdown_.showOtherMembers()) {
+            for (const ReportGroup& member : group.members)
+                addLegendRow(member, std::nullopt, 18);
+        }
+    }
+    if (!breakdown_.inflows().isEmpty()) {
+        auto* heading
+            = new QLabel(breakdown_.kind() == ReportKind::spending ? QStringLiteral("Returns/Inflows")
+                                                                   : QStringLiteral("Reversals/Outflows"),
+                legend_->parentWidget());
+        QFont semibold = heading->font();
+        semibold.setWeight(QFont::DemiBold);
+        heading->setFont(semibold);
+        heading->setContentsMargins(0, 10, 0, 4);
+        legend_->addWidget(heading);
+        for (const ReportGroup& group : breakdown_.inflows())
+            addLegendRow(group, std::nullopt, 0);
+    }
+    legend_->addStretch();
+}
+
+void SpendingIncomeView::addLegendRow(const ReportGroup& group, std::optional<QColor> color, int indent)
+{
+    auto* line = new QWidget(legend_->parentWidget());
+    line->setProperty(groupProperty, group.id);
+    line->setProperty(colorProperty, color.has_value());
+    line->setFocusPolicy(group.drillable ? Qt::StrongFocus : Qt::NoFocus);
+    line->setAttribute(Qt::WA_Hover);
+    line->installEventFilter(this);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(4 + indent, 5, 4, 5);
+    row->setSpacing(8);
+    row->addWidget(new Swatch(color, line));
+    auto* name = new QLabel(group.name, line);
+    name->setTextFormat(Qt::PlainText);
+    row->addWidget(name);
+    row->addStretch();
+    if (color && breakdown_.totalCents() > 0) {
+        auto* share = new QLabel(QString::number(breakdown_.share(group.cents)) + QLatin1Char('%'), line);
+        share->setMinimumWidth(36);
+        share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextStyle(share, TextStyle::caption);
+        setTextRole(share, TextRole::secondary);
+        row->addWidget(share);
+    }
+    row->addWidget(new QLabel(Money::formatWithSymbol(group.cents), line));
+    for (QLabel* label : line->findChildren<QLabel*>()) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!color)
+            setTextRole(label, indent > 0 ? TextRole::secondary : TextRole::primary);
+    }
+    line->setAccessibleName(breakdown_.spoken(group, color.has_value()));
+    line->setAccessibleDescription(group.drillable ? QStringLiteral("Shows the transactions") : QString());
+    legend_->addWidget(line);
+}
+
+QList<QWidget*> SpendingIncomeView::legendRows() const
+{
+    QList<QWidget*> rows;
+    for (int i = 0; i < legend_->count(); ++i) {
+        QWidget* row = legend_->itemAt(i)->widget();
+        if (row && row->property(groupProperty).isValid())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void SpendingIncomeView::hover(const std::optional<QString>& id)
+{
+    chart_->setHoveredID(id);
+    for (QWidget* row : legendRows())
+        row->update();
+}
+
+bool SpendingIncomeView::legendEvent(QWidget* line, QEvent* event)
+{
+    const QString id = line->property(groupProperty).toString();
+    const bool colored = line->property(colorProperty).toBool();
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (colored)
+            hover(id);
+        break;
+    case QEvent::Leave:
+        if (colored && chart_->hoveredID() == id)
+            hover(std::nullopt);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            QMetaObject::invokeMethod(
+                this, [this, id] { drill(id); }, Qt::QueuedConnection);
+        return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            QMetaObject::invokeMethod(
+                this, [this, id] { drill(id); }, Qt::QueuedConnection);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Paint: {
+        QPainter painter(line);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Theme& theme = ThemeStore::shared().effective();
+        const QColor accent = ThemePaint::accent(theme, palette());
+        if (chart_->hoveredID() == id) {
+            QColor wash = accent;
+            wash.setAlphaF(0.12f);
+            painter.fillRect(line->rect(), wash);
+        }
+        QColor rule = palette().color(QPalette::Mid);
+        rule.setAlphaF(0.5f);
+        painter.setPen(QPen(rule, 1));
+        painter.drawLine(line->rect().bottomLeft(), line->rect().bottomRight());
+        if (line->hasFocus()) {
+            painter.setPen(QPen(accent, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(line->rect()).adjusted(1, 1, -1, -1), 3, 3);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void SpendingIncomeView::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    const ReportItem* found = model_->item(row);
+    if (!found)
+        return;
+    const ReportItem item = *found;
+    const bool doubleClick = lastTapTxn_ == item.txnID && lastTap_.isValid()
+        && lastTap_.elapsed() <= QApplication::doubleClickInterval();
+    lastTapTxn_ = doubleClick ? std::nullopt : std::optional<qint64>(item.txnID);
+    lastTap_.start();
+    if (doubleClick && !editor_) {
+        selection_.selectOnly(item);
+        model_->selectionChanged();
+        openEditor(item);
+        return;
+    }
+    if (editor_)
+        editor_->save();
+    list_->setFocus();
+    selection_.click(breakdown_.listItems(), item, modifiers.testFlag(Qt::ShiftModifier),
+        modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier));
+    model_->selectionChanged();
+}
+
+void SpendingIncomeView::openEditor(const ReportItem& item)
+{
+    if (editor_)
+        return;
+    const std::optional<Txn> txn = transaction(store_, item.txnID);
+    if (!txn)
+        return;
+    EditTarget target;
+    target.draft = draftFor(store_, *txn);
+    openTarget(target);
+}
+
+void SpendingIncomeView::duplicate(const ReportItem& item)
+{
+    // An open editor saves first: its typing is never dropped for the copy. When it cannot
+    // save, it stays open with its error and no copy is made.
+    if (editor_) {
+        editor_->save();
+        if (editor_)
+            return;
+    }
+    const std::optional<Txn> txn = transaction(store_, item.txnID);
+    if (!txn)
+        return;
+    selection_.selectOnly(item);
+    model_->selectionChanged();
+    EditTarget target;
+    target.draft = draftFor(store_, *txn);
+    target.draft.id.reset();
+    target.draft.date = DateUtil::now();
+    target.draft.checkNo.clear();
+    target.draft.cleared.clear();
+    target.draft.attachment.reset();
+    target.draft.removeAttachment = false;
+    target.draft.attachmentFromSchedule.reset();
+    target.insertBeforeID = item.txnID;
+    openTarget(target);
+}
+
+void SpendingIncomeView::openTarget(const EditTarget& target)
+{
+    InlineEditor::Options options;
+    options.startSplit = !target.draft.splits.isEmpty();
+    options.showAccount = true;
+    options.showBalance = false;
+    const ColumnLayout registerColumns = ColumnLayout::registerLayout(std::nullopt);
+    options.columnWidth = [registerColumns](const QString& key) { return int(registerColumns.w(key)); };
+    options.barHeight = 40;
+    editTarget_ = target;
+    editor_ = new InlineEditor(store_, target.draft, options, list_->viewport());
+    if (options.startSplit)
+        editor_->setExpanded(true);
+    editor_->installEventFilter(this);
+    connect(editor_, &InlineEditor::saved, this, &SpendingIncomeView::closeEditor);
+    connect(editor_, &InlineEditor::cancelled, this, &SpendingIncomeView::closeEditor);
+    connect(editor_, &InlineEditor::keepInViewRequested, this, [this] {
+        if (const std::optional<int> row = model_->editorRow())
+            list_->scrollTo(model_->index(*row, 0));
+    });
+    placeEditor();
+    if (editor_) {
+        editor_->show();
+        editor_->setFocus();
+    }
+}
+
+void SpendingIncomeView::placeEditor()
+{
+    if (!editor_ || !editTarget_) {
+        model_->setEditorSlot(std::nullopt);
+        return;
+    }
+    const QList<ReportItem>& listed = breakdown_.listItems();
+    int itemIndex = -1;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const ReportItem& line = listed.at(i);
+        const bool editing = editTarget_->draft.id && line.txnID == *editTarget_->draft.id;
+        const bool copying = !editTarget_->draft.id && line.txnID == editTarget_->insertBeforeID;
+        if (editing || copying) {
+            itemIndex = int(i);
+            break;
+        }
+    }
+    if (itemIndex < 0) {
+        // Its transaction was deleted, or left this level through a change made elsewhere: the
+        // editor has nowhere to stand.
+        closeEditor();
+        return;
+    }
+    const int height = editor_->sizeHint().height();
+    model_->setEditorSlot(SpendingItemsModel::EditorSlot {itemIndex, !editTarget_->draft.id});
+    QHeaderView* rows = list_->verticalHeader();
+    if (rows->sectionSize(itemIndex) != height)
+        rows->resizeSection(itemIndex, height);
+    const QRect rect = list_->visualRect(model_->index(itemIndex, 0));
+    editor_->setHorizontalOffset(list_->horizontalScrollBar()->value());
+    editor_->setGeometry(-list_->horizontalScrollBar()->value(), rect.top(),
+        std::max(list_->viewport()->width(), list_->horizontalHeader()->length()), height);
+}
+
+void SpendingIncomeView::closeEditor()
+{
+    if (editor_) {
+        editor_->hide();
+        editor_->deleteLater();
+    }
+    editor_ = nullptr;
+    editTarget_.reset();
+    if (const std::optional<int> row = model_->editorRow())
+        list_->verticalHeader()->resizeSection(*row, list_->verticalHeader()->defaultSectionSize());
+    model_->setEditorSlot(std::nullopt);
+    list_->setFocus();
+}
+
+bool SpendingIncomeView::askToDeleteSelection()
+{
+    if (editor_ || selection_.isEmpty())
+        return false;
+    requestDelete(selection_.selectedItems(breakdown_.listItems()));
+    return true;
+}
+
+void SpendingIncomeView::requestDelete(const QList<ReportItem>& items)
+{
+    const QList<qint64> ids = SpendingRowTexts::txnIDs(items);
+    if (ids.isEmpty())
+        return;
+    selection_.selectExactly(items);
+    model_->selectionChanged();
+    const qsizetype n = ids.size();
+    confirmation_
+        = confirmDestructive(this, SpendingRowTexts::confirmTitle(n), SpendingRowTexts::confirmMessage(n),
+            n < 2 ? QStringLiteral("Delete") : SpendingRowTexts::deleteCommand(n), [this, ids] {
+                selection_.clear();
+                model_->selectionChanged();
+                deleteTransactions(store_, ids);
+            });
+}
+
+QMenu* SpendingIncomeView::rowMenu(const ReportItem& item)
+{
+    const QList<ReportItem> targets = selection_.targets(breakdown_.listItems(), item);
+    const QList<qint64> ids = SpendingRowTexts::txnIDs(targets);
+    const qsizetype n = ids.size();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* edit = menu->addAction(QStringLiteral("Edit Transaction"), this, [this, item] {
+        selection_.selectOnly(item);
+        model_->selectionChanged();
+        openEditor(item);
+    });
+    edit->setEnabled(n == 1);
+    menu->addAction(SpendingRowTexts::deleteCommand(n), this, [this, targets] { requestDelete(targets); });
+    QAction* copy
+        = menu->addAction(QStringLiteral("Duplicate Transaction"), this, [this, item] { duplicate(item); });
+    copy->setEnabled(n == 1);
+    menu->addSeparator();
+    for (const char* title :
+        {"Mark as Paid or Deposited", "Skip this Instance", "Schedule Selected Transaction"})
+        menu->addAction(QString::fromLatin1(title))->setEnabled(false);
+    menu->addSeparator();
+    QMenu* status = menu->addMenu(SpendingRowTexts::statusMenu(n));
+    const struct {
+        const char* title;
+        const char* mark;
+    } statuses[] = {{"Not Cleared", ""}, {"Cleared", "*"}, {"Reconciled", "X"}};
+    for (const auto& choice : statuses) {
+        const QString mark = QString::fromLatin1(choice.mark);
+        status->addAction(
+            QString::fromLatin1(choice.title), this, [this, ids, mark] { setStatus(store_, ids, mark); });
+    }
+    return menu;
+}
+
+void SpendingIncomeView::showRowMenu(const QPoint& position)
+{
+    const ReportItem* item = model_->item(list_->indexAt(position));
+    if (!item)
+        return;
+    rowMenu(*item)->popup(list_->viewport()->mapToGlobal(position));
+}
+
+bool SpendingIncomeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == list_->viewport() && event->type() == QEvent::Resize)
+        || (watched == editor_ && event->type() == QEvent::LayoutRequest))
+        QMetaObject::invokeMethod(this, &SpendingIncomeView::placeEditor, Qt::QueuedConnection);
+    if (watched == list_->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+        if (index.isValid())
+            clickRow(index.row(), mouse->modifiers());
+        return true;
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && askToDeleteSelection())
+            return true;
+    }
+    auto* line = qobject_cast<QWidget*>(watched);
+    if (line && line->property(groupProperty).isValid())
+        return legendEvent(line, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vesmor

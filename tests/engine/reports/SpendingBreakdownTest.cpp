@@ -1,0 +1,310 @@
+#include "reports/SpendingBreakdown.h"
+#include "reports/SpendingSelection.h"
+
+#include "store/AppStore.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+
+using namespace vesmor;
+
+namespace {
+
+struct Line {
+    const char* date;
+    const char* category;
+    qint64 cents;
+    const char* payee = "";
+};
+
+QList<ReportItem> items(const QList<Line>& lines)
+{
+    QList<ReportItem> out;
+    for (const Line& line : lines) {
+        ReportItem item;
+        item.id = int(out.size());
+        item.txnID = 100 + out.size();
+        item.date = QString::fromUtf8(line.date);
+        item.category = QString::fromUtf8(line.category);
+        item.amountCents = line.cents;
+        item.payee = QString::fromUtf8(line.payee);
+        item.account = QStringLiteral("Checking");
+        out.append(item);
+    }
+    return out;
+}
+
+// "name cents count drillable" per group, in order.
+QStringList describe(const QList<ReportGroup>& groups)
+{
+    QStringList out;
+    for (const ReportGroup& g : groups)
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(g.name)
+                   .arg(g.cents)
+                   .arg(g.count)
+                   .arg(g.drillable ? "d" : "-");
+    return out;
+}
+
+TEST(SpendingBreakdown, CategoryLevels)
+{
+    const struct {
+        const char* category;
+        QStringList levels;
+    } cases[] = {
+        {"Food:Groceries", {"Food", "Groceries"}},
+        {"  \t", {"Uncategorized"}},
+        {"", {"Uncategorized"}},
+        {":::", {}},
+        {" Food :Dining", {"Food ", "Dining"}}, // pieces keep their own blanks
+        {"A::B", {"A", "B"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpendingBreakdown::components(QString::fromUtf8(c.category)), c.levels) << c.category;
+}
+
+TEST(SpendingBreakdown, DrillsThroughLevelsWithTheParentsOwnSpendingApart)
+{
+    test::ScratchSettings settings;
+    SpendingBreakdown page(ReportKind::spending);
+    page.setItems(items({{"2024-05-01", "Food:Groceries", -3000}, {"2024-05-02", "Food", -1000},
+                      {"2024-05-03", "", -500}, {"2024-05-04", "Fun", -200}, {"2024-05-05", "Fun", 250},
+                      {"2024-05-06", "food", -100}, {"2024-05-07", "Food :X", -50}}),
+        false);
+    EXPECT_EQ(describe(page.groups()),
+        QStringList({"Food 4000 2 d", "Uncategorized 500 1 d", "food 100 1 d", "Food  50 1 d"}));
+    // A refund larger than the spending runs the other way; a net of zero is nowhere.
+    EXPECT_EQ(describe(page.inflows()), QStringList({"Fun 50 2 d"}));
+    EXPECT_EQ(page.totalCents(), 4650);
+    EXPECT_EQ(page.listItems().size(), 7);
+    EXPECT_EQ(page.listTotal(), -3000 - 1000 - 500 - 200 + 250 - 100 - 50);
+
+    EXPECT_TRUE(page.drill(QStringLiteral("Food")));
+    EXPECT_EQ(page.path(), QStringList({"Food"}));
+    EXPECT_EQ(describe(page.groups()), QStringList({"Groceries 3000 1 d", "Food (no subcategory) 1000 1 -"}));
+    // The parent's own spending is found but cannot be opened: the level stays.
+    EXPECT_TRUE(page.drill(QStringLiteral("Food (no subcategory)")));
+    EXPECT_EQ(page.path(), QStringList({"Food"}));
+    EXPECT_FALSE(page.drill(QStringLiteral("Nothing")));
+
+    page.setPath({QStringLiteral("Uncategorized")});
+    EXPECT_EQ(describe(page.groups()), QStringList({"Uncategorized (no subcategory) 500 1 -"}));
+
+    // The level lists only its own items.
+    ASSERT_EQ(page.listItems().size(), 1);
+    EXPECT_EQ(page.listItems().first().date, QStringLiteral("2024-05-03"));
+}
+
+TEST(SpendingBreakdown, SmallSpendingFoldsIntoOtherOnlyAtTheTopOfALongSpendingPeriod)
+{
+    test::ScratchSettings settings;
+    const QList<ReportItem> year = items({{"2024-01-01", "Rent", -500000}, {"2024-02-01", "Books", -80000},
+        {"2024-03-01", "Toys", -20000}, {"2024-03-02", "Toys", -10000}, {"2024-04-01", "Big", -150000}});
+    SpendingBreakdown page(ReportKind::spending);
+    page.setItems(year, true);
+    EXPECT_EQ(
+        describe(page.groups()), QStringList({"Rent 500000 1 d", "Big 150000 1 d", "Other 110000 3 -"}));
+    ASSERT_EQ(page.groups().last().id, SpendingBreakdown::otherID());
+    EXPECT_EQ(describe(page.groups().last().members), QStringList({"Books 80000 1 d", "Toys 30000 2 d"}));
+
+    // Its click shows and hides the members; a member is found like any group.
+    EXPECT_TRUE(page.drill(SpendingBreakdown::otherID()));
+    EXPECT_TRUE(page.showOtherMembers());
+    ASSERT_TRUE(page.group(QStringLiteral("Books")));
+    EXPECT_EQ(page.group(QStringLiteral("Books"))->cents, 80000);
+    page.drill(SpendingBreakdown::otherID());
+    EXPECT_FALSE(page.showOtherMembers());
+
+    // One small group, a short period, or the income page: nothing folds.
+    page.setItems(year.mid(0, 2) + year.mid(4), true);
+    EXPECT_EQ(page.groups().size(), 3);
+    page.setItems(year, false);
+    EXPECT_EQ(page.groups().size(), 4);
+    QList<ReportItem> income = year;
+    for (ReportItem& item : income)
+        item.amountCents = -item.amountCents;
+    SpendingBreakdown incomePage(ReportKind::income);
+    incomePage.setItems(income, true);
+    EXPECT_EQ(incomePage.groups().size(), 4);
+}
+
+TEST(SpendingBreakdown, SearchNeedsEveryWordAndListsNewestFirst)
+{
+    test::ScratchSettings settings;
+    SpendingBreakdown page(ReportKind::spending);
+    page.setItems(
+        items({{"2024-05-01", "Dining", -450, "Corner Coffee"}, {"2024-05-03", "Dining", -123456, "Bistro"},
+            {"2024-05-03", "Dining", -450, "Tea Room"}}),
+        false);
+    const struct {
+        const char* search;
+        QList<int> ids;
+    } cases[] = {
+        {"", {2, 1, 0}}, // same day: the later item first
+        {"coffee 4.50", {0}},
+        {"COFFEE", {0}},
+        {"  coffee   4.50 ", {0}},
+        {"1,234", {1}},
+        {"1234", {}},
+        {"2024", {}}, // the date is not searched
+        {"dining checking", {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        page.setSearch(QString::fromUtf8(c.search));
+        QList<int> ids;
+        for (const ReportItem& item : page.listItems())
+            ids << item.id;
+        EXPECT_EQ(ids, c.ids) << c.search;
+    }
+}
+
+TEST(SpendingBreakdown, LongPeriods)
+{
+    const struct {
+        std::optional<QString> from;
+        std::optional<QString> to;
+        bool isLong;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("2024-05-01"), true},
+        {QStringLiteral("2024-01-01"), std::nullopt, true},
+        {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-29"), true}, // 364 days
+        {QStringLiteral("2023-01-01"), QStringLiteral("2023-12-29"), false}, // 363 days
+        {QStringLiteral("2024-04-01"), QStringLiteral("2024-06-30"), false},
+        {QStringLiteral("someday"), QStringLiteral("2024-06-30"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpendingBreakdown::periodIsLong({c.from, c.to}), c.isLong)
+            << c.from.value_or("-").toStdString();
+}
+
+TEST(SpendingBreakdown, SharesTooltipsAndSpokenLabels)
+{
+    test::ScratchSettings settings;
+    SpendingBreakdown page(ReportKind::spending);
+    page.setItems(items({{"2024-05-01", "A", -41275}, {"2024-05-02", "B", -100000},
+                      {"2024-05-03", "C", -88725}, {"2024-05-04", "R", 500}}),
+        false);
+    EXPECT_EQ(page.share(41275), 18);
+    const auto tip = page.tooltip(QStringLiteral("A"));
+    EXPECT_EQ(tip[0], QStringLiteral("A"));
+    EXPECT_EQ(tip[1], QStringLiteral("$412.75 (18%)"));
+    EXPECT_EQ(tip[2], QStringLiteral("1 Transactions & Splits"));
+    EXPECT_EQ(page.tooltip(QStringLiteral("R"))[1], QString()) << "inflows are not in the chart";
+    EXPECT_EQ(page.spoken(page.groups().first(), true),
+        QStringLiteral("B, $1,000.00, 43 percent of total, 1 transactions"));
+    EXPECT_EQ(page.spoken(page.inflows().first(), false), QStringLiteral("R, $5.00, 1 transactions"));
+
+    SpendingBreakdown empty(ReportKind::spending);
+    EXPECT_EQ(empty.share(100), 0);
+}
+
+class SpendingKinds : public test::StoreFixture { };
+
+TEST_F(SpendingKinds, ItemsGoToIncomeByTheirCategoryNotTheirSign)
+{
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0)");
+    store->reload();
+    const QList<ReportItem> all = items({{"2024-05-01", "Salary", 5000}, {"2024-05-02", "Salary:Bonus", -100},
+        {"2024-05-03", "Food", 300}, {"2024-05-04", "", 700}, {"2024-05-05", "Unknown", -10}});
+    const auto dates = [](const QList<ReportItem>& list) {
+        QStringList out;
+        for (const ReportItem& item : list)
+            out << item.date.right(2);
+        return out;
+    };
+    EXPECT_EQ(
+        dates(SpendingBreakdown::itemsOfKind(*store, ReportKind::income, all)), QStringList({"01", "02"}));
+    EXPECT_EQ(dates(SpendingBreakdown::itemsOfKind(*store, ReportKind::spending, all)),
+        QStringList({"03", "04", "05"}));
+}
+
+// Lines 0..4; 1 and 2 are two split lines of one transaction.
+QList<ReportItem> listed()
+{
+    QList<ReportItem> list = items({{"2024-05-05", "A", -1}, {"2024-05-04", "B", -2}, {"2024-05-04", "C", -3},
+        {"2024-05-03", "D", -4}, {"2024-05-02", "E", -5}});
+    list[2].txnID = list[1].txnID;
+    list[1].isSplit = list[2].isSplit = true;
+    return list;
+}
+
+QList<int> positions(const QList<ReportItem>& list, const SpendingSelection& selection)
+{
+    QList<int> out;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (selection.contains(list.at(i)))
+            out << int(i);
+    }
+    return out;
+}
+
+TEST(SpendingSelection, ClicksWithShiftAndCommand)
+{
+    const QList<ReportItem> list = listed();
+    SpendingSelection selection;
+    selection.click(list, list[3], true, false); // Shift with nothing to start from: a plain click
+    EXPECT_EQ(positions(list, selection), QList<int>({3}));
+    selection.click(list, list[0], true, false);
+    EXPECT_EQ(positions(list, selection), QList<int>({0, 1, 2, 3}));
+    selection.click(list, list[4], true, true); // the anchor stays at 3; Shift wins over Command
+    EXPECT_EQ(positions(list, selection), QList<int>({3, 4}));
+    selection.click(list, list[4], false, true); // Command takes it out and makes it the anchor
+    EXPECT_EQ(positions(list, selection), QList<int>({3}));
+    selection.click(list, list[2], true, false);
+    EXPECT_EQ(positions(list, selection), QList<int>({2, 3, 4}));
+    selection.click(list, list[1], false, false);
+    EXPECT_EQ(positions(list, selection), QList<int>({1}));
+}
+
+TEST(SpendingSelection, StaysWithItsTransactionsWhenTheListIsLoadedAgain)
+{
+    QList<ReportItem> list = listed();
+    SpendingSelection selection;
+    selection.click(list, list[3], false, false);
+    // A reload numbers the lines anew, and a new transaction comes first.
+    QList<ReportItem> reloaded = items({{"2024-05-06", "New", -9}}) + list;
+    for (qsizetype i = 0; i < reloaded.size(); ++i)
+        reloaded[i].id = int(i);
+    reloaded[0].txnID = 999;
+    selection.keepListed(reloaded);
+    EXPECT_EQ(positions(reloaded, selection), QList<int>({4}));
+    EXPECT_EQ(SpendingRowTexts::txnIDs(selection.selectedItems(reloaded)), QList<qint64>({list[3].txnID}));
+
+    // Lines that leave the list leave the selection.
+    reloaded.removeAt(4);
+    selection.keepListed(reloaded);
+    EXPECT_TRUE(selection.isEmpty());
+}
+
+TEST(SpendingSelection, TargetsAndTheirTexts)
+{
+    const QList<ReportItem> list = listed();
+    SpendingSelection selection;
+    selection.click(list, list[1], false, false);
+    selection.click(list, list[2], false, true);
+    // Two split lines of one transaction are one transaction.
+    const QList<ReportItem> splitTargets = selection.targets(list, list[2]);
+    EXPECT_EQ(splitTargets.size(), 2);
+    EXPECT_EQ(SpendingRowTexts::txnIDs(splitTargets).size(), 1);
+    // A row outside the selection acts alone.
+    EXPECT_EQ(selection.targets(list, list[4]).size(), 1);
+    EXPECT_EQ(selection.targets(list, list[4]).first().txnID, list[4].txnID);
+
+    const struct {
+        qsizetype n;
+        const char* command;
+        const char* title;
+        const char* menu;
+    } cases[] = {
+        {1, "Delete Transaction", "Delete this transaction?", "Set Status of Selected Transaction to"},
+        {2, "Delete 2 Transactions", "Delete 2 transactions?", "Set Status of Selected Transactions to"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpendingRowTexts::deleteCommand(c.n), QString::fromUtf8(c.command));
+        EXPECT_EQ(SpendingRowTexts::confirmTitle(c.n), QString::fromUtf8(c.title));
+        EXPECT_EQ(SpendingRowTexts::statusMenu(c.n), QString::fromUtf8(c.menu));
+    }
+    EXPECT_TRUE(SpendingRowTexts::confirmMessage(2).endsWith(QStringLiteral("This cannot be undone.")));
+}
+
+} // namespace
