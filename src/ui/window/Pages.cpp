@@ -2,10 +2,11 @@
 
 #include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
-#include "register/RegisterPage.h"
+#include "pane/AccountPane.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
+#include "window/PageMemory.h"
 #include "window/PlaceholderPage.h"
 
 namespace vesmor::Pages {
@@ -17,7 +18,7 @@ QWidget* home(ContentView&, const OnOpen&)
 
 QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
 {
-    return new RegisterPage(window.store(), accountID);
+    return new AccountPane(window.store(), accountID, &PageMemory::forWindow(window.windowID()));
 }
 
 QWidget* budget(ContentView& window)

@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "register/RegisterPage.h"
+#include "pane/AccountPane.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 
@@ -28,7 +28,7 @@ protected:
         RegisterFixture::TearDown();
     }
 
-    std::unique_ptr<RegisterPage> page;
+    std::unique_ptr<AccountPane> page;
 };
 
 TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
@@ -75,7 +75,7 @@ TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
             .arg(coffee));
     store->reload();
 
-    page = std::make_unique<RegisterPage>(*store, checking);
+    page = std::make_unique<AccountPane>(*store, checking, nullptr);
     page->resize(1720, 520);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
