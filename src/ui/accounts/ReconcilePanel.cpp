@@ -285,6 +285,11 @@ QString ReconcilePanel::figure(const QString& text) const
     return {};
 }
 
+QMessageBox* ReconcilePanel::stopConfirmation() const
+{
+    return confirmation_;
+}
+
 QString ReconcilePanel::label(int line) const
 {
     return labels_.value(line) ? labels_.at(line)->text() : QString();

@@ -57,7 +57,7 @@ public:
     QLabel* resultLabel() const { return result_; }
     CalculatorPad* calculatorPad() const { return pad_; }
     QFrame* calculatorPopup() const { return popup_; }
-    QMessageBox* stopConfirmation() const { return confirmation_; }
+    QMessageBox* stopConfirmation() const;
 
     // Reads the rows and the reconciled balance again.
     void reload();

@@ -13,6 +13,7 @@
 #include "widgets/ValidationMessageView.h"
 
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>

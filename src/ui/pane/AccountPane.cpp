@@ -105,6 +105,11 @@ AccountPane::AccountPane(
 
 AccountPane::~AccountPane() = default;
 
+ReconcilePanel* AccountPane::reconcilePanel() const
+{
+    return panel_;
+}
+
 void AccountPane::setTab(PaneTab tab)
 {
     const bool changed = tab != tab_;

@@ -60,7 +60,7 @@ public:
     QWidget* content(PaneTab tab) const { return contents_.value(tab); }
     RegisterView* registerView() const { return register_; }
     // The reconcile bar while it is shown.
-    ReconcilePanel* reconcilePanel() const { return panel_; }
+    ReconcilePanel* reconcilePanel() const;
     MovableSheet* reconcileSheet() const { return sheet_; }
     ScrollMemoryProbe* scrollProbe() const { return probe_; }
 

@@ -3,9 +3,9 @@
 #include "accounts/ReconcilePanel.h"
 #include "accounts/ReconcileView.h"
 #include "editor/CalcField.h"
+#include "editor/CalculatorPad.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
-#include "register/RegisterFooter.h"
 #include "register/RegisterQueries.h"
 #include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
@@ -17,6 +17,7 @@
 #include "support/LedgerRows.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QLineEdit>
 
 using namespace vesmor;
