@@ -226,11 +226,12 @@ TEST_F(AccountPaneTest, AddTransactionOpensTheRegisterAndThenANewTransaction)
     EXPECT_TRUE(pane.registerView()->editTarget().has_value());
 
     // With an editor open a second request changes nothing.
-    const std::optional<EditTarget> open = pane.registerView()->editTarget();
+    const InlineEditor* open = pane.registerView()->editor();
+    ASSERT_NE(open, nullptr);
     pane.addTransaction();
     QTest::qWait(300);
     settle();
-    EXPECT_EQ(pane.registerView()->editTarget(), open);
+    EXPECT_EQ(pane.registerView()->editor(), open);
 }
 
 TEST_F(AccountPaneTest, TheReconcileBarBelongsToTheAccountBeingReconciled)
