@@ -76,7 +76,7 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
     date_->setObjectName(QStringLiteral("statementDate"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    const QDate today = QDate::currentDate();
+    const QDate today = DateUtil::today();
     QDate statementDate = ReconcileRules::guessedStatementDate(last, today);
     if (changing) {
         const QDate stored = QDate::fromString(session->statementISO, Qt::ISODate);
