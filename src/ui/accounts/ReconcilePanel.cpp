@@ -80,10 +80,8 @@ ReconcilePanel::ReconcilePanel(
     about->addWidget(help);
     about->addStretch();
     top->addLayout(about, 1);
-    for (int line = 0; line < lineCount; ++line) {
-        labels_.append(new QLabel(this));
-        values_.append(new QLabel(this));
-    }
+    labels_.resize(lineCount);
+    values_.resize(lineCount);
     top->addWidget(figures({opening, deposits, payments}), 0, Qt::AlignTop);
     top->addWidget(figures({cleared, ending, differenceLine}), 0, Qt::AlignTop);
     differenceLabel_ = labels_.at(differenceLine);
@@ -101,6 +99,8 @@ ReconcilePanel::ReconcilePanel(
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
     change_ = new QPushButton(QStringLiteral("Change Statement…"), this);
     calculator_ = new QPushButton(QStringLiteral("Calculator"), this);
+    calculator_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus.forwardslash.minus"),
+        palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("calculatorResult"));
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -159,10 +159,10 @@ QWidget* ReconcilePanel::figures(const QList<int>& lines)
     rows->setSpacing(3);
     for (int line : lines) {
         auto* row = new QHBoxLayout;
-        QLabel* label = labels_.at(line);
-        QLabel* value = values_.at(line);
-        label->setParent(box);
-        value->setParent(box);
+        auto* label = new QLabel(box);
+        auto* value = new QLabel(box);
+        labels_[line] = label;
+        values_[line] = value;
         label->setTextFormat(Qt::PlainText);
         value->setFont(monospacedDigits(value->font()));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
