@@ -319,7 +319,7 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     ASSERT_NE(sheet->lastStatement(), nullptr);
     EXPECT_EQ(
         sheet->lastStatement()->text(), "Last reconciled statement: 2024-04-30, ending balance 1,050.00.");
-    QTest::keyClicks(sheet->endingField(), "=1000-20");
+    QTest::keyClicks(sheet->endingField(), "=1000-10");
     QTest::keyClick(sheet->endingField(), Qt::Key_Return); // puts the result in place
     QTest::keyClick(sheet->endingField(), Qt::Key_Return); // OK
     settle();
@@ -333,7 +333,7 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     settle();
     EXPECT_FALSE(store->reconcile().has_value());
     EXPECT_EQ(cleared(later), "X");
-    EXPECT_EQ(reconciledBalance(*store, checking), 98000);
+    EXPECT_EQ(reconciledBalance(*store, checking), 99000);
     EXPECT_EQ(scalar("SELECT amount_cents FROM transactions WHERE payee = 'Reconcile adjustment'"), 1000);
 }
 
