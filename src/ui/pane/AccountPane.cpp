@@ -218,6 +218,7 @@ void AccountPane::refreshPanel()
         panel_ = new ReconcilePanel(
             store_, *account, [this] { setShowReconcile(true); }, transactions_);
         transactions_->layout()->addWidget(panel_);
+        panel_->show();
     } else if (!shown && panel_) {
         // The bar may be the sender of the change that ends it.
         panel_->hide();
