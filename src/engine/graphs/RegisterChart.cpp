@@ -1,13 +1,18 @@
 #include "graphs/RegisterChart.h"
 
 #include "core/AccountKindGroups.h"
+#include "core/Money.h"
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMap>
+#include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <utility>
@@ -229,6 +234,72 @@ QList<BalancePoint> balanceSeries(const AppStore& store, const Account& account,
             points.append({date, sign * double(running) / 100.0});
     }
     return points;
+}
+
+QList<Slice> slices(
+    const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& search)
+{
+    const QStringList& names = store.categoryNames();
+    const QSet<QString> known(names.cbegin(), names.cend());
+    QStringList words;
+    for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.append(word.toLower());
+    QHash<QString, Slice> byName;
+    QStringList order;
+    for (const ReportItem& item : items) {
+        if (!item.category.isEmpty() && isIncomeCategory(store, item.category, known))
+            continue;
+        if (!words.isEmpty()) {
+            const QString text = QStringList {item.payee, item.memo, item.category, item.tag, item.account,
+                Money::format(item.amountCents)}
+                                     .join(QLatin1Char(' '))
+                                     .toLower();
+            if (!std::all_of(
+                    words.cbegin(), words.cend(), [&](const QString& word) { return text.contains(word); }))
+                continue;
+        }
+        const QStringList levels = parts(item.category);
+        if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
+            continue;
+        const bool deeper = levels.size() > prefix.size();
+        const QString name = deeper ? levels.at(prefix.size())
+            : !prefix.isEmpty()     ? prefix.last()
+                                    : QStringLiteral("Uncategorized");
+        if (!byName.contains(name)) {
+            byName.insert(name, Slice {name, 0, 0, false});
+            order.append(name);
+        }
+        Slice& slice = byName[name];
+        slice.cents -= item.amountCents;
+        ++slice.count;
+        slice.drillable = slice.drillable || deeper;
+    }
+    QList<Slice> result;
+    for (const QString& name : order) {
+        if (byName.value(name).cents > 0)
+            result.append(byName.value(name));
+    }
+    std::stable_sort(
+        result.begin(), result.end(), [](const Slice& a, const Slice& b) { return a.cents > b.cents; });
+    return result;
+}
+
+QList<int> shares(const QList<Slice>& slices)
+{
+    qint64 total = 0;
+    for (const Slice& slice : slices)
+        total += slice.cents;
+    QList<int> result;
+    for (const Slice& slice : slices)
+        result.append(total < 1 ? 0 : int(std::llround(double(slice.cents) / double(total) * 100.0)));
+    return result;
+}
+
+std::optional<QStringList> choose(const Slice& slice, const QStringList& effectivePath)
+{
+    if (!slice.drillable)
+        return std::nullopt;
+    return effectivePath + QStringList {slice.name};
 }
 
 int nearest(const QList<QDate>& dates, const QDate& selected)

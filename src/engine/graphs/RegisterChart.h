@@ -63,6 +63,27 @@ struct BalancePoint {
 // transactions in it. Failed look-ups give no points rather than wrong ones.
 QList<BalancePoint> balanceSeries(const AppStore& store, const Account& account, const DayBounds& period);
 
+// One slice of the spending ring: a category one level below the drill path, the spending
+// booked on the drilled category itself, or "Uncategorized".
+struct Slice {
+    QString name;
+    qint64 cents = 0; // net spending, above 0
+    int count = 0;
+    bool drillable = false; // some of its lines lie deeper
+
+    bool operator==(const Slice&) const = default;
+};
+// The period's spending under `prefix` by the next level, largest first; income categories
+// never count, and every word of the search must occur in a line for it to count.
+QList<Slice> slices(
+    const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& search);
+// Whole percentages of the total; all 0 when the total is below a cent.
+QList<int> shares(const QList<Slice>& slices);
+// The drill path after choosing a slice, or nothing when the slice opens no deeper level (the
+// spending on the drilled category itself, or lines without a category), which would show an
+// empty ring and an empty register.
+std::optional<QStringList> choose(const Slice& slice, const QStringList& effectivePath);
+
 // The position of the date nearest to `selected`; of two equally near, the earlier.
 int nearest(const QList<QDate>& dates, const QDate& selected);
 

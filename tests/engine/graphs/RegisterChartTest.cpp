@@ -102,6 +102,48 @@ TEST(RegisterChartNearest, TheEarlierOfTwoEquallyNearDatesWins)
     EXPECT_EQ(RegisterChart::nearest({}, QDate(2024, 5, 7)), -1);
 }
 
+ReportItem spent(const QString& category, qint64 cents, const QString& payee = {})
+{
+    ReportItem result = item("2024-05-02", cents);
+    result.category = category;
+    result.payee = payee;
+    return result;
+}
+
+class RegisterChartSlices : public test::StoreFixture { };
+
+TEST_F(RegisterChartSlices, SpendingByTheNextLevelLargestFirst)
+{
+    sql("INSERT INTO categories(name, description, is_income, is_tax) VALUES ('Salary', '', 1, 0), "
+        "('Food', '', 0, 0), ('Food:Groceries', '', 0, 0), ('Auto:Fuel', '', 0, 0)");
+    store->reload();
+    const QList<ReportItem> items {spent("Food:Groceries", -5000, "Corner Shop"), spent("Food", -2000),
+        spent("Auto:Fuel", -3000, "Fuel Stop"), spent("", -1000), spent("Salary", 900000),
+        spent("Auto:Fuel", 500, "Fuel Stop refund")};
+    using S = RegisterChart::Slice;
+    const QList<S> top = RegisterChart::slices(*store, items, {}, {});
+    EXPECT_EQ(top,
+        (QList<S> {{"Food", 7000, 2, true}, {"Auto", 2500, 2, true}, {"Uncategorized", 1000, 1, false}}));
+    EXPECT_EQ(RegisterChart::shares(top), (QList<int> {67, 24, 10}));
+
+    const QList<S> food = RegisterChart::slices(*store, items, {"Food"}, {});
+    EXPECT_EQ(food, (QList<S> {{"Groceries", 5000, 1, true}, {"Food", 2000, 1, false}}));
+    EXPECT_EQ(RegisterChart::slices(*store, items, {}, "fuel stop"), (QList<S> {{"Auto", 2500, 2, true}}));
+    EXPECT_TRUE(RegisterChart::slices(*store, items, {"Travel"}, {}).isEmpty());
+    EXPECT_EQ(RegisterChart::shares({}), QList<int> {});
+}
+
+TEST(RegisterChartChoose, OnlyASliceWithDeeperLinesDrillsIn)
+{
+    using S = RegisterChart::Slice;
+    EXPECT_EQ(RegisterChart::choose(S {"Food", 7000, 2, true}, {}), (QStringList {"Food"}));
+    EXPECT_EQ(
+        RegisterChart::choose(S {"Groceries", 5000, 1, true}, {"Food"}), (QStringList {"Food", "Groceries"}));
+    // The spending on Food itself, and lines without a category, open nothing deeper.
+    EXPECT_EQ(RegisterChart::choose(S {"Food", 2000, 1, false}, {"Food"}), std::nullopt);
+    EXPECT_EQ(RegisterChart::choose(S {"Uncategorized", 1000, 1, false}, {}), std::nullopt);
+}
+
 class RegisterChartBalance : public test::StoreFixture { };
 
 TEST_F(RegisterChartBalance, TheSeriesStartsAtTheOpeningAndOwedBalancesAreDrawnPositive)
