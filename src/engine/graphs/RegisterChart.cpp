@@ -1,6 +1,7 @@
 #include "graphs/RegisterChart.h"
 
 #include "core/AccountKindGroups.h"
+#include "core/Blanks.h"
 #include "core/Money.h"
 #include "core/UserError.h"
 #include "database/Database.h"
@@ -20,22 +21,6 @@
 namespace vesmor::RegisterChart {
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QDate bucketStart(const QDate& date, BucketSize size)
 {
@@ -93,7 +78,7 @@ QStringList parts(const QString& path)
 {
     QStringList result;
     for (const QString& piece : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        result.append(trimBlanks(piece));
+        result.append(Blanks::trimmed(piece));
     return result;
 }
 
@@ -101,7 +86,7 @@ QStringList effectivePath(const QStringList& path, const QString& search, const 
 {
     if (!path.isEmpty())
         return path;
-    const QString query = trimBlanks(search).toLower();
+    const QString query = Blanks::trimmed(search).toLower();
     if (query.isEmpty())
         return {};
     for (const QString& name : categoryNames) {

@@ -12,9 +12,9 @@
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ScrollMemoryProbe.h"
 #include "widgets/Typography.h"
 #include "window/PageMemory.h"
-#include "window/ScrollMemoryProbe.h"
 
 #include <QFrame>
 #include <QLabel>
