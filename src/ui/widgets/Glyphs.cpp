@@ -52,6 +52,10 @@ const QHash<QString, QString>& sources()
                 R"(<path d="M11 20.5 H7 A2 2 0 0 1 5 18.5 V5.5 A2 2 0 0 1 7 3.5 H13.5 L18.5 8.5 V11"/>)"
                 R"(<path d="M13.5 3.5 V8.5 H18.5"/><path d="M8 11 H12 M8 14 H10.5"/>)"
                 R"(<circle cx="15.5" cy="15.5" r="3.2"/><path d="M17.8 17.8 L20.8 20.8"/>)")},
+        {QStringLiteral("magnifyingglass"),
+            QStringLiteral(R"(<circle cx="10.5" cy="10.5" r="6"/><path d="M15 15 L20.5 20.5"/>)")},
+        {QStringLiteral("plus.forwardslash.minus"),
+            QStringLiteral(R"(<path d="M3.5 7.5 H10.5 M7 4 V11"/><path d="M18.5 4 L5.5 20"/><path d="M13.5 16.5 H20.5"/>)")},
         {QStringLiteral("house.and.flag"),
             QStringLiteral(R"(<path d="M2.5 13 L9.5 7 L16.5 13"/><path d="M4.5 11.5 V20.5 H14.5 V11.5"/>)"
                            R"(<path d="M8 20.5 V16 H11 V20.5"/><path d="M18.5 11 V3"/>)"

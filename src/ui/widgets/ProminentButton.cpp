@@ -12,17 +12,22 @@ namespace vesmor {
 
 namespace {
 
-void paintProminent(QPushButton* button, const Theme& theme)
+void paintPlate(QPushButton* button, const QColor& fill)
 {
-    const QPalette base
-        = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
-    const ThemePaint::Plate plate = ThemePaint::plate(ThemePaint::accent(theme, base));
+    const ThemePaint::Plate plate = ThemePaint::plate(fill);
     QPalette palette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Button, plate.fill);
         palette.setColor(group, QPalette::ButtonText, plate.ink);
     }
     button->setPalette(palette);
+}
+
+void paintProminent(QPushButton* button, const Theme& theme)
+{
+    const QPalette base
+        = button->parentWidget() ? button->parentWidget()->palette() : QApplication::palette();
+    paintPlate(button, ThemePaint::accent(theme, base));
 }
 
 } // namespace
@@ -32,6 +37,15 @@ void setProminent(QPushButton* button)
     button->setProperty(ThemedStyle::prominentProperty, true);
     onThemeRestyle(button, [button](const Theme& theme) { paintProminent(button, theme); });
     paintProminent(button, ThemeStore::shared().effective());
+}
+
+void setTinted(QPushButton* button, const std::optional<QColor>& tint)
+{
+    button->setProperty(ThemedStyle::prominentProperty, tint.has_value());
+    if (tint)
+        paintPlate(button, *tint);
+    else
+        button->setPalette(QPalette());
 }
 
 } // namespace vesmor

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QColor>
+
+#include <optional>
+
 class QPushButton;
 
 namespace vesmor {
@@ -7,5 +11,10 @@ namespace vesmor {
 // Fills the button with the theme's accent and text that reads on it, for the one action a view
 // offers first; follows every change of theme.
 void setProminent(QPushButton* button);
+
+// A filled button in `tint` rather than the accent, for a header that colours its actions by
+// meaning; nothing gives the button back its ordinary look. The caller paints it again after a
+// theme change.
+void setTinted(QPushButton* button, const std::optional<QColor>& tint);
 
 } // namespace vesmor

@@ -6,13 +6,13 @@
 #include "sidebar/SidebarList.h"
 #include "store/AppStore.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ScrollMemoryProbe.h"
 #include "widgets/SplitHandle.h"
 #include "window/ContentView.h"
 #include "window/MainToolbar.h"
 #include "window/PageMemory.h"
 #include "window/PageRouter.h"
 #include "window/ReturnTargets.h"
-#include "window/ScrollMemoryProbe.h"
 #include "window/WindowDialogs.h"
 
 #include <QEvent>

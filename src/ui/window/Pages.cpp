@@ -5,11 +5,12 @@
 #include "import/ImportCheckView.h"
 #include "insights/InsightsView.h"
 #include "properties/HomeValueView.h"
-#include "register/RegisterPage.h"
+#include "pane/AccountPane.h"
 #include "reports/ReportsPage.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
+#include "window/PageMemory.h"
 #include "window/PlaceholderPage.h"
 
 namespace vesmor::Pages {
@@ -21,7 +22,7 @@ QWidget* home(ContentView&, const OnOpen&)
 
 QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)
 {
-    return new RegisterPage(window.store(), accountID);
+    return new AccountPane(window.store(), accountID, &PageMemory::forWindow(window.windowID()));
 }
 
 QWidget* budget(ContentView& window)

@@ -1,7 +1,9 @@
 #include "window/WindowDialogs.h"
 
 #include "accounts/AccountManagement.h"
+#include "accounts/AccountSettingsSheet.h"
 #include "accounts/AddAccountSheet.h"
+#include "accounts/RenameAccountSheet.h"
 #include "categories/CategoryManagerSheet.h"
 #include "categories/TagManagerSheet.h"
 #include "import/BankImportModel.h"
@@ -12,7 +14,6 @@
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
-#include "widgets/Sheets.h"
 #include "window/ContentView.h"
 
 #include <QDir>
@@ -40,10 +41,10 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
 {
     addAccount_ = new MovableSheet(presenter_, [this] { return new AddAccountSheet(store_); });
     settings_ = new MovableSheet(presenter_, [this](const QVariant&) {
-        return Sheets::accountSettings(window_, settingsAccount_.value_or(Account {}));
+        return new AccountSettingsSheet(store_, settingsAccount_.value_or(Account {}));
     });
     rename_ = new MovableSheet(presenter_, [this](const QVariant&) {
-        return Sheets::renameAccount(window_, renameAccount_.value_or(Account {}));
+        return new RenameAccountSheet(store_, renameAccount_.value_or(Account {}));
     });
     categories_ = new MovableSheet(presenter_, [this] { return new CategoryManagerSheet(store_); });
     tags_ = new MovableSheet(presenter_, [this] { return new TagManagerSheet(store_); });

@@ -46,6 +46,8 @@ public:
 
     // What is open now, for tests and the window.
     MovableSheet* addAccountSheet() const { return addAccount_; }
+    MovableSheet* settingsSheet() const { return settings_; }
+    MovableSheet* renameSheet() const { return rename_; }
     MovableSheet* categorySheet() const { return categories_; }
     MovableSheet* tagSheet() const { return tags_; }
     MovableSheet* bankImportSheet() const { return bankImport_; }

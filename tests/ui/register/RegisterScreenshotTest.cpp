@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "register/RegisterPage.h"
+#include "pane/AccountPane.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 
@@ -29,7 +29,7 @@ protected:
         RegisterFixture::TearDown();
     }
 
-    std::unique_ptr<RegisterPage> page;
+    std::unique_ptr<AccountPane> page;
 };
 
 TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
@@ -80,7 +80,7 @@ TEST_F(RegisterScreenshotTest, EveryKindOfRowInLightAndDarkThemes)
             .arg(checking));
     store->reload();
 
-    page = std::make_unique<RegisterPage>(*store, checking);
+    page = std::make_unique<AccountPane>(*store, checking, nullptr);
     page->resize(1720, 520);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "widgets/ScrollMemoryProbe.h"
 #include "window/PageMemory.h"
-#include "window/ScrollMemoryProbe.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

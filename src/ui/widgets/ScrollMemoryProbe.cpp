@@ -1,4 +1,4 @@
-#include "window/ScrollMemoryProbe.h"
+#include "widgets/ScrollMemoryProbe.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

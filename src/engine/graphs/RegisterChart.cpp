@@ -1,0 +1,302 @@
+#include "graphs/RegisterChart.h"
+
+#include "core/AccountKindGroups.h"
+#include "core/Blanks.h"
+#include "core/Money.h"
+#include "core/UserError.h"
+#include "database/Database.h"
+#include "store/AppStore.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <utility>
+
+namespace vesmor::RegisterChart {
+
+namespace {
+
+QDate bucketStart(const QDate& date, BucketSize size)
+{
+    switch (size) {
+    case BucketSize::day:
+        return date;
+    case BucketSize::week: {
+        const int first = static_cast<int>(QLocale().firstDayOfWeek());
+        const int back = (date.dayOfWeek() - first + 7) % 7;
+        return date.addDays(-back);
+    }
+    case BucketSize::month:
+        return QDate(date.year(), date.month(), 1);
+    }
+    return date;
+}
+
+QDate nextBucket(const QDate& date, BucketSize size)
+{
+    switch (size) {
+    case BucketSize::day:
+        return date.addDays(1);
+    case BucketSize::week:
+        return date.addDays(7);
+    case BucketSize::month:
+        return date.addMonths(1);
+    }
+    return {};
+}
+
+QDate day(const QString& text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+DateOption period(const QString& raw)
+{
+    return DateOptions::fromRaw(raw).value_or(DateOption::thisMonth);
+}
+
+bool showsBalance(const std::optional<Account>& account)
+{
+    return account && AccountKinds::group(account->kind) == AccountGroup::propertyDebt;
+}
+
+QString title(const std::optional<Account>& account)
+{
+    return account && AccountKinds::isOwed(account->kind) ? QStringLiteral("Amount owed")
+                                                          : QStringLiteral("Balance");
+}
+
+QStringList parts(const QString& path)
+{
+    QStringList result;
+    for (const QString& piece : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        result.append(Blanks::trimmed(piece));
+    return result;
+}
+
+QStringList effectivePath(const QStringList& path, const QString& search, const QStringList& categoryNames)
+{
+    if (!path.isEmpty())
+        return path;
+    const QString query = Blanks::trimmed(search).toLower();
+    if (query.isEmpty())
+        return {};
+    for (const QString& name : categoryNames) {
+        if (name.toLower() == query)
+            return parts(name);
+    }
+    for (const QString& name : categoryNames) {
+        const QStringList levels = parts(name);
+        if (!levels.isEmpty() && levels.first().toLower() == query)
+            return {levels.first()};
+    }
+    std::optional<QString> only;
+    for (const QString& name : categoryNames) {
+        const QStringList levels = parts(name);
+        if (levels.isEmpty() || levels.last().toLower() != query)
+            continue;
+        if (only)
+            return {}; // two categories end that way: the search names neither
+        only = name;
+    }
+    return only ? parts(*only) : QStringList();
+}
+
+Totals totals(const QList<ReportItem>& items)
+{
+    Totals result;
+    for (const ReportItem& item : items) {
+        if (item.amountCents > 0)
+            result.income += item.amountCents;
+        else
+            result.expenses -= item.amountCents;
+    }
+    return result;
+}
+
+BucketSize bucketSize(qint64 days)
+{
+    if (days < 36)
+        return BucketSize::day;
+    if (days <= 120)
+        return BucketSize::week;
+    return BucketSize::month;
+}
+
+QList<Bucket> buckets(const QList<ReportItem>& items, const DayBounds& period, const QDate& today)
+{
+    QList<std::pair<QDate, qint64>> pairs;
+    for (const ReportItem& item : items) {
+        const QDate date = day(item.date);
+        if (date.isValid())
+            pairs.append({date, item.amountCents});
+    }
+    if (pairs.isEmpty())
+        return {};
+    QDate lo = pairs.first().first;
+    QDate hi = lo;
+    for (const auto& [date, cents] : pairs) {
+        lo = std::min(lo, date);
+        hi = std::max(hi, date);
+    }
+    const QDate from = period.from ? day(*period.from) : QDate();
+    const QDate to = period.to ? day(*period.to) : QDate();
+    const QDate start = from.isValid() ? from : lo;
+    const QDate end = to.isValid() ? to : hi;
+    const QDate endCap = std::min(end, today);
+    const QDate last = std::max(start, endCap);
+    const BucketSize size = bucketSize(start.daysTo(last));
+
+    QMap<QDate, Bucket> byDate;
+    for (QDate date = bucketStart(start, size); date.isValid() && date <= bucketStart(last, size);
+         date = nextBucket(date, size))
+        byDate.insert(date, Bucket {date, 0, 0});
+    for (const auto& [date, cents] : pairs) {
+        const QDate key = bucketStart(date, size);
+        Bucket bucket = byDate.value(key, Bucket {key, 0, 0});
+        if (cents >= 1)
+            bucket.income += double(cents) / 100.0;
+        else
+            bucket.expenses += double(-cents) / 100.0;
+        byDate.insert(key, bucket);
+    }
+    return byDate.values();
+}
+
+QList<BalancePoint> balanceSeries(const AppStore& store, const Account& account, const DayBounds& period)
+{
+    Database* db = store.db();
+    if (!db || !store.account(account.id))
+        return {};
+    qint64 opening = 0;
+    if (period.from) {
+        try {
+            opening = db->query<qint64>("SELECT COALESCE(SUM(amount_cents), 0) FROM transactions WHERE "
+                                        "account_id = ? AND date < ?",
+                            {account.id, *period.from}, [](const Database::Row& row) { return row.int64(0); })
+                          .value(0);
+        } catch (const UserError&) {
+            opening = 0; // a chart without its opening is better than none
+        }
+    }
+    QString sql = QStringLiteral("SELECT date, SUM(amount_cents) FROM transactions WHERE account_id = ?");
+    QList<DbValue> args {account.id};
+    if (period.from) {
+        sql += QStringLiteral(" AND date >= ?");
+        args.append(*period.from);
+    }
+    if (period.to) {
+        sql += QStringLiteral(" AND date <= ?");
+        args.append(*period.to);
+    }
+    sql += QStringLiteral(" GROUP BY date ORDER BY date");
+    QList<std::pair<QString, qint64>> days;
+    try {
+        days = db->query(sql, args, [](const Database::Row& row) {
+            return std::pair {row.text(0), row.int64(1)};
+        });
+    } catch (const UserError&) {
+        days.clear();
+    }
+    // Owed balances are drawn as the positive amount owed.
+    const double sign = AccountKinds::isOwed(account.kind) ? -1.0 : 1.0;
+    QList<BalancePoint> points;
+    if (period.from && day(*period.from).isValid())
+        points.append({day(*period.from), sign * double(opening) / 100.0});
+    qint64 running = opening;
+    for (const auto& [text, cents] : days) {
+        running += cents;
+        const QDate date = day(text);
+        if (date.isValid())
+            points.append({date, sign * double(running) / 100.0});
+    }
+    return points;
+}
+
+QList<Slice> slices(
+    const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& search)
+{
+    const QStringList& names = store.categoryNames();
+    const QSet<QString> known(names.cbegin(), names.cend());
+    QStringList words;
+    for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.append(word.toLower());
+    QHash<QString, Slice> byName;
+    QStringList order;
+    for (const ReportItem& item : items) {
+        if (!item.category.isEmpty() && isIncomeCategory(store, item.category, known))
+            continue;
+        if (!words.isEmpty()) {
+            const QString text = QStringList {item.payee, item.memo, item.category, item.tag, item.account,
+                Money::format(item.amountCents)}
+                                     .join(QLatin1Char(' '))
+                                     .toLower();
+            if (!std::all_of(
+                    words.cbegin(), words.cend(), [&](const QString& word) { return text.contains(word); }))
+                continue;
+        }
+        const QStringList levels = parts(item.category);
+        if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
+            continue;
+        const bool deeper = levels.size() > prefix.size();
+        const QString name = deeper ? levels.at(prefix.size())
+            : !prefix.isEmpty()     ? prefix.last()
+                                    : QStringLiteral("Uncategorized");
+        if (!byName.contains(name)) {
+            byName.insert(name, Slice {name, 0, 0, false});
+            order.append(name);
+        }
+        Slice& slice = byName[name];
+        slice.cents -= item.amountCents;
+        ++slice.count;
+        slice.drillable = slice.drillable || deeper;
+    }
+    QList<Slice> result;
+    for (const QString& name : order) {
+        if (byName.value(name).cents > 0)
+            result.append(byName.value(name));
+    }
+    std::stable_sort(
+        result.begin(), result.end(), [](const Slice& a, const Slice& b) { return a.cents > b.cents; });
+    return result;
+}
+
+QList<int> shares(const QList<Slice>& slices)
+{
+    qint64 total = 0;
+    for (const Slice& slice : slices)
+        total += slice.cents;
+    QList<int> result;
+    for (const Slice& slice : slices)
+        result.append(total < 1 ? 0 : int(std::llround(double(slice.cents) / double(total) * 100.0)));
+    return result;
+}
+
+std::optional<QStringList> choose(const Slice& slice, const QStringList& effectivePath)
+{
+    if (!slice.drillable)
+        return std::nullopt;
+    return effectivePath + QStringList {slice.name};
+}
+
+int nearest(const QList<QDate>& dates, const QDate& selected)
+{
+    if (dates.isEmpty())
+        return -1;
+    int best = 0;
+    for (int i = 1; i < dates.size(); ++i) {
+        if (std::abs(dates.at(i).daysTo(selected)) < std::abs(dates.at(best).daysTo(selected)))
+            best = i;
+    }
+    return best;
+}
+
+} // namespace vesmor::RegisterChart

@@ -1,0 +1,310 @@
+#include "accounts/ReconcilePanel.h"
+
+#include "core/Money.h"
+#include "editor/CalculatorPad.h"
+#include "register/RegisterQueries.h"
+#include "store/AppStore.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/Glyphs.h"
+#include "widgets/ProminentButton.h"
+#include "widgets/Typography.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+namespace {
+
+enum Line { opening, deposits, payments, cleared, ending, differenceLine, lineCount };
+
+QFont monospacedDigits(const QFont& base)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(base.pointSizeF());
+    return font;
+}
+
+QColor accentOf(const QWidget* widget)
+{
+    return ThemePaint::accent(ThemeStore::shared().effective(), widget->palette());
+}
+
+} // namespace
+
+ReconcilePanel::ReconcilePanel(
+    AppStore& store, const Account& account, std::function<void()> onChangeStatement, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+    , account_(account)
+    , session_(store.reconcile().value_or(ReconcileSession {account.id, {}, 0}))
+    , onChangeStatement_(std::move(onChangeStatement))
+{
+    setObjectName(QStringLiteral("reconcilePanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 14, 12, 12);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(24);
+    auto* about = new QVBoxLayout;
+    about->setSpacing(3);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(6);
+    auto* seal = new QLabel(this);
+    seal->setPixmap(Glyphs::pixmap(
+        QStringLiteral("checkmark.seal"), palette().color(QPalette::WindowText), 16, devicePixelRatioF()));
+    headingRow->addWidget(seal);
+    heading_ = new QLabel(this);
+    heading_->setTextFormat(Qt::PlainText);
+    setTextStyle(heading_, TextStyle::headline);
+    headingRow->addWidget(heading_, 1);
+    about->addLayout(headingRow);
+    auto* help
+        = new QLabel(QStringLiteral("The register shows only what is not yet reconciled through that date. "
+                                    "Tick the Clr box on each transaction that appears on your statement. "
+                                    "You can add, edit, delete or duplicate transactions as you go."),
+            this);
+    help->setWordWrap(true);
+    setTextStyle(help, TextStyle::caption);
+    setTextRole(help, TextRole::secondary);
+    about->addWidget(help);
+    about->addStretch();
+    top->addLayout(about, 1);
+    labels_.resize(lineCount);
+    values_.resize(lineCount);
+    top->addWidget(figures({opening, deposits, payments}), 0, Qt::AlignTop);
+    top->addWidget(figures({cleared, ending, differenceLine}), 0, Qt::AlignTop);
+    differenceLabel_ = labels_.at(differenceLine);
+    differenceValue_ = values_.at(differenceLine);
+    for (QLabel* bold : {differenceLabel_, differenceValue_}) {
+        QFont font = bold->font();
+        font.setWeight(QFont::DemiBold);
+        bold->setFont(font);
+    }
+    column->addLayout(top);
+
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(10);
+    markAll_ = new QPushButton(QStringLiteral("Mark All"), this);
+    clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
+    change_ = new QPushButton(QStringLiteral("Change Statement…"), this);
+    calculator_ = new QPushButton(QStringLiteral("Calculator"), this);
+    calculator_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus.forwardslash.minus"),
+        palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("calculatorResult"));
+    result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    result_->setFont(monospacedDigits(result_->font()));
+    result_->hide();
+    stop_ = new QPushButton(QStringLiteral("Stop for Now"), this);
+    stop_->setToolTip(
+        QStringLiteral("Leave reconciling. Your check marks are kept, so you can come back and continue."));
+    finish_ = new QPushButton(QStringLiteral("Finish"), this);
+    finish_->setObjectName(QStringLiteral("finishReconcile"));
+    setProminent(finish_);
+    finish_->setDefault(true);
+    adjust_ = new QPushButton(this);
+    adjust_->setObjectName(QStringLiteral("adjustAndFinish"));
+    for (QWidget* widget :
+        {static_cast<QWidget*>(markAll_), static_cast<QWidget*>(clearAll_), static_cast<QWidget*>(change_),
+            static_cast<QWidget*>(calculator_), static_cast<QWidget*>(result_)})
+        commands->addWidget(widget);
+    commands->addStretch(1);
+    commands->addWidget(stop_);
+    commands->addWidget(finish_);
+    commands->addWidget(adjust_);
+    column->addLayout(commands);
+
+    connect(markAll_, &QPushButton::clicked, this, [this] { setAll(true); });
+    connect(clearAll_, &QPushButton::clicked, this, [this] { setAll(false); });
+    connect(change_, &QPushButton::clicked, this, [this] {
+        if (onChangeStatement_)
+            onChangeStatement_();
+    });
+    connect(calculator_, &QPushButton::clicked, this, &ReconcilePanel::openCalculator);
+    connect(stop_, &QPushButton::clicked, this, &ReconcilePanel::askToStop);
+    connect(finish_, &QPushButton::clicked, this, [this] { finish(0); });
+    connect(adjust_, &QPushButton::clicked, this,
+        [this] { finish(totals_.differenceCents(session_.endingCents)); });
+    connect(&store_, &AppStore::revisionChanged, this, &ReconcilePanel::reload);
+    connect(&store_, &AppStore::reconcileChanged, this, [this] {
+        const std::optional<ReconcileSession>& session = store_.reconcile();
+        if (session && session->accountID == account_.id && *session != session_) {
+            session_ = *session;
+            reload();
+        }
+    });
+    onThemeRestyle(this, [this](const Theme&) {
+        showFigures();
+        update();
+    });
+    reload();
+}
+
+QWidget* ReconcilePanel::figures(const QList<int>& lines)
+{
+    auto* box = new QWidget(this);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(3);
+    for (int line : lines) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(box);
+        auto* value = new QLabel(box);
+        labels_[line] = label;
+        values_[line] = value;
+        label->setTextFormat(Qt::PlainText);
+        value->setFont(monospacedDigits(value->font()));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(label);
+        row->addStretch(1);
+        row->addWidget(value);
+        rows->addLayout(row);
+    }
+    box->setFixedWidth(240);
+    return box;
+}
+
+void ReconcilePanel::reload()
+{
+    const qint64 openingCents = reconciledBalance(store_, account_.id);
+    rows_ = unreconciled(store_, account_.id, session_.statementISO);
+    totals_ = ReconcileRules::totals(openingCents, rows_);
+    showFigures();
+}
+
+void ReconcilePanel::showFigures()
+{
+    heading_->setText(QStringLiteral("Reconciling to the statement ending ") + session_.statementISO);
+    const qint64 differenceCents = totals_.differenceCents(session_.endingCents);
+    const QList<std::pair<QString, qint64>> lines {
+        {QStringLiteral("Opening balance"), totals_.openingCents},
+        {ReconcileRules::depositsLabel(account_.kind, totals_.deposits), totals_.depositsCents},
+        {ReconcileRules::paymentsLabel(account_.kind, totals_.payments), totals_.paymentsCents},
+        {QStringLiteral("Cleared balance"), totals_.clearedCents()},
+        {QStringLiteral("Statement ending balance"), session_.endingCents},
+        {QStringLiteral("Difference"), differenceCents},
+    };
+    for (int line = 0; line < lineCount; ++line) {
+        labels_.at(line)->setText(lines.at(line).first);
+        values_.at(line)->setText(Money::format(lines.at(line).second));
+    }
+    const Theme& theme = ThemeStore::shared().effective();
+    const QColor tone = differenceCents == 0 ? ThemePaint::positive(theme) : ThemePaint::negative(theme);
+    QPalette palette = differenceValue_->palette();
+    const QColor ink = ThemePaint::readableText(tone, this->palette());
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    differenceValue_->setPalette(palette);
+
+    finish_->setVisible(differenceCents == 0);
+    adjust_->setVisible(differenceCents != 0);
+    adjust_->setText(ReconcileRules::adjustmentButton(differenceCents));
+}
+
+void ReconcilePanel::setAll(bool clearedMark)
+{
+    ReconcileRules::setAllCleared(store_, rows_, clearedMark);
+}
+
+bool ReconcilePanel::finish(qint64 adjustmentCents)
+{
+    // Copies, since the pane may drop the bar with the session before this returns.
+    const Account account = account_;
+    const ReconcileSession session = session_;
+    return ReconcileRules::finish(store_, account, session, adjustmentCents);
+}
+
+void ReconcilePanel::askToStop()
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Stop reconciling for now?"),
+        QStringLiteral("Stop reconciling for now?"), QMessageBox::NoButton, window());
+    box->setInformativeText(
+        QStringLiteral("Your check marks are kept. Click Reconcile again to pick up where you left off."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* stop = box->addButton(QStringLiteral("Stop for Now"), QMessageBox::AcceptRole);
+    QPushButton* keep = box->addButton(QStringLiteral("Keep Reconciling"), QMessageBox::RejectRole);
+    box->setDefaultButton(stop);
+    box->setEscapeButton(keep);
+    AppStore* store = &store_;
+    connect(box, &QMessageBox::finished, box, [box, stop, store] {
+        if (box->clickedButton() == stop)
+            store->setReconcile(std::nullopt);
+    });
+    confirmation_ = box;
+    box->open();
+}
+
+void ReconcilePanel::openCalculator()
+{
+    result_->clear();
+    result_->hide();
+    if (!popup_) {
+        popup_ = new QFrame(this, Qt::Popup);
+        popup_->setObjectName(QStringLiteral("calculatorPopup"));
+        popup_->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(popup_);
+        layout->setContentsMargins(8, 8, 8, 8);
+        pad_ = new CalculatorPad(popup_);
+        layout->addWidget(pad_);
+        connect(
+            pad_, &CalculatorPad::expressionChanged, this, [this](const QString& text) { calcExpr_ = text; });
+        connect(pad_, &CalculatorPad::done, this, [this](const QString& amount) {
+            popup_->hide();
+            if (amount.isEmpty())
+                return;
+            result_->setText(QStringLiteral("Result: ") + amount);
+            result_->show();
+        });
+    }
+    pad_->setExpression(calcExpr_);
+    popup_->adjustSize();
+    const QPoint below = calculator_->mapToGlobal(QPoint(0, calculator_->height() + 4));
+    popup_->move(below);
+    popup_->show();
+    pad_->setFocus();
+}
+
+QString ReconcilePanel::figure(const QString& text) const
+{
+    for (int line = 0; line < lineCount; ++line) {
+        if (labels_.at(line)->text() == text)
+            return values_.at(line)->text();
+    }
+    return {};
+}
+
+QMessageBox* ReconcilePanel::stopConfirmation() const
+{
+    return confirmation_;
+}
+
+QString ReconcilePanel::label(int line) const
+{
+    return labels_.value(line) ? labels_.at(line)->text() : QString();
+}
+
+void ReconcilePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor accent = accentOf(this);
+    painter.fillRect(rect().adjusted(0, 2, 0, 0), [&] {
+        QColor wash = accent;
+        wash.setAlphaF(0.08f);
+        return wash;
+    }());
+    painter.fillRect(QRect(0, 0, width(), 2), accent);
+}
+
+} // namespace vesmor
