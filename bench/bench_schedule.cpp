@@ -3,6 +3,8 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "register/RegisterQueries.h"
+#include "schedule/CalendarData.h"
+#include "schedule/CalendarWeeks.h"
 #include "schedule/ScheduledList.h"
 #include "store/AppStore.h"
 
@@ -95,3 +97,31 @@ static void BM_OccurrenceWalkDecadeDaily(benchmark::State& state)
         benchmark::DoNotOptimize(rule.occurrences(3652 + 40, QDate(2025, 2, 15)));
 }
 BENCHMARK(BM_OccurrenceWalkDecadeDaily)->Unit(benchmark::kMicrosecond);
+
+// One load of the calendar page: the ten months it loads around today (the window it starts
+// with), everything shown, on a synthetic book of N transactions. Arguments: book size, and 1 to
+// put the window ten years back, where the opening sum covers fewer rows.
+static void BM_CalendarWindow(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    const QDate month = CalendarWeeks::firstOfMonth(DateUtil::today().addYears(state.range(1) != 0 ? -10 : 0));
+    CalendarWindow window;
+    window.setup(month);
+    const QDate from = CalendarWeeks::weekStart(window.firstWeek);
+    const QDate to = CalendarWeeks::weekStart(window.lastWeek).addDays(6);
+    const ReportConfig config = ReportConfig::forType(ReportType::thisMonth);
+    qint64 entries = 0;
+    for (auto _ : state) {
+        const CalendarMonthData data = calendarData(book.store, config, from, to, true, true, true);
+        entries = 0;
+        for (const QList<CalendarEntry>& day : data.entries)
+            entries += day.size();
+        if (!data.failure.isEmpty())
+            state.SkipWithError(data.failure.toStdString().c_str());
+    }
+    state.counters["entries"] = double(entries);
+}
+BENCHMARK(BM_CalendarWindow)
+    ->ArgNames({"rows", "past"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

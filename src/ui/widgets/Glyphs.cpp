@@ -218,6 +218,9 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("arrow.right.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16 M12.5 8.3 L16.2 12 L12.5 15.7"/>)")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.3 9 H16.7 M8.9 12 H15.1 M10.6 15 H13.4"/>)")},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "budget/BudgetView.h"
 #include "import/ImportCheckView.h"
 #include "register/RegisterPage.h"
+#include "schedule/CalendarView.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -25,9 +26,9 @@ QWidget* budget(ContentView& window)
     return new BudgetView(window.store());
 }
 
-QWidget* calendar(ContentView&, const OnOpen&)
+QWidget* calendar(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Calendar"));
+    return new CalendarView(window.store(), onOpen);
 }
 
 QWidget* scheduled(ContentView& window, const OnOpen& onOpen)
