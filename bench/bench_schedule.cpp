@@ -98,21 +98,27 @@ static void BM_OccurrenceWalkDecadeDaily(benchmark::State& state)
 }
 BENCHMARK(BM_OccurrenceWalkDecadeDaily)->Unit(benchmark::kMicrosecond);
 
-// One load of the calendar page: the ten months it loads around today (the window it starts
-// with), everything shown, on a synthetic book of N transactions. Arguments: book size, and 1 to
-// put the window ten years back, where the opening sum covers fewer rows.
+// One load of the calendar page on a synthetic book of N transactions, everything shown.
+// Arguments: book size; 1 to put the window ten years back; 1 for the load after the window grew
+// by 26 weeks at its start, with the opening sums of the earlier load kept.
 static void BM_CalendarWindow(benchmark::State& state)
 {
     bench::OpenBook& book = bench::openBook(int(state.range(0)));
-    const QDate month = CalendarWeeks::firstOfMonth(DateUtil::today().addYears(state.range(1) != 0 ? -10 : 0));
+    const QDate month
+        = CalendarWeeks::firstOfMonth(DateUtil::today().addYears(state.range(1) != 0 ? -10 : 0));
     CalendarWindow window;
     window.setup(month);
-    const QDate from = CalendarWeeks::weekStart(window.firstWeek);
     const QDate to = CalendarWeeks::weekStart(window.lastWeek).addDays(6);
     const ReportConfig config = ReportConfig::forType(ReportType::thisMonth);
+    CalendarOpeningCache kept;
+    calendarData(book.store, config, CalendarWeeks::weekStart(window.firstWeek), to, true, true, true, &kept);
+    const bool grown = state.range(2) != 0;
+    const QDate from = CalendarWeeks::weekStart(window.firstWeek - (grown ? 26 : 0));
     qint64 entries = 0;
     for (auto _ : state) {
-        const CalendarMonthData data = calendarData(book.store, config, from, to, true, true, true);
+        CalendarOpeningCache cache = kept;
+        const CalendarMonthData data
+            = calendarData(book.store, config, from, to, true, true, true, grown ? &cache : nullptr);
         entries = 0;
         for (const QList<CalendarEntry>& day : data.entries)
             entries += day.size();
@@ -122,6 +128,6 @@ static void BM_CalendarWindow(benchmark::State& state)
     state.counters["entries"] = double(entries);
 }
 BENCHMARK(BM_CalendarWindow)
-    ->ArgNames({"rows", "past"})
-    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->ArgNames({"rows", "past", "grown"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

@@ -286,12 +286,60 @@ QList<ValueRow> readValueChanges(Database& db, const QString& fromISO, const QSt
         failure);
 }
 
+// The sums of every account's transactions before `fromISO`, from the kept ones when the store
+// has not changed since.
+QHash<qint64, qint64> openingSums(
+    Database& db, int revision, const QString& fromISO, CalendarOpeningCache* cache, QString& failure)
+{
+    const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
+                                           "date >= ? AND date < ? GROUP BY account_id");
+    if (cache && cache->revision == revision && !cache->fromISO.isEmpty()) {
+        if (cache->fromISO == fromISO)
+            return cache->sums;
+        const bool earlier = fromISO < cache->fromISO;
+        QHash<qint64, qint64> sums = cache->sums;
+        QString moveFailure;
+        read<int>(
+            db, between, {earlier ? fromISO : cache->fromISO, earlier ? cache->fromISO : fromISO},
+            [&](const Database::Row& r) {
+                sums[r.int64(0)] += earlier ? -r.int64(1) : r.int64(1);
+                return 0;
+            },
+            moveFailure);
+        if (moveFailure.isEmpty()) {
+            cache->fromISO = fromISO;
+            cache->sums = sums;
+            return sums;
+        }
+    }
+    QHash<qint64, qint64> sums;
+    QString readFailure;
+    read<int>(
+        db,
+        QStringLiteral(
+            "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"),
+        {fromISO},
+        [&sums](const Database::Row& r) {
+            sums.insert(r.int64(0), r.int64(1));
+            return 0;
+        },
+        readFailure);
+    if (cache)
+        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums}
+                                       : CalendarOpeningCache {};
+    if (!readFailure.isEmpty() && failure.isEmpty())
+        failure = readFailure;
+    return sums;
+}
+
 struct BalanceInputs {
     const QList<CalRow>& rows;
     const QList<Occurrence>& occurrences;
     const QList<CalendarEntry>& valueEntries;
     QDate fromDay;
     QDate toDay;
+    int revision;
+    CalendarOpeningCache* cache;
 };
 
 void computeBalances(
@@ -305,17 +353,11 @@ void computeBalances(
 
     QString failure;
     qint64 opening = 0;
-    read<int>(
-        db,
-        QStringLiteral(
-            "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"),
-        {fromISO},
-        [&](const Database::Row& r) {
-            if (countsInBalance(r.int64(0)))
-                opening += r.int64(1);
-            return 0;
-        },
-        failure);
+    const QHash<qint64, qint64> sums = openingSums(db, in.revision, fromISO, in.cache, failure);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        if (countsInBalance(it.key()))
+            opening += it.value();
+    }
 
     QHash<QString, qint64> movements;
     for (const CalRow& row : in.rows) {
@@ -375,7 +417,7 @@ void computeBalances(
 } // namespace
 
 CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
-    const QDate& to, bool transactions, bool balances, bool investments)
+    const QDate& to, bool transactions, bool balances, bool investments, CalendarOpeningCache* cache)
 {
     CalendarMonthData data;
     Database* db = store.db();
@@ -431,7 +473,8 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
         sortDay(day);
 
     if (balances) {
-        computeBalances(*db, scope, {rows, occurrences, valueEntries, from, to}, data);
+        computeBalances(
+            *db, scope, {rows, occurrences, valueEntries, from, to, store.revision(), cache}, data);
         if (!rowsRead) {
             data.balances.clear();
             data.changes.clear();

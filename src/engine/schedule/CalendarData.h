@@ -48,11 +48,21 @@ struct CalendarMonthData {
     bool operator==(const CalendarMonthData&) const = default;
 };
 
+// Each account's sum of the transactions before a first day, kept by a page between its loads:
+// reading it takes a pass over nearly the whole book, while moving the first day only needs the
+// rows between the old first day and the new one. It holds for one revision of the store.
+struct CalendarOpeningCache {
+    int revision = -1;
+    QString fromISO; // "" when nothing is kept
+    QHash<qint64, qint64> sums;
+};
+
 // Everything a calendar shows from `from` to `to`, both included, for the accounts, categories,
 // tags and payees of `config` (its dates are ignored). Balances count only the accounts and are
 // never narrowed by category, tag or payee; an occurrence not yet entered counts on its own day,
 // or on today when that day is past. Empty without an open file.
 CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
-    const QDate& to, bool transactions, bool balances, bool investments);
+    const QDate& to, bool transactions, bool balances, bool investments,
+    CalendarOpeningCache* cache = nullptr);
 
 } // namespace vesmor

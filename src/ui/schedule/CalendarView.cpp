@@ -314,7 +314,7 @@ void CalendarView::loadIfChanged()
     loadedKey_ = key;
     data_ = calendarData(store_, CalendarSettings::config(), weekStart(window_.firstWeek),
         weekStart(window_.lastWeek).addDays(6), CalendarSettings::showTransactions(),
-        CalendarSettings::showBalances(), CalendarSettings::showInvestments());
+        CalendarSettings::showBalances(), CalendarSettings::showInvestments(), &openingCache_);
     weeks_->setData(&data_, CalendarSettings::showBalances());
     failure_->setText(QStringLiteral("Some of the calendar could not be read, so balances may be missing: ")
         + data_.failure);

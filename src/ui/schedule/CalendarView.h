@@ -70,6 +70,7 @@ private:
     OnOpen onOpen_;
     CalendarWindow window_;
     CalendarMonthData data_;
+    CalendarOpeningCache openingCache_;
     QString highlightISO_;
     QString loadedKey_;
     bool loadScheduled_ = false;

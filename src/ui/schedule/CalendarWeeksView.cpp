@@ -91,8 +91,9 @@ void CalendarWeeksView::updateRange()
 
 void CalendarWeeksView::resizeEvent(QResizeEvent* event)
 {
-    // The top week stays on top when the rows change height with the window.
-    const int top = topWeek();
+    // The top week stays on top when the rows change height with the window; the viewport has
+    // its new height already, so the week comes from before the change.
+    const int top = lastTopWeek_;
     QAbstractScrollArea::resizeEvent(event);
     programmatic_ = true;
     updateRange();

@@ -246,6 +246,32 @@ TEST_F(CalendarDataTest, CountedAccountsDecideBalancesAndChanges)
     EXPECT_TRUE(data("2024-05-03", "2024-05-01").balances.isEmpty());
 }
 
+TEST_F(CalendarDataTest, AKeptOpeningFollowsTheFirstDayAndTheRevision)
+{
+    txn(checking, "2023-01-10", 1000, "Old");
+    txn(checking, "2024-02-10", 200, "Winter");
+    txn(checking, "2024-04-10", 30, "Spring");
+    CalendarOpeningCache cache;
+    const auto opening = [&](const QString& from) {
+        return calendarData(*store, {}, QDate::fromString(from, Qt::ISODate),
+            QDate::fromString(from, Qt::ISODate), true, true, true, &cache)
+            .balances.value(from);
+    };
+    const struct {
+        const char* from;
+        qint64 balance;
+    } moves[] = {{"2024-05-01", 1230}, {"2024-03-01", 1200}, {"2023-06-01", 1000}, {"2024-06-01", 1230}};
+    for (const auto& move : moves) {
+        EXPECT_EQ(opening(move.from), move.balance) << move.from;
+        EXPECT_EQ(cache.fromISO, move.from);
+    }
+
+    txn(checking, "2024-01-01", 4, "Late entry");
+    store->bumpRevision();
+    EXPECT_EQ(opening("2024-06-01"), 1234);
+    EXPECT_EQ(cache.revision, store->revision());
+}
+
 TEST_F(CalendarDataTest, AFailedReadMarksTheDataInsteadOfShowingWrongBalances)
 {
     txn(checking, "2024-05-02", 1000, "Pay");

@@ -176,8 +176,9 @@ protected:
 TEST_F(CalendarViewTest, OpensOnThisMonthAndAnEntryOpensItsAccount)
 {
     const qint64 pay = makeTxn(checking, "2024-05-08", 250000, "Payroll");
-    sql("INSERT INTO valuations(account_id, date, value_cents) VALUES (2, '2024-05-01', 1000), (2, "
-        "'2024-05-09', 1500);");
+    store->db()->run("INSERT INTO valuations(account_id, date, value_cents) VALUES (?, '2024-05-01', 1000), "
+                     "(?, '2024-05-09', 1500)",
+        {broker, broker});
     CalendarView& page = show();
 
     EXPECT_EQ(page.title()->text(), "<b>" + QLocale().monthName(5) + "</b> 2024");
@@ -216,7 +217,7 @@ TEST_F(CalendarViewTest, TheMoreRowListsTheWholeDay)
     const QModelIndex third = list->list()->model()->index(2, 0);
     QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualRect(third).center());
     settle();
-    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(page.dayList()); // closed and gone before the account opened
     EXPECT_EQ(opened, QList<SidebarItem> {SidebarItem::accountOf(checking)});
     EXPECT_EQ(store->highlightRequest()->txnID, scalar("SELECT id FROM transactions WHERE payee = 'Shop 4'"));
 }
