@@ -33,7 +33,8 @@ CalendarWeeksView::CalendarWeeksView(QWidget* parent)
 
 double CalendarWeeksView::rowHeight() const
 {
-    return std::max(viewport()->height() / 5.0, 110.0);
+    // Whole pixels, so that a scroll position names its top week exactly.
+    return std::max(std::floor(viewport()->height() / 5.0), 110.0);
 }
 
 int CalendarWeeksView::topWeek() const

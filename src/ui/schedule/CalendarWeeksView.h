@@ -29,7 +29,7 @@ public:
     void setData(const CalendarMonthData* data, bool showBalances);
     void setHighlight(const QString& dayISO);
 
-    // A row is a fifth of the height, 110 pixels at least.
+    // A row is a fifth of the height, 110 pixels at least, in whole pixels.
     double rowHeight() const;
     // Where a day's cell is in the viewport, empty when it is not loaded.
     QRectF cellRect(const QDate& day) const;
