@@ -58,13 +58,11 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildWeekdayHeader();
     void appear();
     void showWindow();
     void scheduleLoad();
     void userScrolled(int week);
     void refreshHeader();
-    void setMonth(const QDate& month);
 
     AppStore& store_;
     OnOpen onOpen_;
