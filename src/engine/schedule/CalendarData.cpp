@@ -286,6 +286,18 @@ QList<ValueRow> readValueChanges(Database& db, const QString& fromISO, const QSt
         failure);
 }
 
+// Whether fewer of the book's days lie before `fromISO` than between it and today.
+bool firstDayIsEarly(Database& db, const QString& fromISO)
+{
+    QString ignored;
+    const QList<QString> oldest = read<QString>(
+        db, QStringLiteral("SELECT MIN(date) FROM transactions"), {},
+        [](const Database::Row& r) { return r.text(0); }, ignored);
+    const QDate first = QDate::fromString(oldest.value(0), Qt::ISODate);
+    const QDate from = QDate::fromString(fromISO, Qt::ISODate);
+    return first.isValid() && from.isValid() && first.daysTo(from) < from.daysTo(DateUtil::today());
+}
+
 // The sums of every account's transactions before `fromISO`, from the kept ones when the store
 // has not changed since.
 QHash<qint64, qint64> openingSums(
@@ -314,16 +326,28 @@ QHash<qint64, qint64> openingSums(
     }
     QHash<qint64, qint64> sums;
     QString readFailure;
-    read<int>(
-        db,
-        QStringLiteral(
-            "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"),
-        {fromISO},
-        [&sums](const Database::Row& r) {
-            sums.insert(r.int64(0), r.int64(1));
-            return 0;
-        },
-        readFailure);
+    const auto sumBefore = [&](const QString& sql) {
+        sums.clear();
+        readFailure.clear();
+        read<int>(
+            db, sql, {fromISO},
+            [&sums](const Database::Row& r) {
+                sums.insert(r.int64(0), r.int64(1));
+                return 0;
+            },
+            readFailure);
+    };
+    // SQLite plans the grouped sum over an account index and then looks up every row of the
+    // book. When the first day lies in the older half of the book's dates, the date index reads
+    // only the rows before it; the plain statement decides when that index cannot be used.
+    const bool early = firstDayIsEarly(db, fromISO);
+    if (early)
+        sumBefore(
+            QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions INDEXED BY idx_txn_date "
+                           "WHERE date < ? GROUP BY account_id"));
+    if (!early || !readFailure.isEmpty())
+        sumBefore(QStringLiteral(
+            "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
     if (cache)
         *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums}
                                        : CalendarOpeningCache {};
