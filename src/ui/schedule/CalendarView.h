@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schedule/CalendarData.h"
+#include "schedule/CalendarDayList.h"
 #include "schedule/CalendarWeeks.h"
 #include "window/SidebarItem.h"
 
@@ -16,7 +17,6 @@ class QToolButton;
 namespace vesmor {
 
 class AppStore;
-class CalendarDayList;
 class CalendarWeeksView;
 
 // The Calendar page: one endless column of weeks with each day's transactions, scheduled
