@@ -3,6 +3,8 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "register/RegisterQueries.h"
+#include "schedule/CalendarData.h"
+#include "schedule/CalendarWeeks.h"
 #include "schedule/ScheduledList.h"
 #include "store/AppStore.h"
 
@@ -95,3 +97,37 @@ static void BM_OccurrenceWalkDecadeDaily(benchmark::State& state)
         benchmark::DoNotOptimize(rule.occurrences(3652 + 40, QDate(2025, 2, 15)));
 }
 BENCHMARK(BM_OccurrenceWalkDecadeDaily)->Unit(benchmark::kMicrosecond);
+
+// One load of the calendar page on a synthetic book of N transactions, everything shown.
+// Arguments: book size; 1 to put the window ten years back; 1 for the load after the window grew
+// by 26 weeks at its start, with the opening sums of the earlier load kept.
+static void BM_CalendarWindow(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    const QDate month
+        = CalendarWeeks::firstOfMonth(DateUtil::today().addYears(state.range(1) != 0 ? -10 : 0));
+    CalendarWindow window;
+    window.setup(month);
+    const QDate to = CalendarWeeks::weekStart(window.lastWeek).addDays(6);
+    const ReportConfig config = ReportConfig::forType(ReportType::thisMonth);
+    CalendarOpeningCache kept;
+    calendarData(book.store, config, CalendarWeeks::weekStart(window.firstWeek), to, true, true, true, &kept);
+    const bool grown = state.range(2) != 0;
+    const QDate from = CalendarWeeks::weekStart(window.firstWeek - (grown ? 26 : 0));
+    qint64 entries = 0;
+    for (auto _ : state) {
+        CalendarOpeningCache cache = kept;
+        const CalendarMonthData data
+            = calendarData(book.store, config, from, to, true, true, true, grown ? &cache : nullptr);
+        entries = 0;
+        for (const QList<CalendarEntry>& day : data.entries)
+            entries += day.size();
+        if (!data.failure.isEmpty())
+            state.SkipWithError(data.failure.toStdString().c_str());
+    }
+    state.counters["entries"] = double(entries);
+}
+BENCHMARK(BM_CalendarWindow)
+    ->ArgNames({"rows", "past", "grown"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

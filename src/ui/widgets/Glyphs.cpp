@@ -251,6 +251,9 @@ const QHash<QString, QString>& sources()
             QStringLiteral(R"(<path d="M8.5 9.5 H6.5 A1.5 1.5 0 0 0 5 11 V19 A1.5 1.5 0 0 0 6.5 20.5 H17.5)"
                            R"( A1.5 1.5 0 0 0 19 19 V11 A1.5 1.5 0 0 0 17.5 9.5 H15.5"/>)"
                            R"(<path d="M12 14.5 V3 M8.5 6.5 L12 3 L15.5 6.5"/>)")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"),
+            QStringLiteral(
+                R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.3 9 H16.7 M8.9 12 H15.1 M10.6 15 H13.4"/>)")},
     };
     return table;
 }

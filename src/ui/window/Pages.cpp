@@ -7,6 +7,7 @@
 #include "properties/HomeValueView.h"
 #include "pane/AccountPane.h"
 #include "reports/ReportsPage.h"
+#include "schedule/CalendarView.h"
 #include "schedule/ScheduledView.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -30,9 +31,9 @@ QWidget* budget(ContentView& window)
     return new BudgetView(window.store());
 }
 
-QWidget* calendar(ContentView&, const OnOpen&)
+QWidget* calendar(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Calendar"));
+    return new CalendarView(window.store(), onOpen);
 }
 
 QWidget* scheduled(ContentView& window, const OnOpen& onOpen)

@@ -1,0 +1,512 @@
+#include "schedule/CalendarData.h"
+
+#include "core/AccountKind.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "reports/ReportQueries.h"
+#include "schedule/Schedule.h"
+#include "schedule/ScheduledOccurrences.h"
+#include "store/AppStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vesmor {
+
+namespace {
+
+struct CalRow {
+    qint64 id = 0;
+    qint64 account = 0;
+    QString date;
+    QString payee;
+    qint64 cents = 0;
+    QString category;
+    QString tag;
+    QString transfer;
+    qint64 splitCount = 0;
+};
+
+struct Occurrence {
+    const ScheduledItem* item = nullptr;
+    qint64 index = 0;
+    QDate date;
+};
+
+struct ValueRow {
+    qint64 account = 0;
+    qint64 id = 0;
+    QString date;
+    qint64 value = 0;
+    std::optional<qint64> previous;
+};
+
+// Runs one read; a failure gives no rows and keeps its text, so that the caller can say the data
+// is incomplete instead of drawing wrong balances from it.
+template<class T, class Map>
+QList<T> read(Database& db, const QString& sql, const QList<DbValue>& args, Map map, QString& failure)
+{
+    try {
+        return db.query<T>(sql, args, map);
+    } catch (const UserError& error) {
+        if (failure.isEmpty())
+            failure = error.message();
+        return {};
+    }
+}
+
+// The accounts a calendar counts, and what it needs to know of every listed account.
+struct AccountScope {
+    QSet<qint64> counted;
+    QHash<qint64, QString> names;
+    QHash<qint64, AccountKind> kinds;
+
+    bool isValuation(qint64 account) const
+    {
+        const auto kind = kinds.constFind(account);
+        return kind != kinds.cend() && AccountKinds::isValuation(*kind);
+    }
+};
+
+AccountScope accountScope(AppStore& store, const ReportConfig& config)
+{
+    AccountScope scope;
+    const QList<ReportAccount> accounts = reportAccounts(store);
+    for (const ReportAccount& account : accounts) {
+        scope.names.insert(account.id, account.name);
+        scope.kinds.insert(account.id, account.kind);
+    }
+    scope.counted = reportAccountIDs(config, accounts);
+    return scope;
+}
+
+// The entry filter of a configuration: categories and payees match exactly, tags are contained
+// in the entry's tag text.
+class EntryFilter {
+public:
+    EntryFilter(const ReportConfig& config, const QSet<qint64>& counted)
+        : counted_(counted)
+        , categories_(config.categories.cbegin(), config.categories.cend())
+        , payees_(config.payees.cbegin(), config.payees.cend())
+        , tags_(config.tags)
+        , tagMatchAll_(config.tagMatchAll)
+    {
+    }
+
+    bool isActive() const { return !categories_.isEmpty() || !payees_.isEmpty() || !tags_.isEmpty(); }
+    bool filtersCategories() const { return !categories_.isEmpty(); }
+
+    bool passes(qint64 account, const QString& payee, const QStringList& categories, const QString& tag) const
+    {
+        if (!counted_.contains(account))
+            return false;
+        if (!categories_.isEmpty()
+            && std::none_of(categories.cbegin(), categories.cend(),
+                [this](const QString& category) { return categories_.contains(category); }))
+            return false;
+        if (!payees_.isEmpty() && !payees_.contains(payee))
+            return false;
+        if (tags_.isEmpty())
+            return true;
+        const auto contained
+            = [&tag](const QString& wanted) { return tag.contains(wanted, Qt::CaseInsensitive); };
+        return tagMatchAll_ ? std::all_of(tags_.cbegin(), tags_.cend(), contained)
+                            : std::any_of(tags_.cbegin(), tags_.cend(), contained);
+    }
+
+private:
+    const QSet<qint64>& counted_;
+    QSet<QString> categories_;
+    QSet<QString> payees_;
+    QStringList tags_;
+    bool tagMatchAll_;
+};
+
+bool isTransferCategory(const QString& category)
+{
+    const QString trimmed = category.trimmed();
+    return trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+}
+
+// Occurrence `index` and later of every series of a counted account, up to the last day.
+QList<Occurrence> openOccurrences(
+    const QList<ScheduledItem>& items, const QSet<qint64>& counted, const QDate& toDay)
+{
+    QList<Occurrence> list;
+    for (const ScheduledItem& item : items) {
+        if (!counted.contains(item.accountID))
+            continue;
+        const QList<QDate> dates = item.rule.occurrences(item.doneCount + 400, toDay);
+        for (qint64 index = std::max<qint64>(item.doneCount, 0); index < dates.size(); ++index)
+            list.append({&item, index, dates[index]});
+    }
+    return list;
+}
+
+// Recorded transactions and value changes first, occurrences last, each by falling size.
+void sortDay(QList<CalendarEntry>& day)
+{
+    std::stable_sort(day.begin(), day.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
+        const bool aScheduled = a.kind == CalendarEntry::Kind::scheduled;
+        const bool bScheduled = b.kind == CalendarEntry::Kind::scheduled;
+        if (aScheduled != bScheduled)
+            return bScheduled;
+        return std::abs(a.amountCents) > std::abs(b.amountCents);
+    });
+}
+
+// The summed value of the valuation accounts as the days go by. Days are asked in rising order,
+// so every valuation row is passed once over the whole walk.
+class ValuationCursor {
+public:
+    void add(qint64 account, const QString& date, qint64 cents) { lists_[account].append({date, cents}); }
+
+    qint64 advance(const QString& day)
+    {
+        qint64 sum = 0;
+        for (auto it = lists_.begin(); it != lists_.end(); ++it) {
+            Track& track = it.value();
+            while (track.next < track.values.size() && track.values[track.next].first <= day)
+                track.current = track.values[track.next++].second;
+            sum += track.current;
+        }
+        return sum;
+    }
+
+private:
+    struct Track {
+        QList<QPair<QString, qint64>> values;
+        qsizetype next = 0;
+        qint64 current = 0;
+
+        void append(const QPair<QString, qint64>& value) { values.append(value); }
+    };
+    QHash<qint64, Track> lists_;
+};
+
+CalendarEntry transactionEntry(const CalRow& row, const AccountScope& scope)
+{
+    CalendarEntry entry;
+    entry.id = QStringLiteral("t") + QString::number(row.id);
+    entry.kind = CalendarEntry::Kind::transaction;
+    entry.txnID = row.id;
+    entry.accountID = row.account;
+    entry.accountName = scope.names.value(row.account);
+    entry.date = row.date;
+    entry.amountCents = row.cents;
+    entry.isTransfer = !row.transfer.isEmpty();
+    if (!row.payee.isEmpty())
+        entry.payee = row.payee;
+    else
+        entry.payee = entry.isTransfer ? QStringLiteral("Transfer") : QStringLiteral("(no payee)");
+    return entry;
+}
+
+CalendarEntry occurrenceEntry(const Occurrence& occurrence, bool transfer, const AccountScope& scope)
+{
+    const ScheduledItem& item = *occurrence.item;
+    CalendarEntry entry;
+    entry.id = QStringLiteral("s%1-%2").arg(item.id).arg(occurrence.index);
+    entry.kind = CalendarEntry::Kind::scheduled;
+    // An id beyond the range the register can number has no row to select.
+    entry.txnID = scheduledRowID(item.id, occurrence.index).value_or(0);
+    entry.accountID = item.accountID;
+    entry.accountName = scope.names.value(item.accountID);
+    entry.date = DateUtil::iso(occurrence.date);
+    entry.amountCents = item.amountCents;
+    entry.isTransfer = transfer;
+    if (!item.payee.isEmpty())
+        entry.payee = item.payee;
+    else
+        entry.payee = transfer ? QStringLiteral("Transfer") : QStringLiteral("(scheduled)");
+    return entry;
+}
+
+CalendarEntry valueEntry(const ValueRow& row, const AccountScope& scope)
+{
+    CalendarEntry entry;
+    entry.id = QStringLiteral("v") + QString::number(row.id);
+    entry.kind = CalendarEntry::Kind::investment;
+    entry.accountID = row.account;
+    entry.accountName = scope.names.value(row.account);
+    entry.date = row.date;
+    entry.amountCents = row.value - *row.previous;
+    const auto name = scope.names.constFind(row.account);
+    entry.payee
+        = (name != scope.names.cend() ? *name : QStringLiteral("Investment")) + QStringLiteral(" value");
+    return entry;
+}
+
+QList<CalRow> readRows(Database& db, const QString& fromISO, const QString& toISO, QString& failure)
+{
+    return read<CalRow>(
+        db,
+        QStringLiteral("SELECT id, account_id, date, payee, amount_cents, category, tag, transfer_account, "
+                       "split_count\nFROM transactions WHERE date >= ? AND date <= ?"),
+        {fromISO, toISO},
+        [](const Database::Row& r) {
+            return CalRow {r.int64(0), r.int64(1), r.text(2), r.text(3), r.int64(4), r.text(5), r.text(6),
+                r.text(7), r.int64(8)};
+        },
+        failure);
+}
+
+QHash<qint64, QStringList> readSplitCategories(
+    Database& db, const QString& fromISO, const QString& toISO, QString& failure)
+{
+    QHash<qint64, QStringList> categories;
+    read<int>(
+        db,
+        QStringLiteral("SELECT s.txn_id, s.category FROM splits s JOIN transactions t ON t.id = s.txn_id\n"
+                       "WHERE t.date >= ? AND t.date <= ?"),
+        {fromISO, toISO},
+        [&categories](const Database::Row& r) {
+            categories[r.int64(0)].append(r.text(1));
+            return 0;
+        },
+        failure);
+    return categories;
+}
+
+QList<ValueRow> readValueChanges(Database& db, const QString& fromISO, const QString& toISO, QString& failure)
+{
+    return read<ValueRow>(
+        db,
+        QStringLiteral("SELECT v.account_id, v.id, v.date, v.value_cents,\n"
+                       "       (SELECT p.value_cents FROM valuations p\n"
+                       "        WHERE p.account_id = v.account_id\n"
+                       "          AND (p.date < v.date OR (p.date = v.date AND p.id < v.id))\n"
+                       "        ORDER BY p.date DESC, p.id DESC LIMIT 1)\n"
+                       "FROM valuations v WHERE v.date >= ? AND v.date <= ?"),
+        {fromISO, toISO},
+        [](const Database::Row& r) {
+            return ValueRow {r.int64(0), r.int64(1), r.text(2), r.int64(3), r.optionalInt64(4)};
+        },
+        failure);
+}
+
+// Whether fewer of the book's days lie before `fromISO` than between it and today.
+bool firstDayIsEarly(Database& db, const QString& fromISO)
+{
+    QString ignored;
+    const QList<QString> oldest = read<QString>(
+        db, QStringLiteral("SELECT MIN(date) FROM transactions"), {},
+        [](const Database::Row& r) { return r.text(0); }, ignored);
+    const QDate first = QDate::fromString(oldest.value(0), Qt::ISODate);
+    const QDate from = QDate::fromString(fromISO, Qt::ISODate);
+    return first.isValid() && from.isValid() && first.daysTo(from) < from.daysTo(DateUtil::today());
+}
+
+// The sums of every account's transactions before `fromISO`, from the kept ones when the store
+// has not changed since.
+QHash<qint64, qint64> openingSums(
+    Database& db, int revision, const QString& fromISO, CalendarOpeningCache* cache, QString& failure)
+{
+    const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
+                                           "date >= ? AND date < ? GROUP BY account_id");
+    if (cache && cache->revision == revision && !cache->fromISO.isEmpty()) {
+        if (cache->fromISO == fromISO)
+            return cache->sums;
+        const bool earlier = fromISO < cache->fromISO;
+        QHash<qint64, qint64> sums = cache->sums;
+        QString moveFailure;
+        read<int>(
+            db, between, {earlier ? fromISO : cache->fromISO, earlier ? cache->fromISO : fromISO},
+            [&](const Database::Row& r) {
+                sums[r.int64(0)] += earlier ? -r.int64(1) : r.int64(1);
+                return 0;
+            },
+            moveFailure);
+        if (moveFailure.isEmpty()) {
+            cache->fromISO = fromISO;
+            cache->sums = sums;
+            return sums;
+        }
+    }
+    QHash<qint64, qint64> sums;
+    QString readFailure;
+    const auto sumBefore = [&](const QString& sql) {
+        sums.clear();
+        readFailure.clear();
+        read<int>(
+            db, sql, {fromISO},
+            [&sums](const Database::Row& r) {
+                sums.insert(r.int64(0), r.int64(1));
+                return 0;
+            },
+            readFailure);
+    };
+    // SQLite plans the grouped sum over an account index and then looks up every row of the
+    // book. When the first day lies in the older half of the book's dates, the date index reads
+    // only the rows before it; the plain statement decides when that index cannot be used.
+    const bool early = firstDayIsEarly(db, fromISO);
+    if (early)
+        sumBefore(
+            QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions INDEXED BY idx_txn_date "
+                           "WHERE date < ? GROUP BY account_id"));
+    if (!early || !readFailure.isEmpty())
+        sumBefore(QStringLiteral(
+            "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
+    if (cache)
+        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums}
+                                       : CalendarOpeningCache {};
+    if (!readFailure.isEmpty() && failure.isEmpty())
+        failure = readFailure;
+    return sums;
+}
+
+struct BalanceInputs {
+    const QList<CalRow>& rows;
+    const QList<Occurrence>& occurrences;
+    const QList<CalendarEntry>& valueEntries;
+    QDate fromDay;
+    QDate toDay;
+    int revision;
+    CalendarOpeningCache* cache;
+};
+
+void computeBalances(
+    Database& db, const AccountScope& scope, const BalanceInputs& in, CalendarMonthData& data)
+{
+    const QString fromISO = DateUtil::iso(in.fromDay);
+    const QString toISO = DateUtil::iso(in.toDay);
+    const QString todayISO = DateUtil::todayISO();
+    const auto countsInBalance
+        = [&scope](qint64 account) { return scope.counted.contains(account) && !scope.isValuation(account); };
+
+    QString failure;
+    qint64 opening = 0;
+    const QHash<qint64, qint64> sums = openingSums(db, in.revision, fromISO, in.cache, failure);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        if (countsInBalance(it.key()))
+            opening += it.value();
+    }
+
+    QHash<QString, qint64> movements;
+    for (const CalRow& row : in.rows) {
+        if (!countsInBalance(row.account))
+            continue;
+        movements[row.date] += row.cents;
+        data.hasActivity.insert(row.date);
+    }
+    for (const Occurrence& occurrence : in.occurrences) {
+        if (!countsInBalance(occurrence.item->accountID))
+            continue;
+        const QString day = DateUtil::iso(occurrence.date);
+        const QString effective = std::max(day, todayISO);
+        if (effective < fromISO)
+            opening += occurrence.item->amountCents;
+        else
+            movements[effective] += occurrence.item->amountCents;
+        if (day >= fromISO)
+            data.hasActivity.insert(day);
+    }
+    for (const CalendarEntry& entry : in.valueEntries)
+        data.hasActivity.insert(entry.date);
+
+    ValuationCursor cursor;
+    read<int>(
+        db,
+        QStringLiteral("SELECT account_id, date, value_cents FROM valuations WHERE date <= ? ORDER BY "
+                       "account_id, date, id"),
+        {toISO},
+        [&](const Database::Row& r) {
+            const qint64 account = r.int64(0);
+            if (scope.counted.contains(account) && scope.isValuation(account))
+                cursor.add(account, r.text(1), r.int64(2));
+            return 0;
+        },
+        failure);
+    if (!failure.isEmpty()) {
+        // A missing opening sum or value list would shift every total of the stretch.
+        data.failure = failure;
+        return;
+    }
+
+    const QDate dayBefore = in.fromDay.addDays(-1);
+    qint64 previous = opening + cursor.advance(DateUtil::iso(dayBefore.isValid() ? dayBefore : in.fromDay));
+    qint64 running = opening;
+    for (QDate day = in.fromDay; day.isValid() && day <= in.toDay; day = day.addDays(1)) {
+        const QString text = DateUtil::iso(day);
+        running += movements.value(text);
+        const qint64 total = running + cursor.advance(text);
+        data.balances.insert(text, total);
+        data.changes.insert(
+            text, previous == 0 ? 0.0 : double(total - previous) / std::abs(double(previous)) * 100.0);
+        previous = total;
+    }
+}
+
+} // namespace
+
+CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
+    const QDate& to, bool transactions, bool balances, bool investments, CalendarOpeningCache* cache)
+{
+    CalendarMonthData data;
+    Database* db = store.db();
+    if (!db)
+        return data;
+
+    const QString fromISO = DateUtil::iso(from);
+    const QString toISO = DateUtil::iso(to);
+    const AccountScope scope = accountScope(store, config);
+    const EntryFilter filter(config, scope.counted);
+
+    QString failure;
+    const QList<CalRow> rows = readRows(*db, fromISO, toISO, failure);
+    const bool rowsRead = failure.isEmpty();
+    const QHash<qint64, QStringList> splitCategories = filter.filtersCategories()
+        ? readSplitCategories(*db, fromISO, toISO, failure)
+        : QHash<qint64, QStringList> {};
+
+    const QList<ScheduledItem> items = schedules(store);
+    const QList<Occurrence> occurrences = openOccurrences(items, scope.counted, to);
+
+    if (transactions) {
+        for (const CalRow& row : rows) {
+            const QStringList categories
+                = row.splitCount < 1 ? QStringList {row.category} : splitCategories.value(row.id);
+            if (filter.passes(row.account, row.payee, categories, row.tag))
+                data.entries[row.date].append(transactionEntry(row, scope));
+        }
+        for (const Occurrence& occurrence : occurrences) {
+            if (occurrence.date < from)
+                continue;
+            const ScheduledItem& item = *occurrence.item;
+            const bool transfer = isTransferCategory(item.category);
+            const QStringList categories = transfer ? QStringList {QString()} : QStringList {item.category};
+            if (filter.passes(item.accountID, item.payee, categories, item.tag)) {
+                const CalendarEntry entry = occurrenceEntry(occurrence, transfer, scope);
+                data.entries[entry.date].append(entry);
+            }
+        }
+    }
+
+    QList<CalendarEntry> valueEntries;
+    if (investments && !filter.isActive()) {
+        for (const ValueRow& row : readValueChanges(*db, fromISO, toISO, failure)) {
+            if (scope.counted.contains(row.account) && row.previous && *row.previous != row.value)
+                valueEntries.append(valueEntry(row, scope));
+        }
+        for (const CalendarEntry& entry : valueEntries)
+            data.entries[entry.date].append(entry);
+    }
+
+    for (QList<CalendarEntry>& day : data.entries)
+        sortDay(day);
+
+    if (balances) {
+        computeBalances(
+            *db, scope, {rows, occurrences, valueEntries, from, to, store.revision(), cache}, data);
+        if (!rowsRead) {
+            data.balances.clear();
+            data.changes.clear();
+        }
+    }
+    if (data.failure.isEmpty())
+        data.failure = failure;
+    return data;
+}
+
+} // namespace vesmor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "reports/ReportConfig.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace vesmor {
+
+class AppStore;
+
+// One row of a calendar day: a recorded transaction, an occurrence of a series not yet entered,
+// or a change in the value of an investment account.
+struct CalendarEntry {
+    enum class Kind { transaction, scheduled, investment };
+
+    QString id; // "t" + transaction id, "s" + series id + "-" + occurrence index, "v" + valuation id
+    Kind kind = Kind::transaction;
+    qint64 txnID = 0; // an occurrence's register row id; 0 for a value change
+    qint64 accountID = 0;
+    QString accountName; // "" for an account that is not listed
+    QString date; // "yyyy-MM-dd"
+    QString payee; // the text shown
+    qint64 amountCents = 0; // for a value change: the new value minus the one before
+    bool isTransfer = false;
+
+    bool operator==(const CalendarEntry&) const = default;
+};
+
+// What a calendar shows for a stretch of days.
+struct CalendarMonthData {
+    // Each day's entries in display order; days without entries have no key.
+    QHash<QString, QList<CalendarEntry>> entries;
+    // End-of-day total of the counted accounts, every day of the stretch; empty unless asked for.
+    QHash<QString, qint64> balances;
+    // Percentage change of that total from the day before, same days.
+    QHash<QString, double> changes;
+    // Days with a counted transaction, occurrence or value change; empty unless balances were
+    // asked for.
+    QSet<QString> hasActivity;
+    // The first read that failed, "" when everything was read. Balances that a failed read would
+    // make wrong are left out rather than shown.
+    QString failure;
+
+    bool operator==(const CalendarMonthData&) const = default;
+};
+
+// Each account's sum of the transactions before a first day, kept by a page between its loads:
+// reading it takes a pass over nearly the whole book, while moving the first day only needs the
+// rows between the old first day and the new one. It holds for one revision of the store.
+struct CalendarOpeningCache {
+    int revision = -1;
+    QString fromISO; // "" when nothing is kept
+    QHash<qint64, qint64> sums;
+};
+
+// Everything a calendar shows from `from` to `to`, both included, for the accounts, categories,
+// tags and payees of `config` (its dates are ignored). Balances count only the accounts and are
+// never narrowed by category, tag or payee; an occurrence not yet entered counts on its own day,
+// or on today when that day is past. Empty without an open file.
+CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
+    const QDate& to, bool transactions, bool balances, bool investments,
+    CalendarOpeningCache* cache = nullptr);
+
+} // namespace vesmor

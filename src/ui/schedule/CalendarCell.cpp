@@ -1,0 +1,266 @@
+#include "schedule/CalendarCell.h"
+
+#include "core/Money.h"
+#include "schedule/ScheduleRule.h"
+#include "themes/ThemePaint.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace vesmor::CalendarCell {
+
+namespace {
+
+constexpr double inset = 4;
+constexpr double labelHeight = 18;
+constexpr double rowHeight = 16;
+constexpr double spacing = 2;
+// What a cell keeps free of entries: its insets, the day label and the spacing below it.
+constexpr double reservedHeight = 26;
+constexpr double slotHeight = 20;
+constexpr double balanceReserve = 20;
+
+QPainterPath rounded(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+// Text at the left of a row, elided to the room the amount leaves, and the amount at its right.
+void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
+    const QString& amount, const QColor& amountColor)
+{
+    const QFontMetricsF metrics(painter.font());
+    const double amountWidth = metrics.horizontalAdvance(amount);
+    painter.setPen(amountColor);
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, amount);
+    const double room = std::max(0.0, inner.width() - amountWidth - 2);
+    painter.setPen(leftColor);
+    painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(left, Qt::ElideRight, room));
+}
+
+} // namespace
+
+bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday)
+{
+    return showBalances && hasBalance && (hasActivity || isToday);
+}
+
+int shownEntries(int count, double height, bool balanceShown)
+{
+    const int slotCount = int((height - reservedHeight - (balanceShown ? balanceReserve : 0)) / slotHeight);
+    const int fit = std::max(slotCount, 1);
+    return count > fit ? fit - 1 : count;
+}
+
+QList<Item> layout(const QRectF& cell, int count, bool balanceShown)
+{
+    QList<Item> items;
+    const int shown = shownEntries(count, cell.height(), balanceShown);
+    const QRectF inner = cell.adjusted(inset, inset, -inset, -inset);
+    double y = inner.top() + labelHeight + spacing;
+    for (int index = 0; index < shown; ++index, y += rowHeight + spacing)
+        items.append({ItemKind::entry, QRectF(inner.left(), y, inner.width(), rowHeight), index});
+    if (shown < count)
+        items.append({ItemKind::more, QRectF(inner.left(), y, inner.width(), rowHeight), -1});
+    if (balanceShown)
+        items.append(
+            {ItemKind::balance, QRectF(inner.left(), inner.bottom() - rowHeight, inner.width(), rowHeight)});
+    return items;
+}
+
+QRectF labelLine(const QRectF& cell)
+{
+    return QRectF(cell.left() + inset, cell.top() + inset, cell.width() - 2 * inset, labelHeight);
+}
+
+QColor secondary(const QPalette& palette, double opacity)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(float(0.5 * opacity));
+    return color;
+}
+
+QColor entryFill(const CalendarEntry& entry, const Theme& theme, const QPalette& palette)
+{
+    const auto faded = [](QColor color, double opacity) {
+        color.setAlphaF(float(opacity));
+        return color;
+    };
+    if (entry.kind == CalendarEntry::Kind::investment)
+        return faded(ThemePaint::info(theme), 0.2);
+    if (entry.isTransfer)
+        return secondary(palette, 0.18 * 2); // the secondary colour is itself half the text colour
+    if (entry.amountCents < 0)
+        return faded(ThemePaint::negative(theme), 0.14);
+    return faded(ThemePaint::positive(theme), 0.22);
+}
+
+QString amountText(qint64 cents)
+{
+    return Money::formatWithSymbol(cents);
+}
+
+QString entryLabel(const CalendarEntry& entry)
+{
+    QString prefix;
+    if (entry.kind == CalendarEntry::Kind::scheduled)
+        prefix = QStringLiteral("Scheduled, ");
+    else if (entry.kind == CalendarEntry::Kind::investment)
+        prefix = QStringLiteral("Investment change, ");
+    return prefix + entry.payee + QStringLiteral(", ") + amountText(entry.amountCents) + QStringLiteral(", ")
+        + entry.accountName;
+}
+
+QString tooltip(const CalendarEntry& entry)
+{
+    return entry.payee + QStringLiteral(" – ") + entry.accountName;
+}
+
+QString changeText(double change)
+{
+    return QString::asprintf("%+.2f%%", change);
+}
+
+QColor changeColor(double change, const Theme& theme, const QPalette& palette)
+{
+    if (change < -0.004)
+        return ThemePaint::readableText(ThemePaint::negative(theme), palette);
+    if (change > 0.004)
+        return ThemePaint::readableText(ThemePaint::positive(theme), palette);
+    return ThemePaint::secondaryText(theme, palette);
+}
+
+QString balanceLabel(qint64 cents, double change)
+{
+    return QStringLiteral("Balance ") + amountText(cents) + QStringLiteral(", ")
+        + QString::asprintf("%+.2f", change) + QStringLiteral(" percent from the day before");
+}
+
+QString dayLabel(const QDate& day, bool isToday)
+{
+    if (isToday)
+        return QStringLiteral("Today  %1").arg(day.day());
+    if (day.day() == 1)
+        return QLocale().monthName(day.month(), QLocale::ShortFormat) + QLatin1Char(' ')
+            + QString::number(day.day());
+    return QString::number(day.day());
+}
+
+QString dayTitle(const QString& day)
+{
+    const std::optional<QDate> date = ScheduleFormat::iso(day);
+    return date ? QLocale().toString(*date, QLocale::LongFormat) : day;
+}
+
+QFont rowFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont balanceFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(10);
+    return font;
+}
+
+void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entry, const Theme& theme,
+    const QPalette& palette, const QFont& base)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = rounded(rect, 3);
+    painter.fillPath(shape, entryFill(entry, theme, palette));
+    const bool scheduled = entry.kind == CalendarEntry::Kind::scheduled;
+    if (scheduled) {
+        QPen dashes(secondary(palette, 0.5), 1);
+        dashes.setDashPattern({3, 2});
+        painter.setPen(dashes);
+        painter.drawPath(rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3));
+    }
+    QRectF inner = rect.adjusted(4, 0, -4, 0);
+    const QColor ink = palette.color(QPalette::WindowText);
+    if (scheduled) {
+        Glyphs::paint(
+            painter, QRectF(inner.left(), inner.center().y() - 5, 10, 10), QStringLiteral("clock"), ink);
+        inner.setLeft(inner.left() + 13);
+    }
+    painter.setFont(rowFont(base));
+    paintRowTexts(painter, inner, entry.payee, ink, amountText(entry.amountCents), ink);
+    painter.restore();
+}
+
+void paintMore(QPainter& painter, const QRectF& rect, int hidden, qint64 total, const Theme& theme,
+    const QPalette& palette, const QFont& base)
+{
+    painter.save();
+    painter.setFont(rowFont(base));
+    const QColor ink = ThemePaint::secondaryText(theme, palette);
+    paintRowTexts(painter, rect.adjusted(4, 0, -4, 0), QStringLiteral("%1 more").arg(hidden), ink,
+        amountText(total), ink);
+    painter.restore();
+}
+
+void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double change, const Theme& theme,
+    const QPalette& palette, const QFont& base)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(rounded(rect, 3), secondary(palette, 0.14 * 2));
+    QFont font = balanceFont(base);
+    painter.setFont(font);
+    const QRectF inner = rect.adjusted(4, 0, -4, 0);
+    const QString changeString = changeText(change);
+    const double changeWidth = QFontMetricsF(font).horizontalAdvance(changeString);
+    painter.setPen(changeColor(change, theme, palette));
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, changeString);
+    // The total shrinks (to 60 % at most) before it gives way to the change.
+    const QString total = amountText(cents);
+    const double room = std::max(0.0, inner.width() - changeWidth - 3);
+    const double width = QFontMetricsF(font).horizontalAdvance(total);
+    if (width > room && room > 0)
+        font.setPixelSize(std::max(6, int(font.pixelSize() * std::max(0.6, room / width))));
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::WindowText));
+    painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(total, Qt::ElideRight, room));
+    painter.restore();
+}
+
+void paintDayLabel(QPainter& painter, const QRectF& line, const QDate& day, bool isToday, const Theme& theme,
+    const QPalette& palette, const QFont& base)
+{
+    painter.save();
+    const QString text = dayLabel(day, isToday);
+    if (isToday) {
+        QFont font = styledFont(base, TextStyle::caption);
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const double width = metrics.horizontalAdvance(text) + 16;
+        const double height = metrics.height() + 4;
+        const QRectF capsule(line.right() - width, line.center().y() - height / 2, width, height);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(rounded(capsule, height / 2), palette.color(QPalette::WindowText));
+        painter.setPen(palette.color(QPalette::Window));
+        painter.drawText(capsule, Qt::AlignCenter, text);
+    } else {
+        painter.setFont(styledFont(base, TextStyle::callout));
+        painter.setPen(ThemePaint::secondaryText(theme, palette));
+        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    painter.restore();
+}
+
+} // namespace vesmor::CalendarCell

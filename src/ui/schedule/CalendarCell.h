@@ -1,0 +1,74 @@
+#pragma once
+
+#include "schedule/CalendarData.h"
+#include "themes/Theme.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QPalette>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// What one day cell of the calendar holds and where, and how its rows are drawn. The week rows
+// and the day list of a "more" row draw through here, so that the two look alike.
+namespace vesmor::CalendarCell {
+
+// The balance row of a day shows when balances are on and the day has one, and the day had
+// activity or is today.
+bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday);
+
+// How many of `count` entries a cell of `rowHeight` shows in full; the others go into the
+// "more" row. At least one row always fits: a single entry shows, two or more in one slot
+// become a "more" row that counts them all.
+int shownEntries(int count, double rowHeight, bool balanceShown);
+
+enum class ItemKind { entry, more, balance };
+struct Item {
+    ItemKind kind = ItemKind::entry;
+    QRectF rect;
+    int entry = -1; // index into the day's entries
+};
+
+// The rows of a cell in `cell`, top to bottom, the balance row at the bottom.
+QList<Item> layout(const QRectF& cell, int count, bool balanceShown);
+// The rectangle of the day label at the cell's top right corner.
+QRectF labelLine(const QRectF& cell);
+
+// The fill of an entry: investment changes in the info colour, transfers grey, payments in the
+// negative colour, everything else in the positive one.
+QColor entryFill(const CalendarEntry& entry, const Theme& theme, const QPalette& palette);
+// The desktop's secondary colour (not text) at an opacity.
+QColor secondary(const QPalette& palette, double opacity);
+
+// An amount with the currency symbol after the minus sign.
+QString amountText(qint64 cents);
+// "Scheduled, Rent, -$1,200.00, Checking".
+QString entryLabel(const CalendarEntry& entry);
+QString tooltip(const CalendarEntry& entry);
+// "+1.25%", coloured only beyond ±0.004.
+QString changeText(double change);
+QColor changeColor(double change, const Theme& theme, const QPalette& palette);
+QString balanceLabel(qint64 cents, double change);
+// "Today  5", "Mar 1" or "17".
+QString dayLabel(const QDate& day, bool isToday);
+// The day list's title: the full date of a day string, or the string itself.
+QString dayTitle(const QString& day);
+
+// Fonts of the cell rows, from the widget's font.
+QFont rowFont(const QFont& base);
+QFont balanceFont(const QFont& base);
+
+// Draws one entry row, one "more" row, one balance row.
+void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entry, const Theme& theme,
+    const QPalette& palette, const QFont& base);
+void paintMore(QPainter& painter, const QRectF& rect, int hidden, qint64 total, const Theme& theme,
+    const QPalette& palette, const QFont& base);
+void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double change, const Theme& theme,
+    const QPalette& palette, const QFont& base);
+void paintDayLabel(QPainter& painter, const QRectF& line, const QDate& day, bool isToday, const Theme& theme,
+    const QPalette& palette, const QFont& base);
+
+} // namespace vesmor::CalendarCell

@@ -1,0 +1,311 @@
+#include "schedule/CalendarView.h"
+
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "schedule/CalendarCell.h"
+#include "schedule/CalendarDayList.h"
+#include "schedule/CalendarSettings.h"
+#include "schedule/CalendarWeeksView.h"
+#include "store/AppStore.h"
+#include "themes/ThemePaint.h"
+
+#include "support/FixedClock.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vesmor;
+using namespace vesmor::CalendarWeeks;
+
+namespace {
+
+TEST(CalendarCell, EntriesThatFitAndTheRestInAMoreRow)
+{
+    const struct {
+        int count;
+        double height;
+        bool balance;
+        int shown;
+    } cases[] = {
+        {4, 110, false, 4},
+        {5, 110, false, 3},
+        {3, 110, true, 3},
+        {4, 110, true, 2},
+        {1, 40, false, 1}, // one slot or less: a single entry still shows …
+        {2, 40, false, 0}, // … two become a "more" row alone
+        {0, 110, true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CalendarCell::shownEntries(c.count, c.height, c.balance), c.shown)
+            << c.count << " entries, " << c.height << (c.balance ? " with" : " without") << " balance";
+        const QList<CalendarCell::Item> items
+            = CalendarCell::layout(QRectF(0, 0, 140, c.height), c.count, c.balance);
+        const bool hasMore = std::any_of(items.cbegin(), items.cend(),
+            [](const CalendarCell::Item& item) { return item.kind == CalendarCell::ItemKind::more; });
+        EXPECT_EQ(hasMore, c.shown < c.count);
+        for (const CalendarCell::Item& item : items)
+            EXPECT_TRUE(QRectF(0, 0, 140, c.height).contains(item.rect));
+    }
+
+    EXPECT_TRUE(CalendarCell::showsBalance(true, true, true, false));
+    EXPECT_TRUE(CalendarCell::showsBalance(true, true, false, true)); // today without activity
+    EXPECT_FALSE(CalendarCell::showsBalance(true, true, false, false));
+    EXPECT_FALSE(CalendarCell::showsBalance(true, false, true, true)); // no balance, even today
+    EXPECT_FALSE(CalendarCell::showsBalance(false, true, true, true));
+}
+
+TEST(CalendarCell, TextsAndColours)
+{
+    const Theme theme;
+    const QPalette palette = QApplication::palette();
+    const struct {
+        double change;
+        const char* text;
+        QColor colour;
+    } changes[] = {
+        {0.0, "+0.00%", ThemePaint::secondaryText(theme, palette)},
+        {0.004, "+0.00%", ThemePaint::secondaryText(theme, palette)},
+        {-0.004, "-0.00%", ThemePaint::secondaryText(theme, palette)},
+        {0.0045, "+0.00%", ThemePaint::readableText(ThemePaint::positive(theme), palette)},
+        {-0.003, "-0.00%", ThemePaint::secondaryText(theme, palette)},
+        {-12.5, "-12.50%", ThemePaint::readableText(ThemePaint::negative(theme), palette)},
+    };
+    for (const auto& c : changes) {
+        EXPECT_EQ(CalendarCell::changeText(c.change), c.text);
+        EXPECT_EQ(CalendarCell::changeColor(c.change, theme, palette), c.colour) << c.change;
+    }
+
+    const auto fill = [&](CalendarEntry::Kind kind, qint64 cents, bool transfer) {
+        CalendarEntry entry;
+        entry.kind = kind;
+        entry.amountCents = cents;
+        entry.isTransfer = transfer;
+        return CalendarCell::entryFill(entry, theme, palette);
+    };
+    const auto faded = [](QColor colour, double opacity) {
+        colour.setAlphaF(float(opacity));
+        return colour;
+    };
+    EXPECT_EQ(fill(CalendarEntry::Kind::investment, -500, true), faded(ThemePaint::info(theme), 0.2));
+    EXPECT_EQ(
+        fill(CalendarEntry::Kind::scheduled, -500, true), fill(CalendarEntry::Kind::transaction, 500, true));
+    EXPECT_EQ(fill(CalendarEntry::Kind::transaction, -1, false), faded(ThemePaint::negative(theme), 0.14));
+    EXPECT_EQ(fill(CalendarEntry::Kind::transaction, 0, false), faded(ThemePaint::positive(theme), 0.22));
+
+    const CalendarEntry rent {"s1-0", CalendarEntry::Kind::scheduled, -1048577, 1, "Checking", "2024-05-01",
+        "Rent", -120000, false};
+    EXPECT_EQ(CalendarCell::entryLabel(rent), "Scheduled, Rent, -$1,200.00, Checking");
+    EXPECT_EQ(CalendarCell::tooltip(rent), "Rent – Checking");
+    EXPECT_EQ(CalendarCell::balanceLabel(150, 1.5), "Balance $1.50, +1.50 percent from the day before");
+    EXPECT_EQ(CalendarCell::dayLabel(QDate(2024, 5, 15), true), "Today  15");
+    EXPECT_EQ(CalendarCell::dayLabel(QDate(2024, 5, 1), false),
+        QLocale().monthName(5, QLocale::ShortFormat) + " 1");
+    EXPECT_EQ(CalendarCell::dayLabel(QDate(2024, 5, 1), true), "Today  1");
+    EXPECT_EQ(CalendarCell::dayLabel(QDate(2024, 5, 9), false), "9");
+    EXPECT_EQ(CalendarCell::dayTitle("2024-13-40"), "2024-13-40");
+}
+
+// The page in a window, today Wednesday 2024-05-15.
+class CalendarViewTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        checking = makeAccount("Checking");
+        broker = makeAccount("Broker", "investment");
+    }
+
+    void TearDown() override
+    {
+        pages.clear();
+        StoreFixture::TearDown();
+    }
+
+    CalendarView& show()
+    {
+        auto page = std::make_unique<CalendarView>(
+            *store, [this](const SidebarItem& item) { opened.append(item); });
+        page->resize(1000, 760);
+        page->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        settle();
+        pages.push_back(std::move(page));
+        return *pages.back();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Clicks the row of the day's cell at `index` of its layout.
+    void clickItem(CalendarView& page, const QDate& day, CalendarCell::ItemKind kind)
+    {
+        CalendarWeeksView* weeks = page.weeks();
+        const QRectF cell = weeks->cellRect(day);
+        ASSERT_FALSE(cell.isEmpty());
+        const int count = int(page.data().entries.value(DateUtil::iso(day)).size());
+        for (const CalendarCell::Item& item : CalendarCell::layout(cell, count, true)) {
+            if (item.kind == kind) {
+                const std::optional<CalendarWeeksView::Hit> hit = weeks->hitAt(item.rect.center());
+                ASSERT_TRUE(hit);
+                QTest::mouseClick(weeks->viewport(), Qt::LeftButton, {}, item.rect.center().toPoint());
+                settle();
+                return;
+            }
+        }
+        FAIL() << "no such row";
+    }
+
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    test::ScratchSettings settings;
+    qint64 checking = 0;
+    qint64 broker = 0;
+    QList<SidebarItem> opened;
+    std::vector<std::unique_ptr<CalendarView>> pages;
+};
+
+TEST_F(CalendarViewTest, OpensOnThisMonthAndAnEntryOpensItsAccount)
+{
+    const qint64 pay = makeTxn(checking, "2024-05-08", 250000, "Payroll");
+    store->db()->run("INSERT INTO valuations(account_id, date, value_cents) VALUES (?, '2024-05-01', 1000), "
+                     "(?, '2024-05-09', 1500)",
+        {broker, broker});
+    CalendarView& page = show();
+
+    EXPECT_EQ(page.title()->text(), "<b>" + QLocale().monthName(5) + "</b> 2024");
+    EXPECT_EQ(page.weeks()->topWeek(), weekID(QDate(2024, 5, 1)));
+    EXPECT_EQ(page.window().firstWeek, weekID(QDate(2024, 1, 1)));
+    EXPECT_EQ(page.data().balances.value("2024-05-08"), 251000);
+    EXPECT_FALSE(page.filteredLabel()->isVisible());
+
+    clickItem(page, QDate(2024, 5, 8), CalendarCell::ItemKind::entry);
+    ASSERT_EQ(opened, QList<SidebarItem> {SidebarItem::accountOf(checking)});
+    ASSERT_TRUE(store->highlightRequest());
+    EXPECT_EQ(store->highlightRequest()->txnID, pay);
+    EXPECT_EQ(store->calendarReturnAccount(), checking);
+
+    store->setHighlightRequest(std::nullopt);
+    clickItem(page, QDate(2024, 5, 9), CalendarCell::ItemKind::entry); // a value change
+    EXPECT_EQ(opened.last(), SidebarItem::accountOf(broker));
+    EXPECT_FALSE(store->highlightRequest());
+    EXPECT_EQ(store->calendarReturnAccount(), broker);
+}
+
+TEST_F(CalendarViewTest, TheMoreRowListsTheWholeDay)
+{
+    for (int i = 1; i <= 6; ++i)
+        makeTxn(checking, "2024-05-21", -100 * i, QStringLiteral("Shop %1").arg(i));
+    CalendarView& page = show();
+
+    clickItem(page, QDate(2024, 5, 21), CalendarCell::ItemKind::more);
+    CalendarDayList* list = page.dayList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->day(), "2024-05-21");
+    EXPECT_EQ(list->list()->model()->rowCount(), 6);
+    EXPECT_EQ(list->list()->model()->index(0, 0).data().toString(), "Shop 6"); // largest first
+
+    const QModelIndex third = list->list()->model()->index(2, 0);
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualRect(third).center());
+    settle();
+    EXPECT_FALSE(page.dayList()); // closed and gone before the account opened
+    EXPECT_EQ(opened, QList<SidebarItem> {SidebarItem::accountOf(checking)});
+    EXPECT_EQ(store->highlightRequest()->txnID, scalar("SELECT id FROM transactions WHERE payee = 'Shop 4'"));
+}
+
+TEST_F(CalendarViewTest, ThePageComesBackWhereItWasLeftUnlessAskedToFocus)
+{
+    CalendarView& first = show();
+    first.shift(2);
+    EXPECT_EQ(first.window().month, QDate(2024, 7, 1));
+    first.hide();
+
+    CalendarView& second = show();
+    EXPECT_EQ(second.window().month, QDate(2024, 7, 1));
+    EXPECT_EQ(second.weeks()->topWeek(), weekID(QDate(2024, 7, 1)));
+    second.hide();
+
+    store->calendarFocus = QDate(2024, 10, 17);
+    store->setCalendarReturnAccount(checking);
+    CalendarView& focused = show();
+    EXPECT_EQ(focused.weeks()->topWeek(), weekID(QDate(2024, 10, 17)));
+    EXPECT_EQ(focused.highlightISO(), "2024-10-17");
+    EXPECT_FALSE(store->calendarFocus);
+    EXPECT_FALSE(store->calendarReturnAccount());
+
+    focused.goToToday();
+    EXPECT_EQ(focused.weeks()->topWeek(), weekID(QDate(2024, 5, 15)));
+    EXPECT_EQ(focused.window().month, QDate(2024, 5, 1));
+}
+
+TEST_F(CalendarViewTest, ScrollingNamesTheMonthAndLoadsMoreWeeks)
+{
+    CalendarView& page = show();
+    const int last = page.window().lastWeek;
+    page.weeks()->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(page.weeks(), Qt::Key_PageDown);
+    settle();
+    const int top = page.weeks()->topWeek();
+    EXPECT_EQ(top, weekID(QDate(2024, 5, 1)) + 16);
+    EXPECT_EQ(page.window().month, monthOfWeek(top));
+    EXPECT_EQ(store->calendarWeek, top);
+    EXPECT_EQ(page.window().lastWeek, last + 26);
+    EXPECT_EQ(page.weeks()->lastWeek(), last + 26);
+    EXPECT_EQ(page.weeks()->topWeek(), top); // growing keeps the view still
+    EXPECT_TRUE(page.data().balances.contains(DateUtil::iso(weekStart(last + 26).addDays(6))));
+}
+
+TEST_F(CalendarViewTest, SettingsAndFilterReloadThePage)
+{
+    makeTxn(checking, "2024-05-08", -4000, "Grocer", "Food");
+    makeTxn(checking, "2024-05-09", -2000, "Cinema", "Fun");
+    CalendarView& page = show();
+    EXPECT_EQ(page.data().entries.size(), 2);
+
+    QMenu* menu = page.optionsButton()->menu();
+    QAction* balances = menu->actions().value(1);
+    ASSERT_EQ(balances->text(), "Show Balances");
+    balances->trigger();
+    settle();
+    EXPECT_FALSE(CalendarSettings::showBalances());
+    EXPECT_TRUE(page.data().balances.isEmpty());
+
+    ReportConfig config = ReportConfig::forType(ReportType::thisMonth);
+    config.categories = {"Food"};
+    CalendarSettings::saveConfig(config);
+    settle();
+    EXPECT_EQ(page.data().entries.keys(), QStringList {"2024-05-08"});
+    EXPECT_TRUE(page.filteredLabel()->isVisible());
+
+    Q_EMIT page.clearFilters()->linkActivated("clear");
+    settle();
+    EXPECT_FALSE(page.filteredLabel()->isVisible());
+    EXPECT_FALSE(CalendarSettings::isFiltered(CalendarSettings::config()));
+    EXPECT_EQ(page.data().entries.size(), 2);
+
+    const int before = page.data().entries.size();
+    makeTxn(checking, "2024-05-10", -100, "Kiosk");
+    store->bumpRevision();
+    settle();
+    EXPECT_EQ(page.data().entries.size(), before + 1); // a committed change reloads
+}
+
+TEST_F(CalendarViewTest, AFailedReadIsShownNotHidden)
+{
+    sql("DROP TABLE valuations;");
+    CalendarView& page = show();
+    EXPECT_TRUE(page.failureNote()->isVisible());
+    EXPECT_TRUE(page.data().balances.isEmpty());
+}
+
+} // namespace
