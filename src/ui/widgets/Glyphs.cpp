@@ -218,6 +218,10 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("arrow.right.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.5 12 H16 M12.5 8.3 L16.2 12 L12.5 15.7"/>)")},
+        {QStringLiteral("trash"),
+            QStringLiteral(
+                R"(<path d="M4 6.5 H20 M9.5 6.5 V4 H14.5 V6.5"/><path d="M6 6.5 L7 20 H17 L18 6.5"/>)"
+                R"(<path d="M10 10 V16.5 M14 10 V16.5"/>)")},
     };
     return table;
 }

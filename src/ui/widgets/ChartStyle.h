@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QPalette>
+
+QT_BEGIN_NAMESPACE
+class QCategoryAxis;
+class QChart;
+QT_END_NAMESPACE
+
+// The look the program's Qt charts share: drawn straight on the page, in the page's colours.
+namespace vesmor::ChartStyle {
+
+// A clear background without margins or legend, axis lines, labels and grid lines in the text
+// colours of `palette`; call again when the palette changes.
+void apply(QChart* chart, const QPalette& palette);
+
+// A money value axis over `ticks` (whole currency units), each tick labelled with its compact
+// money text and carrying a grid line. Qt's value axes format labels only printf-style, so the
+// labels are categories that end on the ticks.
+QCategoryAxis* moneyAxis(const QList<double>& ticks);
+
+} // namespace vesmor::ChartStyle
