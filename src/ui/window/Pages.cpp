@@ -1,6 +1,7 @@
 #include "window/Pages.h"
 
 #include "budget/BudgetView.h"
+#include "graphs/GraphsView.h"
 #include "import/ImportCheckView.h"
 #include "register/RegisterPage.h"
 #include "schedule/ScheduledView.h"
@@ -45,9 +46,9 @@ QWidget* insights(ContentView&, const OnOpen&)
     return new PlaceholderPage(QStringLiteral("Insights"));
 }
 
-QWidget* graph(ContentView&, GraphKind kind)
+QWidget* graph(ContentView& window, GraphKind kind)
 {
-    return new PlaceholderPage(GraphKinds::title(kind));
+    return new GraphsView(window.store(), kind);
 }
 
 QWidget* customGraphs(ContentView&)
