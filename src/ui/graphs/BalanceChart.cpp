@@ -22,17 +22,12 @@ namespace vesmor {
 
 namespace {
 
-qreal msecsOf(const QDate& day)
-{
-    return qreal(day.startOfDay().toMSecsSinceEpoch());
-}
-
 QLineSeries* lineOf(const GraphSeries& series)
 {
     auto* line = new QLineSeries;
     line->setName(series.name);
     for (const GraphPoint& point : series.points)
-        line->append(msecsOf(point.date), double(point.cents) / 100.0);
+        line->append(ChartStyle::dayValue(point.date), double(point.cents) / 100.0);
     return line;
 }
 
@@ -62,23 +57,13 @@ void BalanceChart::setData(const BalanceGraphData& data, bool shaded)
 
 QStringList BalanceChart::valueLabels() const
 {
-    const auto axes = chart()->axes(Qt::Vertical);
-    if (axes.isEmpty())
-        return {};
-    QStringList labels = static_cast<QCategoryAxis*>(axes.first())->categoriesLabels();
-    for (QString& label : labels)
-        label.remove(QChar(0x200B));
-    return labels;
+    return ChartStyle::moneyLabels(chart());
 }
 
 void BalanceChart::rebuild()
 {
     QChart* chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    ChartStyle::clear(chart);
     if (data_.dates.isEmpty())
         return;
 
@@ -175,7 +160,8 @@ void BalanceChart::placeTooltip()
             rows.append({ThemePaint::paletteColor(int(i)), series.name, GraphFormat::dollars(point->cents)});
     }
     tooltip_->setContent(QLocale().toString(*hoverDate_, QStringLiteral("MMM d, yyyy")), rows);
-    const QPointF top = chart()->mapToPosition(QPointF(msecsOf(*hoverDate_), 0), chart()->series().last());
+    const QPointF top
+        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last());
     const QPoint anchor = mapFromScene(chart()->mapToScene(QPointF(top.x(), chart()->plotArea().top())));
     tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
     tooltip_->show();
@@ -188,7 +174,8 @@ void BalanceChart::drawForeground(QPainter* painter, const QRectF& rect)
     if (!hoverDate_ || chart()->series().isEmpty())
         return;
     const QRectF plot = chart()->plotArea();
-    const qreal x = chart()->mapToPosition(QPointF(msecsOf(*hoverDate_), 0), chart()->series().last()).x();
+    const qreal x
+        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last()).x();
     QColor rule = palette().color(QPalette::WindowText);
     rule.setAlphaF(0.5f * 0.6f);
     painter->save();

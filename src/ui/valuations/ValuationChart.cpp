@@ -14,15 +14,6 @@
 
 namespace vesmor {
 
-namespace {
-
-qreal msecsOf(const QDate& day)
-{
-    return qreal(day.startOfDay().toMSecsSinceEpoch());
-}
-
-} // namespace
-
 ValuationChart::ValuationChart(QWidget* parent)
     : QChartView(new QChart, parent)
 {
@@ -47,13 +38,7 @@ int ValuationChart::pointCount() const
 
 QStringList ValuationChart::valueLabels() const
 {
-    const auto axes = chart()->axes(Qt::Vertical);
-    if (axes.isEmpty())
-        return {};
-    QStringList labels = static_cast<QCategoryAxis*>(axes.first())->categoriesLabels();
-    for (QString& label : labels)
-        label.remove(QChar(0x200B));
-    return labels;
+    return ChartStyle::moneyLabels(chart());
 }
 
 void ValuationChart::changeEvent(QEvent* event)
@@ -66,11 +51,7 @@ void ValuationChart::changeEvent(QEvent* event)
 void ValuationChart::rebuild()
 {
     QChart* chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    ChartStyle::clear(chart);
     if (points_.size() < 2)
         return;
 
@@ -80,8 +61,8 @@ void ValuationChart::rebuild()
     double low = points_.first().units;
     double high = low;
     for (const ValuationPoint& point : points_) {
-        line->append(msecsOf(point.date), point.units);
-        dots->append(msecsOf(point.date), point.units);
+        line->append(ChartStyle::dayValue(point.date), point.units);
+        dots->append(ChartStyle::dayValue(point.date), point.units);
         low = std::min(low, point.units);
         high = std::max(high, point.units);
     }

@@ -11,6 +11,13 @@
 
 namespace vesmor::ChartStyle {
 
+namespace {
+
+// Set after a label that repeats an earlier one, which a category axis would drop.
+constexpr QChar repeatMark(0x200B);
+
+} // namespace
+
 void apply(QChart* chart, const QPalette& palette)
 {
     chart->setBackgroundVisible(false);
@@ -47,11 +54,37 @@ QCategoryAxis* moneyAxis(const QList<double>& ticks)
         // ("$1K" for 1,000 and 1,250) are told apart by an invisible mark.
         QString label = GraphFormat::compact(tick);
         while (used.contains(label))
-            label.append(QChar(0x200B));
+            label.append(repeatMark);
         used.insert(label);
         axis->append(label, tick);
     }
     return axis;
+}
+
+QStringList moneyLabels(const QChart* chart)
+{
+    const auto axes = chart->axes(Qt::Vertical);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    if (!axis)
+        return {};
+    QStringList labels = axis->categoriesLabels();
+    for (QString& label : labels)
+        label.remove(repeatMark);
+    return labels;
+}
+
+void clear(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+qreal dayValue(const QDate& day)
+{
+    return qreal(day.startOfDay().toMSecsSinceEpoch());
 }
 
 } // namespace vesmor::ChartStyle

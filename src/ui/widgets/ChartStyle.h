@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QPalette>
+#include <QStringList>
 
 QT_BEGIN_NAMESPACE
 class QCategoryAxis;
@@ -19,5 +21,14 @@ void apply(QChart* chart, const QPalette& palette);
 // money text and carrying a grid line. Qt's value axes format labels only printf-style, so the
 // labels are categories that end on the ticks.
 QCategoryAxis* moneyAxis(const QList<double>& ticks);
+
+// The labels of the chart's money axis, bottom up, as the reader sees them.
+QStringList moneyLabels(const QChart* chart);
+
+// Takes every series and axis off the chart and deletes them, before it is drawn again.
+void clear(QChart* chart);
+
+// A day's position on a date axis.
+qreal dayValue(const QDate& day);
 
 } // namespace vesmor::ChartStyle
