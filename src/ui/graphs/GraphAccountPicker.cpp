@@ -95,13 +95,20 @@ void GraphAccountPicker::setSelected(const QSet<QString>& names)
 {
     selected_ = names;
     refreshChecks();
-    rebuildMenu();
+    scheduleMenu();
 }
 
 void GraphAccountPicker::setGroups(const QList<SavedGroup>& groups)
 {
     groups_ = groups;
-    rebuildMenu();
+    scheduleMenu();
+}
+
+void GraphAccountPicker::scheduleMenu()
+{
+    // The menu is rebuilt after the current event: its own actions change the groups and the
+    // ticked names, and an action must not be deleted while it is being triggered.
+    QMetaObject::invokeMethod(this, &GraphAccountPicker::rebuildMenu, Qt::QueuedConnection);
 }
 
 void GraphAccountPicker::change(const QSet<QString>& names)
@@ -193,7 +200,13 @@ void GraphAccountPicker::itemChanged(QStandardItem* item)
 void GraphAccountPicker::rebuildMenu()
 {
     QMenu* menu = groupsButton_->menu();
+    QList<QMenu*> submenus;
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            submenus.append(action->menu());
+    }
     menu->clear();
+    qDeleteAll(submenus);
     for (const SavedGroup& group : groups_) {
         menu->addAction(group.name, this,
             [this, group] { change(QSet<QString>(group.accounts.cbegin(), group.accounts.cend())); });
@@ -205,7 +218,7 @@ void GraphAccountPicker::rebuildMenu()
             remove->addAction(group.name, this, [this, name = group.name] {
                 groups_ = GraphPrefs::withoutGroup(groups_, name);
                 GraphPrefs::saveGroups(groups_);
-                rebuildMenu();
+                scheduleMenu();
                 Q_EMIT groupsChanged(groups_);
             });
         }

@@ -39,6 +39,7 @@ Q_SIGNALS:
 private:
     void rebuildList();
     void refreshChecks();
+    void scheduleMenu();
     void rebuildMenu();
     void itemChanged(QStandardItem* item);
     void change(const QSet<QString>& names);

@@ -135,8 +135,8 @@ protected:
 
 TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
 {
-    makeTxn(makeAccount("Card", "creditCard"), "2024-01-02", -50000);
-    makeTxn(makeAccount("Checking"), "2024-01-02", 120000);
+    makeTxn(makeAccount("Card", "creditCard"), "2019-01-02", -50000);
+    makeTxn(makeAccount("Checking"), "2019-01-02", 120000);
     BalanceGraphView& page = show(BalanceGraphMode::netWorth);
     EXPECT_EQ(page.picker(), nullptr);
     ASSERT_FALSE(showsEmptyText());
@@ -206,9 +206,11 @@ TEST_F(BalanceGraphViewTest, TickingAccountsDrawsThemAndRemembersTheTickedNames)
     view->findChild<QWidget*>("combinePicker")->findChildren<QPushButton*>().at(1)->click();
     settle();
     EXPECT_EQ(page.rebuildCount(), before + 1);
+    // Five years are sampled at month ends; the broker has no value before its first one.
     ASSERT_EQ(page.data().series.size(), 2);
-    EXPECT_EQ(page.data().series.at(0).name, "Checking");
-    EXPECT_EQ(page.data().series.at(1).points.first().date, QDate(2024, 4, 4));
+    EXPECT_EQ(page.data().series.at(0).name, "Broker");
+    EXPECT_EQ(page.data().series.at(0).points.first().date, QDate(2024, 4, 30));
+    EXPECT_EQ(page.data().series.at(1).name, "Checking");
     BalanceGraphView second(*store, BalanceGraphMode::accounts);
     EXPECT_EQ(second.request().selectedNames, (QSet<QString> {"Broker", "Checking"}));
     test::widgetShot(*window, QStringLiteral("graph-accounts"));
@@ -218,6 +220,7 @@ TEST_F(BalanceGraphViewTest, TickingAccountsDrawsThemAndRemembersTheTickedNames)
     page.setRange(GraphRange::fiveYears);
     EXPECT_EQ(page.rebuildCount(), rebuilt);
     makeTxn(checking, "2024-05-01", 100);
+    store->reload();
     EXPECT_EQ(page.rebuildCount(), rebuilt + 1);
 }
 
@@ -249,6 +252,7 @@ TEST_F(BalanceGraphViewTest, SavingApplyingAndDeletingGroups)
 
     tick("Checking", true);
     EXPECT_TRUE(page.commitGroup("Everything"));
+    settle();
     EXPECT_EQ(menuTexts(menu),
         (QStringList {"Everything", "Retirement", "-", "Delete Group", "-", "Save Selection as Group…"}));
     // Applying a group replaces the ticked set.
