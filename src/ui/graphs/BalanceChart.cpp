@@ -41,7 +41,8 @@ BalanceChart::BalanceChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(260);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("background: transparent"));
+    // Drawn straight on the page: no fill of the view's own.
+    viewport()->setAutoFillBackground(false);
     setMouseTracking(true);
     setRubberBand(QChartView::NoRubberBand);
     tooltip_->hide();
@@ -77,9 +78,8 @@ void BalanceChart::rebuild()
     }
     auto* dates = new QDateTimeAxis;
     const qint64 days = data_.dates.first().daysTo(data_.dates.last());
-    dates->setFormat(days > 400 ? QStringLiteral("yyyy")
-            : days > 100        ? QStringLiteral("MMM yyyy")
-                                : QStringLiteral("MMM d"));
+    // The ticks fall evenly over the range, not on year starts, so a label names its month too.
+    dates->setFormat(days > 100 ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM d"));
     dates->setTickCount(6);
     dates->setRange(data_.dates.first().startOfDay(), data_.dates.last().startOfDay());
     chart->addAxis(dates, Qt::AlignBottom);

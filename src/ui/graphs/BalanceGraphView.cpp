@@ -51,7 +51,7 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
         row->addWidget(picker_);
         auto* divider = new QFrame(this);
         divider->setFrameShape(QFrame::VLine);
-        divider->setFrameShadow(QFrame::Plain);
+        divider->setFrameShadow(QFrame::Sunken);
         row->addWidget(divider);
         connect(picker_, &GraphAccountPicker::selectedChanged, this, &BalanceGraphView::setSelectedNames);
         connect(picker_, &GraphAccountPicker::saveGroupRequested, this, &BalanceGraphView::openSaveGroup);

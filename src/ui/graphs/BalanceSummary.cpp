@@ -117,7 +117,7 @@ void BalanceSummary::rebuild()
     }
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setFrameShadow(QFrame::Sunken);
     grid_->addWidget(line, 1, 0, 1, columns);
 
     for (qsizetype i = 0; i < series_.size(); ++i) {

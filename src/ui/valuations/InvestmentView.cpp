@@ -96,7 +96,7 @@ InvestmentView::InvestmentView(AppStore& store, qint64 accountID, bool showHeade
     column->addLayout(columnTitles);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
 
     model_ = new ValuationListModel(this);

@@ -21,7 +21,8 @@ ValuationChart::ValuationChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setFixedHeight(200);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("background: transparent"));
+    // Drawn straight on the page: no fill of the view's own.
+    viewport()->setAutoFillBackground(false);
 }
 
 void ValuationChart::setPoints(const QList<ValuationPoint>& points)

@@ -66,6 +66,8 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        // The chart lets go of the drawings of removed axes later, as the event loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     bool showsEmptyText() const { return view->findChild<QLabel*>("emptyGraph")->isVisibleTo(view); }
@@ -211,6 +213,8 @@ TEST_F(BalanceGraphViewTest, TickingAccountsDrawsThemAndRemembersTheTickedNames)
     EXPECT_EQ(page.data().series.at(0).name, "Broker");
     EXPECT_EQ(page.data().series.at(0).points.first().date, QDate(2024, 4, 30));
     EXPECT_EQ(page.data().series.at(1).name, "Checking");
+    // Each rebuild replaces the axes instead of adding to them.
+    EXPECT_EQ(page.chart()->chart()->axes().size(), 2);
     BalanceGraphView second(*store, BalanceGraphMode::accounts);
     EXPECT_EQ(second.request().selectedNames, (QSet<QString> {"Broker", "Checking"}));
     test::widgetShot(*window, QStringLiteral("graph-accounts"));
