@@ -49,6 +49,17 @@ void deleteValuation(AppStore& store, qint64 id)
     changeValuations(store, QStringLiteral("DELETE FROM valuations WHERE id = ?"), {id});
 }
 
+QList<ValuationPoint> valuationPoints(const QList<ValuationEntry>& newestFirst)
+{
+    QList<ValuationPoint> points;
+    for (auto entry = newestFirst.crbegin(); entry != newestFirst.crend(); ++entry) {
+        const QDate day = QDate::fromString(entry->date, Qt::ISODate);
+        if (day.isValid())
+            points.append({day, double(entry->cents) / 100.0});
+    }
+    return points;
+}
+
 bool isFutureValuation(const ValuationEntry& entry)
 {
     return entry.date > DateUtil::todayISO();

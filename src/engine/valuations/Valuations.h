@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,16 @@ void updateValuation(AppStore& store, qint64 id, const QString& date, qint64 cen
 
 // Removes one row, then reloads; failures as above.
 void deleteValuation(AppStore& store, qint64 id);
+
+// One point of the history chart: a day and the value in whole currency units.
+struct ValuationPoint {
+    QDate date;
+    double units = 0;
+};
+
+// The chart's points of entries listed newest first: oldest first, rows whose day does not read
+// left out (they stay in the table).
+QList<ValuationPoint> valuationPoints(const QList<ValuationEntry>& newestFirst);
 
 // Whether a row lies after today; both sides are day texts, so text order is date order.
 bool isFutureValuation(const ValuationEntry& entry);

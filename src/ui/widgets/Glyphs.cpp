@@ -254,6 +254,9 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("line.3.horizontal.decrease.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.3 9 H16.7 M8.9 12 H15.1 M10.6 15 H13.4"/>)")},
+        {QStringLiteral("trash"),
+                R"(<path d="M4 6.5 H20 M9.5 6.5 V4 H14.5 V6.5"/><path d="M6 6.5 L7 20 H17 L18 6.5"/>)"
+                R"(<path d="M10 10 V16.5 M14 10 V16.5"/>)")},
     };
     return table;
 }

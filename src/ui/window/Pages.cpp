@@ -1,11 +1,12 @@
 #include "window/Pages.h"
 
 #include "budget/BudgetView.h"
+#include "graphs/GraphsView.h"
 #include "home/Insights.h"
 #include "import/ImportCheckView.h"
 #include "insights/InsightsView.h"
-#include "properties/HomeValueView.h"
 #include "pane/AccountPane.h"
+#include "properties/HomeValueView.h"
 #include "reports/ReportsPage.h"
 #include "schedule/CalendarView.h"
 #include "schedule/ScheduledView.h"
@@ -52,9 +53,9 @@ QWidget* insights(ContentView& window, const OnOpen& onOpen)
     return new InsightsView(window.store(), onOpen);
 }
 
-QWidget* graph(ContentView&, GraphKind kind)
+QWidget* graph(ContentView& window, GraphKind kind)
 {
-    return new PlaceholderPage(GraphKinds::title(kind));
+    return new GraphsView(window.store(), kind);
 }
 
 QWidget* customGraphs(ContentView&)

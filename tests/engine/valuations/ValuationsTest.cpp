@@ -85,6 +85,25 @@ TEST_F(Valuations, OnlyDaysAfterTodayAreFuture)
     EXPECT_FALSE(isFutureValuation({1, "2023-12-31", 0}));
 }
 
+TEST(ValuationPoints, RunOldestFirstAndLeaveOutUnreadableDays)
+{
+    // Newest first, as the history lists them; the later row of 2024-03-01 comes first.
+    const QList<ValuationEntry> entries = {
+        {4, "2024-03-01", 30050},
+        {3, "2024-03-01", 20000},
+        {2, "not a day", 500},
+        {5, "", 700},
+        {1, "2024-01-01", -12345},
+    };
+    const QList<ValuationPoint> points = valuationPoints(entries);
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points.at(0).date, QDate(2024, 1, 1));
+    EXPECT_DOUBLE_EQ(points.at(0).units, -123.45);
+    EXPECT_DOUBLE_EQ(points.at(1).units, 200.0);
+    EXPECT_DOUBLE_EQ(points.at(2).units, 300.5);
+    EXPECT_EQ(points.at(2).date, QDate(2024, 3, 1));
+}
+
 TEST(TypedValuation, PlainAmountsAndExpressionsWithinBounds)
 {
     struct Case {

@@ -1,0 +1,176 @@
+#include "graphs/BalanceGraph.h"
+
+#include "graphs/BalanceTable.h"
+#include "store/AppStore.h"
+
+#include <algorithm>
+
+namespace vesmor {
+
+bool BalanceGraphData::hasPoints() const
+{
+    return std::any_of(
+        series.cbegin(), series.cend(), [](const GraphSeries& line) { return !line.points.isEmpty(); });
+}
+
+} // namespace vesmor
+
+namespace vesmor::BalanceGraph {
+
+namespace {
+
+QList<GraphPoint> pointsOf(const QList<QDate>& dates, const QList<qint64>& cents, qsizetype from = 0)
+{
+    QList<GraphPoint> points;
+    const qsizetype count = std::min(dates.size(), cents.size());
+    for (qsizetype j = from; j < count; ++j)
+        points.append({dates.at(j), cents.at(j)});
+    return points;
+}
+
+QList<GraphSeries> netWorthSeries(const BalanceTable& table)
+{
+    const qsizetype count = table.dates.size();
+    QList<qint64> assets(count, 0);
+    QList<qint64> debts(count, 0);
+    for (const BalanceRow& row : table.rows) {
+        const bool debt = isDebt(row.account.kind);
+        for (qsizetype j = 0; j < count && j < row.values.size(); ++j) {
+            const qint64 value = row.values.at(j).value_or(0);
+            if (debt)
+                debts[j] -= value;
+            else
+                assets[j] += value;
+        }
+    }
+    QList<qint64> net(count, 0);
+    for (qsizetype j = 0; j < count; ++j)
+        net[j] = assets.at(j) - debts.at(j);
+    return {
+        {QStringLiteral("Net Worth"), pointsOf(table.dates, net)},
+        {QStringLiteral("Assets"), pointsOf(table.dates, assets)},
+        {QStringLiteral("Debts"), pointsOf(table.dates, debts)},
+    };
+}
+
+QList<GraphSeries> separateSeries(const BalanceTable& table)
+{
+    QList<GraphSeries> series;
+    for (const BalanceRow& row : table.rows) {
+        GraphSeries line {row.account.name, {}};
+        for (qsizetype j = 0; j < table.dates.size() && j < row.values.size(); ++j) {
+            if (row.values.at(j))
+                line.points.append({table.dates.at(j), *row.values.at(j)});
+        }
+        series.append(line);
+    }
+    return series;
+}
+
+GraphSeries combinedSeries(const BalanceTable& table)
+{
+    const qsizetype count = table.dates.size();
+    QList<qint64> totals(count, 0);
+    qsizetype firstData = count;
+    for (const BalanceRow& row : table.rows) {
+        for (qsizetype j = 0; j < count && j < row.values.size(); ++j) {
+            if (!row.values.at(j))
+                continue;
+            totals[j] += *row.values.at(j);
+            firstData = std::min(firstData, j);
+        }
+    }
+    const QString name = table.rows.size() == 1
+        ? table.rows.first().account.name
+        : QStringLiteral("Combined (%1 accounts)").arg(table.rows.size());
+    return {name, pointsOf(table.dates, totals, firstData)};
+}
+
+} // namespace
+
+bool isDebt(AccountKind kind)
+{
+    switch (kind) {
+    case AccountKind::creditCard:
+    case AccountKind::lineOfCredit:
+        return true;
+    default:
+        return static_cast<int>(kind) >= static_cast<int>(AccountKind::liability);
+    }
+}
+
+QString reloadKey(const BalanceGraphRequest& request, int revision)
+{
+    QStringList names(request.selectedNames.cbegin(), request.selectedNames.cend());
+    std::sort(names.begin(), names.end()); // code-point order, like the stored selection
+    return QStringList {
+        request.mode == BalanceGraphMode::accounts ? QStringLiteral("accounts") : QStringLiteral("netWorth"),
+        GraphRanges::title(request.range),
+        request.combine ? QStringLiteral("true") : QStringLiteral("false"),
+        names.join(QLatin1Char(',')),
+        QString::number(revision),
+    }
+        .join(QLatin1Char('|'));
+}
+
+BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request)
+{
+    QList<Account> chosen;
+    for (const Account& account : store.accounts()) {
+        if (request.mode == BalanceGraphMode::netWorth || request.selectedNames.contains(account.name))
+            chosen.append(account);
+    }
+    if (chosen.isEmpty())
+        return {};
+    const BalanceTable table = balanceTable(store, chosen, request.range);
+    BalanceGraphData data;
+    data.dates = table.dates;
+    if (request.mode == BalanceGraphMode::netWorth)
+        data.series = netWorthSeries(table);
+    else if (!request.combine)
+        data.series = separateSeries(table);
+    else
+        data.series = {combinedSeries(table)};
+    return data;
+}
+
+std::optional<QDate> nearest(const QList<QDate>& dates, const QDateTime& moment)
+{
+    if (dates.isEmpty())
+        return std::nullopt;
+    const auto distance = [&](const QDate& date) { return std::abs(date.startOfDay().msecsTo(moment)); };
+    QDate best = dates.first();
+    qint64 bestDistance = distance(best);
+    for (qsizetype i = 1; i < dates.size(); ++i) {
+        const qint64 d = distance(dates.at(i));
+        if (d < bestDistance) {
+            best = dates.at(i);
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QList<Account> pickerAccounts(const QList<Account>& accounts, AccountGroup group)
+{
+    QList<Account> listed;
+    for (const Account& account : accounts) {
+        if (AccountKinds::group(account.kind) == group)
+            listed.append(account);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Account& a, const Account& b) {
+        if (a.kind != b.kind)
+            return static_cast<int>(a.kind) < static_cast<int>(b.kind);
+        return a.name.toLower() < b.name.toLower();
+    });
+    return listed;
+}
+
+QString percentText(const std::optional<double>& percent)
+{
+    if (!percent)
+        return QStringLiteral("—");
+    return QString::asprintf("%+.1f%%", *percent);
+}
+
+} // namespace vesmor::BalanceGraph

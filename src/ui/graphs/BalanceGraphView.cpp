@@ -1,0 +1,184 @@
+#include "graphs/BalanceGraphView.h"
+
+#include "graphs/BalanceChart.h"
+#include "graphs/BalanceSummary.h"
+#include "graphs/GraphAccountPicker.h"
+#include "graphs/SaveGroupSheet.h"
+#include "store/AppStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/DialogMove.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Typography.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+namespace {
+
+QStringList rangeTitles()
+{
+    QStringList titles;
+    for (GraphRange range : GraphRanges::all())
+        titles << GraphRanges::title(range);
+    return titles;
+}
+
+} // namespace
+
+BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+{
+    setObjectName(QStringLiteral("balanceGraphView"));
+    request_.mode = mode;
+    const bool accounts = mode == BalanceGraphMode::accounts;
+    if (accounts)
+        request_.selectedNames = GraphPrefs::selected();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (accounts) {
+        picker_ = new GraphAccountPicker(store_, this);
+        picker_->setFixedWidth(270);
+        picker_->setSelected(request_.selectedNames);
+        picker_->setGroups(GraphPrefs::groups());
+        row->addWidget(picker_);
+        auto* divider = new QFrame(this);
+        divider->setFrameShape(QFrame::VLine);
+        divider->setFrameShadow(QFrame::Sunken);
+        row->addWidget(divider);
+        connect(picker_, &GraphAccountPicker::selectedChanged, this, &BalanceGraphView::setSelectedNames);
+        connect(picker_, &GraphAccountPicker::saveGroupRequested, this, &BalanceGraphView::openSaveGroup);
+    }
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(16, 16, 16, 16);
+    right->setSpacing(12);
+    auto* controls = new QHBoxLayout;
+    auto* title
+        = new QLabel(accounts ? QStringLiteral("Account Balance") : QStringLiteral("Net Worth"), this);
+    setTextStyle(title, TextStyle::title2);
+    controls->addWidget(title);
+    controls->addStretch();
+    if (accounts) {
+        combinePicker_ = new SegmentedPicker(
+            QStringLiteral("Lines"), {QStringLiteral("Combined"), QStringLiteral("Separate")}, this);
+        combinePicker_->setObjectName(QStringLiteral("combinePicker"));
+        combinePicker_->setFixedWidth(180);
+        combinePicker_->setCurrent(0);
+        controls->addWidget(combinePicker_);
+        connect(
+            combinePicker_, &SegmentedPicker::chosen, this, [this](int index) { setCombine(index == 0); });
+    }
+    rangePicker_ = new SegmentedPicker(QStringLiteral("Range"), rangeTitles(), this);
+    rangePicker_->setObjectName(QStringLiteral("rangePicker"));
+    rangePicker_->setFixedWidth(360);
+    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(request_.range)));
+    controls->addWidget(rangePicker_);
+    connect(rangePicker_, &SegmentedPicker::chosen, this,
+        [this](int index) { setRange(GraphRanges::all().at(index)); });
+    right->addLayout(controls);
+
+    body_ = new QStackedWidget(this);
+    auto* drawn = new QWidget(body_);
+    auto* drawnColumn = new QVBoxLayout(drawn);
+    drawnColumn->setContentsMargins(0, 0, 0, 0);
+    drawnColumn->setSpacing(4);
+    chart_ = new BalanceChart(drawn);
+    summary_ = new BalanceSummary(drawn);
+    drawnColumn->addWidget(chart_, 1);
+    drawnColumn->addWidget(summary_);
+    empty_ = new QLabel(accounts ? QStringLiteral("Check one or more accounts to graph them.")
+                                 : QStringLiteral("No data yet."),
+        body_);
+    empty_->setObjectName(QStringLiteral("emptyGraph"));
+    empty_->setAlignment(Qt::AlignCenter);
+    setTextRole(empty_, TextRole::secondary);
+    body_->addWidget(drawn);
+    body_->addWidget(empty_);
+    right->addWidget(body_, 1);
+    row->addLayout(right, 1);
+
+    connect(&store_, &AppStore::revisionChanged, this, &BalanceGraphView::reloadIfNeeded);
+    reloadIfNeeded();
+}
+
+void BalanceGraphView::setRange(GraphRange range)
+{
+    request_.range = range;
+    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(range)));
+    reloadIfNeeded();
+}
+
+void BalanceGraphView::setCombine(bool combine)
+{
+    request_.combine = combine;
+    if (combinePicker_)
+        combinePicker_->setCurrent(combine ? 0 : 1);
+    reloadIfNeeded();
+}
+
+void BalanceGraphView::setSelectedNames(const QSet<QString>& names)
+{
+    request_.selectedNames = names;
+    GraphPrefs::saveSelected(names);
+    if (picker_ && picker_->selected() != names)
+        picker_->setSelected(names);
+    reloadIfNeeded();
+}
+
+bool BalanceGraphView::commitGroup(const QString& typed)
+{
+    const QList<SavedGroup> current = picker_ ? picker_->groups() : GraphPrefs::groups();
+    const std::optional<QList<SavedGroup>> groups
+        = GraphPrefs::withGroup(current, typed, request_.selectedNames);
+    if (!groups)
+        return false;
+    GraphPrefs::saveGroups(*groups);
+    if (picker_)
+        picker_->setGroups(*groups);
+    return true;
+}
+
+void BalanceGraphView::openSaveGroup()
+{
+    if (!saveSheet_) {
+        saveSheet_ = new MovableSheet(this, [this]() -> QWidget* {
+            return new SaveGroupSheet(int(request_.selectedNames.size()),
+                [this](const QString& typed) { return commitGroup(typed); });
+        });
+    }
+    saveSheet_->setPresented(true);
+}
+
+void BalanceGraphView::reloadIfNeeded()
+{
+    const QString key = BalanceGraph::reloadKey(request_, store_.revision());
+    if (key == loadedKey_)
+        return;
+    loadedKey_ = key;
+    rebuild();
+}
+
+void BalanceGraphView::rebuild()
+{
+    ++rebuilds_;
+    data_ = BalanceGraph::build(store_, request_);
+    const bool combined = request_.mode == BalanceGraphMode::accounts && request_.combine;
+    if (data_.hasPoints()) {
+        chart_->setData(data_, combined);
+        summary_->setSeries(data_.series, combined);
+        body_->setCurrentIndex(0);
+    } else {
+        chart_->setData({}, false);
+        body_->setCurrentIndex(1);
+    }
+}
+
+} // namespace vesmor

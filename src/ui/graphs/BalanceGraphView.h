@@ -1,0 +1,61 @@
+#pragma once
+
+#include "graphs/BalanceGraph.h"
+#include "graphs/GraphPrefs.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+
+namespace vesmor {
+
+class AppStore;
+class BalanceChart;
+class BalanceSummary;
+class GraphAccountPicker;
+class MovableSheet;
+class SegmentedPicker;
+
+// The balance graphs: the ticked accounts (summed or one line each) or net worth with assets
+// and debts, over a chosen range, with a summary of each line. Rebuilt whenever what it shows
+// or the data file changes.
+class BalanceGraphView : public QWidget {
+    Q_OBJECT
+public:
+    BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidget* parent = nullptr);
+
+    const BalanceGraphRequest& request() const { return request_; }
+    const BalanceGraphData& data() const { return data_; }
+    void setRange(GraphRange range);
+    void setCombine(bool combine);
+    void setSelectedNames(const QSet<QString>& names);
+    // Saves the ticked names under the typed name; false when the name is empty.
+    bool commitGroup(const QString& typed);
+    void openSaveGroup();
+
+    BalanceChart* chart() const { return chart_; }
+    BalanceSummary* summary() const { return summary_; }
+    GraphAccountPicker* picker() const { return picker_; }
+    int rebuildCount() const { return rebuilds_; }
+
+private:
+    void reloadIfNeeded();
+    void rebuild();
+
+    AppStore& store_;
+    BalanceGraphRequest request_;
+    BalanceGraphData data_;
+    QString loadedKey_;
+    int rebuilds_ = 0;
+    GraphAccountPicker* picker_ = nullptr;
+    SegmentedPicker* combinePicker_ = nullptr;
+    SegmentedPicker* rangePicker_;
+    QStackedWidget* body_;
+    BalanceChart* chart_;
+    BalanceSummary* summary_;
+    QLabel* empty_;
+    MovableSheet* saveSheet_ = nullptr;
+};
+
+} // namespace vesmor

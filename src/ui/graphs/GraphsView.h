@@ -1,0 +1,27 @@
+#pragma once
+
+#include "graphs/GraphKind.h"
+
+#include <QWidget>
+
+namespace vesmor {
+
+class AppStore;
+
+// The page of one graph of the sidebar's graph list: the view that draws that kind.
+class GraphsView : public QWidget {
+    Q_OBJECT
+public:
+    GraphsView(AppStore& store, GraphKind kind, QWidget* parent = nullptr);
+
+    GraphKind kind() const { return kind_; }
+    QWidget* graph() const { return graph_; }
+    // "Net Worth Graph": the name of the page's pictures and printouts.
+    static QString exportName(GraphKind kind);
+
+private:
+    GraphKind kind_;
+    QWidget* graph_;
+};
+
+} // namespace vesmor

@@ -1,0 +1,90 @@
+#include "widgets/ChartStyle.h"
+
+#include "graphs/GraphFormat.h"
+
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+
+#include <QSet>
+
+namespace vesmor::ChartStyle {
+
+namespace {
+
+// Set after a label that repeats an earlier one, which a category axis would drop.
+constexpr QChar repeatMark(0x200B);
+
+} // namespace
+
+void apply(QChart* chart, const QPalette& palette)
+{
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setVisible(false);
+    const QColor text = palette.color(QPalette::WindowText);
+    QColor grid = text;
+    grid.setAlphaF(0.12f);
+    QColor line = text;
+    line.setAlphaF(0.3f);
+    QColor label = text;
+    label.setAlphaF(0.75f);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(label);
+        axis->setLinePenColor(line);
+        axis->setGridLineColor(grid);
+        axis->setTitleBrush(label);
+    }
+}
+
+QCategoryAxis* moneyAxis(const QList<double>& ticks)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    if (ticks.isEmpty())
+        return axis;
+    axis->setStartValue(ticks.first());
+    axis->setRange(ticks.first(), ticks.last());
+    QSet<QString> used;
+    for (double tick : ticks) {
+        // A category axis drops a label it already has; two ticks rounding to the same text
+        // ("$1K" for 1,000 and 1,250) are told apart by an invisible mark.
+        QString label = GraphFormat::compact(tick);
+        while (used.contains(label))
+            label.append(repeatMark);
+        used.insert(label);
+        axis->append(label, tick);
+    }
+    return axis;
+}
+
+QStringList moneyLabels(const QChart* chart)
+{
+    const auto axes = chart->axes(Qt::Vertical);
+    auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes.first());
+    if (!axis)
+        return {};
+    QStringList labels = axis->categoriesLabels();
+    for (QString& label : labels)
+        label.remove(repeatMark);
+    return labels;
+}
+
+void clear(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+qreal dayValue(const QDate& day)
+{
+    return qreal(day.startOfDay().toMSecsSinceEpoch());
+}
+
+} // namespace vesmor::ChartStyle

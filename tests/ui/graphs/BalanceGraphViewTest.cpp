@@ -1,0 +1,293 @@
+#include "graphs/BalanceGraphView.h"
+#include "graphs/BalanceChart.h"
+#include "graphs/BalanceSummary.h"
+#include "graphs/GraphAccountPicker.h"
+#include "graphs/GraphsView.h"
+#include "graphs/SaveGroupSheet.h"
+
+#include "database/Database.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+#include "widgets/DialogMove.h"
+#include "widgets/GraphTooltip.h"
+
+#include "support/FixedClock.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+#include "support/WidgetShot.h"
+
+#include <QtCharts/QChart>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace vesmor;
+
+namespace {
+
+// The balance graph page inside a window with a dialog stack, on 15 May 2024.
+class BalanceGraphViewTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(1100, 720);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        StoreFixture::TearDown();
+    }
+
+    BalanceGraphView& show(BalanceGraphMode mode)
+    {
+        store->reload();
+        view = new BalanceGraphView(*store, mode);
+        host = new DialogHost(view, window.get());
+        host->setGeometry(0, 0, 1100, 720);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        settle();
+        return *view;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        // The chart lets go of the drawings of removed axes later, as the event loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool showsEmptyText() const { return view->findChild<QLabel*>("emptyGraph")->isVisibleTo(view); }
+
+    // The picker's rows: group headers as "[x] Banking", accounts indented.
+    QStringList pickerRows() const
+    {
+        QStringList rows;
+        auto* model = static_cast<QStandardItemModel*>(view->picker()->tree()->model());
+        for (int g = 0; g < model->rowCount(); ++g) {
+            QStandardItem* group = model->item(g);
+            rows << (group->checkState() == Qt::Checked ? "[x] " : "[ ] ") + group->text();
+            for (int r = 0; r < group->rowCount(); ++r) {
+                rows << (group->child(r)->checkState() == Qt::Checked ? "  [x] " : "  [ ] ")
+                        + group->child(r)->text() + " " + group->child(r, 1)->text();
+            }
+        }
+        return rows;
+    }
+
+    QStandardItem* pickerItem(const QString& text) const
+    {
+        auto* model = static_cast<QStandardItemModel*>(view->picker()->tree()->model());
+        const QList<QStandardItem*> found = model->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    void tick(const QString& text, bool on)
+    {
+        pickerItem(text)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        settle();
+    }
+
+    QStringList menuTexts(QMenu* menu) const
+    {
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                texts << "-";
+            else
+                texts << action->text() + (action->isEnabled() ? "" : " (off)");
+        }
+        return texts;
+    }
+
+    QAction* menuAction(QMenu* menu, const QString& text) const
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    SaveGroupSheet* sheet() const
+    {
+        return host->stack().isEmpty() ? nullptr
+                                       : qobject_cast<SaveGroupSheet*>(host->stack().constLast().view.data());
+    }
+
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    test::ScratchSettings settings;
+    std::unique_ptr<QWidget> window;
+    BalanceGraphView* view = nullptr;
+    DialogHost* host = nullptr;
+};
+
+TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
+{
+    makeTxn(makeAccount("Card", "creditCard"), "2019-01-02", -50000);
+    makeTxn(makeAccount("Checking"), "2019-01-02", 120000);
+    BalanceGraphView& page = show(BalanceGraphMode::netWorth);
+    EXPECT_EQ(page.picker(), nullptr);
+    ASSERT_FALSE(showsEmptyText());
+    EXPECT_EQ(
+        page.summary()->rowTexts(0), (QStringList {"Net Worth", "$700.00", "$700.00", "$0.00", "+0.0%"}));
+    EXPECT_EQ(
+        page.summary()->rowTexts(1), (QStringList {"Assets", "$1,200.00", "$1,200.00", "$0.00", "+0.0%"}));
+    EXPECT_EQ(page.summary()->rowTexts(2), (QStringList {"Debts", "$500.00", "$500.00", "$0.00", "+0.0%"}));
+    EXPECT_TRUE(page.chart()->chart()->legend()->isVisible());
+
+    // Hovering over the middle of the plot picks a sample date and lists the three lines there.
+    const QRectF plot = page.chart()->chart()->plotArea();
+    page.chart()->hoverAt(page.chart()->mapFromScene(page.chart()->chart()->mapToScene(plot.center())));
+    ASSERT_TRUE(page.chart()->hoverDate().has_value());
+    EXPECT_TRUE(page.data().dates.contains(*page.chart()->hoverDate()));
+    GraphTooltip* tooltip = page.chart()->tooltip();
+    ASSERT_TRUE(tooltip->isVisible());
+    ASSERT_EQ(tooltip->rows().size(), 3);
+    EXPECT_EQ(tooltip->rows().at(2).name, "Debts");
+    EXPECT_EQ(tooltip->rows().at(2).amount, "$500.00");
+    EXPECT_TRUE(page.chart()->rect().contains(tooltip->geometry()));
+    test::widgetShot(*window, QStringLiteral("graph-net-worth"));
+    page.chart()->endHover();
+    EXPECT_FALSE(tooltip->isVisible());
+}
+
+TEST_F(BalanceGraphViewTest, NetWorthOfAnEmptyFileSaysSo)
+{
+    show(BalanceGraphMode::netWorth);
+    EXPECT_TRUE(showsEmptyText());
+    EXPECT_EQ(view->findChild<QLabel*>("emptyGraph")->text(), "No data yet.");
+}
+
+TEST_F(BalanceGraphViewTest, TickingAccountsDrawsThemAndRemembersTheTickedNames)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeAccount("Savings", "savings");
+    const qint64 broker = makeAccount("Broker", "investment");
+    makeAccount("Pension", "ira");
+    makeTxn(checking, "2024-01-02", 10000);
+    store->db()->run(
+        "INSERT INTO valuations(account_id, date, value_cents) VALUES (?, '2024-04-01', 500000)", {broker});
+    BalanceGraphView& page = show(BalanceGraphMode::accounts);
+    EXPECT_TRUE(showsEmptyText());
+    EXPECT_EQ(view->findChild<QLabel*>("emptyGraph")->text(), "Check one or more accounts to graph them.");
+    EXPECT_EQ(pickerRows(),
+        (QStringList {"[ ] Banking", "  [ ] Checking $100.00", "  [ ] Savings $0.00", "[ ] Investing",
+            "  [ ] Broker $5,000.00", "  [ ] Pension $0.00"}));
+    EXPECT_FALSE(view->findChild<QPushButton*>("clearSelection")->isEnabled());
+
+    tick("Checking", true);
+    EXPECT_FALSE(showsEmptyText());
+    EXPECT_EQ(page.data().series.first().name, "Checking");
+    EXPECT_EQ(page.summary()->rowTexts(0).first(), "Checking");
+
+    tick("Investing", true);
+    EXPECT_EQ(
+        AppSettings::textList("graph.selectedAccounts"), (QStringList {"Broker", "Checking", "Pension"}));
+    EXPECT_EQ(page.data().series.first().name, "Combined (3 accounts)");
+    EXPECT_EQ(view->findChild<QLabel*>("selectedCount")->text(), "3 selected");
+    tick("Pension", false);
+    EXPECT_EQ(pickerRows().at(3), "[ ] Investing");
+    EXPECT_EQ(pickerRows().at(4), "  [x] Broker $5,000.00");
+
+    // Separate lines; a second page starts from the stored names.
+    const int before = page.rebuildCount();
+    view->findChild<QWidget*>("combinePicker")->findChildren<QPushButton*>().at(1)->click();
+    settle();
+    EXPECT_EQ(page.rebuildCount(), before + 1);
+    // Five years are sampled at month ends; the broker has no value before its first one.
+    ASSERT_EQ(page.data().series.size(), 2);
+    EXPECT_EQ(page.data().series.at(0).name, "Broker");
+    EXPECT_EQ(page.data().series.at(0).points.first().date, QDate(2024, 4, 30));
+    EXPECT_EQ(page.data().series.at(1).name, "Checking");
+    // Each rebuild replaces the axes instead of adding to them.
+    EXPECT_EQ(page.chart()->chart()->axes().size(), 2);
+    BalanceGraphView second(*store, BalanceGraphMode::accounts);
+    EXPECT_EQ(second.request().selectedNames, (QSet<QString> {"Broker", "Checking"}));
+    test::widgetShot(*window, QStringLiteral("graph-accounts"));
+
+    // A change in the data file rebuilds; nothing else does.
+    const int rebuilt = page.rebuildCount();
+    page.setRange(GraphRange::fiveYears);
+    EXPECT_EQ(page.rebuildCount(), rebuilt);
+    makeTxn(checking, "2024-05-01", 100);
+    store->reload();
+    EXPECT_EQ(page.rebuildCount(), rebuilt + 1);
+}
+
+TEST_F(BalanceGraphViewTest, SavingApplyingAndDeletingGroups)
+{
+    makeAccount("Checking");
+    makeAccount("IRA", "ira");
+    makeAccount("Broker", "investment");
+    BalanceGraphView& page = show(BalanceGraphMode::accounts);
+    QMenu* menu = page.picker()->groupsButton()->menu();
+    EXPECT_EQ(menuTexts(menu), (QStringList {"-", "Save Selection as Group… (off)"}));
+
+    tick("Investing", true);
+    page.openSaveGroup();
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->findChild<QLabel*>("sheetTitle")->text(), "Save 2 selected accounts as a group");
+    auto* name = sheet()->findChild<QLineEdit*>("groupName");
+    QTest::keyClicks(name, "   ");
+    EXPECT_FALSE(sheet()->findChild<QPushButton*>("saveButton")->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    QTest::keyClicks(name, "Retirement ");
+    QTest::keyClick(name, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(GraphPrefs::groups(), (QList<SavedGroup> {{"Retirement", {"Broker", "IRA"}}}));
+
+    tick("Checking", true);
+    EXPECT_TRUE(page.commitGroup("Everything"));
+    settle();
+    EXPECT_EQ(menuTexts(menu),
+        (QStringList {"Everything", "Retirement", "-", "Delete Group", "-", "Save Selection as Group…"}));
+    // Applying a group replaces the ticked set.
+    menuAction(menu, "Retirement")->trigger();
+    settle();
+    EXPECT_EQ(page.request().selectedNames, (QSet<QString> {"Broker", "IRA"}));
+    QMenu* remove = menuAction(menu, "Delete Group")->menu();
+    menuAction(remove, "Everything")->trigger();
+    settle();
+    EXPECT_EQ(GraphPrefs::groups(), (QList<SavedGroup> {{"Retirement", {"Broker", "IRA"}}}));
+
+    view->findChild<QPushButton*>("clearSelection")->click();
+    settle();
+    EXPECT_TRUE(page.request().selectedNames.isEmpty());
+    EXPECT_TRUE(showsEmptyText());
+}
+
+TEST_F(BalanceGraphViewTest, EachGraphKindHasItsOwnView)
+{
+    const std::pair<GraphKind, const char*> balanceKinds[] = {
+        {GraphKind::accountBalance, "Account Balance Graph"},
+        {GraphKind::netWorth, "Net Worth Graph"},
+    };
+    for (const auto& [kind, name] : balanceKinds) {
+        GraphsView page(*store, kind);
+        auto* balance = qobject_cast<BalanceGraphView*>(page.graph());
+        ASSERT_NE(balance, nullptr) << name;
+        EXPECT_EQ(balance->request().mode == BalanceGraphMode::netWorth, kind == GraphKind::netWorth);
+        EXPECT_EQ(GraphsView::exportName(kind), name);
+    }
+    EXPECT_EQ(GraphsView::exportName(GraphKind::assetAllocation), "Asset Allocation Graph");
+}
+
+} // namespace
