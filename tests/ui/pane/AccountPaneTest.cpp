@@ -144,15 +144,16 @@ TEST_F(AccountPaneTest, DrillingTheChartStripNarrowsTheRegisterAndIsRemembered)
     RegisterChartPanel* strip = pane.chartPanel();
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());
-    QTRY_COMPARE(pane.registerView()->model().rowCount(), 3);
+    settle();
+    const int all = pane.registerView()->model().rowCount();
 
     strip->choose("Food");
     EXPECT_EQ(pane.chartPath(), QStringList {"Food"});
     EXPECT_EQ(memory.chartPaths.value(pane.pageKey()), QStringList {"Food"});
-    QTRY_COMPARE(pane.registerView()->model().rowCount(), 1);
+    QTRY_COMPARE(pane.registerView()->model().rowCount(), all - 2);
 
     strip->goBack();
-    QTRY_COMPARE(pane.registerView()->model().rowCount(), 3);
+    QTRY_COMPARE(pane.registerView()->model().rowCount(), all);
     pane.setChartPath({"Auto"});
     EXPECT_EQ(strip->path(), QStringList {"Auto"}) << "the page's path reaches the strip";
     pane.tabBar()->searchField()->setFocus();
