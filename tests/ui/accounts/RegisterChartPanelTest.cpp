@@ -12,6 +12,9 @@
 
 #include "support/ScratchSettings.h"
 #include "support/TxnFixture.h"
+#include "support/WidgetShot.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -262,6 +265,58 @@ TEST_F(RegisterChartPanelTest, TheTrendToolbarShowsTheRegisterFilterWithAWayOut)
     EXPECT_EQ(written.size(), 1);
     EXPECT_TRUE(panel->path().isEmpty());
     EXPECT_FALSE(panel->filterChip()->isVisible());
+}
+
+// How many pixels of the picture are close to `color`.
+int pixelsNear(const QImage& picture, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor seen = picture.pixelColor(x, y);
+            if (std::abs(seen.red() - color.red()) + std::abs(seen.green() - color.green())
+                    + std::abs(seen.blue() - color.blue())
+                < 40)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(RegisterChartPanelTest, TenYearsOfAnAccountAreDrawnInEveryTheme)
+{
+    const qint64 mortgage = makeAccount("Mortgage", "mortgage");
+    makeTxn(mortgage, "2014-06-01", -30000000);
+    for (QDate day(2014, 7, 1); day <= QDate(2024, 5, 1); day = day.addMonths(1)) {
+        makeTxn(mortgage, day.toString(Qt::ISODate), 180000);
+        makeTxn(checking, day.toString(Qt::ISODate), 450000, "Employer", "Salary");
+        makeTxn(checking, day.addDays(9).toString(Qt::ISODate), -120000 - day.month() * 9000, "Market", "Food");
+    }
+    store->reload();
+    RegisterChartPrefs::setPeriod("All Dates");
+    for (const QString& id : {QStringLiteral("standard"), QStringLiteral("navy-dark")}) {
+        const auto theme = std::find_if(
+            Theme::builtIns().cbegin(), Theme::builtIns().cend(), [&](const Theme& t) { return t.id == id; });
+        ASSERT_NE(theme, Theme::builtIns().cend());
+        ThemeStore::shared().apply(*theme, false);
+
+        auto loan = open(mortgage);
+        EXPECT_EQ(loan->balance().size(), 120);
+        const QImage owed = test::widgetShot(*loan, QStringLiteral("chart-strip-balance-") + id);
+        EXPECT_GT(pixelsNear(owed, ThemePaint::info(*theme)), 100) << id.toStdString();
+
+        auto trend = open(checking);
+        EXPECT_GT(trend->lineChart()->dates().size(), 100); // months
+        const QImage lines = test::widgetShot(*trend, QStringLiteral("chart-strip-trend-") + id);
+        EXPECT_GT(pixelsNear(lines, ThemePaint::positive(*theme)), 100) << id.toStdString();
+
+        RegisterChartPrefs::setKind("donut");
+        EXPECT_GT(pixelsNear(test::widgetShot(*trend, QStringLiteral("chart-strip-donut-") + id),
+                      ThemePaint::paletteColor(0)),
+            100);
+        RegisterChartPrefs::setKind("trend");
+    }
+    ThemeStore::shared().apply(Theme::standard(), false);
 }
 
 } // namespace
