@@ -100,17 +100,21 @@ SpendingDonutPanel::SpendingDonutPanel(QWidget* parent)
     row->addWidget(caption_);
 
     list_->setFrameShape(QFrame::NoFrame);
+    // The rows sit straight on the card.
+    list_->viewport()->setAutoFillBackground(false);
     list_->setWidgetResizable(true);
     list_->setMaximumWidth(360);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget(list_);
+    holder->setAutoFillBackground(false);
     listColumn_ = new QVBoxLayout(holder);
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(0);
     listColumn_->addStretch();
     list_->setWidget(holder);
     row->addWidget(list_, 1);
+    row->addStretch(0);
 
     connect(ring_, &DonutChart::selected, this, &SpendingDonutPanel::chosen);
     connect(ring_, &DonutChart::hoveredChanged, this, [this] {

@@ -13,6 +13,7 @@
 #include "support/ScratchSettings.h"
 #include "support/TxnFixture.h"
 #include "support/WidgetShot.h"
+#include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
@@ -294,6 +295,7 @@ TEST_F(RegisterChartPanelTest, TenYearsOfAnAccountAreDrawnInEveryTheme)
     }
     store->reload();
     RegisterChartPrefs::setPeriod("All Dates");
+    installThemes();
     for (const QString& id : {QStringLiteral("standard"), QStringLiteral("navy-dark")}) {
         const auto theme = std::find_if(
             Theme::builtIns().cbegin(), Theme::builtIns().cend(), [&](const Theme& t) { return t.id == id; });

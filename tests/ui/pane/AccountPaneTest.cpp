@@ -144,7 +144,7 @@ TEST_F(AccountPaneTest, DrillingTheChartStripNarrowsTheRegisterAndIsRemembered)
     RegisterChartPanel* strip = pane.chartPanel();
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());
-    settle();
+    QTRY_VERIFY(pane.registerView()->model().rowCount() >= 3);
     const int all = pane.registerView()->model().rowCount();
 
     strip->choose("Food");
