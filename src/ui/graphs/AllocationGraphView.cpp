@@ -201,8 +201,10 @@ QStringList AllocationGraphView::entryTexts(int entry) const
 
 void AllocationGraphView::refresh()
 {
+    qint64 total = 0;
     try {
         slices_ = Allocation::slices(store_.accounts(), byType_);
+        total = Allocation::total(slices_);
         empty_->setText(QStringLiteral("No assets with a balance yet."));
     } catch (const UserError& error) {
         slices_.clear();
@@ -214,18 +216,17 @@ void AllocationGraphView::refresh()
         sectors.append({slice.name, double(slice.cents) / 100.0, ThemePaint::paletteColor(int(i))});
     }
     chart_->setSlices(sectors);
-    total_->setText(GraphFormat::dollars(slices_.isEmpty() ? 0 : Allocation::total(slices_)));
-    rebuildList();
+    total_->setText(GraphFormat::dollars(total));
+    rebuildList(total);
     body_->setCurrentIndex(slices_.isEmpty() ? 1 : 0);
 }
 
-void AllocationGraphView::rebuildList()
+void AllocationGraphView::rebuildList(qint64 total)
 {
     while (QLayoutItem* item = entries_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const qint64 total = slices_.isEmpty() ? 0 : Allocation::total(slices_);
     for (qsizetype i = 0; i < slices_.size(); ++i)
         entries_->addWidget(entryRow(slices_.at(i), ThemePaint::paletteColor(int(i)), total, list_));
     entries_->addStretch();

@@ -37,7 +37,7 @@ public:
 
 private:
     void refresh();
-    void rebuildList();
+    void rebuildList(qint64 total);
 
     AppStore& store_;
     bool byType_ = true;

@@ -98,8 +98,11 @@ TEST(AllocationSlices, EqualBalancesAreOrderedByName)
 TEST(AllocationSlices, BalancesBeyondSixtyFourBitsAreReported)
 {
     const qint64 huge = std::numeric_limits<qint64>::max();
-    EXPECT_THROW(Allocation::slices({account("A", AccountKind::savings, huge), account("B", AccountKind::checking, huge)}, true),
-        ReportOverflow);
+    const QList<Account> oneKind {account("A", AccountKind::savings, huge), account("B", AccountKind::savings, huge)};
+    EXPECT_THROW(Allocation::slices(oneKind, true), ReportOverflow);
+    const QList<Account> twoKinds {account("A", AccountKind::savings, huge), account("B", AccountKind::checking, huge)};
+    const QList<AllocationSlice> apart = Allocation::slices(twoKinds, true);
+    EXPECT_THROW(Allocation::total(apart), ReportOverflow);
 }
 
 TEST(AllocationPercent, OneDecimalOfTheTotal)

@@ -272,17 +272,19 @@ TEST(CashflowMonthCount, DividesByTheRangesWholeMonths)
 
 TEST(CashflowNearestMonth, TheOwnMonthElseTheNearerDataMonthTheEarlierOnATie)
 {
-    const QList<QDate> months {QDate(2024, 1, 1), QDate(2024, 3, 1)};
-    const auto at = [](int month, int day, int hour = 0) {
-        return QDateTime(QDate(2024, month, day), QTime(hour, 0));
+    const QList<QDate> months {QDate(2023, 12, 1), QDate(2024, 3, 1)};
+    const auto at = [](int year, int month, int day, int hour = 0) {
+        return QDateTime(QDate(year, month, day), QTime(hour, 0));
     };
-    // 1 January to 1 March is 60 days, so noon of 31 January lies halfway.
-    EXPECT_EQ(Cashflow::nearestMonth(months, at(3, 20)), QDate(2024, 3, 1));
-    EXPECT_EQ(Cashflow::nearestMonth(months, at(2, 5)), QDate(2024, 1, 1));
-    EXPECT_EQ(Cashflow::nearestMonth(months, at(2, 25)), QDate(2024, 3, 1));
-    EXPECT_EQ(Cashflow::nearestMonth(months, at(1, 31, 12)), QDate(2024, 1, 1));
-    EXPECT_EQ(Cashflow::nearestMonth(months, at(12, 1)), QDate(2024, 3, 1));
-    EXPECT_EQ(Cashflow::nearestMonth({}, at(3, 1)), std::nullopt);
+    // 1 December to 1 March is 91 days, so noon of 15 January lies halfway.
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 3, 20)), QDate(2024, 3, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2023, 12, 31)), QDate(2023, 12, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 1, 10)), QDate(2023, 12, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 2, 5)), QDate(2024, 3, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 1, 15, 12)), QDate(2023, 12, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 1, 15, 13)), QDate(2024, 3, 1));
+    EXPECT_EQ(Cashflow::nearestMonth(months, at(2024, 12, 1)), QDate(2024, 3, 1));
+    EXPECT_EQ(Cashflow::nearestMonth({}, at(2024, 3, 1)), std::nullopt);
 }
 
 TEST(CashflowAverages, TruncateTowardZeroAndSharesShowDashWithoutATotal)
