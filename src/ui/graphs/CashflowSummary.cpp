@@ -103,7 +103,7 @@ QStringList CashflowSummary::rowTexts(int row) const
     const int gridRow = figureRows_.value(row, -1);
     if (gridRow < 0)
         return texts;
-    for (int column = 0; column < grid_->columnCount(); ++column) {
+    for (int column = 0; column < columns_; ++column) {
         QLayoutItem* item = grid_->itemAtPosition(gridRow, column);
         QLabel* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
         if (!label && item && item->layout()) {
@@ -159,6 +159,7 @@ void CashflowSummary::rebuild()
 
 void CashflowSummary::addHeading(const QStringList& titles)
 {
+    columns_ = int(titles.size());
     for (int column = 0; column < titles.size(); ++column) {
         auto* title = new QLabel(titles.at(column), content_);
         setTextStyle(title, TextStyle::caption);
@@ -172,7 +173,7 @@ void CashflowSummary::addDivider(int row)
     auto* line = new QFrame(content_);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    grid_->addWidget(line, row, 0, 1, grid_->columnCount());
+    grid_->addWidget(line, row, 0, 1, columns_);
 }
 
 void CashflowSummary::buildTotals()

@@ -39,6 +39,7 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     QGridLayout* grid_;
+    int columns_ = 0;
     QList<int> figureRows_; // grid rows of the figures, in order
     QList<QColor> rowColors_;
 };

@@ -137,7 +137,8 @@ TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip
     ASSERT_TRUE(page.showsChart());
     EXPECT_NE(qobject_cast<QStackedBarSeries*>(page.chart()->chart()->series().value(0)), nullptr);
     EXPECT_TRUE(page.chart()->chart()->legend()->isVisible());
-    EXPECT_EQ(legend(), (QStringList {"Rent", "Food", "Car", "Fun", "Gifts", "Books", "Pets"}));
+    // Food comes first by its sum over the period, January included.
+    EXPECT_EQ(legend(), (QStringList {"Food", "Rent", "Car", "Fun", "Gifts", "Books", "Pets"}));
 
     hover(QDate(2024, 3, 1));
     ASSERT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
@@ -150,11 +151,14 @@ TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip
     EXPECT_TRUE(page.chart()->rect().contains(tooltip->geometry()));
     test::widgetShot(*window, QStringLiteral("graph-expenses"));
 
-    // February has no data: the rule goes to the nearer month, January in its first days.
-    hover(QDate(2024, 2, 1));
+    hover(QDate(2024, 1, 1));
     EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 1, 1));
     EXPECT_EQ(tooltipRows(), QStringList {"Food $25.00"});
     EXPECT_TRUE(tooltip->total().isEmpty());
+
+    // February has no data: from its middle, 1 March is nearer than 1 January.
+    hover(QDate(2024, 2, 1));
+    EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
 
     page.chart()->endHover();
     EXPECT_FALSE(page.chart()->hoverMonth().has_value());
@@ -202,14 +206,14 @@ TEST_F(CashflowGraphViewTest, TheBreakdownListsSharesWithTheRestLastAndADashWith
     CashflowGraphView& page = show(GraphKind::expenses);
     CashflowSummary* summary = page.summary();
     ASSERT_EQ(summary->rowCount(), 10);
-    EXPECT_EQ(summary->rowTexts(0), (QStringList {"Rent", "$200.00", "$16.66", "64%"}));
+    EXPECT_EQ(summary->rowTexts(0), (QStringList {"Rent", "$200.00", "$16.66", "61%"}));
     EXPECT_EQ(summary->rowTexts(8).first(), "Other");
-    EXPECT_EQ(summary->rowTexts(9), (QStringList {"Total", "$310.00", "$25.83", ""}));
+    EXPECT_EQ(summary->rowTexts(9), (QStringList {"Total", "$328.00", "$27.33", ""}));
     EXPECT_EQ(summary->rowColor(8), page.chart()->colors().last());
     EXPECT_LE(summary->height(), 220 + 2);
 
     // A refund that cancels all the spending: every share reads as a dash.
-    spend("2024-03-04", -31000, "Rent");
+    spend("2024-03-04", -32800, "Rent");
     store->bumpRevision();
     settle();
     ASSERT_TRUE(page.showsChart());
