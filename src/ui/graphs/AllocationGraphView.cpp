@@ -161,7 +161,9 @@ AllocationGraphView::AllocationGraphView(AppStore& store, QWidget* parent)
     column->addWidget(body_, 1);
 
     connect(&store_, &AppStore::changed, this, &AllocationGraphView::refresh);
-    onThemeRestyle(this, [this](const Theme&) { refresh(); });
+    // The list's rows are made anew after the theme change has reached every widget.
+    onThemeRestyle(
+        this, [this](const Theme&) { QMetaObject::invokeMethod(this, &AllocationGraphView::refresh, Qt::QueuedConnection); });
     refresh();
 }
 

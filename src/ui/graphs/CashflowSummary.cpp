@@ -123,8 +123,15 @@ QColor CashflowSummary::rowColor(int row) const
 void CashflowSummary::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
+    // The application hands a new palette to every widget from a list of them: the cells are
+    // made anew once it is done, not while it may still reach the old ones.
+    if (event->type() == QEvent::PaletteChange && !restylePending_) {
+        restylePending_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            restylePending_ = false;
+            rebuild();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void CashflowSummary::clearGrid()

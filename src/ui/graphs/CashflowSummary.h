@@ -40,6 +40,7 @@ private:
     QWidget* content_;
     QGridLayout* grid_;
     int columns_ = 0;
+    bool restylePending_ = false;
     QList<int> figureRows_; // grid rows of the figures, in order
     QList<QColor> rowColors_;
 };

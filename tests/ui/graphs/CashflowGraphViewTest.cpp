@@ -7,6 +7,9 @@
 
 #include "database/Database.h"
 #include "store/AppStore.h"
+#include "themes/Theme.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemeStore.h"
 #include "widgets/GraphTooltip.h"
 #include "widgets/PictureExport.h"
 #include "widgets/SegmentedPicker.h"
@@ -16,6 +19,7 @@
 #include "support/StoreFixture.h"
 #include "support/WidgetShot.h"
 
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -240,6 +244,38 @@ TEST_F(CashflowGraphViewTest, ThePickersChooseRangeAndAccounts)
     EXPECT_EQ(page.request().scope, ScopeChoice::all);
     EXPECT_EQ(page.data().expenseTotal, 12000);
     EXPECT_EQ(page.rebuildCount(), 3);
+}
+
+TEST_F(CashflowGraphViewTest, TheGraphsFollowADarkTheme)
+{
+    installThemes();
+    const auto dark = std::find_if(Theme::builtIns().cbegin(), Theme::builtIns().cend(),
+        [](const Theme& theme) { return theme.id == QStringLiteral("navy-dark"); });
+    ASSERT_NE(dark, Theme::builtIns().cend());
+    ThemeStore::shared().apply(*dark, false);
+    spend("2024-03-02", 10000, "Rent");
+    spend("2024-02-02", 4000, "Food");
+    CashflowGraphView& page = show(GraphKind::expenses);
+    QTest::qWait(200);
+    const auto axes = page.chart()->chart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    EXPECT_GT(axes.first()->labelsColor().lightness(), 128);
+    EXPECT_GT(page.chart()->chart()->legend()->labelColor().lightness(), 128);
+    hover(QDate(2024, 3, 1));
+    test::widgetShot(*window, QStringLiteral("graph-expenses-navy-dark"));
+    delete view;
+    makeTxn(makeAccount("Savings", "savings"), "2024-01-02", 50000);
+    makeTxn(checking, "2024-01-02", 90000);
+    store->reload();
+
+    auto* allocation = new AllocationGraphView(*store, window.get());
+    allocation->setGeometry(0, 0, 1100, 720);
+    allocation->show();
+    settle();
+    EXPECT_GT(allocation->findChild<QLabel*>("totalAssets")->palette().color(QPalette::WindowText).lightness(), 128);
+    test::widgetShot(*window, QStringLiteral("graph-allocation-navy-dark"));
+    ThemeStore::shared().apply(Theme::standard(), false);
+    settle();
 }
 
 TEST_F(CashflowGraphViewTest, EveryGraphKindHasItsViewAndAnExportMenu)
