@@ -157,6 +157,9 @@ void CashflowSummary::rebuild()
         buildTotals();
     else
         buildBreakdown();
+    // New cells of a shown grid would appear only later and count for nothing in its height.
+    for (QWidget* cell : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        cell->show();
     // The totals grid is short; the breakdown scrolls beyond its height.
     const int wanted = content_->sizeHint().height();
     scroll_->setVerticalScrollBarPolicy(

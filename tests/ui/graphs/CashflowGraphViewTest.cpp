@@ -221,6 +221,8 @@ TEST_F(CashflowGraphViewTest, TheBreakdownListsSharesWithTheRestLastAndADashWith
     store->bumpRevision();
     settle();
     ASSERT_TRUE(page.showsChart());
+    // Made anew while shown, the table keeps the height of its rows.
+    EXPECT_GT(summary->height(), 10 * summary->fontMetrics().height());
     for (int row = 0; row + 1 < summary->rowCount(); ++row)
         EXPECT_EQ(summary->rowTexts(row).last(), "\u2014") << row;
 }
