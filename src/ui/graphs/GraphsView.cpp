@@ -5,6 +5,7 @@
 #include "graphs/CashflowGraphView.h"
 #include "widgets/PictureExport.h"
 
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vesmor {
