@@ -5,7 +5,6 @@
 #include "graphs/CashflowGraphView.h"
 #include "widgets/PictureExport.h"
 
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -40,7 +39,7 @@ GraphsView::GraphsView(AppStore& store, GraphKind kind, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(graph_);
-    export_ = new PictureExport(this, store, exportName(kind));
+    export_ = new PictureExport(graph_, store, exportName(kind));
 }
 
 QString GraphsView::exportName(GraphKind kind)

@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 using namespace vesmor;
 
