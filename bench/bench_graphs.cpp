@@ -1,10 +1,13 @@
 // The graph data on big books: the balance histories of every account sampled over ten years,
-// as the balance and net-worth graphs ask for them, on synthetic books of 10,000, 100,000 and
+// as the balance and net-worth graphs ask for them, the monthly sums of the cash-flow graphs over
+// ten years and the shares of the allocation graph, on synthetic books of 10,000, 100,000 and
 // 1,000,000 transactions.
 
 #include "BenchSupport.h"
 
+#include "graphs/AllocationData.h"
 #include "graphs/BalanceTable.h"
+#include "graphs/CashflowData.h"
 #include "store/AppStore.h"
 
 #include <benchmark/benchmark.h>
@@ -32,5 +35,49 @@ BENCHMARK(BM_BalanceTableAllAccountsTenYears)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+void cashflowTenYears(benchmark::State& state, GraphKind kind)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    const CashflowRequest request {kind, GraphRange::tenYears, ScopeChoice::all};
+    qsizetype bars = 0;
+    for (auto _ : state) {
+        const CashflowData data = Cashflow::build(book.store, request);
+        bars = data.bars.size();
+        benchmark::DoNotOptimize(data.expenseTotal);
+    }
+    state.counters["bars"] = double(bars);
+    bench::failOnError(state, book.store);
+}
+
+void BM_CashflowExpensesTenYears(benchmark::State& state)
+{
+    cashflowTenYears(state, GraphKind::expenses);
+}
+BENCHMARK(BM_CashflowExpensesTenYears)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_CashflowIncomeExpensesTenYears(benchmark::State& state)
+{
+    cashflowTenYears(state, GraphKind::incomeExpenses);
+}
+BENCHMARK(BM_CashflowIncomeExpensesTenYears)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The page works the shares out afresh on every change of the store.
+void BM_AllocationByAccount(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    const QList<Account>& accounts = book.store.accounts();
+    for (auto _ : state) {
+        const QList<AllocationSlice> byAccount = Allocation::slices(accounts, false);
+        const QList<AllocationSlice> byType = Allocation::slices(accounts, true);
+        benchmark::DoNotOptimize(byAccount.size() + byType.size());
+    }
+    state.counters["accounts"] = double(accounts.size());
+}
+BENCHMARK(BM_AllocationByAccount)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

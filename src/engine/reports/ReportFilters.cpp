@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "database/Database.h"
+#include "database/RowFold.h"
 #include "store/AppStore.h"
 
 #include <QLocale>
@@ -214,6 +215,41 @@ QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};
+    }
+}
+
+bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit)
+{
+    Database* db = store.db();
+    if (!db)
+        return true;
+    QList<DbValue> args;
+    const QString filter = reportItemsFilter(std::nullopt, kinds, from, to, args);
+    // Over years of a big book the date index finds most rows and looks each up again: reading
+    // the table straight through, and the split lines with their transactions by id, is quicker.
+    const bool longSpan = !from || !to
+        || QDate::fromString(*from, u"yyyy-MM-dd").daysTo(QDate::fromString(*to, u"yyyy-MM-dd")) > 2 * 366;
+    const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(t.date, t.category, t.amount_cents))\n"
+                                           "FROM transactions t %1 JOIN accounts a ON a.id = t.account_id\n"
+                                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+                                .arg(longSpan ? QStringLiteral("NOT INDEXED") : QString())
+        + filter;
+    const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(t.date, s.category, s.amount_cents))\n"
+                                         "FROM splits s %1 transactions t ON t.id = s.txn_id\n"
+                                         "JOIN accounts a ON a.id = t.account_id\n"
+                                         "WHERE s.transfer_account = '' AND ")
+                              .arg(longSpan ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"))
+        + filter;
+    const auto take
+        = [&visit](const FoldedRow& row) { visit(row.text(0), row.text(1), row.int64(2)); };
+    try {
+        foldRows(*db, unsplit, args, 3, take);
+        foldRows(*db, split, args, 3, take);
+        return true;
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return false;
     }
 }
 

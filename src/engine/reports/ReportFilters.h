@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHashFunctions>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vesmor {
@@ -116,6 +118,14 @@ struct ReportGroup {
 QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to);
+
+// The same items of the accounts of `kinds` as reportItems gives, handed to `visit` as they are
+// read, without a list of them: what a chart that only sums items reads a big book with. The
+// texts are valid only during the call. A failing query, or a UserError thrown by `visit`, sets
+// the error message and gives false.
+using ItemSink = std::function<void(QByteArrayView day, QByteArrayView category, qint64 cents)>;
+bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit);
 
 // Whether a category counts as income: decided by the path itself or its nearest ancestor that is
 // an income category (true) or is listed in `known` (false).

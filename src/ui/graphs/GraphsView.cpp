@@ -1,10 +1,10 @@
 #include "graphs/GraphsView.h"
 
+#include "graphs/AllocationGraphView.h"
 #include "graphs/BalanceGraphView.h"
+#include "graphs/CashflowGraphView.h"
 #include "widgets/PictureExport.h"
-#include "widgets/Typography.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -18,14 +18,14 @@ QWidget* graphFor(AppStore& store, GraphKind kind, QWidget* parent)
         return new BalanceGraphView(store, BalanceGraphMode::accounts, parent);
     case GraphKind::netWorth:
         return new BalanceGraphView(store, BalanceGraphMode::netWorth, parent);
-    default:
+    case GraphKind::assetAllocation:
+        return new AllocationGraphView(store, parent);
+    case GraphKind::expenses:
+    case GraphKind::income:
+    case GraphKind::incomeExpenses:
         break;
     }
-    // The cash-flow and allocation graphs are not drawn yet.
-    auto* label = new QLabel(GraphKinds::title(kind), parent);
-    label->setAlignment(Qt::AlignCenter);
-    setTextStyle(label, TextStyle::title2);
-    return label;
+    return new CashflowGraphView(store, kind, parent);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ GraphsView::GraphsView(AppStore& store, GraphKind kind, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(graph_);
-    new PictureExport(graph_, store, exportName(kind));
+    export_ = new PictureExport(graph_, store, exportName(kind));
 }
 
 QString GraphsView::exportName(GraphKind kind)

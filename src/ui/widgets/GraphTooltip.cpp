@@ -19,6 +19,19 @@ constexpr int dotSize = 8;
 constexpr int dotGap = 6;
 constexpr int amountGap = 12;
 constexpr int smallestWidth = 200;
+constexpr int dividerSpace = 4;
+
+QFont totalFont(const QFont& base)
+{
+    QFont font = styledFont(base, TextStyle::callout);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QString totalLabel()
+{
+    return QStringLiteral("Total");
+}
 
 } // namespace
 
@@ -29,10 +42,11 @@ GraphTooltip::GraphTooltip(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void GraphTooltip::setContent(const QString& caption, const QList<Row>& rows)
+void GraphTooltip::setContent(const QString& caption, const QList<Row>& rows, const QString& total)
 {
     caption_ = caption;
     rows_ = rows;
+    total_ = total;
     resize(sizeHint());
     update();
 }
@@ -48,6 +62,13 @@ QSize GraphTooltip::sizeHint() const
             dotSize + dotGap + rowMetrics.horizontalAdvance(row.name) + amountGap
                 + rowMetrics.horizontalAdvance(row.amount));
         height += rowSpacing + rowMetrics.height();
+    }
+    if (!total_.isEmpty()) {
+        const QFontMetrics totalMetrics(totalFont(font()));
+        width = std::max(width,
+            dotSize + dotGap + totalMetrics.horizontalAdvance(totalLabel()) + amountGap
+                + totalMetrics.horizontalAdvance(total_));
+        height += 2 * dividerSpace + 1 + totalMetrics.height();
     }
     return QSize(std::max(smallestWidth, width + 2 * margin), height + 2 * margin);
 }
@@ -102,6 +123,21 @@ void GraphTooltip::paintEvent(QPaintEvent*)
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, row.amount);
         y += rowHeight;
     }
+    if (total_.isEmpty())
+        return;
+    y += dividerSpace;
+    QColor divider = palette().color(QPalette::WindowText);
+    divider.setAlphaF(0.2f);
+    painter.setPen(QPen(divider, 1));
+    painter.drawLine(QPointF(margin, y + 0.5), QPointF(width() - margin, y + 0.5));
+    y += 1 + dividerSpace;
+    const QFont bold = totalFont(font());
+    painter.setFont(bold);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect line(margin + dotSize + dotGap, y, width() - 2 * margin - dotSize - dotGap,
+        QFontMetrics(bold).height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, totalLabel());
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, total_);
 }
 
 } // namespace vesmor

@@ -8,7 +8,7 @@
 namespace vesmor {
 
 // The panel a chart shows over the point under the pointer: a caption, then one row per line
-// with its coloured dot, its name and its amount.
+// with its coloured dot, its name and its amount, and below a divider a bold total if given.
 class GraphTooltip : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +20,11 @@ public:
 
     explicit GraphTooltip(QWidget* parent = nullptr);
 
-    void setContent(const QString& caption, const QList<Row>& rows);
+    void setContent(const QString& caption, const QList<Row>& rows, const QString& total = {});
     const QString& caption() const { return caption_; }
     const QList<Row>& rows() const { return rows_; }
+    // The total's amount, empty without a total row.
+    const QString& total() const { return total_; }
 
     QSize sizeHint() const override;
 
@@ -36,6 +38,7 @@ protected:
 private:
     QString caption_;
     QList<Row> rows_;
+    QString total_;
 };
 
 } // namespace vesmor

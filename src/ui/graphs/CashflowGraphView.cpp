@@ -1,0 +1,122 @@
+#include "graphs/CashflowGraphView.h"
+
+#include "graphs/CashflowChart.h"
+#include "graphs/CashflowSummary.h"
+#include "store/AppStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/SegmentedPicker.h"
+#include "widgets/Typography.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+namespace {
+
+QStringList rangeTitles()
+{
+    QStringList titles;
+    for (GraphRange range : GraphRanges::all())
+        titles << GraphRanges::title(range);
+    return titles;
+}
+
+} // namespace
+
+CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+{
+    setObjectName(QStringLiteral("cashflowGraphView"));
+    request_.kind = kind;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto* heading = new QHBoxLayout;
+    auto* title = new QLabel(GraphKinds::title(kind), this);
+    setTextStyle(title, TextStyle::title2);
+    heading->addWidget(title);
+    heading->addStretch();
+    scopePicker_ = new QComboBox(this);
+    scopePicker_->setObjectName(QStringLiteral("scopePicker"));
+    scopePicker_->setAccessibleName(QStringLiteral("Accounts included"));
+    scopePicker_->setFixedWidth(190);
+    for (ScopeChoice choice : ScopeChoices::all())
+        scopePicker_->addItem(ScopeChoices::rawValue(choice));
+    scopePicker_->setCurrentIndex(int(ScopeChoices::all().indexOf(request_.scope)));
+    connect(scopePicker_, &QComboBox::activated, this,
+        [this](int index) { setScope(ScopeChoices::all().value(index, ScopeChoice::banking)); });
+    heading->addWidget(scopePicker_);
+    rangePicker_ = new SegmentedPicker(QStringLiteral("Range"), rangeTitles(), this);
+    rangePicker_->setObjectName(QStringLiteral("rangePicker"));
+    rangePicker_->setFixedWidth(360);
+    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(request_.range)));
+    connect(rangePicker_, &SegmentedPicker::chosen, this,
+        [this](int index) { setRange(GraphRanges::all().at(index)); });
+    heading->addWidget(rangePicker_);
+    column->addLayout(heading);
+
+    body_ = new QStackedWidget(this);
+    auto* drawn = new QWidget(body_);
+    auto* drawnColumn = new QVBoxLayout(drawn);
+    drawnColumn->setContentsMargins(0, 0, 0, 0);
+    drawnColumn->setSpacing(12);
+    chart_ = new CashflowChart(drawn);
+    summary_ = new CashflowSummary(drawn);
+    drawnColumn->addWidget(chart_, 1);
+    drawnColumn->addWidget(summary_);
+    empty_ = new QLabel(QStringLiteral("Nothing to show for this period."), body_);
+    empty_->setObjectName(QStringLiteral("emptyGraph"));
+    empty_->setAlignment(Qt::AlignCenter);
+    setTextRole(empty_, TextRole::secondary);
+    body_->addWidget(drawn);
+    body_->addWidget(empty_);
+    column->addWidget(body_, 1);
+
+    connect(&store_, &AppStore::revisionChanged, this, &CashflowGraphView::reloadIfNeeded);
+    reloadIfNeeded();
+}
+
+void CashflowGraphView::setRange(GraphRange range)
+{
+    request_.range = range;
+    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(range)));
+    reloadIfNeeded();
+}
+
+void CashflowGraphView::setScope(ScopeChoice scope)
+{
+    request_.scope = scope;
+    scopePicker_->setCurrentIndex(int(ScopeChoices::all().indexOf(scope)));
+    reloadIfNeeded();
+}
+
+bool CashflowGraphView::showsChart() const
+{
+    return body_->currentIndex() == 0;
+}
+
+void CashflowGraphView::reloadIfNeeded()
+{
+    const QString key = Cashflow::reloadKey(request_, store_.revision());
+    if (key == loadedKey_)
+        return;
+    loadedKey_ = key;
+    rebuild();
+}
+
+void CashflowGraphView::rebuild()
+{
+    ++rebuilds_;
+    data_ = Cashflow::build(store_, request_);
+    chart_->setData(data_, request_.kind);
+    summary_->setData(data_, request_.kind);
+    body_->setCurrentIndex(data_.bars.isEmpty() ? 1 : 0);
+}
+
+} // namespace vesmor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "graphs/CashflowData.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+
+namespace vesmor {
+
+class AppStore;
+class CashflowChart;
+class CashflowSummary;
+class SegmentedPicker;
+
+// The expenses, income, or income and expenses graph: monthly bars over a chosen range of the
+// accounts of a scope, with a summary of the period. Rebuilt whenever what it shows or the data
+// file changes.
+class CashflowGraphView : public QWidget {
+    Q_OBJECT
+public:
+    CashflowGraphView(AppStore& store, GraphKind kind, QWidget* parent = nullptr);
+
+    const CashflowRequest& request() const { return request_; }
+    const CashflowData& data() const { return data_; }
+    void setRange(GraphRange range);
+    void setScope(ScopeChoice scope);
+
+    CashflowChart* chart() const { return chart_; }
+    CashflowSummary* summary() const { return summary_; }
+    QComboBox* scopePicker() const { return scopePicker_; }
+    SegmentedPicker* rangePicker() const { return rangePicker_; }
+    // Whether the chart and summary are shown rather than the empty text.
+    bool showsChart() const;
+    int rebuildCount() const { return rebuilds_; }
+
+private:
+    void reloadIfNeeded();
+    void rebuild();
+
+    AppStore& store_;
+    CashflowRequest request_;
+    CashflowData data_;
+    QString loadedKey_;
+    int rebuilds_ = 0;
+    QComboBox* scopePicker_;
+    SegmentedPicker* rangePicker_;
+    QStackedWidget* body_;
+    CashflowChart* chart_;
+    CashflowSummary* summary_;
+    QLabel* empty_;
+};
+
+} // namespace vesmor

@@ -1,0 +1,262 @@
+#include "graphs/CashflowSummary.h"
+
+#include "graphs/GraphFormat.h"
+#include "themes/ThemeEditor.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemedText.h"
+#include "widgets/Typography.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+namespace {
+
+constexpr int breakdownHeight = 220;
+
+// The coloured dot of a series before its name.
+class SeriesDot : public QWidget {
+public:
+    SeriesDot(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , color_(color)
+    {
+        setFixedSize(8, 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color_);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor color_;
+};
+
+// Figures are right-aligned in their column; the desktop fonts' digits are of one width.
+QLabel* figure(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    if (bold)
+        font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+void colour(QLabel* label, const QColor& ink)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ThemePaint::readableText(ink, label->palette()));
+    label->setPalette(colours);
+}
+
+} // namespace
+
+CashflowSummary::CashflowSummary(QWidget* parent)
+    : QWidget(parent)
+    , scroll_(new QScrollArea(this))
+    , content_(new QWidget)
+    , grid_(new QGridLayout(content_))
+{
+    setObjectName(QStringLiteral("cashflowSummary"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_->setWidget(content_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
+    column->addWidget(scroll_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(24);
+}
+
+void CashflowSummary::setData(const CashflowData& data, GraphKind kind)
+{
+    data_ = data;
+    kind_ = kind;
+    rebuild();
+}
+
+int CashflowSummary::rowCount() const
+{
+    return int(figureRows_.size());
+}
+
+QStringList CashflowSummary::rowTexts(int row) const
+{
+    QStringList texts;
+    const int gridRow = figureRows_.value(row, -1);
+    if (gridRow < 0)
+        return texts;
+    for (int column = 0; column < columns_; ++column) {
+        QLayoutItem* item = grid_->itemAtPosition(gridRow, column);
+        QLabel* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        if (!label && item && item->layout()) {
+            for (int i = 0; i < item->layout()->count() && !label; ++i)
+                label = qobject_cast<QLabel*>(item->layout()->itemAt(i)->widget());
+        }
+        texts << (label ? label->text() : QString());
+    }
+    return texts;
+}
+
+QColor CashflowSummary::rowColor(int row) const
+{
+    return rowColors_.value(row);
+}
+
+void CashflowSummary::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The application hands a new palette to every widget from a list of them: the cells are
+    // made anew once it is done, not while it may still reach the old ones.
+    if (event->type() == QEvent::PaletteChange && !restylePending_) {
+        restylePending_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            restylePending_ = false;
+            rebuild();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void CashflowSummary::clearGrid()
+{
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+        if (item->layout()) {
+            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    figureRows_.clear();
+    rowColors_.clear();
+}
+
+void CashflowSummary::rebuild()
+{
+    clearGrid();
+    if (kind_ == GraphKind::incomeExpenses)
+        buildTotals();
+    else
+        buildBreakdown();
+    // New cells of a shown grid would appear only later and count for nothing in its height.
+    for (QWidget* cell : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        cell->show();
+    // The totals grid is short; the breakdown scrolls beyond its height.
+    const int wanted = content_->sizeHint().height();
+    scroll_->setVerticalScrollBarPolicy(
+        kind_ == GraphKind::incomeExpenses ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll_->setFixedHeight(kind_ == GraphKind::incomeExpenses ? wanted : std::min(wanted, breakdownHeight));
+}
+
+void CashflowSummary::addHeading(const QStringList& titles)
+{
+    columns_ = int(titles.size());
+    for (int column = 0; column < titles.size(); ++column) {
+        auto* title = new QLabel(titles.at(column), content_);
+        setTextStyle(title, TextStyle::caption);
+        setTextRole(title, TextRole::secondary);
+        grid_->addWidget(title, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    }
+}
+
+void CashflowSummary::addDivider(int row)
+{
+    auto* line = new QFrame(content_);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid_->addWidget(line, row, 0, 1, columns_);
+}
+
+void CashflowSummary::buildTotals()
+{
+    grid_->setVerticalSpacing(6);
+    addHeading({QString(), QStringLiteral("Total"), QStringLiteral("Per month")});
+    addDivider(1);
+    // Plain green and red here, whatever the theme draws the two series in.
+    const QColor green = ThemePaint::platformColor(ThemeEditor::PlatformColor::green, palette());
+    const QColor red = ThemePaint::platformColor(ThemeEditor::PlatformColor::red, palette());
+    const qint64 net = data_.incomeTotal - data_.expenseTotal;
+    const struct {
+        QString label;
+        qint64 cents;
+        QColor color;
+    } rows[] = {
+        {QStringLiteral("Income"), data_.incomeTotal, green},
+        {QStringLiteral("Expenses"), data_.expenseTotal, red},
+        {QStringLiteral("Net"), net, data_.incomeTotal < data_.expenseTotal ? red : green},
+    };
+    int gridRow = 2;
+    for (const auto& row : rows) {
+        grid_->addWidget(new QLabel(row.label, content_), gridRow, 0, Qt::AlignLeft);
+        QLabel* total = figure(GraphFormat::dollars(row.cents), content_);
+        colour(total, row.color);
+        grid_->addWidget(total, gridRow, 1, Qt::AlignRight);
+        grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(row.cents, data_.monthCount)), content_),
+            gridRow, 2, Qt::AlignRight);
+        figureRows_.append(gridRow);
+        rowColors_.append(row.color);
+        ++gridRow;
+    }
+    grid_->setColumnStretch(3, 1);
+}
+
+void CashflowSummary::buildBreakdown()
+{
+    grid_->setVerticalSpacing(5);
+    addHeading({QStringLiteral("Category"), QStringLiteral("Total"), QStringLiteral("Per month"),
+        QStringLiteral("%")});
+    addDivider(1);
+    const qint64 total = data_.breakdownTotal();
+    int gridRow = 2;
+    for (qsizetype i = 0; i < data_.breakdown.size(); ++i) {
+        const CashflowRow& row = data_.breakdown.at(i);
+        const qsizetype position = data_.seriesNames.indexOf(row.name);
+        const QColor dot = ThemePaint::paletteColor(int(position >= 0 ? position : i));
+        auto* name = new QHBoxLayout;
+        name->setSpacing(6);
+        name->addWidget(new SeriesDot(dot, content_));
+        name->addWidget(new QLabel(row.name, content_));
+        grid_->addLayout(name, gridRow, 0, Qt::AlignLeft);
+        grid_->addWidget(figure(GraphFormat::dollars(row.cents), content_), gridRow, 1, Qt::AlignRight);
+        grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(row.cents, data_.monthCount)), content_),
+            gridRow, 2, Qt::AlignRight);
+        grid_->addWidget(figure(Cashflow::shareText(row.cents, total), content_), gridRow, 3, Qt::AlignRight);
+        figureRows_.append(gridRow);
+        rowColors_.append(dot);
+        ++gridRow;
+    }
+    addDivider(gridRow++);
+    auto* label = new QLabel(QStringLiteral("Total"), content_);
+    QFont bold = label->font();
+    bold.setWeight(QFont::DemiBold);
+    label->setFont(bold);
+    grid_->addWidget(label, gridRow, 0, Qt::AlignLeft);
+    grid_->addWidget(figure(GraphFormat::dollars(total), content_, true), gridRow, 1, Qt::AlignRight);
+    grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(total, data_.monthCount)), content_),
+        gridRow, 2, Qt::AlignRight);
+    grid_->addWidget(new QLabel(QString(), content_), gridRow, 3);
+    figureRows_.append(gridRow);
+    rowColors_.append(QColor());
+    grid_->setColumnStretch(4, 1);
+}
+
+} // namespace vesmor

@@ -1,0 +1,375 @@
+#include "graphs/AllocationGraphView.h"
+#include "graphs/BalanceGraphView.h"
+#include "graphs/CashflowChart.h"
+#include "graphs/CashflowGraphView.h"
+#include "graphs/CashflowSummary.h"
+#include "graphs/GraphsView.h"
+
+#include "database/Database.h"
+#include "store/AppStore.h"
+#include "themes/Theme.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemeStore.h"
+#include "widgets/GraphTooltip.h"
+#include "widgets/PictureExport.h"
+#include "widgets/SegmentedPicker.h"
+
+#include "support/FixedClock.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+#include "support/WidgetShot.h"
+
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QStackedBarSeries>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vesmor;
+
+namespace {
+
+// The cash-flow graph page in a window, on 15 March 2024.
+class CashflowGraphViewTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        sql("DELETE FROM categories");
+        store->db()->run("INSERT INTO categories(name, is_income) VALUES ('Salary', 1)");
+        checking = makeAccount("Checking");
+        window = std::make_unique<QWidget>();
+        window->resize(1100, 720);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        StoreFixture::TearDown();
+    }
+
+    CashflowGraphView& show(GraphKind kind)
+    {
+        store->reload();
+        view = new CashflowGraphView(*store, kind, window.get());
+        view->setGeometry(0, 0, 1100, 720);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        return *view;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void hover(const QDate& month)
+    {
+        CashflowChart* chart = view->chart();
+        chart->hoverAt(chart->monthPosition(month));
+    }
+
+    QStringList tooltipRows() const
+    {
+        QStringList rows;
+        for (const GraphTooltip::Row& row : view->chart()->tooltip()->rows())
+            rows << row.name + " " + row.amount;
+        return rows;
+    }
+
+    QStringList legend() const
+    {
+        QStringList names;
+        const auto series = view->chart()->chart()->series();
+        for (QAbstractSeries* one : series) {
+            for (QBarSet* set : static_cast<QAbstractBarSeries*>(one)->barSets())
+                names << set->label();
+        }
+        return names;
+    }
+
+    void spend(const QString& date, qint64 cents, const QString& category)
+    {
+        makeTxn(checking, date, -cents, {}, category);
+    }
+
+    test::FixedClock clock {QDateTime(QDate(2024, 3, 15), QTime(12, 0))};
+    test::ScratchSettings settings;
+    std::unique_ptr<QWidget> window;
+    CashflowGraphView* view = nullptr;
+    qint64 checking = 0;
+};
+
+TEST_F(CashflowGraphViewTest, APeriodWithoutBarsSaysSo)
+{
+    CashflowGraphView& page = show(GraphKind::expenses);
+    EXPECT_FALSE(page.showsChart());
+    EXPECT_EQ(page.findChild<QLabel*>("emptyGraph")->text(), "Nothing to show for this period.");
+
+    // Spending and a refund that cancel out leave a month without bars.
+    spend("2024-03-02", 500, "Food");
+    spend("2024-03-03", -500, "Food");
+    store->bumpRevision();
+    settle();
+    EXPECT_EQ(page.rebuildCount(), 2);
+    EXPECT_FALSE(page.showsChart());
+
+    spend("2024-03-04", 700, "Food");
+    store->bumpRevision();
+    settle();
+    EXPECT_TRUE(page.showsChart());
+    EXPECT_FALSE(page.chart()->chart()->legend()->isVisible());
+}
+
+TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip)
+{
+    const char* categories[] = {"Rent", "Food", "Car", "Fun", "Gifts", "Books", "Pets"};
+    for (int i = 0; i < 7; ++i)
+        spend("2024-03-02", 10000 - 1000 * i, categories[i]);
+    spend("2024-01-05", 2500, "Food");
+    CashflowGraphView& page = show(GraphKind::expenses);
+    ASSERT_TRUE(page.showsChart());
+    EXPECT_NE(qobject_cast<QStackedBarSeries*>(page.chart()->chart()->series().value(0)), nullptr);
+    EXPECT_TRUE(page.chart()->chart()->legend()->isVisible());
+    // Food comes first by its sum over the period, January included.
+    EXPECT_EQ(legend(), (QStringList {"Food", "Rent", "Car", "Fun", "Gifts", "Books", "Pets"}));
+
+    hover(QDate(2024, 3, 1));
+    ASSERT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
+    GraphTooltip* tooltip = page.chart()->tooltip();
+    ASSERT_TRUE(tooltip->isVisible());
+    EXPECT_EQ(tooltip->caption(), QLocale().toString(QDate(2024, 3, 1), "MMM yyyy"));
+    EXPECT_EQ(tooltipRows(), (QStringList {"Rent $100.00", "Food $90.00", "Car $80.00", "Fun $70.00",
+                                 "Gifts $60.00", "Books $50.00"}));
+    EXPECT_EQ(tooltip->total(), "$490.00");
+    EXPECT_TRUE(page.chart()->rect().contains(tooltip->geometry()));
+    test::widgetShot(*window, QStringLiteral("graph-expenses"));
+
+    hover(QDate(2024, 1, 1));
+    EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 1, 1));
+    EXPECT_EQ(tooltipRows(), QStringList {"Food $25.00"});
+    EXPECT_TRUE(tooltip->total().isEmpty());
+
+    // February has no data: from its middle, 1 March is nearer than 1 January.
+    hover(QDate(2024, 2, 1));
+    EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
+
+    page.chart()->endHover();
+    EXPECT_FALSE(page.chart()->hoverMonth().has_value());
+    EXPECT_FALSE(tooltip->isVisible());
+}
+
+TEST_F(CashflowGraphViewTest, IncomeAndExpensesStandSideBySideInThePositiveAndNegativeColours)
+{
+    makeTxn(checking, "2024-03-01", 100000, {}, "Salary");
+    spend("2024-03-02", 40000, "Rent");
+    spend("2024-02-02", 150000, "Rent");
+    CashflowGraphView& page = show(GraphKind::incomeExpenses);
+    auto* bars = qobject_cast<QBarSeries*>(page.chart()->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(legend(), (QStringList {"Income", "Expenses"}));
+    EXPECT_EQ(bars->barSets().at(0)->color(), page.chart()->colors().at(0));
+    EXPECT_NE(bars->barSets().at(0)->color(), bars->barSets().at(1)->color());
+
+    hover(QDate(2024, 3, 1));
+    EXPECT_EQ(tooltipRows(), (QStringList {"Income $1,000.00", "Expenses $400.00"}));
+    EXPECT_TRUE(page.chart()->tooltip()->total().isEmpty());
+
+    // Over a year: 1,000.00 a month on average is 83.33; more out than in is a red net.
+    CashflowSummary* summary = page.summary();
+    ASSERT_EQ(summary->rowCount(), 3);
+    EXPECT_EQ(summary->rowTexts(0), (QStringList {"Income", "$1,000.00", "$83.33"}));
+    EXPECT_EQ(summary->rowTexts(1), (QStringList {"Expenses", "$1,900.00", "$158.33"}));
+    EXPECT_EQ(summary->rowTexts(2), (QStringList {"Net", "-$900.00", "-$75.00"}));
+    EXPECT_EQ(summary->rowColor(2), summary->rowColor(1));
+    test::widgetShot(*window, QStringLiteral("graph-income-expenses"));
+
+    makeTxn(checking, "2024-03-03", 90000, {}, "Salary");
+    store->bumpRevision();
+    settle();
+    EXPECT_EQ(summary->rowTexts(2), (QStringList {"Net", "$0.00", "$0.00"}));
+    EXPECT_EQ(summary->rowColor(2), summary->rowColor(0));
+}
+
+TEST_F(CashflowGraphViewTest, TheBreakdownListsSharesWithTheRestLastAndADashWithoutATotal)
+{
+    spend("2024-03-02", 20000, "Rent");
+    spend("2024-03-02", 10000, "Food");
+    for (int i = 0; i < 7; ++i)
+        spend("2024-03-03", 100 * (i + 1), QString("Small %1").arg(i));
+    CashflowGraphView& page = show(GraphKind::expenses);
+    CashflowSummary* summary = page.summary();
+    ASSERT_EQ(summary->rowCount(), 10);
+    EXPECT_EQ(summary->rowTexts(0), (QStringList {"Rent", "$200.00", "$16.66", "61%"}));
+    EXPECT_EQ(summary->rowTexts(8).first(), "Other");
+    EXPECT_EQ(summary->rowTexts(9), (QStringList {"Total", "$328.00", "$27.33", ""}));
+    EXPECT_EQ(summary->rowColor(8), page.chart()->colors().last());
+    EXPECT_LE(summary->height(), 220 + 2);
+
+    // A refund that cancels all the spending: every share reads as a dash.
+    spend("2024-03-04", -32800, "Rent");
+    store->bumpRevision();
+    settle();
+    ASSERT_TRUE(page.showsChart());
+    // Made anew while shown, the table keeps the height of its rows.
+    EXPECT_GT(summary->height(), 10 * summary->fontMetrics().height());
+    for (int row = 0; row + 1 < summary->rowCount(); ++row)
+        EXPECT_EQ(summary->rowTexts(row).last(), "\u2014") << row;
+}
+
+TEST_F(CashflowGraphViewTest, ThePickersChooseRangeAndAccounts)
+{
+    const qint64 house = makeAccount("House", "asset");
+    makeTxn(house, "2024-03-02", -5000, {}, "Repairs");
+    spend("2022-03-02", 7000, "Food");
+    CashflowGraphView& page = show(GraphKind::expenses);
+    EXPECT_FALSE(page.showsChart());
+
+    page.rangePicker()->segment(int(GraphRanges::all().indexOf(GraphRange::all)))->click();
+    settle();
+    EXPECT_EQ(page.request().range, GraphRange::all);
+    EXPECT_EQ(page.data().expenseTotal, 7000);
+
+    page.scopePicker()->setCurrentIndex(1);
+    emit page.scopePicker()->activated(1);
+    settle();
+    EXPECT_EQ(page.request().scope, ScopeChoice::all);
+    EXPECT_EQ(page.data().expenseTotal, 12000);
+    EXPECT_EQ(page.rebuildCount(), 3);
+}
+
+TEST_F(CashflowGraphViewTest, TheGraphsFollowADarkTheme)
+{
+    installThemes();
+    const auto dark = std::find_if(Theme::builtIns().cbegin(), Theme::builtIns().cend(),
+        [](const Theme& theme) { return theme.id == QStringLiteral("navy-dark"); });
+    ASSERT_NE(dark, Theme::builtIns().cend());
+    ThemeStore::shared().apply(*dark, false);
+    spend("2024-03-02", 10000, "Rent");
+    spend("2024-02-02", 4000, "Food");
+    CashflowGraphView& page = show(GraphKind::expenses);
+    QTest::qWait(200);
+    const auto axes = page.chart()->chart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    EXPECT_GT(axes.first()->labelsColor().lightness(), 128);
+    EXPECT_GT(page.chart()->chart()->legend()->labelColor().lightness(), 128);
+    hover(QDate(2024, 3, 1));
+    test::widgetShot(*window, QStringLiteral("graph-expenses-navy-dark"));
+    delete view;
+    makeTxn(makeAccount("Savings", "savings"), "2024-01-02", 50000);
+    makeTxn(checking, "2024-01-02", 90000);
+    store->reload();
+
+    auto* allocation = new AllocationGraphView(*store, window.get());
+    allocation->setGeometry(0, 0, 1100, 720);
+    allocation->show();
+    settle();
+    EXPECT_GT(allocation->findChild<QLabel*>("totalAssets")->palette().color(QPalette::WindowText).lightness(), 128);
+    test::widgetShot(*window, QStringLiteral("graph-allocation-navy-dark"));
+    ThemeStore::shared().apply(Theme::standard(), false);
+    settle();
+}
+
+TEST_F(CashflowGraphViewTest, EveryGraphKindHasItsViewAndAnExportMenu)
+{
+    for (GraphKind kind : GraphKinds::all()) {
+        GraphsView page(*store, kind);
+        const bool cashflow
+            = kind == GraphKind::expenses || kind == GraphKind::income || kind == GraphKind::incomeExpenses;
+        EXPECT_EQ(qobject_cast<CashflowGraphView*>(page.graph()) != nullptr, cashflow);
+        EXPECT_EQ(qobject_cast<AllocationGraphView*>(page.graph()) != nullptr, kind == GraphKind::assetAllocation);
+        EXPECT_EQ(qobject_cast<BalanceGraphView*>(page.graph()) != nullptr,
+            kind == GraphKind::accountBalance || kind == GraphKind::netWorth);
+        if (auto* graph = qobject_cast<CashflowGraphView*>(page.graph())) {
+            EXPECT_EQ(graph->request().kind, kind);
+        }
+        ASSERT_NE(page.pictureExport(), nullptr);
+        EXPECT_EQ(page.pictureExport()->name(), GraphsView::exportName(kind));
+    }
+    GraphsView allocation(*store, GraphKind::assetAllocation);
+    EXPECT_TRUE(allocation.pictureExport()->helpText().contains("asset allocation graph"));
+}
+
+// The allocation page in a window.
+class AllocationGraphViewTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 600);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        StoreFixture::TearDown();
+    }
+
+    AllocationGraphView& show()
+    {
+        store->reload();
+        view = new AllocationGraphView(*store, window.get());
+        view->setGeometry(0, 0, 1000, 600);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    test::ScratchSettings settings;
+    std::unique_ptr<QWidget> window;
+    AllocationGraphView* view = nullptr;
+};
+
+TEST_F(AllocationGraphViewTest, WithoutAssetsSaysSoAndThePickerStillWorks)
+{
+    makeTxn(makeAccount("Card", "creditCard"), "2024-01-02", 50000);
+    makeTxn(makeAccount("Overdrawn"), "2024-01-02", -100);
+    AllocationGraphView& page = show();
+    EXPECT_FALSE(page.showsChart());
+    EXPECT_EQ(page.findChild<QLabel*>("emptyGraph")->text(), "No assets with a balance yet.");
+    page.groupingPicker()->segment(1)->click();
+    EXPECT_FALSE(page.byType());
+    EXPECT_FALSE(page.showsChart());
+}
+
+TEST_F(AllocationGraphViewTest, ByTypeAndByAccountWithTheTotalInTheRing)
+{
+    makeTxn(makeAccount("Everyday"), "2024-01-02", 20000);
+    makeTxn(makeAccount("Joint"), "2024-01-02", 10000);
+    makeTxn(makeAccount("Rainy Day", "savings"), "2024-01-02", 10000);
+    AllocationGraphView& page = show();
+    ASSERT_TRUE(page.showsChart());
+    EXPECT_EQ(page.centreText(), "$400.00");
+    ASSERT_EQ(page.entryCount(), 2);
+    EXPECT_EQ(page.entryTexts(0), (QStringList {"Checking", "75.0%", "$300.00"}));
+    EXPECT_EQ(page.entryTexts(1), (QStringList {"Savings", "25.0%", "$100.00"}));
+    test::widgetShot(*window, QStringLiteral("graph-allocation"));
+
+    page.groupingPicker()->segment(1)->click();
+    ASSERT_EQ(page.entryCount(), 3);
+    EXPECT_EQ(page.entryTexts(0), (QStringList {"Everyday", "50.0%", "$200.00"}));
+    EXPECT_EQ(page.entryTexts(1).first(), "Joint");
+    EXPECT_EQ(page.entryTexts(2).first(), "Rainy Day");
+
+    // A change of the data file redraws at once.
+    store->db()->exec("DELETE FROM transactions WHERE amount_cents = 20000");
+    store->reload();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.entryCount(), 2);
+    EXPECT_EQ(page.entryTexts(0), (QStringList {"Joint", "50.0%", "$100.00"}));
+    EXPECT_EQ(page.centreText(), "$200.00");
+}
+
+} // namespace
