@@ -8,6 +8,7 @@
 #include "support/MessageBoxButtons.h"
 #include "widgets/BarButton.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
