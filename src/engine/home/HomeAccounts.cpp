@@ -46,7 +46,8 @@ const QSet<AccountKind>& assets()
 
 const QSet<AccountKind>& debts()
 {
-    static const QSet<AccountKind> kinds = positions(int(AccountKind::liability), int(AccountKind::loanStudent));
+    static const QSet<AccountKind> kinds
+        = positions(int(AccountKind::liability), int(AccountKind::loanStudent));
     return kinds;
 }
 

@@ -4,10 +4,13 @@
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "reports/ReportConfig.h"
-#include "reports/ReportsEngine.h"
+#include "reports/ReportQueries.h"
+#include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace vesmor {
 
@@ -29,9 +32,10 @@ const QString& debtPaymentsSQL()
         QStringList quoted;
         for (AccountKind kind : debtKinds())
             quoted << u'\'' + AccountKinds::rawValue(kind) + u'\'';
-        return QStringLiteral("SELECT COALESCE(SUM(t.amount_cents), 0) FROM transactions t JOIN accounts a ON "
-                              "a.id = t.account_id\n"
-                              "WHERE t.transfer_account <> '' AND t.amount_cents > 0 AND a.kind IN (")
+        return QStringLiteral(
+                   "SELECT COALESCE(SUM(t.amount_cents), 0) FROM transactions t JOIN accounts a ON "
+                   "a.id = t.account_id\n"
+                   "WHERE t.transfer_account <> '' AND t.amount_cents > 0 AND a.kind IN (")
             + quoted.join(u',') + QStringLiteral(")\n  AND t.date >= ? AND t.date <= ?");
     }();
     return sql;
@@ -44,11 +48,22 @@ ReportConfig summaryOver(DateOption option)
     return config;
 }
 
-CategoryTrees treesOf(const ReportOutput& output)
+// The two category summaries of the page. The year to date lies inside the last twelve months
+// (both end today), so one pass over the twelve months' lines feeds both: on a big book the
+// reading of the lines is what takes the time.
+std::pair<CategoryTrees, CategoryTrees> yearToDateAndTwelveMonths(
+    AppStore& store, const ReportConfig& twelveMonths)
 {
-    if (const auto* trees = std::get_if<CategoryTrees>(&output))
-        return *trees;
-    return {};
+    const QString yearStart = summaryOver(DateOption::ytd).bounds().from.value_or(QString());
+    ReportTexts texts;
+    CategorySums yearToDate(store, texts);
+    CategorySums year(store, texts);
+    scanReportLines(store, twelveMonths, categoryColumn | dateColumn, texts, [&](const PackedLine& line) {
+        year.add(line);
+        if (texts.dates.text(line.date) >= yearStart)
+            yearToDate.add(line);
+    });
+    return {yearToDate.finish(), year.finish()};
 }
 
 } // namespace
@@ -56,13 +71,18 @@ CategoryTrees treesOf(const ReportOutput& output)
 HomeStats homeStats(AppStore& store)
 {
     HomeStats stats;
-    const CategoryTrees yearToDate = treesOf(buildReport(store, summaryOver(DateOption::ytd)));
-    stats.spendingYTD = yearToDate.spending;
-    stats.incomeYTD = yearToDate.income;
-
     const ReportConfig twelveMonths = summaryOver(DateOption::last12);
-    stats.income12 = treesOf(buildReport(store, twelveMonths)).income;
-    stats.debtPayments12 = debtPayments(store, twelveMonths.bounds().from.value_or(QStringLiteral("0000-01-01")));
+    try {
+        const auto [yearToDate, year] = yearToDateAndTwelveMonths(store, twelveMonths);
+        stats.spendingYTD = yearToDate.spending;
+        stats.incomeYTD = yearToDate.income;
+        stats.income12 = year.income;
+    } catch (const ReportOverflow& overflow) {
+        // As the reports page says it: the trees stay empty.
+        store.setErrorMessage(overflow.message());
+    }
+    stats.debtPayments12
+        = debtPayments(store, twelveMonths.bounds().from.value_or(QStringLiteral("0000-01-01")));
     return stats;
 }
 

@@ -25,7 +25,8 @@ QStringList insightLines(const InsightSummary& summary)
             QStringLiteral("possible duplicate transactions")),
         line(summary.priceChanges, QStringLiteral("price increase or change detected"),
             QStringLiteral("price changes detected")),
-        line(summary.unusual, QStringLiteral("unusual repeat charge"), QStringLiteral("unusual repeat charges")),
+        line(summary.unusual, QStringLiteral("unusual repeat charge"),
+            QStringLiteral("unusual repeat charges")),
         line(summary.recurring, QStringLiteral("recurring payment you could schedule"),
             QStringLiteral("recurring payments you could schedule")),
     };

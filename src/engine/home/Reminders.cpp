@@ -58,12 +58,13 @@ QList<Reminder> reminders(const AppStore& store, const std::optional<QDate>& fro
     QList<Reminder> list;
     for (const ScheduledItem& item : schedules(store)) {
         const QString payee = item.payee.isEmpty() ? QStringLiteral("Scheduled transaction") : item.payee;
-        const QList<QDate> dates = nearestToToday(outstandingDates(item, from, to), remindersPerSeries, today);
+        const QList<QDate> dates
+            = nearestToToday(outstandingDates(item, from, to), remindersPerSeries, today);
         for (const QDate& date : dates)
             list << Reminder {QUuid::createUuid(), date, payee, item.amountCents, date < today};
     }
-    std::stable_sort(list.begin(), list.end(),
-        [](const Reminder& a, const Reminder& b) { return a.date < b.date; });
+    std::stable_sort(
+        list.begin(), list.end(), [](const Reminder& a, const Reminder& b) { return a.date < b.date; });
     return list;
 }
 

@@ -36,14 +36,15 @@ Account account(qint64 id, const QString& name, AccountKind kind, qint64 balance
 
 TEST(IncomeSlices, SixLargestThenTheRestAsOther)
 {
-    const QList<CatNode> eight {node("A", 800), node("B", 700), node("C", 600), node("D", 500), node("E", 400),
-        node("F", 300), node("Loss", -50), node("G", 200), node("H", 100)};
+    const QList<CatNode> eight {node("A", 800), node("B", 700), node("C", 600), node("D", 500),
+        node("E", 400), node("F", 300), node("Loss", -50), node("G", 200), node("H", 100)};
     const QList<IncomeSlice> slices = incomeSlices(eight);
     ASSERT_EQ(slices.size(), 7);
     EXPECT_EQ(slices[5], (IncomeSlice {"F", 300, 5}));
     EXPECT_EQ(slices[6], (IncomeSlice {"Other", 300, 11}));
 
-    const QList<CatNode> six {node("A", 6), node("B", 5), node("C", 4), node("D", 3), node("E", 2), node("F", 1)};
+    const QList<CatNode> six {
+        node("A", 6), node("B", 5), node("C", 4), node("D", 3), node("E", 2), node("F", 1)};
     EXPECT_EQ(incomeSlices(six).size(), 6);
     EXPECT_TRUE(incomeSlices({node("Refunds", -100), node("Zero", 0)}).isEmpty());
 }
@@ -83,8 +84,10 @@ TEST(HomeRatios, FiguresTakeEveryAccountBySign)
     stats.spendingYTD = {node("Food", 450000)};
     stats.debtPayments12 = 150;
     const QList<Account> accounts {account(1, "Checking", AccountKind::checking, 200000),
-        account(2, "Savings", AccountKind::savings, 300000, true), account(3, "Overdrawn", AccountKind::checking, -20000),
-        account(4, "Card", AccountKind::creditCard, -1280000), account(5, "House", AccountKind::asset, 100000)};
+        account(2, "Savings", AccountKind::savings, 300000, true),
+        account(3, "Overdrawn", AccountKind::checking, -20000),
+        account(4, "Card", AccountKind::creditCard, -1280000),
+        account(5, "House", AccountKind::asset, 100000)};
     const RatioFigures figures = ratioFigures(stats, accounts);
     EXPECT_EQ(figures, (RatioFigures {999500, 400000, 450000, 150, 1300000, 600000, 500000}));
 }
@@ -123,8 +126,9 @@ TEST(HomeTexts, RecentTitlesAndMoreLines)
 
 TEST(HomeAccounts, CardsKeepTheirKindsByNameWithoutHiddenOrZero)
 {
-    const QList<Account> all {account(1, "Zeta", AccountKind::checking, 100), account(2, "alpha", AccountKind::savings, 0),
-        account(3, "Beta", AccountKind::cash, -5), account(4, "Hidden", AccountKind::checking, 10, true),
+    const QList<Account> all {account(1, "Zeta", AccountKind::checking, 100),
+        account(2, "alpha", AccountKind::savings, 0), account(3, "Beta", AccountKind::cash, -5),
+        account(4, "Hidden", AccountKind::checking, 10, true),
         account(5, "Visa", AccountKind::creditCard, 0)};
     const auto names = [](const QList<Account>& list) {
         QStringList texts;
@@ -138,8 +142,8 @@ TEST(HomeAccounts, CardsKeepTheirKindsByNameWithoutHiddenOrZero)
 
     // The five groups hold every kind exactly once.
     int held = 0;
-    for (const auto* kinds : {&HomeKinds::bank(), &HomeKinds::cards(), &HomeKinds::invest(), &HomeKinds::assets(),
-             &HomeKinds::debts()})
+    for (const auto* kinds : {&HomeKinds::bank(), &HomeKinds::cards(), &HomeKinds::invest(),
+             &HomeKinds::assets(), &HomeKinds::debts()})
         held += int(kinds->size());
     EXPECT_EQ(held, AccountKinds::all().size());
     EXPECT_TRUE(HomeKinds::invest().contains(AccountKind::simple));

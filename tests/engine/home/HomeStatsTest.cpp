@@ -55,17 +55,19 @@ TEST_F(HomeStatsTest, YearToDateAndTwelveMonthsCoverTheirOwnRanges)
     makeTxn(checking, "2023-06-01", 200000, "Employer", "Salary"); // last 12 months only
     makeTxn(checking, "2023-05-14", 999999, "Employer", "Salary"); // too old for either
     makeTxn(checking, "2024-03-01", -4500, "Market", "Food");
+    makeTxn(checking, "2024-01-01", 100, "Employer", "Salary"); // the first day of the year
+    makeTxn(checking, "2023-12-31", 10, "Employer", "Salary"); // the last day before it
     const qint64 card = makeAccount("Visa", "creditCard");
     transfer(card, "2023-05-15", 12000, "Checking"); // the first day of the twelve months
 
     const HomeStats stats = homeStats(*store);
     ASSERT_EQ(stats.incomeYTD.size(), 1);
-    EXPECT_EQ(stats.incomeYTD[0].total, 300000);
+    EXPECT_EQ(stats.incomeYTD[0].total, 300100);
     ASSERT_EQ(stats.spendingYTD.size(), 1);
     EXPECT_EQ(stats.spendingYTD[0].name, "Food");
     EXPECT_EQ(stats.spendingYTD[0].total, 4500);
     ASSERT_EQ(stats.income12.size(), 1);
-    EXPECT_EQ(stats.income12[0].total, 500000);
+    EXPECT_EQ(stats.income12[0].total, 500110);
     EXPECT_EQ(stats.debtPayments12, 12000);
 }
 

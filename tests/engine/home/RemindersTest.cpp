@@ -21,9 +21,9 @@ protected:
     void series(qint64 id, const QString& freq, const QString& start, qint64 done, const QString& payee,
         qint64 cents = -1000, int dayOfMonth = 1)
     {
-        store->db()->run(
-            "INSERT INTO scheduled(id, account_id, payee, amount_cents, freq, day_of_month, weekday, start_date, "
-            "done_count) VALUES (?,?,?,?,?,?,?,?,?)",
+        store->db()->run("INSERT INTO scheduled(id, account_id, payee, amount_cents, freq, day_of_month, "
+                         "weekday, start_date, "
+                         "done_count) VALUES (?,?,?,?,?,?,?,?,?)",
             {id, checking, payee, cents, freq, dayOfMonth, 2, start, done});
     }
 
@@ -54,10 +54,13 @@ TEST_F(RemindersTest, OccurrencesDoneAreLeftOutAndPastOnesAreOverdue)
 
 TEST_F(RemindersTest, TheLastDayIsIncludedAndTodayIsNotOverdue)
 {
-    series(1, "Weekly", "2024-05-14", 0, "Lunch");
+    series(1, "Monthly", "2024-05-14", 0, "Lunch", -1000, 14);
     series(2, "Monthly", "2024-05-15", 0, "Gym", -1000, 15);
-    const QList<Reminder> list = reminders(*store, std::nullopt, QDate(2024, 5, 28));
-    EXPECT_EQ(days(list), (QStringList {"2024-05-14", "2024-05-15", "2024-05-21", "2024-05-28"}));
+    series(3, "Weekly", "2024-05-20", 0, "Club"); // Mondays
+    series(4, "Monthly", "2024-05-28", 0, "Late", -1000, 28);
+    const QList<Reminder> list = reminders(*store, std::nullopt, QDate(2024, 5, 27));
+    EXPECT_EQ(days(list), (QStringList {"2024-05-14", "2024-05-15", "2024-05-20", "2024-05-27"}));
+    ASSERT_EQ(list.size(), 4);
     EXPECT_TRUE(list[0].overdue); // yesterday
     EXPECT_FALSE(list[1].overdue); // today
 }
