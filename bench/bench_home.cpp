@@ -46,7 +46,8 @@ AppStore& householdBook()
             db.run("INSERT INTO budget_amounts(item_id, month, cents) VALUES (?, ?, 50000)", {item, month});
         }
         const qint64 account = db.query<qint64>("SELECT id FROM accounts WHERE kind = 'checking' LIMIT 1", {},
-            [](const Database::Row& row) { return row.int64(0); }).value(0);
+                                     [](const Database::Row& row) { return row.int64(0); })
+                                   .value(0);
         for (int i = 0; i < 12; ++i) {
             db.run("INSERT INTO scheduled(account_id, payee, amount_cents, freq, day_of_month, start_date) "
                    "VALUES (?, ?, ?, ?, ?, ?)",

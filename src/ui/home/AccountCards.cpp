@@ -25,8 +25,10 @@ QWidget* accountRow(const Account& account, const std::function<void(qint64)>& o
     layout->addWidget(new DashAmount(account.balanceCents));
     auto* button = new DashButton(layout);
     button->setObjectName(QStringLiteral("accountRow"));
-    button->setAccessibleName(account.name + QStringLiteral(", ") + Money::formatWithSymbol(account.balanceCents));
-    QObject::connect(button, &QAbstractButton::clicked, button, [openAccount, id = account.id] { openAccount(id); });
+    button->setAccessibleName(
+        account.name + QStringLiteral(", ") + Money::formatWithSymbol(account.balanceCents));
+    QObject::connect(
+        button, &QAbstractButton::clicked, button, [openAccount, id = account.id] { openAccount(id); });
     return button;
 }
 
@@ -59,14 +61,16 @@ DashCard* accountCard(const QString& title, CardAccent accent, const QList<Accou
     for (const Account& account : accounts)
         card->body()->addWidget(accountRow(account, openAccount));
     card->body()->addWidget(CardRows::divider());
-    card->body()->addLayout(CardRows::totalRow(CardRows::total(balanceSum(accounts), true, TextRole::accent)));
+    card->body()->addLayout(
+        CardRows::totalRow(CardRows::total(balanceSum(accounts), true, TextRole::accent)));
     return card;
 }
 
 DashCard* netWorthCard(const std::optional<qint64>& netWorth)
 {
     auto* card = new DashCard(QStringLiteral("Net Worth"), CardAccent::netWorth);
-    card->body()->addLayout(CardRows::row(CardRows::heading(QStringLiteral("Net Worth")), CardRows::total(netWorth, true)));
+    card->body()->addLayout(
+        CardRows::row(CardRows::heading(QStringLiteral("Net Worth")), CardRows::total(netWorth, true)));
     return card;
 }
 

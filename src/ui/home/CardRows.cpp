@@ -2,6 +2,7 @@
 
 #include "home/CardAccent.h"
 #include "home/DashAmount.h"
+#include "schedule/CalendarCell.h"
 #include "themes/ThemeApplier.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace vesmor::CardRows {
@@ -55,6 +57,24 @@ private:
         setToolTip(shown == full_ ? QString() : full_);
     }
     QString full_;
+};
+
+// A hairline in a faint shade of the text colour, light enough to part rows without weight.
+class CardDivider : public QWidget {
+public:
+    CardDivider()
+    {
+        setObjectName(QStringLiteral("dashDivider"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), CalendarCell::secondary(palette(), 0.5));
+    }
 };
 
 } // namespace
@@ -114,10 +134,7 @@ QLabel* total(const std::optional<qint64>& cents, bool bold, std::optional<TextR
 
 QWidget* divider()
 {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
+    return new CardDivider;
 }
 
 QWidget* linkRow(const QString& text, CardAccent accent)
@@ -127,23 +144,24 @@ QWidget* linkRow(const QString& text, CardAccent accent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
     layout->addStretch(1);
-    auto* label = new QLabel(text, holder);
+    auto* label = new QLabel(holder);
     label->setObjectName(QStringLiteral("dashLink"));
+    label->setAccessibleName(text);
     QFont face = styledFont(label->font(), TextStyle::caption);
     face.setWeight(QFont::DemiBold);
     label->setFont(face);
     auto* chevron = new QLabel(holder);
     layout->addWidget(label);
     layout->addWidget(chevron);
-    const auto restyle = [holder, label, chevron, accent](const Theme&) {
+    const auto restyle = [holder, label, chevron, accent, text](const Theme&) {
         const QColor color = CardAccents::tone(accent, CardAccents::titleLift, holder->palette());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
+        label->setText(
+            QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped()));
         const int size = styledFont(label->font(), TextStyle::caption2).pixelSize() > 0
             ? styledFont(label->font(), TextStyle::caption2).pixelSize()
             : QFontMetrics(styledFont(label->font(), TextStyle::caption2)).height();
-        chevron->setPixmap(Glyphs::pixmap(QStringLiteral("chevron.right"), color, size, holder->devicePixelRatioF()));
+        chevron->setPixmap(
+            Glyphs::pixmap(QStringLiteral("chevron.right"), color, size, holder->devicePixelRatioF()));
     };
     onThemeRestyle(holder, restyle);
     restyle(Theme {});

@@ -1,5 +1,6 @@
 #include "home/DashCard.h"
 
+#include "home/CardRows.h"
 #include "schedule/CalendarCell.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
@@ -19,7 +20,8 @@ constexpr int barWidth = 4;
 
 } // namespace
 
-DashCard::DashCard(const QString& title, CardAccent accent, const std::optional<QString>& trailing, QWidget* parent)
+DashCard::DashCard(
+    const QString& title, CardAccent accent, const std::optional<QString>& trailing, QWidget* parent)
     : QFrame(parent)
     , accent_(accent)
 {
@@ -33,9 +35,9 @@ DashCard::DashCard(const QString& title, CardAccent accent, const std::optional<
     header_ = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header_);
     headerRow->setContentsMargins(12, 8, 12, 8);
-    title_ = new QLabel(title, header_);
+    title_ = new QLabel(header_);
     title_->setObjectName(QStringLiteral("dashCardTitle"));
-    title_->setTextFormat(Qt::PlainText);
+    title_->setProperty("plainTitle", title);
     QFont titleFont = styledFont(font(), TextStyle::callout);
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);
@@ -51,11 +53,7 @@ DashCard::DashCard(const QString& title, CardAccent accent, const std::optional<
     }
     column->addWidget(header_);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setObjectName(QStringLiteral("dashCardDivider"));
-    column->addWidget(divider);
+    column->addWidget(CardRows::divider());
 
     body_ = new QVBoxLayout;
     body_->setContentsMargins(12, 12, 12, 12);
@@ -68,11 +66,11 @@ DashCard::DashCard(const QString& title, CardAccent accent, const std::optional<
 
 void DashCard::restyle()
 {
-    QPalette titlePalette = title_->palette();
+    // The colour goes with the text: a card inside a button would otherwise take the button's
+    // text colour from the class palettes of the theme.
     const QColor color = CardAccents::tone(accent_, CardAccents::titleLift, palette());
-    titlePalette.setColor(QPalette::WindowText, color);
-    titlePalette.setColor(QPalette::Text, color);
-    title_->setPalette(titlePalette);
+    title_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                        .arg(color.name(), title_->property("plainTitle").toString().toHtmlEscaped()));
     update();
 }
 

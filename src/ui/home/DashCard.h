@@ -24,6 +24,7 @@ public:
     QVBoxLayout* body() const { return body_; }
     CardAccent accent() const { return accent_; }
     QLabel* titleLabel() const { return title_; }
+    QString title() const { return accessibleName(); }
     // Nothing when the card has no note.
     QLabel* trailingLabel() const { return trailing_; }
 

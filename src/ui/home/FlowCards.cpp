@@ -38,8 +38,8 @@ void addNodeRows(QVBoxLayout* body, const QList<CatNode>& nodes)
 
 DashCard* yearToDateCard(const HomeStats& stats)
 {
-    auto* card = new DashCard(QStringLiteral("Income & Expenses \u2014 Year to Date"), CardAccent::incomeExpenses,
-        QStringLiteral("Actual"));
+    auto* card = new DashCard(QStringLiteral("Income & Expenses \u2014 Year to Date"),
+        CardAccent::incomeExpenses, QStringLiteral("Actual"));
     QVBoxLayout* body = card->body();
     const std::optional<qint64> income = sumOfTotals(stats.incomeYTD);
     const std::optional<qint64> spending = sumOfTotals(stats.spendingYTD);

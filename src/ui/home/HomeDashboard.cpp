@@ -60,12 +60,14 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
     columns->addWidget(rightHolder, 1, Qt::AlignTop);
     setWidget(content);
 
-    calendar_ = new MiniCalendarCard(store_, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::calendar)); });
+    calendar_
+        = new MiniCalendarCard(store_, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::calendar)); });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { scheduleRefresh(true); });
     connect(&store_, &AppStore::accountsChanged, this, [this] { scheduleRefresh(false); });
     connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this](const QString& key) {
-        if (key == hideZeroKey || key == QLatin1String("smartInsights") || key == QLatin1String("currencyCode"))
+        if (key == hideZeroKey || key == QLatin1String("smartInsights")
+            || key == QLatin1String("currencyCode"))
             scheduleRefresh(key == QLatin1String("smartInsights"));
     });
     reload();
@@ -137,7 +139,8 @@ void HomeDashboard::rebuildCards()
     for (const auto& group : groups) {
         const QList<Account> accounts = homeAccounts(all, group.kinds, zeroHidden);
         if (!accounts.isEmpty())
-            left_->addWidget(HomeCards::accountCard(QString::fromLatin1(group.title), group.accent, accounts, open));
+            left_->addWidget(
+                HomeCards::accountCard(QString::fromLatin1(group.title), group.accent, accounts, open));
     }
     left_->addWidget(HomeCards::netWorthCard(store_.netWorthCents()));
     left_->addWidget(HomeCards::yearToDateCard(data_.stats));
@@ -146,8 +149,8 @@ void HomeDashboard::rebuildCards()
     if (AppSettings::smartInsights())
         right_->addWidget(HomeCards::insightsCard(
             data_.insights, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::insights)); }));
-    if (QWidget* budget
-        = HomeCards::budgetCard(data_.budget, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::budget)); }))
+    if (QWidget* budget = HomeCards::budgetCard(
+            data_.budget, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::budget)); }))
         right_->addWidget(budget);
     right_->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
     right_->addWidget(HomeCards::remindersCard(data_.upcoming));

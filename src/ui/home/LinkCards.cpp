@@ -37,7 +37,8 @@ QWidget* iconLabel(const QString& glyph, const QString& text, TextRole role)
     layout->addWidget(label, 1);
     const auto restyle = [icon, label, glyph](const Theme&) {
         const QColor color = label->palette().color(QPalette::WindowText);
-        icon->setPixmap(Glyphs::pixmap(glyph, color, label->fontMetrics().height(), icon->devicePixelRatioF()));
+        icon->setPixmap(
+            Glyphs::pixmap(glyph, color, label->fontMetrics().height(), icon->devicePixelRatioF()));
     };
     onThemeRestyle(holder, restyle);
     restyle(Theme {});
@@ -61,13 +62,14 @@ QWidget* wholeCardButton(DashCard* card, const QString& hint, const std::functio
 
 QWidget* insightsCard(const InsightSummary& summary, const std::function<void()>& openInsights)
 {
-    auto* card = new DashCard(QStringLiteral("Vesmor Insights"), CardAccent::insights, HomeTexts::insightNote(summary));
+    auto* card = new DashCard(
+        QStringLiteral("Vesmor Insights"), CardAccent::insights, HomeTexts::insightNote(summary));
     const QStringList lines = HomeTexts::insightLines(summary);
     for (const QString& line : lines)
         card->body()->addWidget(iconLabel(QStringLiteral("lightbulb"), line, TextRole::primary));
     if (lines.isEmpty()) {
-        QWidget* none = iconLabel(
-            QStringLiteral("checkmark.circle"), QStringLiteral("Nothing needs your attention right now"), TextRole::secondary);
+        QWidget* none = iconLabel(QStringLiteral("checkmark.circle"),
+            QStringLiteral("Nothing needs your attention right now"), TextRole::secondary);
         none->setContentsMargins(0, 6, 0, 6);
         card->body()->addWidget(none);
     }

@@ -65,7 +65,8 @@ QWidget* recentRow(const Txn& txn, const std::function<void(const Txn&)>& openTx
 
 DashCard* remindersCard(const QList<Reminder>& upcoming)
 {
-    auto* card = new DashCard(QStringLiteral("Reminders"), CardAccent::reminders, QStringLiteral("Next two weeks"));
+    auto* card
+        = new DashCard(QStringLiteral("Reminders"), CardAccent::reminders, QStringLiteral("Next two weeks"));
     if (upcoming.isEmpty()) {
         card->body()->addWidget(CardRows::muted(QStringLiteral("No upcoming reminders")));
         return card;
@@ -84,7 +85,8 @@ DashCard* remindersCard(const QList<Reminder>& upcoming)
 
 DashCard* recentCard(const QList<Txn>& recent, const std::function<void(const Txn&)>& openTxn)
 {
-    auto* card = new DashCard(QStringLiteral("Recent Transactions"), CardAccent::recent, QStringLiteral("Last 5 entered"));
+    auto* card = new DashCard(
+        QStringLiteral("Recent Transactions"), CardAccent::recent, QStringLiteral("Last 5 entered"));
     if (recent.isEmpty()) {
         card->body()->addWidget(CardRows::muted(QStringLiteral("No transactions yet")));
         return card;

@@ -102,7 +102,8 @@ void MiniCalendarCard::restyle()
 {
     title_->setText(title());
     QPalette colors = title_->palette();
-    colors.setColor(QPalette::WindowText, CardAccents::tone(CardAccent::calendar, CardAccents::titleLift, palette()));
+    colors.setColor(
+        QPalette::WindowText, CardAccents::tone(CardAccent::calendar, CardAccents::titleLift, palette()));
     title_->setPalette(colors);
     update();
 }

@@ -157,7 +157,8 @@ void MiniWeeksView::paintDay(QPainter& painter, const QRect& cell, const QDate& 
     }
     const bool today = day == DateUtil::today();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(today ? QPen(ThemePaint::accent(theme, colors), 2) : QPen(CalendarCell::secondary(colors, 0.15), 1));
+    painter.setPen(
+        today ? QPen(ThemePaint::accent(theme, colors), 2) : QPen(CalendarCell::secondary(colors, 0.15), 1));
     painter.drawRoundedRect(today ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, 4, 4);
 
     const bool monthStart = day.day() == 1;
@@ -166,7 +167,8 @@ void MiniWeeksView::paintDay(QPainter& painter, const QRect& cell, const QDate& 
         face.setWeight(QFont::DemiBold);
     painter.setFont(face);
     painter.setPen(colors.color(QPalette::WindowText));
-    const QString label = monthStart ? QLocale().toString(day, QStringLiteral("MMM d")) : QString::number(day.day());
+    const QString label
+        = monthStart ? QLocale().toString(day, QStringLiteral("MMM d")) : QString::number(day.day());
     const int labelHeight = QFontMetrics(face).height();
     const int contentHeight = labelHeight + cellGap + dotSize;
     const int top = cell.top() + (cell.height() - contentHeight) / 2;

@@ -94,7 +94,8 @@ QFrame* RatioInfoButton::buildPanel()
     column->addWidget(panelText(meaning_, panel));
     column->addWidget(panelHeading(QStringLiteral("What to look for"), panel));
     column->addWidget(panelText(lookFor_, panel));
-    QLabel* footnote = panelText(QStringLiteral("General rules of thumb, not financial advice."), panel, TextStyle::caption2);
+    QLabel* footnote = panelText(
+        QStringLiteral("General rules of thumb, not financial advice."), panel, TextStyle::caption2);
     setTextRole(footnote, TextRole::secondary);
     column->addWidget(footnote);
     return panel;

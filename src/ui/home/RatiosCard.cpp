@@ -15,7 +15,8 @@ namespace vesmor::HomeCards {
 
 DashCard* ratiosCard(const QList<RatioRow>& rows)
 {
-    auto* card = new DashCard(QStringLiteral("Ratios"), CardAccent::ratios, QStringLiteral("Last 12 months / year to date"));
+    auto* card = new DashCard(
+        QStringLiteral("Ratios"), CardAccent::ratios, QStringLiteral("Last 12 months / year to date"));
     for (const RatioRow& ratio : rows) {
         auto* line = new QHBoxLayout;
         auto* name = new QLabel(ratio.name);

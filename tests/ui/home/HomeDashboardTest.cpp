@@ -39,7 +39,8 @@ protected:
 
     HomeDashboard& show()
     {
-        page = std::make_unique<HomeDashboard>(*store, [this](const SidebarItem& item) { opened.append(item); });
+        page = std::make_unique<HomeDashboard>(
+            *store, [this](const SidebarItem& item) { opened.append(item); });
         page->resize(900, 900);
         page->show();
         settle();
@@ -58,7 +59,7 @@ protected:
     {
         QStringList titles;
         for (const DashCard* card : page->findChildren<DashCard*>())
-            titles << card->titleLabel()->text();
+            titles << card->title();
         return titles;
     }
 
@@ -74,9 +75,9 @@ TEST_F(HomeDashboardTest, ShowsTheCardsOfTheAccountsThereAre)
     makeAccount("Visa", "creditCard");
     show();
     const QStringList titles = cardTitles();
-    for (const char* shown : {"Bank Accounts", "Credit Cards", "Net Worth", "Income & Expenses \u2014 Year to Date",
-             "Vesmor Insights", "Recent Transactions", "Reminders", "Income: Last 365 Days",
-             "Debt Insights: Credit Cards", "Ratios"})
+    for (const char* shown : {"Bank Accounts", "Credit Cards", "Net Worth",
+             "Income & Expenses \u2014 Year to Date", "Vesmor Insights", "Recent Transactions", "Reminders",
+             "Income: Last 365 Days", "Debt Insights: Credit Cards", "Ratios"})
         EXPECT_TRUE(titles.contains(QString::fromUtf8(shown))) << shown;
     for (const char* absent : {"Investment Accounts", "Assets", "Liabilities", "Budget"})
         EXPECT_FALSE(titles.contains(QString::fromUtf8(absent))) << absent;
@@ -86,7 +87,8 @@ TEST_F(HomeDashboardTest, HiddenZeroBalancesTakeTheirCardsAlong)
 {
     makeAccount("Checking");
     makeAccount("Visa", "creditCard");
-    store->db()->run("INSERT INTO transactions(account_id, date, amount_cents) VALUES (1, '2024-05-01', 500)");
+    store->db()->run(
+        "INSERT INTO transactions(account_id, date, amount_cents) VALUES (1, '2024-05-01', 500)");
     store->reload();
     show();
     AppSettings::setValue(HomeDashboard::hideZeroKey, true);
@@ -147,7 +149,8 @@ TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)
 TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthGoneTo)
 {
     makeAccount("Checking");
-    const auto title = [](int year, int month) { return QLocale().toString(QDate(year, month, 1), "MMMM yyyy"); };
+    const auto title
+        = [](int year, int month) { return QLocale().toString(QDate(year, month, 1), "MMMM yyyy"); };
     {
         // 1 January 2026 is a Thursday: its week's Wednesday lies in December.
         test::FixedClock january {QDateTime(QDate(2026, 1, 15), QTime(12, 0))};
@@ -241,7 +244,8 @@ TEST_F(HomeDashboardTest, RemindersBeyondFifteenAreCounted)
             list << Reminder {QUuid::createUuid(), QDate(2024, 5, 16), "Lunch", -1000, false};
         std::unique_ptr<DashCard> card(HomeCards::remindersCard(list));
         const auto* more = card->findChild<QLabel*>("moreReminders");
-        return std::pair {int(card->findChildren<QWidget*>("reminderRow").size()), more ? more->text() : QString()};
+        return std::pair {
+            int(card->findChildren<QWidget*>("reminderRow").size()), more ? more->text() : QString()};
     };
     EXPECT_EQ(moreLine(15), (std::pair {15, QString()}));
     EXPECT_EQ(moreLine(16), (std::pair {15, QString("+ 1 more")}));
