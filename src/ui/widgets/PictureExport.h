@@ -54,7 +54,7 @@ public:
     static PrintLayout printLayout(const QSizeF& points, const QSizeF& paperPortrait);
 
     // The toolbar button while the page is shown.
-    QToolButton* button() const { return button_; }
+    QToolButton* button() const;
     QMenu* menu() const { return menu_; }
 
 protected:
@@ -69,7 +69,9 @@ private:
     QWidget* page_;
     AppStore& store_;
     QString name_;
-    QToolButton* button_;
+    // The toolbar owns the button while it shows it, and a closing window may delete its
+    // toolbar before its pages.
+    QPointer<QToolButton> button_;
     QMenu* menu_;
     QPointer<QToolBar> toolbar_;
     QAction* placed_ = nullptr;
