@@ -2,6 +2,7 @@
 
 #include "budget/BudgetView.h"
 #include "graphs/GraphsView.h"
+#include "home/HomeDashboard.h"
 #include "home/Insights.h"
 #include "import/ImportCheckView.h"
 #include "insights/InsightsView.h"
@@ -17,9 +18,9 @@
 
 namespace vesmor::Pages {
 
-QWidget* home(ContentView&, const OnOpen&)
+QWidget* home(ContentView& window, const OnOpen& onOpen)
 {
-    return new PlaceholderPage(QStringLiteral("Home"));
+    return new HomeDashboard(window.store(), onOpen);
 }
 
 QWidget* accountPane(ContentView& window, std::optional<qint64> accountID)

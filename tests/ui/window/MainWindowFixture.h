@@ -64,6 +64,8 @@ protected:
     static QString shownTitle(const ContentView& window)
     {
         QWidget* page = area(window).router()->page();
+        if (page && page->objectName() == QLatin1String("homeDashboard"))
+            return QStringLiteral("Home");
         if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
             return placeholder->title();
         if (auto* placeholder = page ? page->findChild<PlaceholderPage*>() : nullptr)

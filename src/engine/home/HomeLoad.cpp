@@ -1,0 +1,33 @@
+#include "home/HomeLoad.h"
+
+#include "budget/BudgetMonth.h"
+#include "budget/BudgetPlanLoad.h"
+#include "core/DateUtil.h"
+#include "home/HomeAccounts.h"
+#include "home/Insights.h"
+#include "home/RecentlyEntered.h"
+
+namespace vesmor {
+
+QDate reminderHorizon()
+{
+    const QDate today = DateUtil::today();
+    const QDate horizon = today.addDays(14);
+    return horizon.isValid() ? horizon : today;
+}
+
+HomeData loadHome(AppStore& store)
+{
+    HomeData data;
+    data.stats = homeStats(store);
+    data.insights = insightSummary(store);
+    const BudgetPlan plan = loadBudgetPlan(store);
+    if (!plan.items.isEmpty())
+        data.budget = budgetResult(store, plan, BudgetMonth::current());
+    data.recent = recentlyEntered(store, 5);
+    data.upcoming = reminders(store, std::nullopt, reminderHorizon());
+    data.limits = creditLimits(store);
+    return data;
+}
+
+} // namespace vesmor

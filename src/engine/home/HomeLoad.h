@@ -1,0 +1,34 @@
+#pragma once
+
+#include "budget/BudgetResult.h"
+#include "core/Models.h"
+#include "home/HomeStats.h"
+#include "home/Insight.h"
+#include "home/Reminders.h"
+
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+
+// Everything the Home page's cards show apart from the account lists and the small calendar,
+// read in one go after each committed change.
+struct HomeData {
+    HomeStats stats;
+    InsightSummary insights;
+    std::optional<BudgetResult> budget; // this month's, when the plan has items
+    QList<Txn> recent; // the five entered last
+    QList<Reminder> upcoming; // every outstanding occurrence up to two weeks ahead
+    QHash<qint64, qint64> limits; // credit limits of the card accounts
+};
+
+// The days reminders are listed up to: the start of today plus 14 days.
+QDate reminderHorizon();
+
+HomeData loadHome(AppStore& store);
+
+} // namespace vesmor

@@ -1,0 +1,171 @@
+#include "home/CardRows.h"
+
+#include "home/CardAccent.h"
+#include "home/DashAmount.h"
+#include "schedule/CalendarCell.h"
+#include "themes/ThemeApplier.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Typography.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace vesmor::CardRows {
+
+namespace {
+
+// A label that shows as much of its text as fits, ending in "…".
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, QWidget* parent)
+        : QLabel(parent)
+        , full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+        setAccessibleName(text);
+        refit();
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        refit();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            refit();
+    }
+
+private:
+    void refit()
+    {
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 40));
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+    QString full_;
+};
+
+// A hairline in a faint shade of the text colour, light enough to part rows without weight.
+class CardDivider : public QWidget {
+public:
+    CardDivider()
+    {
+        setObjectName(QStringLiteral("dashDivider"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), CalendarCell::secondary(palette(), 0.5));
+    }
+};
+
+} // namespace
+
+QLabel* elided(const QString& text, QWidget* parent)
+{
+    return new ElidedLabel(text, parent);
+}
+
+QLabel* muted(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setContentsMargins(0, 6, 0, 6);
+    setTextRole(label, TextRole::secondary);
+    return label;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont face = label->font();
+    face.setWeight(QFont::DemiBold);
+    label->setFont(face);
+    return label;
+}
+
+QHBoxLayout* row(QWidget* label, QWidget* amount)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label, 1);
+    layout->addWidget(amount);
+    return layout;
+}
+
+QHBoxLayout* totalRow(QWidget* amount)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(amount);
+    return layout;
+}
+
+QLabel* total(const std::optional<qint64>& cents, bool bold, std::optional<TextRole> tint)
+{
+    if (cents)
+        return new DashAmount(*cents, bold, tint);
+    auto* label = new QLabel(QStringLiteral("Too large"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextRole(label, TextRole::negative);
+    return label;
+}
+
+QWidget* divider()
+{
+    return new CardDivider;
+}
+
+QWidget* linkRow(const QString& text, CardAccent accent)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+    auto* label = new QLabel(holder);
+    label->setObjectName(QStringLiteral("dashLink"));
+    label->setAccessibleName(text);
+    QFont face = styledFont(label->font(), TextStyle::caption);
+    face.setWeight(QFont::DemiBold);
+    label->setFont(face);
+    auto* chevron = new QLabel(holder);
+    layout->addWidget(label);
+    layout->addWidget(chevron);
+    const auto restyle = [holder, label, chevron, accent, text](const Theme&) {
+        const QColor color = CardAccents::tone(accent, CardAccents::titleLift, holder->palette());
+        label->setText(
+            QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped()));
+        const int size = styledFont(label->font(), TextStyle::caption2).pixelSize() > 0
+            ? styledFont(label->font(), TextStyle::caption2).pixelSize()
+            : QFontMetrics(styledFont(label->font(), TextStyle::caption2)).height();
+        chevron->setPixmap(
+            Glyphs::pixmap(QStringLiteral("chevron.right"), color, size, holder->devicePixelRatioF()));
+    };
+    onThemeRestyle(holder, restyle);
+    restyle(Theme {});
+    return holder;
+}
+
+} // namespace vesmor::CardRows

@@ -1,0 +1,105 @@
+#include "home/DashCard.h"
+
+#include "home/CardRows.h"
+#include "schedule/CalendarCell.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemedText.h"
+#include "widgets/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vesmor {
+
+namespace {
+
+constexpr double cornerRadius = 10;
+constexpr int barWidth = 4;
+
+} // namespace
+
+DashCard::DashCard(
+    const QString& title, CardAccent accent, const std::optional<QString>& trailing, QWidget* parent)
+    : QFrame(parent)
+    , accent_(accent)
+{
+    setObjectName(QStringLiteral("dashCard"));
+    setAccessibleName(title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    header_ = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header_);
+    headerRow->setContentsMargins(12, 8, 12, 8);
+    title_ = new QLabel(header_);
+    title_->setObjectName(QStringLiteral("dashCardTitle"));
+    title_->setProperty("plainTitle", title);
+    QFont titleFont = styledFont(font(), TextStyle::callout);
+    titleFont.setWeight(QFont::DemiBold);
+    title_->setFont(titleFont);
+    headerRow->addWidget(title_);
+    headerRow->addStretch();
+    if (trailing) {
+        trailing_ = new QLabel(*trailing, header_);
+        trailing_->setObjectName(QStringLiteral("dashCardNote"));
+        trailing_->setTextFormat(Qt::PlainText);
+        setTextStyle(trailing_, TextStyle::caption);
+        setTextRole(trailing_, TextRole::secondary);
+        headerRow->addWidget(trailing_);
+    }
+    column->addWidget(header_);
+
+    column->addWidget(CardRows::divider());
+
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(12, 12, 12, 12);
+    body_->setSpacing(5);
+    column->addLayout(body_);
+
+    onThemeRestyle(this, [this](const Theme&) { restyle(); });
+    restyle();
+}
+
+void DashCard::restyle()
+{
+    // The colour goes with the text: a card inside a button would otherwise take the button's
+    // text colour from the class palettes of the theme.
+    const QColor color = CardAccents::tone(accent_, CardAccents::titleLift, palette());
+    title_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                        .arg(color.name(), title_->property("plainTitle").toString().toHtmlEscaped()));
+    update();
+}
+
+void DashCard::paintFrame(QWidget& card, CardAccent accent, const QRect& header)
+{
+    QPainter painter(&card);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = QRectF(card.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(panel, cornerRadius, cornerRadius);
+    painter.save();
+    painter.setClipPath(outline);
+    painter.fillRect(card.rect(), card.palette().color(QPalette::Base));
+    const QColor frame = CardAccents::tone(accent, CardAccents::frameLift, card.palette());
+    if (!header.isEmpty()) {
+        QColor tint = frame;
+        tint.setAlphaF(0.1f);
+        painter.fillRect(header, tint);
+    }
+    painter.fillRect(QRect(0, 0, barWidth, card.height()), frame);
+    painter.restore();
+    painter.setPen(QPen(CalendarCell::secondary(card.palette(), 0.2), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+}
+
+void DashCard::paintEvent(QPaintEvent*)
+{
+    paintFrame(*this, accent_, header_->geometry());
+}
+
+} // namespace vesmor

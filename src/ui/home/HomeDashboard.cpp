@@ -1,0 +1,178 @@
+#include "home/HomeDashboard.h"
+
+#include "home/DashCard.h"
+#include "home/HomeCards.h"
+#include "home/MiniCalendarCard.h"
+
+#include "core/SessionRecords.h"
+#include "home/HomeAccounts.h"
+#include "home/HomeRatios.h"
+#include "home/IncomeSlices.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+const QString HomeDashboard::hideZeroKey = QStringLiteral("hideZeroBalances");
+
+namespace {
+
+constexpr int gap = 16;
+
+bool hideZero()
+{
+    return AppSettings::boolValue(HomeDashboard::hideZeroKey).value_or(false);
+}
+
+} // namespace
+
+HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
+    : QScrollArea(parent)
+    , store_(store)
+    , onOpen_(std::move(onOpen))
+{
+    setObjectName(QStringLiteral("homeDashboard"));
+    setAccessibleName(QStringLiteral("Home"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("homeContent"));
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(gap, gap, gap, gap);
+    columns->setSpacing(gap);
+    auto* leftHolder = new QWidget(content);
+    auto* rightHolder = new QWidget(content);
+    leftHolder->setMinimumWidth(340);
+    rightHolder->setMinimumWidth(320);
+    left_ = new QVBoxLayout(leftHolder);
+    right_ = new QVBoxLayout(rightHolder);
+    for (QVBoxLayout* column : {left_, right_}) {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(gap);
+    }
+    columns->addWidget(leftHolder, 1, Qt::AlignTop);
+    columns->addWidget(rightHolder, 1, Qt::AlignTop);
+    setWidget(content);
+
+    calendar_
+        = new MiniCalendarCard(store_, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::calendar)); });
+
+    connect(&store_, &AppStore::revisionChanged, this, [this] { scheduleRefresh(true); });
+    connect(&store_, &AppStore::accountsChanged, this, [this] { scheduleRefresh(false); });
+    connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this](const QString& key) {
+        if (key == hideZeroKey || key == QLatin1String("smartInsights")
+            || key == QLatin1String("currencyCode"))
+            scheduleRefresh(key == QLatin1String("smartInsights"));
+    });
+    reload();
+}
+
+void HomeDashboard::reload()
+{
+    ++reloadCount_;
+    loadedRevision_ = store_.revision();
+    data_ = loadHome(store_);
+    calendar_->load();
+    rebuildCards();
+}
+
+void HomeDashboard::scheduleRefresh(bool readData)
+{
+    // A committed change announces itself several times (accounts, revision); the page reads
+    // and redraws once for all of them.
+    dataQueued_ = dataQueued_ || readData;
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, &HomeDashboard::refresh);
+}
+
+void HomeDashboard::refresh()
+{
+    refreshQueued_ = false;
+    const bool readData = dataQueued_ || store_.revision() != loadedRevision_;
+    dataQueued_ = false;
+    if (readData)
+        reload();
+    else
+        rebuildCards();
+}
+
+void HomeDashboard::clearColumn(QVBoxLayout* column)
+{
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* widget = item->widget(); widget && widget != calendar_) {
+            // Out of the page at once; deleted once the event that asked for the redraw is over.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void HomeDashboard::rebuildCards()
+{
+    clearColumn(left_);
+    clearColumn(right_);
+    const QList<Account>& all = store_.accounts();
+    const bool zeroHidden = hideZero();
+    const auto open = [this](qint64 id) { openAccount(id); };
+
+    const struct {
+        const char* title;
+        CardAccent accent;
+        const QSet<AccountKind>& kinds;
+    } groups[] = {
+        {"Bank Accounts", CardAccent::bank, HomeKinds::bank()},
+        {"Credit Cards", CardAccent::credit, HomeKinds::cards()},
+        {"Investment Accounts", CardAccent::investment, HomeKinds::invest()},
+        {"Assets", CardAccent::assets, HomeKinds::assets()},
+        {"Liabilities", CardAccent::liabilities, HomeKinds::debts()},
+    };
+    for (const auto& group : groups) {
+        const QList<Account> accounts = homeAccounts(all, group.kinds, zeroHidden);
+        if (!accounts.isEmpty())
+            left_->addWidget(
+                HomeCards::accountCard(QString::fromLatin1(group.title), group.accent, accounts, open));
+    }
+    left_->addWidget(HomeCards::netWorthCard(store_.netWorthCents()));
+    left_->addWidget(HomeCards::yearToDateCard(data_.stats));
+    left_->addStretch(1);
+
+    if (AppSettings::smartInsights())
+        right_->addWidget(HomeCards::insightsCard(
+            data_.insights, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::insights)); }));
+    if (QWidget* budget = HomeCards::budgetCard(
+            data_.budget, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::budget)); }))
+        right_->addWidget(budget);
+    right_->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
+    right_->addWidget(HomeCards::remindersCard(data_.upcoming));
+    right_->addWidget(calendar_);
+    right_->addWidget(HomeCards::incomeCard(incomeSlices(data_.stats.income12)));
+    const QList<Account> cards = homeAccounts(all, HomeKinds::cards(), zeroHidden);
+    if (!cards.isEmpty())
+        right_->addWidget(HomeCards::debtCard(cards, data_.limits));
+    right_->addWidget(HomeCards::ratiosCard(ratioRows(ratioFigures(data_.stats, all))));
+    right_->addStretch(1);
+}
+
+void HomeDashboard::openAccount(qint64 id)
+{
+    onOpen_(SidebarItem::accountOf(id));
+}
+
+void HomeDashboard::openRecent(const Txn& txn)
+{
+    store_.setHighlightRequest(HighlightRequest {txn.accountID, txn.id, QUuid::createUuid()});
+    store_.setHomeReturnAccount(txn.accountID);
+    onOpen_(SidebarItem::accountOf(txn.accountID));
+}
+
+} // namespace vesmor

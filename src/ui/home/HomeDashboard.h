@@ -1,0 +1,57 @@
+#pragma once
+
+#include "home/HomeLoad.h"
+#include "window/SidebarItem.h"
+
+#include <QScrollArea>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace vesmor {
+
+class AppStore;
+class MiniCalendarCard;
+
+// The Home page: two columns of cards summing up the open file. Its figures are read once
+// after every committed change; the account cards follow the account list and the
+// "hideZeroBalances" preference without reading anything.
+class HomeDashboard : public QScrollArea {
+    Q_OBJECT
+public:
+    using OnOpen = std::function<void(const SidebarItem&)>;
+
+    HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent = nullptr);
+
+    // Reads every card's figures and redraws the cards.
+    void reload();
+
+    const HomeData& data() const { return data_; }
+    MiniCalendarCard* calendarCard() const { return calendar_; }
+    // How often the figures were read, for checking that one change reads them once.
+    int reloadCount() const { return reloadCount_; }
+
+    static const QString hideZeroKey; // "hideZeroBalances"
+
+private:
+    void scheduleRefresh(bool readData);
+    void refresh();
+    void rebuildCards();
+    void clearColumn(QVBoxLayout* column);
+    void openAccount(qint64 id);
+    void openRecent(const Txn& txn);
+
+    AppStore& store_;
+    OnOpen onOpen_;
+    HomeData data_;
+    int loadedRevision_ = -1;
+    int reloadCount_ = 0;
+    bool refreshQueued_ = false;
+    bool dataQueued_ = false;
+    QVBoxLayout* left_;
+    QVBoxLayout* right_;
+    MiniCalendarCard* calendar_;
+};
+
+} // namespace vesmor

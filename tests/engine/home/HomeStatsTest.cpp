@@ -1,0 +1,91 @@
+#include "home/HomeStats.h"
+
+#include "database/Database.h"
+#include "home/RecentlyEntered.h"
+#include "store/AppStore.h"
+
+#include "support/TxnFixture.h"
+
+using namespace vesmor;
+
+namespace {
+
+// Today is 2024-05-15 (TxnFixture).
+class HomeStatsTest : public test::TxnFixture {
+protected:
+    qint64 transfer(qint64 account, const QString& date, qint64 cents, const QString& other)
+    {
+        return store->db()->run(
+            "INSERT INTO transactions(account_id, date, amount_cents, transfer_account) VALUES (?, ?, ?, ?)",
+            {account, date, cents, other});
+    }
+};
+
+TEST_F(HomeStatsTest, DebtPaymentsCountOnlyTransfersIntoDebtAccountsUpToToday)
+{
+    const qint64 card = makeAccount("Visa", "creditCard");
+    const qint64 checking = makeAccount("Checking");
+    const qint64 mortgage = makeAccount("House Loan", "mortgage");
+    sql("UPDATE accounts SET hide_lists = 1, hide_reports = 1 WHERE name = 'House Loan';");
+
+    transfer(card, "2024-05-15", 50000, "Checking"); // counts
+    transfer(card, "2024-05-16", 70000, "Checking"); // tomorrow
+    makeTxn(card, "2024-05-10", -2000, "Shop"); // a charge
+    makeTxn(card, "2024-05-11", 2000, "Refund"); // no transfer
+    transfer(checking, "2024-05-12", 30000, "Visa"); // into checking
+    transfer(mortgage, "2024-04-01", 100000, "Checking"); // hidden, still counts
+    transfer(card, "2023-05-14", 900, "Checking"); // before the start
+
+    EXPECT_EQ(debtPayments(*store, "2023-05-15"), 150000);
+    EXPECT_EQ(debtPayments(*store, "2024-05-15"), 50000);
+}
+
+TEST_F(HomeStatsTest, AnEmptyFileGivesEmptyTreesAndNoPayments)
+{
+    makeAccount("Checking");
+    EXPECT_EQ(homeStats(*store), HomeStats {});
+}
+
+TEST_F(HomeStatsTest, YearToDateAndTwelveMonthsCoverTheirOwnRanges)
+{
+    const qint64 checking = makeAccount("Checking");
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0);");
+    store->reload();
+    makeTxn(checking, "2024-02-01", 300000, "Employer", "Salary");
+    makeTxn(checking, "2023-06-01", 200000, "Employer", "Salary"); // last 12 months only
+    makeTxn(checking, "2023-05-14", 999999, "Employer", "Salary"); // too old for either
+    makeTxn(checking, "2024-03-01", -4500, "Market", "Food");
+    makeTxn(checking, "2024-01-01", 100, "Employer", "Salary"); // the first day of the year
+    makeTxn(checking, "2023-12-31", 10, "Employer", "Salary"); // the last day before it
+    const qint64 card = makeAccount("Visa", "creditCard");
+    transfer(card, "2023-05-15", 12000, "Checking"); // the first day of the twelve months
+
+    const HomeStats stats = homeStats(*store);
+    ASSERT_EQ(stats.incomeYTD.size(), 1);
+    EXPECT_EQ(stats.incomeYTD[0].total, 300100);
+    ASSERT_EQ(stats.spendingYTD.size(), 1);
+    EXPECT_EQ(stats.spendingYTD[0].name, "Food");
+    EXPECT_EQ(stats.spendingYTD[0].total, 4500);
+    ASSERT_EQ(stats.income12.size(), 1);
+    EXPECT_EQ(stats.income12[0].total, 500110);
+    EXPECT_EQ(stats.debtPayments12, 12000);
+}
+
+TEST_F(HomeStatsTest, RecentlyEnteredIsInOrderOfEntryWhateverTheDates)
+{
+    const qint64 checking = makeAccount("Checking");
+    EXPECT_TRUE(recentlyEntered(*store, 5).isEmpty());
+    makeTxn(checking, "2024-05-01", -100, "First");
+    makeTxn(checking, "2024-05-02", -200, "Second");
+    const qint64 backDated = makeTxn(checking, "2020-01-01", -300, "Back-dated");
+
+    const QList<Txn> recent = recentlyEntered(*store, 5);
+    ASSERT_EQ(recent.size(), 3);
+    EXPECT_EQ(recent[0].id, backDated);
+    EXPECT_EQ(recent[0].accountName, "Checking");
+    EXPECT_EQ(recent[0].amountCents, -300);
+    EXPECT_EQ(recent[2].payee, "First");
+    EXPECT_EQ(recentlyEntered(*store, 2).size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "home/HomeDashboard.h"
+
+#include "home/DashAmount.h"
+#include "home/DashCard.h"
+#include "home/HomeCards.h"
+#include "home/MiniCalendarCard.h"
+#include "home/MiniWeeksView.h"
+
+#include "database/Database.h"
+#include "home/Reminders.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/FixedClock.h"
+#include "support/ScratchSettings.h"
+#include "support/StoreFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace vesmor;
+
+namespace {
+
+// The page on a file whose today is 2024-05-15.
+class HomeDashboardTest : public test::StoreFixture {
+protected:
+    void TearDown() override
+    {
+        page.reset();
+        StoreFixture::TearDown();
+    }
+
+    HomeDashboard& show()
+    {
+        page = std::make_unique<HomeDashboard>(
+            *store, [this](const SidebarItem& item) { opened.append(item); });
+        page->resize(900, 900);
+        page->show();
+        settle();
+        return *page;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    QStringList cardTitles() const
+    {
+        QStringList titles;
+        for (const DashCard* card : page->findChildren<DashCard*>())
+            titles << card->title();
+        return titles;
+    }
+
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    test::ScratchSettings scratch;
+    std::unique_ptr<HomeDashboard> page;
+    QList<SidebarItem> opened;
+};
+
+TEST_F(HomeDashboardTest, ShowsTheCardsOfTheAccountsThereAre)
+{
+    makeAccount("Checking");
+    makeAccount("Visa", "creditCard");
+    show();
+    const QStringList titles = cardTitles();
+    for (const char* shown : {"Bank Accounts", "Credit Cards", "Net Worth",
+             "Income & Expenses \u2014 Year to Date", "Vesmor Insights", "Recent Transactions", "Reminders",
+             "Income: Last 365 Days", "Debt Insights: Credit Cards", "Ratios"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(shown))) << shown;
+    for (const char* absent : {"Investment Accounts", "Assets", "Liabilities", "Budget"})
+        EXPECT_FALSE(titles.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(HomeDashboardTest, HiddenZeroBalancesTakeTheirCardsAlong)
+{
+    makeAccount("Checking");
+    makeAccount("Visa", "creditCard");
+    store->db()->run(
+        "INSERT INTO transactions(account_id, date, amount_cents) VALUES (1, '2024-05-01', 500)");
+    store->reload();
+    show();
+    AppSettings::setValue(HomeDashboard::hideZeroKey, true);
+    settle();
+    const QStringList titles = cardTitles();
+    EXPECT_TRUE(titles.contains("Bank Accounts"));
+    EXPECT_FALSE(titles.contains("Credit Cards"));
+    EXPECT_FALSE(titles.contains("Debt Insights: Credit Cards"));
+}
+
+TEST_F(HomeDashboardTest, OneCommittedChangeReadsEverythingOnce)
+{
+    const qint64 checking = makeAccount("Checking");
+    HomeDashboard& home = show();
+    const int reads = home.reloadCount();
+    const int calendarReads = home.calendarCard()->loadCount();
+    makeTxn(checking, "2024-05-14", -2500, "Cafe");
+    store->reload();
+    settle();
+    EXPECT_EQ(home.reloadCount(), reads + 1);
+    EXPECT_EQ(home.calendarCard()->loadCount(), calendarReads + 1);
+    ASSERT_EQ(home.data().recent.size(), 1);
+    EXPECT_EQ(home.data().recent[0].payee, "Cafe");
+    settle();
+    EXPECT_EQ(home.reloadCount(), reads + 1);
+}
+
+TEST_F(HomeDashboardTest, ARecentTransactionOpensInItsRegisterWithTheWayBack)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 txn = makeTxn(checking, "2024-05-14", -2500, "Cafe");
+    store->reload();
+    show();
+    auto* row = page->findChild<QAbstractButton*>(QStringLiteral("recentRow"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->toolTip(), "Open this transaction in Checking");
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    ASSERT_TRUE(store->highlightRequest());
+    EXPECT_EQ(store->highlightRequest()->accountID, checking);
+    EXPECT_EQ(store->highlightRequest()->txnID, txn);
+    EXPECT_EQ(store->homeReturnAccount(), checking);
+    EXPECT_EQ(opened, (QList<SidebarItem> {SidebarItem::accountOf(checking)}));
+}
+
+TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)
+{
+    makeAccount("Checking");
+    show();
+    MiniWeeksView* weeks = page->calendarCard()->weeks();
+    const QDate day(2024, 5, 9);
+    const QRect cell = weeks->cellRect(day);
+    ASSERT_TRUE(weeks->viewport()->rect().contains(cell.center()));
+    QTest::mouseClick(weeks->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(store->calendarFocus, day);
+    EXPECT_EQ(opened, (QList<SidebarItem> {SidebarItem::of(SidebarItem::Page::calendar)}));
+}
+
+TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthGoneTo)
+{
+    makeAccount("Checking");
+    const auto title
+        = [](int year, int month) { return QLocale().toString(QDate(year, month, 1), "MMMM yyyy"); };
+    {
+        // 1 January 2026 is a Thursday: its week's Wednesday lies in December.
+        test::FixedClock january {QDateTime(QDate(2026, 1, 15), QTime(12, 0))};
+        show();
+        MiniCalendarCard* card = page->calendarCard();
+        EXPECT_EQ(card->title(), title(2026, 1));
+        card->nextMonth();
+        card->goToToday();
+        EXPECT_EQ(card->title(), title(2026, 1));
+        EXPECT_EQ(card->weeks()->topWeek(), CalendarWeeks::weekID(QDate(2026, 1, 1)));
+        // One press back from December lands in November, not October.
+        card->previousMonth();
+        EXPECT_EQ(card->title(), title(2025, 12));
+        card->previousMonth();
+        EXPECT_EQ(card->title(), title(2025, 11));
+        page.reset();
+    }
+    test::FixedClock june {QDateTime(QDate(2025, 6, 10), QTime(12, 0))};
+    show();
+    MiniCalendarCard* card = page->calendarCard();
+    // The user scrolls the week of Sunday 29 June to the top: its Wednesday is in July.
+    MiniWeeksView* weeks = card->weeks();
+    const int target = CalendarWeeks::weekID(QDate(2025, 6, 29));
+    weeks->verticalScrollBar()->setValue((target - weeks->firstWeek()) * MiniWeeksView::rowHeight);
+    EXPECT_EQ(card->title(), title(2025, 7));
+}
+
+TEST_F(HomeDashboardTest, TheSmallCalendarLoadsMonthsAroundTodayAndGrowsWhenScrolled)
+{
+    test::FixedClock march {QDateTime(QDate(2026, 3, 18), QTime(12, 0))};
+    makeAccount("Checking");
+    show();
+    MiniCalendarCard* card = page->calendarCard();
+    EXPECT_EQ(card->window().firstWeek, CalendarWeeks::weekID(QDate(2025, 11, 1)));
+    EXPECT_EQ(card->window().lastWeek, CalendarWeeks::weekID(QDate(2026, 9, 1)));
+    EXPECT_EQ(card->weeks()->topWeek(), CalendarWeeks::weekID(QDate(2026, 3, 1)));
+
+    const int loads = card->loadCount();
+    const int first = card->window().firstWeek;
+    card->weeks()->verticalScrollBar()->setValue(2 * MiniWeeksView::rowHeight);
+    EXPECT_EQ(card->window().firstWeek, first - 26);
+    EXPECT_EQ(card->weeks()->topWeek(), first + 2);
+    EXPECT_EQ(card->loadCount(), loads + 1);
+}
+
+TEST_F(HomeDashboardTest, DayTooltipsListTheDaysReminders)
+{
+    const qint64 checking = makeAccount("Checking");
+    store->db()->run("INSERT INTO scheduled(account_id, payee, amount_cents, freq, day_of_month, start_date) "
+                     "VALUES (?, 'Rent', -120000, 'Monthly', 20, '2024-05-20'),"
+                     "       (?, 'Salary', 250000, 'Monthly', 20, '2024-05-20')",
+        {checking, checking});
+    store->bumpRevision();
+    show();
+    settle();
+    EXPECT_EQ(dayTooltip(page->calendarCard()->data().reminders, QDate(2024, 5, 20)),
+        "Rent: -$1,200.00\nSalary: $2,500.00");
+    EXPECT_TRUE(page->calendarCard()->data().dots.value("2024-05-20").expense);
+}
+
+TEST_F(HomeDashboardTest, AmountsTakeTheNegativeColourWhateverTheirTint)
+{
+    struct Case {
+        const char* currency;
+        qint64 cents;
+        std::optional<TextRole> tint;
+        const char* text;
+        TextRole role;
+    };
+    const Case cases[] = {
+        {"USD", -5, std::nullopt, "-$0.05", TextRole::negative},
+        {"USD", -5, TextRole::positive, "-$0.05", TextRole::negative},
+        {"USD", 0, std::nullopt, "$0.00", TextRole::primary},
+        {"USD", 0, TextRole::accent, "$0.00", TextRole::accent},
+        {"USD", 123456, std::nullopt, "$1,234.56", TextRole::primary},
+        {"SEK", -1200, std::nullopt, "-kr 12.00", TextRole::negative},
+    };
+    for (const Case& c : cases) {
+        AppSettings::setValue("currencyCode", QString::fromLatin1(c.currency));
+        DashAmount amount(c.cents, false, c.tint);
+        EXPECT_EQ(amount.text(), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(textRole(&amount), c.role) << c.text;
+    }
+}
+
+TEST_F(HomeDashboardTest, RemindersBeyondFifteenAreCounted)
+{
+    const auto moreLine = [](int count) {
+        QList<Reminder> list;
+        for (int i = 0; i < count; ++i)
+            list << Reminder {QUuid::createUuid(), QDate(2024, 5, 16), "Lunch", -1000, false};
+        std::unique_ptr<DashCard> card(HomeCards::remindersCard(list));
+        const auto* more = card->findChild<QLabel*>("moreReminders");
+        return std::pair {
+            int(card->findChildren<QWidget*>("reminderRow").size()), more ? more->text() : QString()};
+    };
+    EXPECT_EQ(moreLine(15), (std::pair {15, QString()}));
+    EXPECT_EQ(moreLine(16), (std::pair {15, QString("+ 1 more")}));
+    EXPECT_EQ(moreLine(40), (std::pair {15, QString("+ 25 more")}));
+
+    std::unique_ptr<DashCard> empty(HomeCards::remindersCard({}));
+    QStringList texts;
+    for (const QLabel* label : empty->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("No upcoming reminders"));
+}
+
+} // namespace
