@@ -128,8 +128,8 @@ private:
     int periodOf(qint32 date);
     int seriesNamed(const QString& name);
     const std::vector<int>& seriesOf(const PackedLine& line, bool income);
-    const std::vector<int>& cachedSeries(std::vector<std::vector<int>>& cache, qint32 index,
-        const std::function<QStringList()>& names);
+    const std::vector<int>& cachedSeries(
+        std::vector<std::vector<int>>& cache, qint32 index, const std::function<QStringList()>& names);
     QStringList namesOfCategory(qint32 index);
     QString singleName() const;
 
@@ -258,8 +258,8 @@ const std::vector<int>& Sums::seriesOf(const PackedLine& line, bool income)
         return cachedSeries(
             seriesOfText_, line.tag, [&] { return customGraphTagNames(texts_.tags.text(line.tag)); });
     case Breakdown::account:
-        return cachedSeries(
-            seriesOfAccount_, line.account, [&] { return QStringList {texts_.accounts.at(line.account).name}; });
+        return cachedSeries(seriesOfAccount_, line.account,
+            [&] { return QStringList {texts_.accounts.at(line.account).name}; });
     case Breakdown::both: {
         std::vector<int>& series = fixedSeries_[income ? 1 : 0];
         if (series.empty())

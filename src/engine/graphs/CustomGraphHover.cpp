@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vesmor::CustomGraphs {
 
@@ -41,7 +42,8 @@ QString periodLabel(const QDate& period, bool yearly)
     return QLocale().toString(period, QStringLiteral("MMM yyyy"));
 }
 
-HoverCard hoverCard(const QList<CustomGraphData::Cell>& cells, const QDate& period, bool yearly, bool incomeAndExpenses)
+HoverCard hoverCard(
+    const QList<CustomGraphData::Cell>& cells, const QDate& period, bool yearly, bool incomeAndExpenses)
 {
     HoverCard card;
     card.caption = periodLabel(period, yearly);
@@ -50,10 +52,12 @@ HoverCard hoverCard(const QList<CustomGraphData::Cell>& cells, const QDate& peri
         if (cell.period == period && cell.cents != 0)
             rows.append(cell);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const CustomGraphData::Cell& a, const CustomGraphData::Cell& b) {
-        return quint64(a.cents < 0 ? -quint64(a.cents) : quint64(a.cents))
-            > quint64(b.cents < 0 ? -quint64(b.cents) : quint64(b.cents));
-    });
+    const auto magnitude
+        = [](qint64 cents) { return cents < 0 ? quint64(0) - quint64(cents) : quint64(cents); };
+    std::stable_sort(
+        rows.begin(), rows.end(), [&](const CustomGraphData::Cell& a, const CustomGraphData::Cell& b) {
+            return magnitude(a.cents) > magnitude(b.cents);
+        });
     if (rows.size() >= 2 && !incomeAndExpenses) {
         try {
             qint64 total = 0;

@@ -30,6 +30,7 @@ struct HoverCard {
     QList<CustomGraphData::Cell> rows;
     std::optional<qint64> total;
 };
-HoverCard hoverCard(const QList<CustomGraphData::Cell>& cells, const QDate& period, bool yearly, bool incomeAndExpenses);
+HoverCard hoverCard(
+    const QList<CustomGraphData::Cell>& cells, const QDate& period, bool yearly, bool incomeAndExpenses);
 
 } // namespace vesmor::CustomGraphs

@@ -154,7 +154,8 @@ QWidget* CustomGraphHeader::controlRow()
         [this](int index) { choose(&CustomGraph::groupBy, groupBy_->itemData(index).toString()); });
     row->addStretch(1);
 
-    period_ = new SegmentedPicker(QStringLiteral("Period"), {QStringLiteral("Monthly"), QStringLiteral("Yearly")}, bar);
+    period_ = new SegmentedPicker(
+        QStringLiteral("Period"), {QStringLiteral("Monthly"), QStringLiteral("Yearly")}, bar);
     period_->setObjectName(QStringLiteral("periodPicker"));
     period_->setFixedWidth(150);
     row->addWidget(period_);
@@ -192,7 +193,7 @@ void CustomGraphHeader::setGraph(const CustomGraph& graph, bool isSaved)
     style_->setCurrent(CustomGraphs::isLines(graph) ? 1 : 0);
 }
 
-void CustomGraphHeader::choose(QString CustomGraph::* field, const QString& value)
+void CustomGraphHeader::choose(QString CustomGraph::*field, const QString& value)
 {
     if (graph_.*field == value)
         return;
@@ -207,8 +208,10 @@ void CustomGraphHeader::restyle()
     const qreal ratio = devicePixelRatioF();
     back_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("chevron.left"), ink, 14, ratio)));
     style_->segment(0)->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("chart.bar"), ink, 16, ratio)));
-    style_->segment(1)->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("chart.line.uptrend.xyaxis"), ink, 16, ratio)));
-    savedMark_->setPixmap(Glyphs::pixmap(QStringLiteral("checkmark.circle"), saved_->palette().color(QPalette::WindowText), 14, ratio));
+    style_->segment(1)->setIcon(
+        QIcon(Glyphs::pixmap(QStringLiteral("chart.line.uptrend.xyaxis"), ink, 16, ratio)));
+    savedMark_->setPixmap(Glyphs::pixmap(
+        QStringLiteral("checkmark.circle"), saved_->palette().color(QPalette::WindowText), 14, ratio));
 }
 
 } // namespace vesmor

@@ -44,7 +44,7 @@ private:
     QWidget* titleRow();
     QWidget* controlRow();
     void restyle();
-    void choose(QString CustomGraph::* field, const QString& value);
+    void choose(QString CustomGraph::*field, const QString& value);
 
     CustomGraph graph_;
     QToolButton* back_ = nullptr;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <optional>
+
 namespace vesmor {
 
 namespace {
@@ -108,7 +110,8 @@ void CustomGraphTotals::rebuild()
     for (qsizetype i = 0; i < data_.totals.size(); ++i, ++row) {
         const CustomGraphData::TotalRow& line = data_.totals.at(i);
         const qsizetype place = data_.names.indexOf(line.name);
-        const QColor color = CustomGraphChart::colorOf(line.name, int(place < 0 ? i : place), incomeAndExpenses);
+        const QColor color
+            = CustomGraphChart::colorOf(line.name, int(place < 0 ? i : place), incomeAndExpenses);
         auto* name = new QWidget(grid_);
         auto* nameRow = new QHBoxLayout(name);
         nameRow->setContentsMargins(0, 0, 0, 0);
@@ -120,16 +123,18 @@ void CustomGraphTotals::rebuild()
         grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(cell(GraphFormat::dollars(line.cents), grid_), row, 1, trailing);
         grid->addWidget(
-            cell(GraphFormat::dollars(CustomGraphs::perPeriod(line.cents, data_.periodCount)), grid_), row, 2, trailing);
-        const QString share = total ? CustomGraphs::shareText(line.cents, *total, incomeAndExpenses) : QString();
+            cell(GraphFormat::dollars(CustomGraphs::perPeriod(line.cents, data_.periodCount)), grid_), row, 2,
+            trailing);
+        const QString share
+            = total ? CustomGraphs::shareText(line.cents, *total, incomeAndExpenses) : QString();
         grid->addWidget(cell(share, grid_), row, 3, trailing);
     }
     if (data_.totals.size() >= 2 && !incomeAndExpenses && total) {
         grid->addWidget(divider(grid_), row++, 0, 1, 4);
         grid->addWidget(cell(QStringLiteral("Total"), grid_, true), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(cell(GraphFormat::dollars(*total), grid_, true), row, 1, trailing);
-        grid->addWidget(
-            cell(GraphFormat::dollars(CustomGraphs::perPeriod(*total, data_.periodCount)), grid_), row, 2, trailing);
+        grid->addWidget(cell(GraphFormat::dollars(CustomGraphs::perPeriod(*total, data_.periodCount)), grid_),
+            row, 2, trailing);
         grid->addWidget(cell(QString(), grid_), row, 3, trailing);
     }
     grid->setColumnStretch(4, 1);

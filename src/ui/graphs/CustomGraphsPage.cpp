@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesmor {
 
 CustomGraphsPage::CustomGraphsPage(AppStore& store, QWidget* parent)
@@ -92,8 +94,8 @@ QWidget* CustomGraphsPage::home()
     home_->setWidget(canvas);
 
     const auto restyle = [this] {
-        new_->setIcon(QIcon(Glyphs::pixmap(
-            QStringLiteral("plus.circle"), new_->palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
+        new_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus.circle"),
+            new_->palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
     };
     onThemeRestyle(home_, [restyle](const Theme&) { restyle(); });
     restyle();
@@ -109,8 +111,8 @@ void CustomGraphsPage::showEvent(QShowEvent* event)
 
 bool CustomGraphsPage::isSaved(const CustomGraph& graph) const
 {
-    return std::any_of(
-        saved_.cbegin(), saved_.cend(), [&graph](const CustomGraph& stored) { return stored.id == graph.id; });
+    return std::any_of(saved_.cbegin(), saved_.cend(),
+        [&graph](const CustomGraph& stored) { return stored.id == graph.id; });
 }
 
 void CustomGraphsPage::reloadSaved()
@@ -137,7 +139,8 @@ void CustomGraphsPage::openGraph(const CustomGraph& graph)
         return;
     current_ = graph;
     view_ = new CustomGraphView(store_, graph, isSaved(graph), faces_);
-    connect(view_, &CustomGraphView::graphChanged, this, [this](const CustomGraph& changed) { current_ = changed; });
+    connect(view_, &CustomGraphView::graphChanged, this,
+        [this](const CustomGraph& changed) { current_ = changed; });
     connect(view_, &CustomGraphView::saveRequested, this, &CustomGraphsPage::persist);
     connect(view_, &CustomGraphView::backRequested, this, &CustomGraphsPage::backToList);
     faces_->addWidget(view_);
@@ -191,12 +194,17 @@ void CustomGraphsPage::savedMenu(const QPoint& at)
     menu->popup(savedList_->viewport()->mapToGlobal(at));
 }
 
+QMessageBox* CustomGraphsPage::deleteConfirmation() const
+{
+    return confirmation_;
+}
+
 void CustomGraphsPage::confirmDelete(const CustomGraph& graph)
 {
     const QString id = graph.id;
     confirmation_ = confirmDestructive(this,
-        QStringLiteral("Delete the saved graph \u201c") + graph.config.title + QStringLiteral("\u201d?"), QString(),
-        QStringLiteral("Delete"), [this, id] { deleteSaved(id); });
+        QStringLiteral("Delete the saved graph \u201c") + graph.config.title + QStringLiteral("\u201d?"),
+        QString(), QStringLiteral("Delete"), [this, id] { deleteSaved(id); });
 }
 
 } // namespace vesmor

@@ -43,7 +43,7 @@ public:
     ReportRowList* savedList() const { return savedList_; }
     QLabel* savedHeading() const { return savedHeading_; }
     QPushButton* newButton() const { return new_; }
-    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    QMessageBox* deleteConfirmation() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,8 @@
 // The data of a custom graph: lines summed by measure into series and periods, the cap at eight
 // series, the cells of bar and line graphs, and the figures read from a real data file.
 
-#include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphData.h"
+#include "graphs/CustomGraph.h"
 #include "reports/ReportLines.h"
 
 #include "store/AppStore.h"
@@ -23,8 +23,8 @@ struct Line {
     QString category;
     qint64 cents = 0;
     QString date = QStringLiteral("2024-03-05");
-    QString payee;
-    QString tag;
+    QString payee = {};
+    QString tag = {};
     QString account = QStringLiteral("Checking");
 };
 
@@ -79,7 +79,7 @@ const QList<Line> mixed = {
     {"", 0},
 };
 
-class CustomGraphData : public test::StoreFixture {
+class CustomGraphBuild : public test::StoreFixture {
 protected:
     void SetUp() override
     {
@@ -89,13 +89,13 @@ protected:
         store->reload();
     }
 
-    vesmor::CustomGraphData build(const QList<Line>& lines, const CustomGraph& graph)
+    CustomGraphData build(const QList<Line>& lines, const CustomGraph& graph)
     {
         return CustomGraphs::build(*store, listOf(lines), graph);
     }
 };
 
-TEST_F(CustomGraphData, MeasuresTakeTheirLinesWithTheirSigns)
+TEST_F(CustomGraphBuild, MeasuresTakeTheirLinesWithTheirSigns)
 {
     struct Case {
         QString measure;
@@ -116,8 +116,9 @@ TEST_F(CustomGraphData, MeasuresTakeTheirLinesWithTheirSigns)
         {"Expenses", "none", "Expenses 7900"},
     };
     for (const Case& c : cases) {
-        const vesmor::CustomGraphData data = build(mixed, graphOf(c.measure, c.groupBy));
-        EXPECT_EQ(totalsText(data.totals), c.totals) << c.measure.toStdString() << " by " << c.groupBy.toStdString();
+        const CustomGraphData data = build(mixed, graphOf(c.measure, c.groupBy));
+        EXPECT_EQ(totalsText(data.totals), c.totals)
+            << c.measure.toStdString() << " by " << c.groupBy.toStdString();
         EXPECT_EQ(data.lineCount, mixed.size());
         QStringList names;
         for (const TotalRow& row : data.totals)
@@ -126,7 +127,7 @@ TEST_F(CustomGraphData, MeasuresTakeTheirLinesWithTheirSigns)
     }
 }
 
-TEST_F(CustomGraphData, BreakdownsNameTheirSeries)
+TEST_F(CustomGraphBuild, BreakdownsNameTheirSeries)
 {
     const QList<Line> lines = {
         {"Food:Groceries", -5000, "2024-03-05", "Market", "Trip, Work"},
@@ -146,14 +147,14 @@ TEST_F(CustomGraphData, BreakdownsNameTheirSeries)
         {"tag", "Trip 5000, Work 5000, No tag 170, trip 30"},
     };
     for (const Case& c : cases) {
-        const vesmor::CustomGraphData data = build(lines, graphOf("expenses", c.groupBy));
+        const CustomGraphData data = build(lines, graphOf("expenses", c.groupBy));
         EXPECT_EQ(totalsText(data.totals), c.totals) << c.groupBy.toStdString();
     }
 }
 
-TEST_F(CustomGraphData, IncomeAndExpensesIgnoresTheBreakdownAndListsOnlyWhatIsThere)
+TEST_F(CustomGraphBuild, IncomeAndExpensesIgnoresTheBreakdownAndListsOnlyWhatIsThere)
 {
-    const vesmor::CustomGraphData data
+    const CustomGraphData data
         = build({{"Food", -1200}, {"Travel", -300}, {"Travel", 300}}, graphOf("both", "payee"));
     EXPECT_EQ(data.names, QStringList {"Expenses"});
     EXPECT_EQ(totalsText(data.totals), "Expenses 1200");
@@ -167,7 +168,7 @@ QList<Line> seriesOf(const QList<std::pair<QString, qint64>>& amounts)
     return lines;
 }
 
-TEST_F(CustomGraphData, TheSmallestSeriesBeyondEightFoldIntoOtherListedLast)
+TEST_F(CustomGraphBuild, TheSmallestSeriesBeyondEightFoldIntoOtherListedLast)
 {
     struct Case {
         const char* what;
@@ -193,13 +194,13 @@ TEST_F(CustomGraphData, TheSmallestSeriesBeyondEightFoldIntoOtherListedLast)
             "A 800, Other 700, C 600, D 500, E 400, F 300, G 200, H 100, All others 90"},
     };
     for (const Case& c : cases) {
-        const vesmor::CustomGraphData data = build(seriesOf(c.series), graphOf("expenses", "category"));
+        const CustomGraphData data = build(seriesOf(c.series), graphOf("expenses", "category"));
         EXPECT_EQ(totalsText(data.totals), c.totals) << c.what;
         EXPECT_EQ(data.names.size(), data.totals.size()) << c.what;
     }
 }
 
-TEST_F(CustomGraphData, NothingIsFoldedWithoutABreakdown)
+TEST_F(CustomGraphBuild, NothingIsFoldedWithoutABreakdown)
 {
     QList<Line> lines;
     for (int i = 0; i < 12; ++i)
@@ -208,7 +209,7 @@ TEST_F(CustomGraphData, NothingIsFoldedWithoutABreakdown)
     EXPECT_EQ(build(lines, graphOf("expenses", "category")).names.size(), 9);
 }
 
-TEST_F(CustomGraphData, ALineFallsInTheMonthOrYearItStartsIn)
+TEST_F(CustomGraphBuild, ALineFallsInTheMonthOrYearItStartsIn)
 {
     const QList<Line> lines = {{"Food", -100, "2024-03-15"}};
     EXPECT_EQ(build(lines, graphOf("expenses", "none", "month")).cells,
@@ -217,10 +218,10 @@ TEST_F(CustomGraphData, ALineFallsInTheMonthOrYearItStartsIn)
         QList<Cell>({{QDate(2024, 1, 1), "Expenses", 100}}));
 }
 
-TEST_F(CustomGraphData, LineGraphsFillEveryPeriodBetweenTheFirstAndTheLast)
+TEST_F(CustomGraphBuild, LineGraphsFillEveryPeriodBetweenTheFirstAndTheLast)
 {
     const QList<Line> lines = {{"Food", -100, "2020-01-10"}, {"Travel", -50, "2024-12-01"}};
-    const vesmor::CustomGraphData drawn = build(lines, graphOf("expenses", "category", "month", "lines"));
+    const CustomGraphData drawn = build(lines, graphOf("expenses", "category", "month", "lines"));
     EXPECT_EQ(drawn.periodCount, 60);
     ASSERT_EQ(drawn.cells.size(), 120);
     EXPECT_EQ(drawn.cells.at(0), (Cell {QDate(2020, 1, 1), "Food", 100}));
@@ -228,43 +229,43 @@ TEST_F(CustomGraphData, LineGraphsFillEveryPeriodBetweenTheFirstAndTheLast)
     EXPECT_EQ(drawn.cells.at(2), (Cell {QDate(2020, 2, 1), "Food", 0}));
     EXPECT_EQ(drawn.cells.at(119), (Cell {QDate(2024, 12, 1), "Travel", 50}));
 
-    const vesmor::CustomGraphData bars = build(lines, graphOf("expenses", "category", "month", "bars"));
+    const CustomGraphData bars = build(lines, graphOf("expenses", "category", "month", "bars"));
     EXPECT_EQ(bars.periodCount, 60);
-    EXPECT_EQ(bars.cells,
-        QList<Cell>({{QDate(2020, 1, 1), "Food", 100}, {QDate(2024, 12, 1), "Travel", 50}}));
+    EXPECT_EQ(
+        bars.cells, QList<Cell>({{QDate(2020, 1, 1), "Food", 100}, {QDate(2024, 12, 1), "Travel", 50}}));
 }
 
-TEST_F(CustomGraphData, LineGraphsStopWalkingAfterTheLimitButCountTheWholeSpan)
+TEST_F(CustomGraphBuild, LineGraphsStopWalkingAfterTheLimitButCountTheWholeSpan)
 {
     const QList<Line> lines = {{"Food", -100, "1900-01-10"}, {"Food", -50, "2030-12-01"}};
-    const vesmor::CustomGraphData data = build(lines, graphOf("expenses", "none", "month", "lines"));
+    const CustomGraphData data = build(lines, graphOf("expenses", "none", "month", "lines"));
     EXPECT_EQ(data.periodCount, 131 * 12);
     ASSERT_EQ(data.cells.size(), CustomGraphs::linePeriodLimit);
     EXPECT_EQ(data.cells.last().period, QDate(1900, 1, 1).addMonths(CustomGraphs::linePeriodLimit - 1));
 }
 
-TEST_F(CustomGraphData, ALineWithoutAReadableDateCountsOnlyInTheTotals)
+TEST_F(CustomGraphBuild, ALineWithoutAReadableDateCountsOnlyInTheTotals)
 {
-    const vesmor::CustomGraphData data
+    const CustomGraphData data
         = build({{"Food", -100, "2024-03-05"}, {"Food", -40, "junk"}}, graphOf("expenses", "category"));
     EXPECT_EQ(totalsText(data.totals), "Food 140");
     EXPECT_EQ(data.cells, QList<Cell>({{QDate(2024, 3, 1), "Food", 100}}));
     EXPECT_EQ(data.periodCount, 1);
 }
 
-TEST_F(CustomGraphData, BarsLeaveOutZeroAmounts)
+TEST_F(CustomGraphBuild, BarsLeaveOutZeroAmounts)
 {
-    const vesmor::CustomGraphData data
+    const CustomGraphData data
         = build({{"Food", -100}, {"Food", 100}, {"Salary", 500}}, graphOf("expenses", "category"));
     EXPECT_EQ(totalsText(data.totals), "Food 0");
     EXPECT_TRUE(data.cells.isEmpty());
     EXPECT_EQ(data.lineCount, 3);
 }
 
-TEST_F(CustomGraphData, SumsTooLargeGiveAnEmptyGraphAndAMessage)
+TEST_F(CustomGraphBuild, SumsTooLargeGiveAnEmptyGraphAndAMessage)
 {
     const qint64 huge = std::numeric_limits<qint64>::max();
-    const vesmor::CustomGraphData data = build({{"Salary", huge}, {"Salary", huge}}, graphOf("income", "none"));
+    const CustomGraphData data = build({{"Salary", huge}, {"Salary", huge}}, graphOf("income", "none"));
     EXPECT_TRUE(data.names.isEmpty());
     EXPECT_TRUE(data.cells.isEmpty());
     EXPECT_EQ(data.lineCount, 2);
@@ -276,7 +277,7 @@ TEST_F(CustomGraphData, SumsTooLargeGiveAnEmptyGraphAndAMessage)
     EXPECT_TRUE(store->errorMessage().has_value());
 }
 
-TEST_F(CustomGraphData, CellIdsNameThePeriodInSecondsAndTheSeries)
+TEST_F(CustomGraphBuild, CellIdsNameThePeriodInSecondsAndTheSeries)
 {
     const Cell cell {QDate(2024, 3, 1), "Food", 1};
     EXPECT_EQ(cell.id(),
@@ -284,7 +285,7 @@ TEST_F(CustomGraphData, CellIdsNameThePeriodInSecondsAndTheSeries)
     EXPECT_TRUE(cell.id().contains(".0|"));
 }
 
-TEST_F(CustomGraphData, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
+TEST_F(CustomGraphBuild, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
 {
     test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     const qint64 checking = makeAccount("Checking");
@@ -296,13 +297,13 @@ TEST_F(CustomGraphData, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
 
     CustomGraph graph = graphOf("expenses", "account");
     graph.config.accountIDs = QList<qint64> {checking};
-    const vesmor::CustomGraphData checkingOnly = CustomGraphs::build(*store, graph);
+    const CustomGraphData checkingOnly = CustomGraphs::build(*store, graph);
     EXPECT_EQ(checkingOnly.lineCount, 2);
     EXPECT_EQ(totalsText(checkingOnly.totals), "Checking 1200");
 
     graph.config.accountIDs.reset();
     graph.measure = "both";
-    const vesmor::CustomGraphData both = CustomGraphs::build(*store, graph);
+    const CustomGraphData both = CustomGraphs::build(*store, graph);
     EXPECT_EQ(both.lineCount, 3);
     EXPECT_EQ(totalsText(both.totals), "Income 300000, Expenses 2000");
     EXPECT_EQ(both.cells,
@@ -311,7 +312,7 @@ TEST_F(CustomGraphData, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
     EXPECT_EQ(both.periodCount, 2);
 
     graph.config.payees = QStringList {"Nobody"};
-    const vesmor::CustomGraphData none = CustomGraphs::build(*store, graph);
+    const CustomGraphData none = CustomGraphs::build(*store, graph);
     EXPECT_EQ(none.lineCount, 0);
     EXPECT_TRUE(none.names.isEmpty());
     EXPECT_EQ(none.periodCount, 1);

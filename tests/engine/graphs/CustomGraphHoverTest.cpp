@@ -1,8 +1,8 @@
 // What a custom graph shows around its data: the period under the pointer, the card over it,
 // and the texts of its header, its row in the list and its totals table.
 
-#include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphHover.h"
+#include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphTexts.h"
 
 #include "support/FixedClock.h"
@@ -85,20 +85,19 @@ TEST(CustomGraphTexts, TheSubtitleCountsTheFiltersInThePlural)
     config.accountIDs = QList<qint64> {};
     config.categories = {"Food"};
     config.tags = {"Trip", "Work"};
-    EXPECT_EQ(CustomGraphs::subtitle(config),
-        range + " \u00b7 0 accounts \u00b7 1 categories \u00b7 2 tags");
+    EXPECT_EQ(CustomGraphs::subtitle(config), range + " \u00b7 0 accounts \u00b7 1 categories \u00b7 2 tags");
     config.accountIDs = QList<qint64> {1, 2, 3};
     config.payees = {"Market"};
-    EXPECT_TRUE(CustomGraphs::subtitle(config).endsWith(" \u00b7 3 accounts \u00b7 1 categories \u00b7 2 tags \u00b7 1 payees"));
+    EXPECT_TRUE(CustomGraphs::subtitle(config).endsWith(
+        " \u00b7 3 accounts \u00b7 1 categories \u00b7 2 tags \u00b7 1 payees"));
 }
 
 TEST(CustomGraphTexts, TheRowTextNamesTheMeasureAndTheDates)
 {
     CustomGraph graph = CustomGraph::create();
     graph.config.setDateOption(DateOption::all);
-    const QList<std::pair<QString, QString>> cases = {
-        {"expenses", "Expenses"}, {"income", "Income"}, {"net", "Net"}, {"both", "Income and Expenses"},
-        {"Income", "Expenses"}};
+    const QList<std::pair<QString, QString>> cases = {{"expenses", "Expenses"}, {"income", "Income"},
+        {"net", "Net"}, {"both", "Income and Expenses"}, {"Income", "Expenses"}};
     for (const auto& [measure, label] : cases) {
         graph.measure = measure;
         EXPECT_EQ(CustomGraphs::rowText(graph), label + " \u00b7 All dates") << measure.toStdString();

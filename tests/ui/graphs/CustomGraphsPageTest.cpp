@@ -57,10 +57,26 @@ protected:
     void addSpending()
     {
         const qint64 checking = makeAccount("Checking");
-        test::addRow(*store->db(), {.account = checking, .date = "2024-03-02", .cents = -1000, .payee = "Market", .category = "Food"});
-        test::addRow(*store->db(), {.account = checking, .date = "2024-04-09", .cents = -2500, .payee = "Bistro", .category = "Food:Dining"});
-        test::addRow(*store->db(), {.account = checking, .date = "2024-04-20", .cents = -500, .payee = "Air", .category = "Travel"});
-        test::addRow(*store->db(), {.account = checking, .date = "2024-04-25", .cents = 90000, .payee = "Employer", .category = "Salary"});
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-03-02",
+                .cents = -1000,
+                .payee = "Market",
+                .category = "Food"});
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-04-09",
+                .cents = -2500,
+                .payee = "Bistro",
+                .category = "Food:Dining"});
+        test::addRow(*store->db(),
+            {.account = checking, .date = "2024-04-20", .cents = -500, .payee = "Air", .category = "Travel"});
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-04-25",
+                .cents = 90000,
+                .payee = "Employer",
+                .category = "Salary"});
         store->reload();
     }
 
@@ -127,7 +143,8 @@ TEST_F(CustomGraphsPageTest, ANewGraphIsKeptOnlyWhenSavedAndReopensAfterARestart
     view->header()->backButton()->click();
     settle();
     EXPECT_TRUE(page.savedHeading()->isVisibleTo(&page));
-    EXPECT_EQ(rowTitles(page), QStringList {"Custom Graph | Expenses \u00b7 " + CustomGraph::create().config.rangeText()});
+    EXPECT_EQ(rowTitles(page),
+        QStringList {"Custom Graph | Expenses \u00b7 " + CustomGraph::create().config.rangeText()});
 
     // Another window, as after a restart, lists it and opens it as saved.
     windows.clear();
@@ -296,7 +313,8 @@ TEST_F(CustomGraphsPageTest, AMessageSaysWhyNothingIsDrawn)
     EXPECT_EQ(view->emptyMessage()->text(), "No transactions match these choices.");
 
     const qint64 checking = makeAccount("Checking");
-    test::addRow(*store->db(), {.account = checking, .date = "2024-04-09", .cents = -2500, .category = "Food"});
+    test::addRow(
+        *store->db(), {.account = checking, .date = "2024-04-09", .cents = -2500, .category = "Food"});
     store->reload();
     settle();
     EXPECT_FALSE(view->emptyMessage()->isVisibleTo(view));
