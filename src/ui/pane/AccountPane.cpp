@@ -3,6 +3,7 @@
 #include "accounts/AccountPaneRules.h"
 #include "accounts/ReconcilePanel.h"
 #include "accounts/ReconcileView.h"
+#include "accounts/SpendingIncomeView.h"
 #include "accounts/SummaryCards.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
@@ -11,6 +12,7 @@
 #include "themes/ChromeSignals.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
+#include "valuations/InvestmentView.h"
 #include "widgets/DialogMove.h"
 #include "widgets/ScrollMemoryProbe.h"
 #include "widgets/Typography.h"
@@ -133,6 +135,10 @@ void AccountPane::setSearch(const QString& text)
     tabBar_->setSearch(search_);
     if (register_)
         register_->setSearch(search_);
+    for (PaneTab tab : {PaneTab::spending, PaneTab::income}) {
+        if (auto* breakdown = qobject_cast<SpendingIncomeView*>(contents_.value(tab)))
+            breakdown->setSearch(search_);
+    }
 }
 
 void AccountPane::setChartPath(const QStringList& path)
@@ -245,13 +251,22 @@ QWidget* AccountPane::build(PaneTab tab)
     case PaneTab::transactions:
         return buildTransactions();
     case PaneTab::spending:
-        return notYetAvailable(QStringLiteral("Spending"), stack_);
+        return buildBreakdown(ReportKind::spending);
     case PaneTab::income:
-        return notYetAvailable(QStringLiteral("Income"), stack_);
+        return buildBreakdown(ReportKind::income);
     case PaneTab::balances:
+        if (accountID_)
+            return new InvestmentView(store_, *accountID_, false, stack_);
         return notYetAvailable(QStringLiteral("Balance History"), stack_);
     }
     return new QWidget(stack_);
+}
+
+QWidget* AccountPane::buildBreakdown(ReportKind kind)
+{
+    auto* breakdown = new SpendingIncomeView(store_, kind, accountID_, stack_);
+    breakdown->setSearch(search_);
+    return breakdown;
 }
 
 QWidget* AccountPane::buildTransactions()

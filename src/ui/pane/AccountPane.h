@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace vesmor {
 
 class AccountPaneHeader;
+enum class ReportKind;
 class AppStore;
 class MovableSheet;
 class PageMemory;
@@ -74,6 +75,7 @@ private:
     void showTab();
     QWidget* build(PaneTab tab);
     QWidget* buildTransactions();
+    QWidget* buildBreakdown(ReportKind kind);
     void remember();
 
     AppStore& store_;

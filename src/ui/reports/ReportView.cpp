@@ -277,7 +277,8 @@ void ReportView::openSaveAlert()
 
 void ReportView::openCustomize()
 {
-    if (sheet_)
+    // A closed sheet lingers until its deferred deletion; it must not block the next one.
+    if (sheet_ && sheet_->isPresented())
         return;
     const ReportConfig original = config_;
     sheet_ = movableSheet(this, [this, original] {

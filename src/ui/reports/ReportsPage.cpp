@@ -222,4 +222,9 @@ void ReportsPage::confirmDelete(const ReportConfig& config)
         });
 }
 
+ReportView* ReportsPage::reportView() const
+{
+    return report_;
+}
+
 } // namespace vesmor

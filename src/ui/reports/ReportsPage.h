@@ -40,7 +40,7 @@ public:
     void confirmDelete(const ReportConfig& config);
 
     // The open report, or nullptr while the list is shown.
-    ReportView* reportView() const { return report_; }
+    ReportView* reportView() const;
     ReportRowList* savedList() const { return savedList_; }
     ReportRowList* catalogueList() const { return catalogueList_; }
     QLabel* emptyNote() const { return note_; }

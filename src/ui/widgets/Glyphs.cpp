@@ -245,8 +245,6 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("cloud"),
             QStringLiteral(R"(<path d="M7 18.5 H17.5 A4 4 0 0 0 17.9 10.5 A6 6 0 0 0 6.4 9.6)"
                            R"( A4.5 4.5 0 0 0 7 18.5 Z"/>)")},
-        {QStringLiteral("magnifyingglass"),
-            QStringLiteral(R"(<circle cx="10.5" cy="10.5" r="6"/><path stroke-width="2" d="M15 15 L20 20"/>)")},
         {QStringLiteral("square.and.arrow.up"),
             QStringLiteral(R"(<path d="M8.5 9.5 H6.5 A1.5 1.5 0 0 0 5 11 V19 A1.5 1.5 0 0 0 6.5 20.5 H17.5)"
                            R"( A1.5 1.5 0 0 0 19 19 V11 A1.5 1.5 0 0 0 17.5 9.5 H15.5"/>)"
@@ -254,9 +252,6 @@ const QHash<QString, QString>& sources()
         {QStringLiteral("line.3.horizontal.decrease.circle"),
             QStringLiteral(
                 R"(<circle cx="12" cy="12" r="9.3"/><path d="M7.3 9 H16.7 M8.9 12 H15.1 M10.6 15 H13.4"/>)")},
-        {QStringLiteral("trash"),
-                R"(<path d="M4 6.5 H20 M9.5 6.5 V4 H14.5 V6.5"/><path d="M6 6.5 L7 20 H17 L18 6.5"/>)"
-                R"(<path d="M10 10 V16.5 M14 10 V16.5"/>)")},
     };
     return table;
 }

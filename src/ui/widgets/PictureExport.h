@@ -69,7 +69,9 @@ private:
     QWidget* page_;
     AppStore& store_;
     QString name_;
-    QToolButton* button_;
+    // The toolbar owns the button while it shows it, and a closing window may delete its
+    // toolbar before its pages.
+    QPointer<QToolButton> button_;
     QMenu* menu_;
     QPointer<QToolBar> toolbar_;
     QAction* placed_ = nullptr;

@@ -191,7 +191,7 @@ TEST_F(AccountSheetsTest, TheStatementSheetReadsBalancesAndShowsTheCurrentStatem
         sheet.show();
         EXPECT_EQ(sheet.endingField()->placeholderText(), "Statement ending balance (amount you owe)");
         EXPECT_EQ(sheet.subtitle()->text(), "Enter the information from your statement.");
-        for (const QString& bad : {"abc", "1/0", ""}) {
+        for (const char* bad : {"abc", "1/0", ""}) {
             sheet.endingField()->setText(bad);
             EXPECT_FALSE(sheet.startReconciling());
             EXPECT_TRUE(sheet.validation()->isVisible());

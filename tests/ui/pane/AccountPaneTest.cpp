@@ -372,7 +372,7 @@ TEST_F(AccountPaneTest, TheCalculatorKeepsItsExpressionAndClearsTheLastResult)
     ASSERT_NE(bar, nullptr);
     QTest::mouseClick(bar->calculatorButton(), Qt::LeftButton);
     ASSERT_NE(bar->calculatorPad(), nullptr);
-    for (const QString& key : {"1", "2", "+", "3"})
+    for (const char* key : {"1", "2", "+", "3"})
         bar->calculatorPad()->press(key);
     bar->calculatorPad()->press("=");
     settle();

@@ -8,6 +8,7 @@
 #include "support/MessageBoxButtons.h"
 #include "widgets/BarButton.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -252,6 +253,7 @@ TEST_F(RegisterOccurrenceTest, ReturnDoubleClickAndCtrlTOpenTheSeriesRule)
     ScheduleSheet* sheet = openSheet();
     ASSERT_TRUE(sheet);
     sheet->endsMenu()->setCurrentIndex(1); // after a number of times
+    emit sheet->endsMenu()->activated(1); // as a choice of the user's
     sheet->saveButton()->click();
     settle();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM scheduled"), 1);

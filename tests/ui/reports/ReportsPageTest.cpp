@@ -37,8 +37,13 @@ class ReportsPageTest : public test::MainWindowFixture {
 protected:
     test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
 
+    // A book without accounts shows the welcome page instead of any other.
     ReportsPage& open(ContentView& window)
     {
+        if (store->accounts().isEmpty()) {
+            makeAccount("Cash");
+            store->reload();
+        }
         window.setSelection(SidebarItem::of(Page::reports));
         settle();
         auto* page = qobject_cast<ReportsPage*>(area(window).router()->page());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "graphs/GraphsView.h"
 #include "register/RegisterView.h"
+#include "schedule/CalendarView.h"
 #include "store/AppStore.h"
 #include "support/MessageBoxButtons.h"
 #include "support/ScratchSettings.h"
@@ -68,6 +70,10 @@ protected:
             return placeholder->title();
         if (auto* title = page ? page->findChild<QLabel*>(QStringLiteral("pageTitle")) : nullptr)
             return title->text();
+        if (auto* graphs = qobject_cast<GraphsView*>(page))
+            return GraphKinds::title(graphs->kind());
+        if (qobject_cast<CalendarView*>(page))
+            return QStringLiteral("Calendar");
         // An account page is known by the register it shows.
         if (auto* shown = page ? page->findChild<RegisterView*>() : nullptr) {
             if (!shown->accountID())

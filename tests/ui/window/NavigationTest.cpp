@@ -182,12 +182,15 @@ TEST_F(NavigationTest, BackControlsLeadToThePageThatOpenedTheAccount)
     window.setSelection(SidebarItem::accountOf(b));
     EXPECT_EQ(store->calendarReturnAccount(), a);
 
-    // The insights target survives its own page and account, nothing else.
+    // The insights target survives its own account, nothing else; the Insights page takes it
+    // back to the insight it names.
     store->setInsightsReturn(InsightsReturn {a, QStringLiteral("dup-1")});
     window.setSelection(SidebarItem::accountOf(a));
-    window.setSelection(SidebarItem::of(Page::insights));
     EXPECT_TRUE(store->insightsReturn());
     window.setSelection(SidebarItem::of(Page::reports));
+    EXPECT_FALSE(store->insightsReturn());
+    store->setInsightsReturn(InsightsReturn {a, QStringLiteral("dup-1")});
+    window.setSelection(SidebarItem::of(Page::insights));
     EXPECT_FALSE(store->insightsReturn());
 
     // The scheduled one survives only its account; its bar button goes back.

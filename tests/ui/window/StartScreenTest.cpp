@@ -44,8 +44,7 @@ TEST_F(StartScreenTest, TheFirstWindowOpensOnTheChosenPage)
         {"graph:Net Worth", nullptr, SidebarItem::graphOf(GraphKind::netWorth), "Net Worth"},
         {"graph:net worth", nullptr, SidebarItem::of(Page::home), "Home"},
         {"budget", nullptr, SidebarItem::of(Page::budget), "Budget"},
-        // The Reports page is no placeholder, so it shows no placeholder title.
-        {"reports", nullptr, SidebarItem::of(Page::reports), ""},
+        {"reports", nullptr, SidebarItem::of(Page::reports), "Reports"},
         {"last", "account:Checking", SidebarItem::accountOf(checking), "Checking"},
         {"last", "account:checking", SidebarItem::of(Page::home), "Home"},
         {"last", nullptr, SidebarItem::of(Page::home), "Home"},
