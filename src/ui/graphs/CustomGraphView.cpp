@@ -112,7 +112,8 @@ MovableSheet* CustomGraphView::customizeSheet() const
 
 void CustomGraphView::openCustomize()
 {
-    if (sheet_)
+    // A closed sheet lingers until its deferred deletion; it must not block the next one.
+    if (sheet_ && sheet_->isPresented())
         return;
     const ReportConfig original = graph_.config;
     sheet_ = movableSheet(this, [this, original] {

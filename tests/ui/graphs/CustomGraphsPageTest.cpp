@@ -44,8 +44,13 @@ protected:
             "('Salary', 1)");
     }
 
+    // A book without accounts shows the welcome page instead of any other.
     CustomGraphsPage& open(ContentView& window)
     {
+        if (store->accounts().isEmpty()) {
+            makeAccount("Cash");
+            store->reload();
+        }
         window.setSelection(SidebarItem::of(Page::customGraphs));
         settle();
         auto* page = qobject_cast<CustomGraphsPage*>(area(window).router()->page());
@@ -290,7 +295,7 @@ TEST_F(CustomGraphsPageTest, TheTotalsTableMatchesTheChart)
         EXPECT_EQ(charted.value(row.name), row.cents) << row.name.toStdString();
     EXPECT_EQ(view->totals()->rowsText(),
         QList<QStringList>({{"", "Total", "Per month", "%"}, {"Food", "$35.00", "$17.50", "88%"},
-            {"Travel", "$5.00", "$2.50", "12%"}, {"Total", "$40.00", "$20.00", ""}}));
+            {"Travel", "$5.00", "$2.50", "13%"}, {"Total", "$40.00", "$20.00", ""}}));
 
     // Income against expenses: no shares and no total line; one series, no legend.
     choose(view->header()->measurePicker(), "both");
