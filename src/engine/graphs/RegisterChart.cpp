@@ -287,6 +287,20 @@ std::optional<QStringList> choose(const Slice& slice, const QStringList& effecti
     return effectivePath + QStringList {slice.name};
 }
 
+QString compact(double units)
+{
+    const QString sign = units < 0 ? QStringLiteral("-") : QString();
+    const double magnitude = std::fabs(units);
+    QString number;
+    if (magnitude >= 1000000)
+        number = QString::asprintf("%.1fM", magnitude / 1000000);
+    else if (magnitude >= 1000)
+        number = QString::asprintf("%.1fK", magnitude / 1000);
+    else
+        number = QString::number(qint64(std::trunc(magnitude)));
+    return sign + Money::choice().symbol + number;
+}
+
 int nearest(const QList<QDate>& dates, const QDate& selected)
 {
     if (dates.isEmpty())

@@ -84,6 +84,10 @@ QList<int> shares(const QList<Slice>& slices);
 // empty ring and an empty register.
 std::optional<QStringList> choose(const Slice& slice, const QStringList& effectivePath);
 
+// The value-axis label of an amount in currency units: the symbol after any "-", then millions
+// or thousands with one decimal ("$2.5K", "-$1.2M"), else the whole units cut, not rounded.
+QString compact(double units);
+
 // The position of the date nearest to `selected`; of two equally near, the earlier.
 int nearest(const QList<QDate>& dates, const QDate& selected);
 

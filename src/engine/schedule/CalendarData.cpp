@@ -300,8 +300,42 @@ bool firstDayIsEarly(Database& db, const QString& fromISO)
 
 // The sums of every account's transactions before `fromISO`, from the kept ones when the store
 // has not changed since.
-QHash<qint64, qint64> openingSums(
-    Database& db, int revision, const QString& fromISO, CalendarOpeningCache* cache, QString& failure)
+// The sums before `fromISO` as the store's summed balances (every row up to its day) less the
+// rows from that day on, or plus those after its day: in a book's newer half these are far fewer
+// rows than everything before the day. Nothing while the file has changed since the store summed.
+std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(AppStore& store, Database& db, const QString& fromISO)
+{
+    const std::optional<QString> anchor = store.balancesDay();
+    if (!anchor)
+        return std::nullopt;
+    QHash<qint64, qint64> sums;
+    for (const Account& account : store.accounts()) {
+        if (!AccountKinds::isValuation(account.kind))
+            sums.insert(account.id, account.balanceCents);
+    }
+    const bool beforeAnchor = fromISO <= *anchor;
+    QString failure;
+    read<int>(
+        db,
+        beforeAnchor ? QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions INDEXED BY "
+                                      "idx_txn_date WHERE date >= ? AND date <= ? GROUP BY account_id")
+                     : QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions INDEXED BY "
+                                      "idx_txn_date WHERE date > ? AND date < ? GROUP BY account_id"),
+        beforeAnchor ? QList<DbValue> {fromISO, *anchor} : QList<DbValue> {*anchor, fromISO},
+        [&sums, beforeAnchor](const Database::Row& r) {
+            const auto sum = sums.find(r.int64(0));
+            if (sum != sums.end())
+                *sum += beforeAnchor ? -r.int64(1) : r.int64(1);
+            return 0;
+        },
+        failure);
+    if (!failure.isEmpty())
+        return std::nullopt;
+    return sums;
+}
+
+QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, const QString& fromISO,
+    CalendarOpeningCache* cache, QString& failure)
 {
     const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
                                            "date >= ? AND date < ? GROUP BY account_id");
@@ -341,11 +375,15 @@ QHash<qint64, qint64> openingSums(
     // book. When the first day lies in the older half of the book's dates, the date index reads
     // only the rows before it; the plain statement decides when that index cannot be used.
     const bool early = firstDayIsEarly(db, fromISO);
-    if (early)
+    std::optional<QHash<qint64, qint64>> fromTotals
+        = early ? std::nullopt : sumsFromStoreTotals(store, db, fromISO);
+    if (fromTotals)
+        sums = std::move(*fromTotals);
+    else if (early)
         sumBefore(
             QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions INDEXED BY idx_txn_date "
                            "WHERE date < ? GROUP BY account_id"));
-    if (!early || !readFailure.isEmpty())
+    if (!fromTotals && (!early || !readFailure.isEmpty()))
         sumBefore(QStringLiteral(
             "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
     if (cache)
@@ -357,6 +395,7 @@ QHash<qint64, qint64> openingSums(
 }
 
 struct BalanceInputs {
+    AppStore& store;
     const QList<CalRow>& rows;
     const QList<Occurrence>& occurrences;
     const QList<CalendarEntry>& valueEntries;
@@ -377,7 +416,7 @@ void computeBalances(
 
     QString failure;
     qint64 opening = 0;
-    const QHash<qint64, qint64> sums = openingSums(db, in.revision, fromISO, in.cache, failure);
+    const QHash<qint64, qint64> sums = openingSums(in.store, db, in.revision, fromISO, in.cache, failure);
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (countsInBalance(it.key()))
             opening += it.value();
@@ -498,7 +537,7 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
 
     if (balances) {
         computeBalances(
-            *db, scope, {rows, occurrences, valueEntries, from, to, store.revision(), cache}, data);
+            *db, scope, {store, rows, occurrences, valueEntries, from, to, store.revision(), cache}, data);
         if (!rowsRead) {
             data.balances.clear();
             data.changes.clear();

@@ -1,6 +1,7 @@
 #include "graphs/GraphsView.h"
 
 #include "graphs/BalanceGraphView.h"
+#include "widgets/PictureExport.h"
 #include "widgets/Typography.h"
 
 #include <QLabel>
@@ -38,6 +39,7 @@ GraphsView::GraphsView(AppStore& store, GraphKind kind, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(graph_);
+    new PictureExport(graph_, store, exportName(kind));
 }
 
 QString GraphsView::exportName(GraphKind kind)

@@ -3,6 +3,7 @@
 #include "accounts/AccountPaneRules.h"
 #include "accounts/ReconcilePanel.h"
 #include "accounts/ReconcileView.h"
+#include "accounts/RegisterChartPanel.h"
 #include "accounts/SpendingIncomeView.h"
 #include "accounts/SummaryCards.h"
 #include "pane/AccountPaneHeader.h"
@@ -135,6 +136,8 @@ void AccountPane::setSearch(const QString& text)
     tabBar_->setSearch(search_);
     if (register_)
         register_->setSearch(search_);
+    if (chartPanel_)
+        chartPanel_->setSearch(search_);
     for (PaneTab tab : {PaneTab::spending, PaneTab::income}) {
         if (auto* breakdown = qobject_cast<SpendingIncomeView*>(contents_.value(tab)))
             breakdown->setSearch(search_);
@@ -150,6 +153,8 @@ void AccountPane::setChartPath(const QStringList& path)
         memory_->chartPaths.insert(pageKey_, chartPath_);
     if (register_)
         register_->setCategoryPath(chartPath_);
+    if (chartPanel_)
+        chartPanel_->setPath(chartPath_);
 }
 
 void AccountPane::setShowReconcile(bool show)
@@ -275,6 +280,11 @@ QWidget* AccountPane::buildTransactions()
     auto* column = new QVBoxLayout(transactions_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    chartPanel_ = new RegisterChartPanel(store_, accountID_, transactions_);
+    chartPanel_->setSearch(search_);
+    chartPanel_->setPath(chartPath_);
+    connect(chartPanel_, &RegisterChartPanel::pathChanged, this, &AccountPane::setChartPath);
+    column->addWidget(chartPanel_);
     register_ = new RegisterView(store_, accountID_, transactions_);
     register_->setSearch(search_);
     register_->setCategoryPath(chartPath_);

@@ -20,6 +20,7 @@ class MovableSheet;
 class PageMemory;
 class PaneTabBar;
 class ReconcilePanel;
+class RegisterChartPanel;
 class RegisterView;
 class ScrollMemoryProbe;
 class SummaryCards;
@@ -60,6 +61,7 @@ public:
     // The content of a tab, once it was shown.
     QWidget* content(PaneTab tab) const { return contents_.value(tab); }
     RegisterView* registerView() const { return register_; }
+    RegisterChartPanel* chartPanel() const { return chartPanel_; }
     // The reconcile bar while it is shown.
     ReconcilePanel* reconcilePanel() const;
     MovableSheet* reconcileSheet() const { return sheet_; }
@@ -93,6 +95,7 @@ private:
     QStackedWidget* stack_;
     QHash<PaneTab, QWidget*> contents_;
     QWidget* transactions_ = nullptr;
+    RegisterChartPanel* chartPanel_ = nullptr;
     RegisterView* register_ = nullptr;
     QPointer<ReconcilePanel> panel_;
     MovableSheet* sheet_;

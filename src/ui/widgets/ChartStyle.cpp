@@ -40,7 +40,7 @@ void apply(QChart* chart, const QPalette& palette)
     }
 }
 
-QCategoryAxis* moneyAxis(const QList<double>& ticks)
+QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString(double)>& label)
 {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -52,11 +52,11 @@ QCategoryAxis* moneyAxis(const QList<double>& ticks)
     for (double tick : ticks) {
         // A category axis drops a label it already has; two ticks rounding to the same text
         // ("$1K" for 1,000 and 1,250) are told apart by an invisible mark.
-        QString label = GraphFormat::compact(tick);
-        while (used.contains(label))
-            label.append(repeatMark);
-        used.insert(label);
-        axis->append(label, tick);
+        QString text = label ? label(tick) : GraphFormat::compact(tick);
+        while (used.contains(text))
+            text.append(repeatMark);
+        used.insert(text);
+        axis->append(text, tick);
     }
     return axis;
 }

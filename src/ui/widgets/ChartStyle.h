@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QCategoryAxis;
 class QChart;
@@ -20,7 +22,8 @@ void apply(QChart* chart, const QPalette& palette);
 // A money value axis over `ticks` (whole currency units), each tick labelled with its compact
 // money text and carrying a grid line. Qt's value axes format labels only printf-style, so the
 // labels are categories that end on the ticks.
-QCategoryAxis* moneyAxis(const QList<double>& ticks);
+// `label` writes a tick's text when the chart wants another compact form.
+QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString(double)>& label = {});
 
 // The labels of the chart's money axis, bottom up, as the reader sees them.
 QStringList moneyLabels(const QChart* chart);

@@ -37,6 +37,8 @@ const QHash<QString, QString>& sources()
                            R"(<path d="M17 14.8 V17 L18.6 18.2"/>)")},
         {QStringLiteral("chart.line.uptrend.xyaxis"),
             QStringLiteral(R"(<path d="M4 4 V20 H20.5"/><path d="M7.5 15.5 L11 11.5 L14 14 L19.5 7.5"/>)")},
+        {QStringLiteral("chart.xyaxis.line"),
+            QStringLiteral(R"(<path d="M4 4 V20 H20.5"/><path d="M7 16 C10 16 10.5 9 13.5 9 S17 12.5 20 8"/>)")},
         {QStringLiteral("chart.bar"),
             QStringLiteral(
                 R"(<path d="M3.5 20.5 H20.5"/><rect x="5" y="12" width="3.4" height="6" rx="0.8"/>)"

@@ -78,6 +78,11 @@ PictureExport::~PictureExport()
     delete button_;
 }
 
+QToolButton* PictureExport::button() const
+{
+    return button_;
+}
+
 void PictureExport::setName(const QString& name)
 {
     name_ = name;

@@ -54,7 +54,7 @@ public:
     static PrintLayout printLayout(const QSizeF& points, const QSizeF& paperPortrait);
 
     // The toolbar button while the page is shown.
-    QToolButton* button() const { return button_; }
+    QToolButton* button() const;
     QMenu* menu() const { return menu_; }
 
 protected:

@@ -32,8 +32,16 @@ int SegmentedPicker::current() const
 
 void SegmentedPicker::setCurrent(int index)
 {
-    if (QAbstractButton* button = group_->button(index))
+    if (QAbstractButton* button = group_->button(index)) {
         button->setChecked(true);
+        return;
+    }
+    // A value that is none of the options shows no option chosen.
+    if (QAbstractButton* checked = group_->checkedButton()) {
+        group_->setExclusive(false);
+        checked->setChecked(false);
+        group_->setExclusive(true);
+    }
 }
 
 QPushButton* SegmentedPicker::segment(int index) const

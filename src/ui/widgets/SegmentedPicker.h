@@ -15,6 +15,7 @@ public:
     SegmentedPicker(const QString& name, const QStringList& options, QWidget* parent = nullptr);
 
     int current() const;
+    // An index of no option clears the choice.
     void setCurrent(int index);
     QPushButton* segment(int index) const;
 

@@ -1,8 +1,11 @@
 #include "graphs/RegisterChart.h"
+#include "graphs/RegisterChartPrefs.h"
+#include "prefs/AppSettings.h"
 
 #include "store/AppStore.h"
 
 #include "support/LedgerRows.h"
+#include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 
 using namespace vesmor;
@@ -168,6 +171,48 @@ TEST_F(RegisterChartBalance, TheSeriesStartsAtTheOpeningAndOwedBalancesAreDrawnP
         RegisterChart::balanceSeries(*store, *store->account(loan), {QString("2024-06-01"), {}}).size() == 1);
     const qint64 empty = makeAccount("Land", "asset");
     EXPECT_TRUE(RegisterChart::balanceSeries(*store, *store->account(empty), {}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegisterChartCompact, ThousandsAndMillionsKeepOneDecimalSmallAmountsAreCut)
+{
+    test::ScratchSettings settings;
+    const std::pair<double, const char*> cases[] = {
+        {1234567, "$1.2M"},
+        {-2000, "-$2.0K"},
+        {2500, "$2.5K"},
+        {999.9, "$999"},
+        {-0.5, "-$0"},
+        {0, "$0"},
+        {1000000, "$1.0M"},
+    };
+    for (const auto& [units, label] : cases)
+        EXPECT_EQ(RegisterChart::compact(units), QString::fromUtf8(label)) << units;
+}
+
+TEST(RegisterChartPrefs, MissingOrMistypedKeysReadAsTheirDefaults)
+{
+    test::ScratchSettings settings;
+    EXPECT_TRUE(RegisterChartPrefs::visible());
+    EXPECT_EQ(RegisterChartPrefs::kind(), "trend");
+    EXPECT_EQ(RegisterChartPrefs::period(), "This Month");
+
+    AppSettings::setValue("registerChartVisible", QStringLiteral("no"));
+    AppSettings::setValue("registerChartKind", 3);
+    EXPECT_TRUE(RegisterChartPrefs::visible());
+    EXPECT_EQ(RegisterChartPrefs::kind(), "trend");
+
+    RegisterChartPrefs::setVisible(false);
+    RegisterChartPrefs::setKind("donut");
+    RegisterChartPrefs::setPeriod("Year to Date");
+    EXPECT_EQ(AppSettings::boolValue("registerChartVisible"), false);
+    EXPECT_EQ(AppSettings::textValue("registerChartKind"), "donut");
+    EXPECT_EQ(AppSettings::textValue("registerChartPeriod"), "Year to Date");
+    EXPECT_FALSE(RegisterChartPrefs::visible());
+    EXPECT_EQ(RegisterChartPrefs::period(), "Year to Date");
 }
 
 } // namespace

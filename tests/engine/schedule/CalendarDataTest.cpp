@@ -272,6 +272,35 @@ TEST_F(CalendarDataTest, AKeptOpeningFollowsTheFirstDayAndTheRevision)
     EXPECT_EQ(cache.revision, store->revision());
 }
 
+// Near today the opening sums start from the store's summed balances; they must agree with the
+// sums of every row before the first day, on either side of today and with rows still to come.
+TEST_F(CalendarDataTest, OpeningsFromTheStoresBalancesAgreeWithTheWholeTable)
+{
+    txn(checking, "2019-01-10", 100000, "Opening");
+    txn(savings, "2019-02-10", 5000, "Opening");
+    for (int month = 1; month <= 12; ++month) {
+        const QString day = QStringLiteral("2024-%1-05").arg(month, 2, 10, QLatin1Char('0'));
+        txn(checking, day, -1000 - month, "Rent");
+        txn(savings, day, 300 + month, "Interest");
+    }
+    txn(broker, "2024-04-01", 999, "Ignored");
+    store->reload();
+    const struct {
+        const char* from;
+        const char* to;
+    } windows[] = {{"2024-03-01", "2024-06-30"}, {"2024-05-15", "2024-05-31"}, {"2024-05-16", "2024-08-31"},
+        {"2024-07-01", "2024-12-31"}};
+    for (const auto& window : windows) {
+        const CalendarMonthData fresh = data(window.from, window.to);
+        // A write the store has not read yet makes its balances stale: the whole table decides.
+        store->db()->run("UPDATE accounts SET name = name WHERE id = ?", {checking});
+        const CalendarMonthData whole = data(window.from, window.to);
+        EXPECT_FALSE(fresh.balances.isEmpty()) << window.from;
+        EXPECT_EQ(fresh.balances, whole.balances) << window.from;
+        store->reload();
+    }
+}
+
 TEST_F(CalendarDataTest, AFailedReadMarksTheDataInsteadOfShowingWrongBalances)
 {
     txn(checking, "2024-05-02", 1000, "Pay");

@@ -3,6 +3,7 @@
 #include "graphs/BalanceSummary.h"
 #include "graphs/GraphAccountPicker.h"
 #include "graphs/GraphsView.h"
+#include "widgets/PictureExport.h"
 #include "graphs/SaveGroupSheet.h"
 
 #include "database/Database.h"
@@ -286,6 +287,10 @@ TEST_F(BalanceGraphViewTest, EachGraphKindHasItsOwnView)
         ASSERT_NE(balance, nullptr) << name;
         EXPECT_EQ(balance->request().mode == BalanceGraphMode::netWorth, kind == GraphKind::netWorth);
         EXPECT_EQ(GraphsView::exportName(kind), name);
+        // Every graph page offers its picture under that name.
+        auto* exporter = page.findChild<PictureExport*>();
+        ASSERT_NE(exporter, nullptr) << name;
+        EXPECT_EQ(exporter->name(), name);
     }
     EXPECT_EQ(GraphsView::exportName(GraphKind::assetAllocation), "Asset Allocation Graph");
 }

@@ -2,10 +2,14 @@
 
 #include "accounts/ReconcilePanel.h"
 #include "accounts/ReconcileView.h"
+#include "accounts/RegisterChartPanel.h"
+#include "accounts/SpendingDonutPanel.h"
 #include "editor/CalcField.h"
 #include "editor/CalculatorPad.h"
+#include "graphs/RegisterChartPrefs.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
+#include "register/RegisterModel.h"
 #include "register/RegisterQueries.h"
 #include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
@@ -125,6 +129,37 @@ TEST_F(AccountPaneTest, TabSearchAndDrillPathComeBackInTheSameWindowOnly)
     EXPECT_EQ(fresh.tab(), PaneTab::transactions);
     EXPECT_EQ(fresh.search(), "");
     EXPECT_TRUE(fresh.chartPath().isEmpty());
+}
+
+TEST_F(AccountPaneTest, DrillingTheChartStripNarrowsTheRegisterAndIsRemembered)
+{
+    const qint64 checking = makeAccount("Checking");
+    sql("INSERT INTO categories(name) VALUES ('Food'), ('Food:Groceries'), ('Auto')");
+    add({checking, "2024-05-02", -5000, "Market", {}, "Food:Groceries"});
+    add({checking, "2024-05-03", -3000, "Station", {}, "Auto"});
+    add({checking, "2024-05-04", -1000, "Kiosk"});
+    RegisterChartPrefs::setKind("donut");
+    PageMemory memory;
+    AccountPane& pane = show(checking, &memory);
+    RegisterChartPanel* strip = pane.chartPanel();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    QTRY_VERIFY(pane.registerView()->model().rowCount() >= 3);
+    const int all = pane.registerView()->model().rowCount();
+
+    strip->choose("Food");
+    EXPECT_EQ(pane.chartPath(), QStringList {"Food"});
+    EXPECT_EQ(memory.chartPaths.value(pane.pageKey()), QStringList {"Food"});
+    QTRY_COMPARE(pane.registerView()->model().rowCount(), all - 2);
+
+    strip->goBack();
+    QTRY_COMPARE(pane.registerView()->model().rowCount(), all);
+    pane.setChartPath({"Auto"});
+    EXPECT_EQ(strip->path(), QStringList {"Auto"}) << "the page's path reaches the strip";
+    pane.tabBar()->searchField()->setFocus();
+    QTest::keyClicks(pane.tabBar()->searchField(), "kiosk");
+    pane.setChartPath({});
+    EXPECT_EQ(strip->donut()->slices().size(), 1) << "the page's search reaches the strip";
 }
 
 TEST_F(AccountPaneTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
