@@ -1,13 +1,15 @@
 // The graph data on big books: the balance histories of every account sampled over ten years,
 // as the balance and net-worth graphs ask for them, the monthly sums of the cash-flow graphs over
-// ten years and the shares of the allocation graph, on synthetic books of 10,000, 100,000 and
-// 1,000,000 transactions.
+// ten years, the shares of the allocation graph and custom graphs of several kinds, on synthetic
+// books of 10,000, 100,000 and 1,000,000 transactions.
 
 #include "BenchSupport.h"
 
 #include "graphs/AllocationData.h"
 #include "graphs/BalanceTable.h"
 #include "graphs/CashflowData.h"
+#include "graphs/CustomGraph.h"
+#include "graphs/CustomGraphData.h"
 #include "store/AppStore.h"
 
 #include <benchmark/benchmark.h>
@@ -79,5 +81,48 @@ void BM_AllocationByAccount(benchmark::State& state)
     state.counters["accounts"] = double(accounts.size());
 }
 BENCHMARK(BM_AllocationByAccount)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// A custom graph built again after a change, as its page does: the lines of the graph's filter
+// read from the book, signed, bucketed by period and folded into at most nine series.
+namespace {
+
+struct CustomGraphCase {
+    const char* dates;
+    const char* measure;
+    const char* groupBy;
+    const char* style;
+};
+
+const CustomGraphCase customGraphCases[] = {
+    {"Last 12 Months", "expenses", "category", "bars"}, // a new graph
+    {"All Dates", "expenses", "category", "bars"},
+    {"All Dates", "net", "payee", "lines"},
+    {"All Dates", "both", "tag", "bars"},
+};
+
+void BM_CustomGraphBuild(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    const CustomGraphCase& c = customGraphCases[state.range(1)];
+    CustomGraph graph = CustomGraph::create();
+    graph.config.dateRaw = QString::fromLatin1(c.dates);
+    graph.measure = QString::fromLatin1(c.measure);
+    graph.groupBy = QString::fromLatin1(c.groupBy);
+    graph.style = QString::fromLatin1(c.style);
+    CustomGraphData data;
+    for (auto _ : state) {
+        data = CustomGraphs::build(book.store, graph);
+        benchmark::DoNotOptimize(data.cells.size());
+    }
+    state.SetLabel(QStringLiteral("%1, %2 by %3, %4").arg(c.dates, c.measure, c.groupBy, c.style).toStdString());
+    state.counters["lines"] = double(data.lineCount);
+    state.counters["cells"] = double(data.cells.size());
+    bench::failOnError(state, book.store);
+}
+BENCHMARK(BM_CustomGraphBuild)
+    ->ArgsProduct({{10000, 1000000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

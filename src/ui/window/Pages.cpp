@@ -1,6 +1,7 @@
 #include "window/Pages.h"
 
 #include "budget/BudgetView.h"
+#include "graphs/CustomGraphsPage.h"
 #include "graphs/GraphsView.h"
 #include "home/HomeDashboard.h"
 #include "home/Insights.h"
@@ -59,9 +60,9 @@ QWidget* graph(ContentView& window, GraphKind kind)
     return new GraphsView(window.store(), kind);
 }
 
-QWidget* customGraphs(ContentView&)
+QWidget* customGraphs(ContentView& window)
 {
-    return new PlaceholderPage(QStringLiteral("Custom Graphs"));
+    return new CustomGraphsPage(window.store());
 }
 
 QWidget* reports(ContentView& window)

@@ -1,0 +1,453 @@
+#include "graphs/CustomGraphData.h"
+
+#include "graphs/CustomGraph.h"
+#include "reports/LineCategories.h"
+#include "reports/ReportQueries.h"
+#include "reports/ReportSums.h"
+#include "store/AppStore.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace vesmor {
+
+QString CustomGraphData::Cell::id() const
+{
+    const qint64 seconds = period.startOfDay().toSecsSinceEpoch();
+    return QString::number(double(seconds), 'f', 1) + QLatin1Char('|') + series;
+}
+
+namespace CustomGraphs {
+
+namespace {
+
+enum class Measure { expenses, income, net, both, other };
+
+Measure measureOf(const QString& text)
+{
+    if (text == QLatin1String("expenses"))
+        return Measure::expenses;
+    if (text == QLatin1String("income"))
+        return Measure::income;
+    if (text == QLatin1String("net"))
+        return Measure::net;
+    if (text == QLatin1String("both"))
+        return Measure::both;
+    return Measure::other;
+}
+
+enum class Breakdown { none, category, payee, account, tag, both };
+
+Breakdown breakdownOf(Measure measure, const QString& groupBy)
+{
+    if (measure == Measure::both)
+        return Breakdown::both;
+    if (groupBy == QLatin1String("category"))
+        return Breakdown::category;
+    if (groupBy == QLatin1String("payee"))
+        return Breakdown::payee;
+    if (groupBy == QLatin1String("account"))
+        return Breakdown::account;
+    if (groupBy == QLatin1String("tag"))
+        return Breakdown::tag;
+    return Breakdown::none;
+}
+
+unsigned columnsFor(Breakdown breakdown)
+{
+    unsigned columns = dateColumn | categoryColumn;
+    if (breakdown == Breakdown::payee)
+        columns |= payeeColumn;
+    if (breakdown == Breakdown::tag)
+        columns |= tagColumn;
+    return columns;
+}
+
+// The size of an amount for ordering, without the overflow of negating the smallest one.
+quint64 magnitude(qint64 cents)
+{
+    return cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+}
+
+// Largest magnitude first; equal magnitudes by name, so that the cut and the order never
+// depend on the order in which the lines came.
+bool ranksBefore(const QString& nameA, qint64 a, const QString& nameB, qint64 b)
+{
+    if (magnitude(a) != magnitude(b))
+        return magnitude(a) > magnitude(b);
+    return nameA < nameB;
+}
+
+QDate periodStart(const QString& key, bool yearly)
+{
+    const QString day = key + (yearly ? QStringLiteral("-01-01") : QStringLiteral("-01"));
+    if (day.size() != 10)
+        return {};
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate advanced(const QDate& period, bool yearly)
+{
+    return yearly ? period.addYears(1) : period.addMonths(1);
+}
+
+int unitsBetween(const QDate& first, const QDate& last, bool yearly)
+{
+    const int years = last.year() - first.year();
+    const int units = yearly ? years : years * 12 + last.month() - first.month();
+    return std::max(units, 0);
+}
+
+// Sums the lines of one graph into series by period, each text of a line's pools looked at
+// once however many lines carry it.
+class Sums {
+public:
+    Sums(const AppStore& store, const ReportTexts& texts, const CustomGraph& graph)
+        : texts_(texts)
+        , categories_(store, texts.categories)
+        , measure_(measureOf(graph.measure))
+        , breakdown_(breakdownOf(measure_, graph.groupBy))
+        , yearly_(isYearly(graph))
+    {
+    }
+
+    void add(const PackedLine& line);
+    CustomGraphData finish(int lineCount, bool lines) const;
+
+private:
+    struct Folded {
+        QStringList names; // kept names, then the folded rest when there is one
+        std::vector<int> target; // series → position in names
+        QString rest;
+    };
+
+    bool isIncome(const PackedLine& line);
+    int periodOf(qint32 date);
+    int seriesNamed(const QString& name);
+    const std::vector<int>& seriesOf(const PackedLine& line, bool income);
+    const std::vector<int>& cachedSeries(
+        std::vector<std::vector<int>>& cache, qint32 index, const std::function<QStringList()>& names);
+    QStringList namesOfCategory(qint32 index);
+    QString singleName() const;
+
+    std::vector<qint64> seriesTotals(std::vector<bool>& met) const;
+    Folded fold(const std::vector<qint64>& totals, const std::vector<bool>& met) const;
+    std::vector<int> displayOrder(const Folded& folded) const;
+    std::vector<std::pair<QDate, int>> datedPeriods() const;
+
+    const ReportTexts& texts_;
+    LineCategories categories_;
+    Measure measure_;
+    Breakdown breakdown_;
+    bool yearly_;
+
+    std::vector<int> periodOfDate_;
+    QStringList periodKeys_;
+    QHash<QString, int> periodIndex_;
+    QStringList series_;
+    QHash<QString, int> seriesIndex_;
+    std::vector<std::vector<int>> seriesOfText_;
+    std::vector<std::vector<int>> seriesOfAccount_;
+    std::vector<int> fixedSeries_[2]; // for a break-down that does not look at the line's texts
+    std::vector<SumsByIndex> sums_; // by period, then by series
+};
+
+bool Sums::isIncome(const PackedLine& line)
+{
+    if (categories_.path(line.category).isEmpty())
+        return line.cents > 0;
+    return categories_.isIncome(line.category);
+}
+
+void Sums::add(const PackedLine& line)
+{
+    const bool income = isIncome(line);
+    qint64 amount = line.cents;
+    switch (measure_) {
+    case Measure::expenses:
+        if (income)
+            return;
+        amount = negatedCents(line.cents);
+        break;
+    case Measure::income:
+        if (!income)
+            return;
+        break;
+    case Measure::both:
+        if (!income)
+            amount = negatedCents(line.cents);
+        break;
+    case Measure::net:
+    case Measure::other:
+        break;
+    }
+    SumsByIndex& period = sums_[size_t(periodOf(line.date))];
+    for (int series : seriesOf(line, income))
+        period.add(series, amount);
+}
+
+int Sums::periodOf(qint32 date)
+{
+    if (size_t(date) >= periodOfDate_.size())
+        periodOfDate_.resize(size_t(texts_.dates.size()), -1);
+    int& period = periodOfDate_[size_t(date)];
+    if (period < 0) {
+        const QString key = texts_.dates.text(date).left(yearly_ ? 4 : 7);
+        period = periodIndex_.value(key, int(periodKeys_.size()));
+        if (period == periodKeys_.size()) {
+            periodKeys_.append(key);
+            periodIndex_.insert(key, period);
+            sums_.emplace_back();
+        }
+    }
+    return period;
+}
+
+int Sums::seriesNamed(const QString& name)
+{
+    int index = seriesIndex_.value(name, int(series_.size()));
+    if (index == series_.size()) {
+        series_.append(name);
+        seriesIndex_.insert(name, index);
+    }
+    return index;
+}
+
+const std::vector<int>& Sums::cachedSeries(
+    std::vector<std::vector<int>>& cache, qint32 index, const std::function<QStringList()>& names)
+{
+    if (size_t(index) >= cache.size())
+        cache.resize(size_t(index) + 1);
+    std::vector<int>& series = cache[size_t(index)];
+    if (series.empty()) {
+        for (const QString& name : names())
+            series.push_back(seriesNamed(name));
+    }
+    return series;
+}
+
+QStringList Sums::namesOfCategory(qint32 index)
+{
+    const QString& top = categories_.top(index);
+    return {top.isEmpty() ? QStringLiteral("Uncategorized") : top};
+}
+
+QString Sums::singleName() const
+{
+    if (measure_ == Measure::net)
+        return QStringLiteral("Net");
+    if (measure_ == Measure::income)
+        return QStringLiteral("Income");
+    return QStringLiteral("Expenses");
+}
+
+const std::vector<int>& Sums::seriesOf(const PackedLine& line, bool income)
+{
+    switch (breakdown_) {
+    case Breakdown::category:
+        return cachedSeries(seriesOfText_, line.category, [&] { return namesOfCategory(line.category); });
+    case Breakdown::payee:
+        return cachedSeries(seriesOfText_, line.payee, [&] {
+            const QString& payee = texts_.payees.text(line.payee);
+            return QStringList {payee.isEmpty() ? QStringLiteral("(no payee)") : payee};
+        });
+    case Breakdown::tag:
+        return cachedSeries(
+            seriesOfText_, line.tag, [&] { return customGraphTagNames(texts_.tags.text(line.tag)); });
+    case Breakdown::account:
+        return cachedSeries(seriesOfAccount_, line.account,
+            [&] { return QStringList {texts_.accounts.at(line.account).name}; });
+    case Breakdown::both: {
+        std::vector<int>& series = fixedSeries_[income ? 1 : 0];
+        if (series.empty())
+            series.push_back(seriesNamed(income ? QStringLiteral("Income") : QStringLiteral("Expenses")));
+        return series;
+    }
+    case Breakdown::none:
+        break;
+    }
+    std::vector<int>& series = fixedSeries_[0];
+    if (series.empty())
+        series.push_back(seriesNamed(singleName()));
+    return series;
+}
+
+std::vector<qint64> Sums::seriesTotals(std::vector<bool>& met) const
+{
+    std::vector<qint64> totals(size_t(series_.size()), 0);
+    met.assign(size_t(series_.size()), false);
+    for (const SumsByIndex& period : sums_) {
+        period.forEach([&](qint32 series, qint64 cents) {
+            addCents(totals[size_t(series)], cents);
+            met[size_t(series)] = true;
+        });
+    }
+    return totals;
+}
+
+Sums::Folded Sums::fold(const std::vector<qint64>& totals, const std::vector<bool>& met) const
+{
+    std::vector<int> order;
+    for (size_t series = 0; series < totals.size(); ++series) {
+        if (met[series])
+            order.push_back(int(series));
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return ranksBefore(series_.at(a), totals[size_t(a)], series_.at(b), totals[size_t(b)]);
+    });
+    const bool capped = breakdown_ != Breakdown::none && breakdown_ != Breakdown::both;
+    const size_t kept = capped && order.size() > size_t(keptSeries) ? size_t(keptSeries) : order.size();
+
+    Folded folded;
+    folded.target.assign(totals.size(), -1);
+    for (size_t rank = 0; rank < kept; ++rank) {
+        folded.target[size_t(order[rank])] = int(folded.names.size());
+        folded.names.append(series_.at(order[rank]));
+    }
+    if (kept < order.size()) {
+        folded.rest = foldedName(folded.names);
+        for (size_t rank = kept; rank < order.size(); ++rank)
+            folded.target[size_t(order[rank])] = int(folded.names.size());
+        folded.names.append(folded.rest);
+    }
+    return folded;
+}
+
+std::vector<int> Sums::displayOrder(const Folded& folded) const
+{
+    std::vector<int> order(size_t(folded.names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (breakdown_ == Breakdown::both) {
+        // Income before expenses, whatever their sizes.
+        std::stable_partition(order.begin(), order.end(),
+            [&](int slot) { return folded.names.at(slot) == QLatin1String("Income"); });
+    }
+    return order;
+}
+
+std::vector<std::pair<QDate, int>> Sums::datedPeriods() const
+{
+    std::vector<std::pair<QDate, int>> periods;
+    for (int period = 0; period < periodKeys_.size(); ++period) {
+        const QDate start = periodStart(periodKeys_.at(period), yearly_);
+        if (start.isValid())
+            periods.emplace_back(start, period);
+    }
+    std::sort(periods.begin(), periods.end());
+    return periods;
+}
+
+CustomGraphData Sums::finish(int lineCount, bool lines) const
+{
+    CustomGraphData data;
+    data.lineCount = lineCount;
+    std::vector<bool> met;
+    const Folded folded = fold(seriesTotals(met), met);
+    const size_t width = size_t(folded.names.size());
+    std::vector<std::vector<qint64>> amounts(sums_.size(), std::vector<qint64>(width, 0));
+    std::vector<qint64> totals(width, 0);
+    for (size_t period = 0; period < sums_.size(); ++period) {
+        sums_[period].forEach([&](qint32 series, qint64 cents) {
+            const size_t slot = size_t(folded.target[size_t(series)]);
+            addCents(amounts[period][slot], cents);
+            addCents(totals[slot], cents);
+        });
+    }
+    const std::vector<int> order = displayOrder(folded);
+    for (int slot : order) {
+        data.names.append(folded.names.at(slot));
+        data.totals.append({folded.names.at(slot), totals[size_t(slot)]});
+    }
+
+    const std::vector<std::pair<QDate, int>> periods = datedPeriods();
+    if (periods.empty())
+        return data;
+    const QDate first = periods.front().first;
+    const QDate last = periods.back().first;
+    data.periodCount = unitsBetween(first, last, yearly_) + 1;
+    const auto addCells = [&](const QDate& start, int period, bool withZeros) {
+        for (int slot : order) {
+            const qint64 cents = period < 0 ? 0 : amounts[size_t(period)][size_t(slot)];
+            if (cents != 0 || withZeros)
+                data.cells.append({start, folded.names.at(slot), cents});
+        }
+    };
+    if (!lines) {
+        for (const auto& [start, period] : periods)
+            addCells(start, period, false);
+        return data;
+    }
+    size_t next = 0;
+    QDate start = first;
+    for (int walked = 0; walked < linePeriodLimit && start.isValid() && start <= last; ++walked) {
+        int period = -1;
+        if (next < periods.size() && periods[next].first == start)
+            period = periods[next++].second;
+        addCells(start, period, true);
+        start = advanced(start, yearly_);
+    }
+    return data;
+}
+
+CustomGraphData overflowed(AppStore& store, const ReportOverflow& overflow, int lineCount)
+{
+    store.setErrorMessage(overflow.message());
+    CustomGraphData empty;
+    empty.lineCount = lineCount;
+    return empty;
+}
+
+} // namespace
+
+QString foldedName(const QStringList& kept)
+{
+    QString name = QStringLiteral("Other");
+    for (int round = 1; kept.contains(name); ++round)
+        name = round == 1 ? QStringLiteral("All others") : QStringLiteral("All others %1").arg(round);
+    return name;
+}
+
+bool isYearly(const CustomGraph& graph)
+{
+    return graph.period == QLatin1String("year");
+}
+
+bool isLines(const CustomGraph& graph)
+{
+    return graph.style == QLatin1String("lines");
+}
+
+CustomGraphData build(AppStore& store, const CustomGraph& graph)
+{
+    ReportTexts texts;
+    Sums sums(store, texts, graph);
+    int lineCount = 0;
+    try {
+        scanReportLines(store, graph.config, columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)),
+            texts, [&](const PackedLine& line) {
+                ++lineCount;
+                sums.add(line);
+            });
+        return sums.finish(lineCount, isLines(graph));
+    } catch (const ReportOverflow& overflow) {
+        return overflowed(store, overflow, lineCount);
+    }
+}
+
+CustomGraphData build(AppStore& store, const ReportLineList& lines, const CustomGraph& graph)
+{
+    Sums sums(store, lines.storage(), graph);
+    try {
+        lines.feed([&sums](const PackedLine& line) { sums.add(line); });
+        return sums.finish(int(lines.size()), isLines(graph));
+    } catch (const ReportOverflow& overflow) {
+        return overflowed(store, overflow, int(lines.size()));
+    }
+}
+
+} // namespace CustomGraphs
+
+} // namespace vesmor

@@ -1,0 +1,307 @@
+#include "graphs/CustomGraphChart.h"
+
+#include "graphs/AxisTicks.h"
+#include "graphs/CustomGraphHover.h"
+#include "graphs/CustomGraphTexts.h"
+#include "graphs/GraphFormat.h"
+#include "reports/ReportCharts.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "widgets/ChartStyle.h"
+#include "widgets/GraphTooltip.h"
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QStackedBarSeries>
+
+#include <QEvent>
+#include <QHash>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesmor {
+
+namespace {
+
+// About this many pixels per label along the period axis.
+constexpr int labelSpacing = 80;
+
+QList<QDate> walk(const QList<QDate>& periods, bool yearly)
+{
+    QList<QDate> axis;
+    if (periods.isEmpty())
+        return axis;
+    for (QDate period = periods.first();
+         period.isValid() && period <= periods.last() && axis.size() < CustomGraphs::linePeriodLimit;
+         period = yearly ? period.addYears(1) : period.addMonths(1))
+        axis.append(period);
+    return axis;
+}
+
+} // namespace
+
+CustomGraphChart::CustomGraphChart(QWidget* parent)
+    : QChartView(new QChart, parent)
+    , tooltip_(new GraphTooltip(this))
+{
+    setObjectName(QStringLiteral("customGraphChart"));
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumHeight(260);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setMouseTracking(true);
+    setRubberBand(QChartView::NoRubberBand);
+    tooltip_->hide();
+}
+
+QColor CustomGraphChart::colorOf(const QString& name, int position, bool incomeAndExpenses)
+{
+    if (!incomeAndExpenses)
+        return ThemePaint::paletteColor(position);
+    const Theme& theme = ThemeStore::shared().effective();
+    return name == QLatin1String("Income") ? ThemePaint::positive(theme) : ThemePaint::negative(theme);
+}
+
+QList<QColor> CustomGraphChart::colors(const QStringList& names, bool incomeAndExpenses)
+{
+    QList<QColor> colors;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        colors << colorOf(names.at(i), int(i), incomeAndExpenses);
+    return colors;
+}
+
+void CustomGraphChart::setData(const CustomGraphData& data, const CustomGraph& graph)
+{
+    data_ = data;
+    graph_ = graph;
+    periods_ = CustomGraphs::periodDates(data_.cells);
+    axis_ = walk(periods_, CustomGraphs::isYearly(graph_));
+    selected_.reset();
+    rebuild();
+    placeTooltip();
+}
+
+QStringList CustomGraphChart::valueLabels() const
+{
+    return ChartStyle::moneyLabels(chart());
+}
+
+void CustomGraphChart::rebuild()
+{
+    QChart* chart = this->chart();
+    ChartStyle::clear(chart);
+    if (axis_.isEmpty())
+        return;
+    const QList<QColor> palette = colors(data_.names, CustomGraphs::isIncomeAndExpenses(graph_));
+    double low = 0;
+    double high = 0;
+    if (CustomGraphs::isLines(graph_))
+        addLines(palette, low, high);
+    else
+        addBars(palette, low, high);
+
+    QStringList labels;
+    for (const QDate& period : std::as_const(axis_))
+        labels << CustomGraphs::periodLabel(period, CustomGraphs::isYearly(graph_));
+    auto* periods = new QBarCategoryAxis;
+    periods->append(ReportCharts::thinnedLabels(labels, std::max(2, width() / labelSpacing)));
+    chart->addAxis(periods, Qt::AlignBottom);
+    QCategoryAxis* values = ChartStyle::moneyAxis(axisTicks(low, high));
+    chart->addAxis(values, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(periods);
+        series->attachAxis(values);
+    }
+    ChartStyle::apply(chart, this->palette());
+    chart->legend()->setVisible(data_.names.size() >= 2);
+    chart->legend()->setLabelColor(this->palette().color(QPalette::WindowText));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+void CustomGraphChart::addLines(const QList<QColor>& palette, double& low, double& high)
+{
+    QHash<QDate, int> position;
+    for (int i = 0; i < axis_.size(); ++i)
+        position.insert(axis_.at(i), i);
+    QList<QSplineSeries*> lines;
+    for (qsizetype i = 0; i < data_.names.size(); ++i) {
+        auto* line = new QSplineSeries;
+        line->setName(data_.names.at(i));
+        QPen pen(palette.at(i));
+        pen.setWidthF(2.0);
+        line->setPen(pen);
+        lines << line;
+    }
+    for (const CustomGraphData::Cell& cell : std::as_const(data_.cells)) {
+        const auto at = position.constFind(cell.period);
+        const qsizetype series = data_.names.indexOf(cell.series);
+        if (at == position.cend() || series < 0)
+            continue;
+        const double units = double(cell.cents) / 100.0;
+        lines.at(series)->append(*at, units);
+        low = std::min(low, units);
+        high = std::max(high, units);
+    }
+    for (QSplineSeries* line : std::as_const(lines))
+        chart()->addSeries(line);
+}
+
+void CustomGraphChart::addBars(const QList<QColor>& palette, double& low, double& high)
+{
+    const bool sideBySide = CustomGraphs::isIncomeAndExpenses(graph_);
+    QAbstractBarSeries* bars = sideBySide ? static_cast<QAbstractBarSeries*>(new QBarSeries)
+                                          : static_cast<QAbstractBarSeries*>(new QStackedBarSeries);
+    QHash<QDate, int> position;
+    for (int i = 0; i < axis_.size(); ++i)
+        position.insert(axis_.at(i), i);
+    QList<QList<qreal>> values(data_.names.size(), QList<qreal>(axis_.size(), 0.0));
+    QList<double> above(axis_.size(), 0.0);
+    QList<double> below(axis_.size(), 0.0);
+    for (const CustomGraphData::Cell& cell : std::as_const(data_.cells)) {
+        const auto at = position.constFind(cell.period);
+        const qsizetype series = data_.names.indexOf(cell.series);
+        if (at == position.cend() || series < 0)
+            continue;
+        const double units = double(cell.cents) / 100.0;
+        values[series][*at] = units;
+        if (sideBySide) {
+            low = std::min(low, units);
+            high = std::max(high, units);
+        } else {
+            (units < 0 ? below : above)[*at] += units;
+        }
+    }
+    for (int i = 0; i < axis_.size(); ++i) {
+        low = std::min(low, below.at(i));
+        high = std::max(high, above.at(i));
+    }
+    for (qsizetype i = 0; i < data_.names.size(); ++i) {
+        auto* set = new QBarSet(data_.names.at(i));
+        set->append(values.at(i));
+        set->setColor(palette.at(i));
+        set->setBorderColor(palette.at(i));
+        bars->append(set);
+    }
+    bars->setBarWidth(sideBySide ? 0.7 : 0.6);
+    chart()->addSeries(bars);
+}
+
+qreal CustomGraphChart::sceneX(const QDate& period) const
+{
+    const qsizetype index = axis_.indexOf(period);
+    if (index < 0 || chart()->series().isEmpty())
+        return std::nan("");
+    const QPointF inChart = chart()->mapToPosition(QPointF(double(index), 0), chart()->series().first());
+    return chart()->mapToScene(inChart).x();
+}
+
+QPoint CustomGraphChart::positionOf(const QDate& period) const
+{
+    const qreal x = sceneX(period);
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    return mapFromScene(QPointF(x, plot.center().y()));
+}
+
+void CustomGraphChart::hoverAt(const QPoint& position)
+{
+    if (chart()->series().isEmpty() || !chart()->plotArea().isValid())
+        return;
+    const QPointF inChart = chart()->mapFromScene(mapToScene(position));
+    const double x = chart()->mapToValue(inChart, chart()->series().first()).x();
+    if (!std::isfinite(x))
+        return;
+    const int index = std::clamp(int(std::lround(x)), 0, int(axis_.size()) - 1);
+    const std::optional<QDate> nearest = CustomGraphs::snap(periods_, axis_.at(index).startOfDay());
+    if (!nearest || nearest == selected_)
+        return;
+    selected_ = nearest;
+    placeTooltip();
+    viewport()->update();
+}
+
+void CustomGraphChart::endHover()
+{
+    selected_.reset();
+    tooltip_->hide();
+    viewport()->update();
+}
+
+void CustomGraphChart::placeTooltip()
+{
+    if (!selected_ || chart()->series().isEmpty()) {
+        tooltip_->hide();
+        return;
+    }
+    const bool incomeAndExpenses = CustomGraphs::isIncomeAndExpenses(graph_);
+    const CustomGraphs::HoverCard card
+        = CustomGraphs::hoverCard(data_.cells, *selected_, CustomGraphs::isYearly(graph_), incomeAndExpenses);
+    const QList<QColor> palette = colors(data_.names, incomeAndExpenses);
+    QList<GraphTooltip::Row> rows;
+    for (const CustomGraphData::Cell& cell : card.rows) {
+        const qsizetype series = data_.names.indexOf(cell.series);
+        rows.append({palette.value(series, Qt::gray), cell.series, GraphFormat::dollars(cell.cents)});
+    }
+    if (card.total)
+        rows.append({Qt::transparent, QStringLiteral("Total"), GraphFormat::dollars(*card.total)});
+    tooltip_->setContent(card.caption, rows);
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    const QPoint anchor = mapFromScene(QPointF(sceneX(*selected_), plot.top()));
+    tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
+    tooltip_->show();
+    tooltip_->raise();
+}
+
+void CustomGraphChart::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QChartView::drawForeground(painter, rect);
+    if (!selected_ || chart()->series().isEmpty())
+        return;
+    const qreal x = sceneX(*selected_);
+    if (!std::isfinite(x))
+        return;
+    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    QColor rule = palette().color(QPalette::WindowText);
+    rule.setAlphaF(0.4f * 0.6f);
+    painter->save();
+    painter->setPen(QPen(rule, 1));
+    painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter->restore();
+}
+
+void CustomGraphChart::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverAt(event->position().toPoint());
+    QChartView::mouseMoveEvent(event);
+}
+
+void CustomGraphChart::leaveEvent(QEvent* event)
+{
+    endHover();
+    QChartView::leaveEvent(event);
+}
+
+void CustomGraphChart::changeEvent(QEvent* event)
+{
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        rebuild();
+}
+
+void CustomGraphChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    // The number of period labels that fit changes with the width.
+    const int before = std::max(2, event->oldSize().width() / labelSpacing);
+    if (std::max(2, width() / labelSpacing) != before && !axis_.isEmpty())
+        rebuild();
+    placeTooltip();
+}
+
+} // namespace vesmor

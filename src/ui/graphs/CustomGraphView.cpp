@@ -1,0 +1,154 @@
+#include "graphs/CustomGraphView.h"
+
+#include "graphs/CustomGraphChart.h"
+#include "graphs/CustomGraphHeader.h"
+#include "graphs/CustomGraphTotals.h"
+#include "reports/ReportCustomizeSheet.h"
+#include "store/AppStore.h"
+#include "themes/ThemedText.h"
+#include "widgets/DialogMove.h"
+#include "widgets/PictureExport.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+CustomGraphView::CustomGraphView(AppStore& store, const CustomGraph& graph, bool isSaved, QWidget* parent)
+    : QWidget(parent)
+    , store_(store)
+    , graph_(graph)
+    , isSaved_(isSaved)
+{
+    setObjectName(QStringLiteral("customGraphView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    header_ = new CustomGraphHeader(this);
+    column->addWidget(header_);
+
+    body_ = new QStackedWidget(this);
+    auto* drawn = new QWidget(body_);
+    auto* drawnColumn = new QVBoxLayout(drawn);
+    drawnColumn->setContentsMargins(0, 0, 0, 0);
+    drawnColumn->setSpacing(10);
+    chart_ = new CustomGraphChart(drawn);
+    totals_ = new CustomGraphTotals(drawn);
+    drawnColumn->addWidget(chart_, 1);
+    drawnColumn->addWidget(totals_);
+    empty_ = new QLabel(body_);
+    empty_->setObjectName(QStringLiteral("emptyGraph"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    setTextRole(empty_, TextRole::secondary);
+    body_->addWidget(drawn);
+    body_->addWidget(empty_);
+    column->addWidget(body_, 1);
+
+    export_ = new PictureExport(this, store_, exportName(graph_));
+
+    connect(header_, &CustomGraphHeader::edited, this, &CustomGraphView::setGraph);
+    connect(header_, &CustomGraphHeader::backRequested, this, &CustomGraphView::backRequested);
+    connect(header_, &CustomGraphHeader::customizeRequested, this, &CustomGraphView::openCustomize);
+    connect(header_, &CustomGraphHeader::saveRequested, this, &CustomGraphView::saveGraph);
+    connect(&store_, &AppStore::revisionChanged, this, &CustomGraphView::reloadIfNeeded);
+    refreshHeader();
+    reloadIfNeeded();
+}
+
+QString CustomGraphView::exportName(const CustomGraph& graph)
+{
+    return graph.config.title.isEmpty() ? QString::fromLatin1(defaultCustomGraphTitle) : graph.config.title;
+}
+
+void CustomGraphView::setGraph(const CustomGraph& graph)
+{
+    if (graph == graph_)
+        return;
+    changeTo(graph);
+    if (isSaved_)
+        Q_EMIT saveRequested(graph_);
+}
+
+void CustomGraphView::applyCustomization(const ReportConfig& config)
+{
+    CustomGraph customized = graph_;
+    customized.config = config;
+    if (customized != graph_)
+        changeTo(customized);
+    // One save for the whole change: the rule for saved graphs does not run a second time.
+    if (isSaved_ || config.title != QLatin1String(defaultCustomGraphTitle))
+        Q_EMIT saveRequested(graph_);
+}
+
+void CustomGraphView::changeTo(const CustomGraph& graph)
+{
+    graph_ = graph;
+    Q_EMIT graphChanged(graph_);
+    refreshHeader();
+    export_->setName(exportName(graph_));
+    reloadIfNeeded();
+}
+
+void CustomGraphView::setSaved(bool saved)
+{
+    if (saved == isSaved_)
+        return;
+    isSaved_ = saved;
+    refreshHeader();
+}
+
+void CustomGraphView::saveGraph()
+{
+    Q_EMIT saveRequested(graph_);
+}
+
+MovableSheet* CustomGraphView::customizeSheet() const
+{
+    return sheet_;
+}
+
+void CustomGraphView::openCustomize()
+{
+    // A closed sheet lingers until its deferred deletion; it must not block the next one.
+    if (sheet_ && sheet_->isPresented())
+        return;
+    const ReportConfig original = graph_.config;
+    sheet_ = movableSheet(this, [this, original] {
+        return new ReportCustomizeSheet(store_, original, false,
+            [this](const ReportConfig& customized) { applyCustomization(customized); });
+    });
+}
+
+void CustomGraphView::refreshHeader()
+{
+    header_->setGraph(graph_, isSaved_);
+}
+
+void CustomGraphView::reloadIfNeeded()
+{
+    const std::pair<CustomGraph, int> key {graph_, store_.revision()};
+    if (loaded_ == key)
+        return;
+    loaded_ = key;
+    rebuild();
+}
+
+void CustomGraphView::rebuild()
+{
+    ++rebuilds_;
+    data_ = CustomGraphs::build(store_, graph_);
+    chart_->setData(data_, graph_);
+    if (data_.cells.isEmpty()) {
+        empty_->setText(data_.lineCount != 0 ? QStringLiteral("Nothing to show for these choices.")
+                                             : QStringLiteral("No transactions match these choices."));
+        body_->setCurrentWidget(empty_);
+        return;
+    }
+    totals_->setData(data_, graph_);
+    body_->setCurrentIndex(0);
+}
+
+} // namespace vesmor

@@ -1,0 +1,362 @@
+// The Custom Graphs page in a main window: creating, saving, changing, reopening and deleting
+// graphs, the header's choices, the chart with its hover card and the totals table under it.
+
+#include "../window/MainWindowFixture.h"
+
+#include "database/Database.h"
+#include "graphs/CustomGraph.h"
+#include "graphs/CustomGraphChart.h"
+#include "graphs/CustomGraphHeader.h"
+#include "graphs/CustomGraphTotals.h"
+#include "graphs/CustomGraphView.h"
+#include "graphs/CustomGraphsPage.h"
+#include "reports/ReportCustomizeSheet.h"
+#include "reports/ReportRows.h"
+#include "support/FixedClock.h"
+#include "support/LedgerRows.h"
+#include "widgets/DialogMove.h"
+#include "widgets/GraphTooltip.h"
+#include "widgets/PictureExport.h"
+#include "widgets/SegmentedPicker.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace vesmor;
+
+namespace {
+
+using Page = SidebarItem::Page;
+
+class CustomGraphsPageTest : public test::MainWindowFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        sql("INSERT INTO categories(name, is_income) VALUES ('Food', 0), ('Food:Dining', 0), ('Travel', 0), "
+            "('Salary', 1)");
+    }
+
+    // A book without accounts shows the welcome page instead of any other.
+    CustomGraphsPage& open(ContentView& window)
+    {
+        if (store->accounts().isEmpty()) {
+            makeAccount("Cash");
+            store->reload();
+        }
+        window.setSelection(SidebarItem::of(Page::customGraphs));
+        settle();
+        auto* page = qobject_cast<CustomGraphsPage*>(area(window).router()->page());
+        EXPECT_TRUE(page);
+        return *page;
+    }
+
+    // Spending in March and April, and one salary.
+    void addSpending()
+    {
+        const qint64 checking = makeAccount("Checking");
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-03-02",
+                .cents = -1000,
+                .payee = "Market",
+                .category = "Food"});
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-04-09",
+                .cents = -2500,
+                .payee = "Bistro",
+                .category = "Food:Dining"});
+        test::addRow(*store->db(),
+            {.account = checking, .date = "2024-04-20", .cents = -500, .payee = "Air", .category = "Travel"});
+        test::addRow(*store->db(),
+            {.account = checking,
+                .date = "2024-04-25",
+                .cents = 90000,
+                .payee = "Employer",
+                .category = "Salary"});
+        store->reload();
+    }
+
+    static QStringList rowTitles(const CustomGraphsPage& page)
+    {
+        QStringList titles;
+        for (const ReportRowItem& row : page.savedList()->rowModel()->rows())
+            titles << row.title + " | " + row.subtitle;
+        return titles;
+    }
+
+    static void choose(QComboBox* picker, const QString& value)
+    {
+        const int index = picker->findData(value);
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+        settle();
+    }
+
+    static ReportCustomizeSheet* customize(CustomGraphView* view)
+    {
+        view->header()->customizeButton()->click();
+        settle();
+        return view->customizeSheet() ? qobject_cast<ReportCustomizeSheet*>(view->customizeSheet()->content())
+                                      : nullptr;
+    }
+};
+
+TEST_F(CustomGraphsPageTest, ANewGraphIsKeptOnlyWhenSavedAndReopensAfterARestart)
+{
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    EXPECT_TRUE(page.newButton()->isVisibleTo(&page));
+    EXPECT_FALSE(page.savedHeading()->isVisibleTo(&page));
+    EXPECT_FALSE(page.savedList()->isVisibleTo(&page));
+
+    // A new graph that goes back unsaved leaves nothing behind.
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->header()->title()->text(), "Custom Graph");
+    EXPECT_EQ(view->header()->subtitle()->text(), view->graph().config.rangeText() + " \u00b7 all accounts");
+    EXPECT_TRUE(view->header()->saveButton()->isVisibleTo(view));
+    EXPECT_FALSE(view->header()->savedLabel()->isVisibleTo(view));
+    choose(view->header()->measurePicker(), "income");
+    view->header()->backButton()->click();
+    settle();
+    EXPECT_FALSE(page.graphView());
+    EXPECT_TRUE(CustomGraphStore::load().isEmpty());
+    EXPECT_FALSE(page.savedHeading()->isVisibleTo(&page));
+
+    // Save Graph stores it and turns into the Saved label; saving again keeps one entry.
+    page.newButton()->click();
+    settle();
+    view = page.graphView();
+    view->header()->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view->header()->saveButton()->isVisibleTo(view));
+    EXPECT_TRUE(view->header()->savedLabel()->isVisibleTo(view));
+    view->saveGraph();
+    ASSERT_EQ(CustomGraphStore::load().size(), 1);
+    const QString id = view->graph().id;
+    view->header()->backButton()->click();
+    settle();
+    EXPECT_TRUE(page.savedHeading()->isVisibleTo(&page));
+    EXPECT_EQ(rowTitles(page),
+        QStringList {"Custom Graph | Expenses \u00b7 " + CustomGraph::create().config.rangeText()});
+
+    // Another window, as after a restart, lists it and opens it as saved.
+    windows.clear();
+    settle();
+    ContentView& again = openWindow();
+    CustomGraphsPage& reopened = open(again);
+    ASSERT_EQ(reopened.saved().size(), 1);
+    EXPECT_EQ(reopened.saved().first().id, id);
+    const QRect row = reopened.savedList()->visualRect(reopened.savedList()->model()->index(0, 0));
+    QTest::mouseClick(reopened.savedList()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    settle();
+    ASSERT_TRUE(reopened.graphView());
+    EXPECT_EQ(reopened.current()->id, id);
+    EXPECT_TRUE(reopened.graphView()->header()->savedLabel()->isVisibleTo(reopened.graphView()));
+}
+
+TEST_F(CustomGraphsPageTest, ASavedGraphIsStoredOnceForEachChange)
+{
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    view->saveGraph();
+    settle();
+    ASSERT_TRUE(view->isSaved());
+    QSignalSpy saves(view, &CustomGraphView::saveRequested);
+
+    view->header()->periodPicker()->segment(1)->click();
+    settle();
+    EXPECT_EQ(saves.size(), 1);
+    EXPECT_EQ(CustomGraphStore::load().first().period, "year");
+
+    ReportCustomizeSheet* sheet = customize(view);
+    ASSERT_TRUE(sheet);
+    sheet->nameField()->setText("Dining out");
+    sheet->okButton()->click();
+    settle();
+    EXPECT_EQ(saves.size(), 2);
+    EXPECT_EQ(CustomGraphStore::load().first().config.title, "Dining out");
+    EXPECT_EQ(page.current()->config.title, "Dining out");
+    EXPECT_EQ(view->exporter()->name(), "Dining out");
+
+    // Choosing what is already chosen is no change.
+    view->header()->periodPicker()->segment(1)->click();
+    settle();
+    EXPECT_EQ(saves.size(), 2);
+}
+
+TEST_F(CustomGraphsPageTest, TheCustomiseSheetSavesAnUnsavedGraphOnlyUnderANameOfItsOwn)
+{
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+
+    ReportCustomizeSheet* sheet = customize(view);
+    ASSERT_TRUE(sheet);
+    sheet->state().option = DateOption::all;
+    sheet->okButton()->click();
+    settle();
+    EXPECT_EQ(view->graph().config.dateRaw, "All Dates");
+    EXPECT_TRUE(CustomGraphStore::load().isEmpty());
+    EXPECT_FALSE(view->isSaved());
+
+    // A change of a choice on an unsaved graph stores nothing either.
+    choose(view->header()->measurePicker(), "net");
+    EXPECT_TRUE(CustomGraphStore::load().isEmpty());
+
+    sheet = customize(view);
+    ASSERT_TRUE(sheet);
+    sheet->nameField()->setText("Trips");
+    sheet->okButton()->click();
+    settle();
+    ASSERT_EQ(CustomGraphStore::load().size(), 1);
+    EXPECT_EQ(CustomGraphStore::load().first().measure, "net");
+    EXPECT_TRUE(view->isSaved());
+    EXPECT_EQ(view->header()->title()->text(), "Trips");
+}
+
+TEST_F(CustomGraphsPageTest, IncomeAgainstExpensesSetsTheBreakdownAsideAndKeepsIt)
+{
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    choose(view->header()->breakdownPicker(), "payee");
+    choose(view->header()->measurePicker(), "both");
+    EXPECT_FALSE(view->header()->breakdownPicker()->isEnabled());
+    EXPECT_EQ(view->graph().groupBy, "payee");
+    choose(view->header()->measurePicker(), "expenses");
+    EXPECT_TRUE(view->header()->breakdownPicker()->isEnabled());
+    EXPECT_EQ(view->header()->breakdownPicker()->currentData().toString(), "payee");
+}
+
+TEST_F(CustomGraphsPageTest, DeletingAsksFirstAndRemovesEveryGraphWithThatId)
+{
+    CustomGraph first = CustomGraph::create();
+    first.config.title = "Alpha";
+    CustomGraph twin = first;
+    twin.config.title = "Beta";
+    CustomGraph other = CustomGraph::create();
+    other.config.title = "";
+    CustomGraphStore::write({twin, other, first});
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    ASSERT_EQ(page.saved().size(), 3);
+    EXPECT_EQ(page.saved().at(0).config.title, "");
+
+    page.confirmDelete(page.saved().at(0));
+    ASSERT_TRUE(page.deleteConfirmation());
+    EXPECT_EQ(page.deleteConfirmation()->text(), "Delete the saved graph \u201c\u201d?");
+    EXPECT_TRUE(press(page.deleteConfirmation(), "Cancel"));
+    EXPECT_EQ(page.saved().size(), 3);
+
+    page.confirmDelete(page.saved().at(1));
+    EXPECT_EQ(page.deleteConfirmation()->text(), "Delete the saved graph \u201cAlpha\u201d?");
+    EXPECT_TRUE(press(page.deleteConfirmation(), "Delete"));
+    ASSERT_EQ(page.saved().size(), 1);
+    EXPECT_EQ(page.saved().first().id, other.id);
+    EXPECT_EQ(CustomGraphStore::load().size(), 1);
+}
+
+TEST_F(CustomGraphsPageTest, TheTotalsTableMatchesTheChart)
+{
+    addSpending();
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    EXPECT_TRUE(view->chart()->isVisibleTo(view));
+    EXPECT_EQ(view->data().names, QStringList({"Food", "Travel"}));
+    EXPECT_TRUE(view->chart()->chart()->legend()->isVisible());
+
+    // Each series' total in the table is the sum of its cells in the chart.
+    QHash<QString, qint64> charted;
+    for (const CustomGraphData::Cell& cell : view->data().cells)
+        charted[cell.series] += cell.cents;
+    for (const CustomGraphData::TotalRow& row : view->data().totals)
+        EXPECT_EQ(charted.value(row.name), row.cents) << row.name.toStdString();
+    EXPECT_EQ(view->totals()->rowsText(),
+        QList<QStringList>({{"", "Total", "Per month", "%"}, {"Food", "$35.00", "$17.50", "88%"},
+            {"Travel", "$5.00", "$2.50", "13%"}, {"Total", "$40.00", "$20.00", ""}}));
+
+    // Income against expenses: no shares and no total line; one series, no legend.
+    choose(view->header()->measurePicker(), "both");
+    EXPECT_EQ(view->totals()->rowsText(),
+        QList<QStringList>({{"", "Total", "Per month", "%"}, {"Income", "$900.00", "$450.00", ""},
+            {"Expenses", "$40.00", "$20.00", ""}}));
+    choose(view->header()->measurePicker(), "income");
+    EXPECT_FALSE(view->chart()->chart()->legend()->isVisible());
+    EXPECT_EQ(view->totals()->rowsText().size(), 2);
+}
+
+TEST_F(CustomGraphsPageTest, AMessageSaysWhyNothingIsDrawn)
+{
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    EXPECT_TRUE(view->emptyMessage()->isVisibleTo(view));
+    EXPECT_EQ(view->emptyMessage()->text(), "No transactions match these choices.");
+
+    const qint64 checking = makeAccount("Checking");
+    test::addRow(
+        *store->db(), {.account = checking, .date = "2024-04-09", .cents = -2500, .category = "Food"});
+    store->reload();
+    settle();
+    EXPECT_FALSE(view->emptyMessage()->isVisibleTo(view));
+    choose(view->header()->measurePicker(), "income");
+    EXPECT_TRUE(view->emptyMessage()->isVisibleTo(view));
+    EXPECT_EQ(view->emptyMessage()->text(), "Nothing to show for these choices.");
+
+    CustomGraph untitled = view->graph();
+    untitled.config.title.clear();
+    EXPECT_EQ(CustomGraphView::exportName(untitled), "Custom Graph");
+}
+
+TEST_F(CustomGraphsPageTest, TheHoverCardListsThePeriodAndGoesWithAChangeOfTheData)
+{
+    addSpending();
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    CustomGraphChart* chart = view->chart();
+    ASSERT_EQ(chart->axisPeriods(), QList<QDate>({QDate(2024, 3, 1), QDate(2024, 4, 1)}));
+
+    chart->hoverAt(chart->positionOf(QDate(2024, 4, 1)));
+    ASSERT_EQ(chart->selected(), QDate(2024, 4, 1));
+    EXPECT_TRUE(chart->tooltip()->isVisible());
+    QStringList rows;
+    for (const GraphTooltip::Row& row : chart->tooltip()->rows())
+        rows << row.name + " " + row.amount;
+    EXPECT_EQ(rows, QStringList({"Food $25.00", "Travel $5.00", "Total $30.00"}));
+
+    const int before = view->rebuildCount();
+    store->bumpRevision();
+    settle();
+    EXPECT_EQ(view->rebuildCount(), before + 1);
+    EXPECT_FALSE(chart->selected().has_value());
+    EXPECT_FALSE(chart->tooltip()->isVisible());
+}
+
+} // namespace
