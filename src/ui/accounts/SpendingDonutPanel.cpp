@@ -4,6 +4,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/ColorSwatch.h"
 #include "widgets/DonutChart.h"
 #include "widgets/Typography.h"
 
@@ -23,31 +24,6 @@ namespace {
 const char* const sliceProperty = "sliceName";
 
 constexpr int ringSize = 170;
-
-// A square of a slice's colour.
-class SliceSwatch : public QWidget {
-public:
-    SliceSwatch(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(12, 12);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-
-private:
-    QColor color_;
-};
 
 } // namespace
 
@@ -199,7 +175,9 @@ void SpendingDonutPanel::addRow(int index)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(8);
-    row->addWidget(new SliceSwatch(ThemePaint::paletteColor(index), line));
+    auto* swatch = new ColorSwatch(ThemePaint::paletteColor(index), 12, 2, line);
+    swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(swatch);
     auto* name = new QLabel(slice.name, line);
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name);

@@ -11,6 +11,7 @@
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
+#include "widgets/ColorSwatch.h"
 #include "widgets/DateFilterMenu.h"
 #include "widgets/DonutChart.h"
 #include "widgets/GlyphButton.h"
@@ -104,32 +105,6 @@ public:
             metrics.elidedText(tag, Qt::ElideRight, int(capsule.width()) - 16));
         painter->restore();
     }
-};
-
-// A square of a group's colour, or the same room empty.
-class Swatch : public QWidget {
-public:
-    Swatch(std::optional<QColor> color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!color_)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*color_);
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-
-private:
-    std::optional<QColor> color_;
 };
 
 QString kindWord(ReportKind kind)
@@ -488,7 +463,7 @@ void SpendingIncomeView::addLegendRow(const ReportGroup& group, std::optional<QC
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(4 + indent, 5, 4, 5);
     row->setSpacing(8);
-    row->addWidget(new Swatch(color, line));
+    row->addWidget(new ColorSwatch(color, 14, 2, line));
     auto* name = new QLabel(group.name, line);
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name);

@@ -11,6 +11,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
+#include "widgets/ColorSwatch.h"
 #include "widgets/DialogMove.h"
 #include "widgets/DonutChart.h"
 #include "widgets/GlyphButton.h"
@@ -57,30 +58,6 @@ void clearLayout(QLayout* layout)
         delete item;
     }
 }
-
-// A square of a group's colour in the legend.
-class Swatch : public QWidget {
-public:
-    Swatch(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawRoundedRect(QRectF(rect()), 3, 3);
-    }
-
-private:
-    QColor color_;
-};
 
 } // namespace
 
@@ -324,7 +301,7 @@ void BudgetDrillSheet::rebuildLegend()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(6, 4, 6, 4);
         row->setSpacing(8);
-        row->addWidget(new Swatch(ThemePaint::paletteColor(int(i)), line));
+        row->addWidget(new ColorSwatch(ThemePaint::paletteColor(int(i)), 14, 3, line));
         auto* name = new QLabel(group.name, line);
         name->setTextFormat(Qt::PlainText);
         row->addWidget(name);

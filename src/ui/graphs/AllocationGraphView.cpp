@@ -6,6 +6,7 @@
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemedText.h"
+#include "widgets/ColorSwatch.h"
 #include "widgets/DonutChart.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
@@ -13,7 +14,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -23,30 +23,6 @@ namespace vesmor {
 namespace {
 
 constexpr int ringSize = 320;
-
-// The colour swatch before a slice's name.
-class Swatch : public QWidget {
-public:
-    Swatch(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-
-private:
-    QColor color_;
-};
 
 QWidget* entryRow(const AllocationSlice& slice, const QColor& colour, qint64 total, QWidget* parent)
 {
@@ -58,7 +34,7 @@ QWidget* entryRow(const AllocationSlice& slice, const QColor& colour, qint64 tot
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 5, 0, 5);
     row->setSpacing(8);
-    row->addWidget(new Swatch(colour, entry));
+    row->addWidget(new ColorSwatch(colour, 14, 2, entry));
     auto* name = new QLabel(slice.name, entry);
     name->setObjectName(QStringLiteral("name"));
     row->addWidget(name);
