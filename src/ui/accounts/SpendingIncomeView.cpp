@@ -16,6 +16,7 @@
 #include "widgets/DonutChart.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
 #include <QApplication>
@@ -43,26 +44,6 @@ namespace {
 
 const char* const groupProperty = "legendGroup";
 const char* const colorProperty = "legendColor";
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    return line;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 // Draws a selected line's tint and leading bar, and a line's tag as a capsule.
 class SpendingRowDelegate : public QStyledItemDelegate {
@@ -131,14 +112,14 @@ SpendingIncomeView::SpendingIncomeView(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildFilterBar());
-    column->addWidget(divider(this));
+    column->addWidget(rowDivider(this));
     auto* crumbs = new QWidget(this);
     crumbRow_ = new QHBoxLayout(crumbs);
     crumbRow_->setContentsMargins(12, 8, 12, 0);
     crumbRow_->setSpacing(4);
     column->addWidget(crumbs);
     column->addWidget(buildChartArea());
-    column->addWidget(divider(this));
+    column->addWidget(rowDivider(this));
     buildList(column);
 
     connect(&store_, &AppStore::revisionChanged, this, &SpendingIncomeView::reload);

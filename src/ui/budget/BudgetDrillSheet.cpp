@@ -16,6 +16,7 @@
 #include "widgets/DonutChart.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
 #include <QEvent>
@@ -39,26 +40,6 @@ namespace {
 
 const char* const groupProperty = "drillGroup";
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    return line;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace
 
 BudgetDrillSheet::BudgetDrillSheet(AppStore& store, const BudgetDrillTarget& target, const BudgetMonth& month,
@@ -74,7 +55,7 @@ BudgetDrillSheet::BudgetDrillSheet(AppStore& store, const BudgetDrillTarget& tar
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(divider(this));
+    column->addWidget(rowDivider(this));
 
     auto* crumbs = new QWidget(this);
     crumbRow_ = new QHBoxLayout(crumbs);
@@ -87,7 +68,7 @@ BudgetDrillSheet::BudgetDrillSheet(AppStore& store, const BudgetDrillTarget& tar
     setTextRole(count_, TextRole::secondary);
     column->addWidget(crumbs);
     column->addWidget(buildChartArea());
-    column->addWidget(divider(this));
+    column->addWidget(rowDivider(this));
     buildList(column);
 
     connect(back_, &QToolButton::clicked, this, &BudgetDrillSheet::goBack);

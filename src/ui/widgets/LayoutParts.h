@@ -1,0 +1,16 @@
+#pragma once
+
+class QFrame;
+class QLayout;
+class QWidget;
+
+namespace vesmor {
+
+// A one-pixel plain horizontal rule between the rows of a list made of widgets.
+QFrame* rowDivider(QWidget* parent);
+
+// Empties a layout that is about to be filled anew: its widgets hide at once and are deleted
+// once the events that may still reach them have run.
+void clearLayout(QLayout* layout);
+
+} // namespace vesmor
