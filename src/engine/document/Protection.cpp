@@ -5,7 +5,6 @@
 #include "document/DataFiles.h"
 #include "document/Leftovers.h"
 #include "document/SessionSnapshot.h"
-#include "files/AtomicFile.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
@@ -25,15 +24,15 @@ QString besideWork(const AppStore& store, const QString& name)
     return QFileInfo(store.workPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
-// A compact copy of the working database, sealed with the file's key. The copy goes through a
-// file in the work folder because the connection keeps writing to the working copy itself.
-QByteArray sealedCopy(AppStore& store, const QString& snapshotName)
+// A compact copy of the working database, sealed with the file's key and written to `target`. The
+// copy goes through a file in the work folder because the connection keeps writing to the working
+// copy itself.
+void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target)
 {
     const QString snapshot = besideWork(store, snapshotName);
     const DocumentFiles::RemoveOnExit removeSnapshot(snapshot);
     store.db()->backup(snapshot);
-    const DocumentFiles::MappedFile image(snapshot);
-    return store.docCrypto()->encrypt(image.bytes());
+    DocumentFiles::writeSealed(target, *store.docCrypto(), snapshot, store.dataPath());
 }
 
 } // namespace
@@ -64,8 +63,7 @@ bool saveProtected(AppStore& store, bool silent)
     store.cancelAutosave();
     const QString name = QFileInfo(store.dataPath()).fileName();
     try {
-        AtomicFile::write(DocumentFiles::replacementTarget(store.dataPath()),
-            sealedCopy(store, kSaveSnapshot), store.dataPath());
+        writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()));
     } catch (const UserError& error) {
         store.setErrorMessage(
             DocumentFiles::quoted(name) + QStringLiteral(" could not be saved. ") + error.message());
@@ -121,7 +119,7 @@ void writeBackup(AppStore& store, const QString& target)
     if (!store.db())
         return;
     if (store.docCrypto() && !store.workPath().isEmpty()) {
-        AtomicFile::write(target, sealedCopy(store, kBackupSnapshot), store.dataPath());
+        writeSealedCopy(store, kBackupSnapshot, target);
         return;
     }
     DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());

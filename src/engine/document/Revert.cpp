@@ -77,8 +77,7 @@ void revertToOpened(AppStore& store)
     QString staged;
     try {
         if (isProtected)
-            AtomicFile::write(
-                target, store.docCrypto()->encrypt(DocumentFiles::MappedFile(snapshot).bytes()));
+            DocumentFiles::writeSealed(target, *store.docCrypto(), snapshot);
         else
             staged = DocumentFiles::stageCopy(snapshot, target);
     } catch (const UserError& error) {

@@ -98,8 +98,7 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
             work = WorkFolders::make() + QStringLiteral("/work.sqlite");
             store.db()->backup(work);
             WorkFolders::makePrivate(work);
-            AtomicFile::write(
-                target, crypto->encrypt(DocumentFiles::MappedFile(work).bytes()), store.dataPath());
+            DocumentFiles::writeSealed(target, *crypto, work, store.dataPath());
         } else {
             DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
         }

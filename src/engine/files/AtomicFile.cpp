@@ -119,6 +119,11 @@ void commit(const QString& temporary, const QString& target)
 
 void write(const QString& target, const QByteArray& bytes, const QString& source)
 {
+    write(target, [&bytes](const Sink& put) { put(bytes.constData(), bytes.size()); }, source);
+}
+
+void write(const QString& target, const std::function<void(const Sink&)>& produce, const QString& source)
+{
     const QString temporary = temporaryPathBeside(target);
     const QByteArray name = QFile::encodeName(temporary);
     // Created with no more rights than the source from the start: the copy is never readable by
@@ -128,20 +133,23 @@ void write(const QString& target, const QByteArray& bytes, const QString& source
         fail(target, systemReason());
     // Written with the system calls themselves: a short write on a full disk then still tells
     // why ("No space left on device"), where a buffered stream would only report a short count.
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(left, 1 << 30)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const QString reason = written < 0 ? systemReason() : QStringLiteral("nothing could be written");
-            ::close(fd);
-            QFile::remove(temporary);
-            fail(target, reason);
+    const Sink put = [fd, &target](const char* data, qsizetype left) {
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(left, 1 << 30)));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                fail(target, written < 0 ? systemReason() : QStringLiteral("nothing could be written"));
+            data += written;
+            left -= written;
         }
-        data += written;
-        left -= written;
+    };
+    try {
+        produce(put);
+    } catch (...) {
+        ::close(fd);
+        QFile::remove(temporary);
+        throw;
     }
     ::close(fd);
     // A replaced file keeps the permissions of the one it replaces (a private file stays private).

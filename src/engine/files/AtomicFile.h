@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vesmor::AtomicFile {
 
 // Replacing a file in place must never leave it half written: everything that replaces a data
@@ -14,6 +16,15 @@ namespace vesmor::AtomicFile {
 // private file stays private; no limit without a source). Throws UserError with the reason; the
 // target is untouched then and no temporary file is left.
 void write(const QString& target, const QByteArray& bytes, const QString& source = QString());
+
+// Takes the next piece of a file being written; throws UserError when it cannot be written.
+using Sink = std::function<void(const char* data, qsizetype size)>;
+
+// The same, for contents made piece by piece: `produce` hands each piece to the sink in order, so
+// a large file never has to be held whole in memory. Whatever `produce` throws leaves the target
+// untouched and no temporary file behind, and is thrown on.
+void write(const QString& target, const std::function<void(const Sink&)>& produce,
+    const QString& source = QString());
 
 // The mode (as open(2) takes it; the umask still applies) for a new file whose contents come from
 // `source`: 0666 limited to the permission bits of the source, 0666 without a source.

@@ -203,6 +203,14 @@ QByteArray DocCrypto::header() const
 
 QByteArray DocCrypto::encrypt(const QByteArray& plain) const
 {
+    QByteArray container;
+    container.reserve(overhead + plain.size());
+    encryptTo(plain, [&container](const char* data, qsizetype size) { container.append(data, size); });
+    return container;
+}
+
+void DocCrypto::encryptTo(const QByteArray& plain, const std::function<void(const char*, qsizetype)>& put) const
+{
     if (iterations_ == 0 || salt_.size() != saltSize)
         throw Error(ErrorKind::keyDerivation);
     // A container of an empty image is refused by decrypt(); sealing one over a good
@@ -211,26 +219,32 @@ QByteArray DocCrypto::encrypt(const QByteArray& plain) const
         throw Error(ErrorKind::damaged);
 
     const QByteArray head = header();
-    // Allocated once at its final size: the cipher writes straight into it.
-    QByteArray container(overhead + plain.size(), Qt::Uninitialized);
-    std::copy_n(head.constData(), headerSize, container.data());
     const QByteArray nonce = randomBytes(nonceSize);
-    std::copy_n(nonce.constData(), nonceSize, container.data() + headerSize);
-
     CipherContext context(EVP_CIPHER_CTX_new());
-    int finalBytes = 0;
-    const bool sealed = context
-        && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key_.data(), bytes(nonce, 0)) == 1
-        && addAuthenticatedData(context.get(), head, true)
-        && cipherUpdate(
-            context.get(), bytes(container, headerSize + nonceSize), bytes(plain, 0), plain.size(), true)
-        && EVP_EncryptFinal_ex(context.get(), nullptr, &finalBytes) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize),
-               bytes(container, container.size() - tagSize))
-            == 1;
-    if (!sealed)
+    if (!context
+        || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key_.data(), bytes(nonce, 0)) != 1
+        || !addAuthenticatedData(context.get(), head, true))
         throw Error(ErrorKind::damaged);
-    return container;
+    put(head.constData(), head.size());
+    put(nonce.constData(), nonce.size());
+
+    // One small buffer used over and over: the pages it needs are touched once, where a buffer of
+    // the whole database would cost a fresh page of memory for every page of the file.
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    QByteArray sealed(std::min(piece, plain.size()), Qt::Uninitialized);
+    for (qsizetype offset = 0; offset < plain.size(); offset += piece) {
+        const qsizetype size = std::min(piece, plain.size() - offset);
+        if (!cipherUpdate(context.get(), bytes(sealed, 0), bytes(plain, offset), size, true))
+            throw Error(ErrorKind::damaged);
+        put(sealed.constData(), size);
+    }
+
+    int finalBytes = 0;
+    QByteArray tag(tagSize, Qt::Uninitialized);
+    if (EVP_EncryptFinal_ex(context.get(), nullptr, &finalBytes) != 1
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize), bytes(tag, 0)) != 1)
+        throw Error(ErrorKind::damaged);
+    put(tag.constData(), tag.size());
 }
 
 DocCrypto::Opened DocCrypto::decrypt(const QByteArray& container, const QString& password)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace vesmor {
 
@@ -63,6 +64,10 @@ public:
     // could never be opened again) or the cipher fails, Error(keyDerivation) for a
     // moved-from record.
     QByteArray encrypt(const QByteArray& plain) const;
+
+    // The same container, handed to `put` piece by piece in order: a large database is sealed
+    // without a second copy of it in memory. Throws as encrypt() does, and whatever `put` throws.
+    void encryptTo(const QByteArray& plain, const std::function<void(const char*, qsizetype)>& put) const;
 
     // Opens container bytes with a password; the record returned carries the
     // container's own salt and count so that later saves keep them.

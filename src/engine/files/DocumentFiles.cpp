@@ -3,6 +3,7 @@
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "files/AtomicFile.h"
+#include "files/DocCrypto.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,13 @@ void writePrivate(const QString& path, const QByteArray& bytes)
         QFile::remove(path);
         failWrite(path, reason);
     }
+}
+
+void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image, const QString& source)
+{
+    const MappedFile plain(image);
+    AtomicFile::write(
+        target, [&](const AtomicFile::Sink& put) { crypto.encryptTo(plain.bytes(), put); }, source);
 }
 
 void removeCompanions(const QString& databasePath)

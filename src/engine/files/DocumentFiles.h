@@ -7,6 +7,7 @@
 namespace vesmor {
 
 class Database;
+class DocCrypto;
 
 // File steps shared by saving, copying and reverting a data file. Every step that replaces a
 // file prepares the complete replacement beside it first and only then renames it into place,
@@ -43,6 +44,11 @@ private:
 // Writes `bytes` to a new file that only this user can read (the file must not exist yet).
 // Throws UserError; nothing is left behind on failure.
 void writePrivate(const QString& path, const QByteArray& bytes);
+
+// Seals the database file at `image` with `crypto` into `target`, replaced as AtomicFile::write
+// does (no more rights than `source`). Throws UserError; the target is untouched then.
+void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image,
+    const QString& source = QString());
 
 // Removes the "-wal", "-shm" and "-journal" files SQLite may keep beside a database. A stale one
 // next to a freshly replaced database would be replayed into it, so they go just before a rename.
