@@ -60,4 +60,11 @@ void failOnError(benchmark::State& state, const AppStore& store);
 // The copy is named `name` in the scratch folder.
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 
+// The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in KiB, read from
+// /proc/self/status; 0 when it cannot be read.
+qint64 memoryKiB(const char* field);
+
+// Makes the current resident size the peak, so that the next "VmHWM" belongs to what follows.
+void resetPeakMemory();
+
 } // namespace vesmor::bench

@@ -18,9 +18,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vesmor;
@@ -187,33 +189,42 @@ void BM_SaveProtectedBook(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProtectedBook)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// File > Export: the text of the whole book, written beside the scratch book.
-template<QString (*build)(const AppStore&)> void exportBook(benchmark::State& state, const QString& name)
+// File > Export: the text of the whole book, written beside the scratch book as the command
+// writes it. peak_MiB is how far the resident memory rose above where it was before the export.
+template<void (*write)(const AppStore&, const ExportSink&)>
+void exportBook(benchmark::State& state, const QString& name)
 {
     useScratchBackups();
     BenchStore holder;
     open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Export.vsm")), false);
     const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
-    qint64 bytes = 0;
+    qint64 peakKiB = 0;
     for (auto _ : state) {
-        const QByteArray text = build(holder.store).toUtf8();
-        AtomicFile::write(target, text, holder.store.dataPath());
-        bytes = text.size();
+        state.PauseTiming();
+        const qint64 before = bench::memoryKiB("VmRSS");
+        bench::resetPeakMemory();
+        state.ResumeTiming();
+        AtomicFile::write(
+            target, [&](const AtomicFile::Sink& put) { write(holder.store, put); }, holder.store.dataPath());
+        state.PauseTiming();
+        peakKiB = std::max(peakKiB, bench::memoryKiB("VmHWM") - before);
+        state.ResumeTiming();
     }
     failOnError(state, holder.store);
-    state.counters["file_MB"] = double(bytes) / (1024 * 1024);
+    state.counters["file_MB"] = double(QFileInfo(target).size()) / (1024 * 1024);
+    state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
     QFile::remove(target);
 }
 
 void BM_ExportQif(benchmark::State& state)
 {
-    exportBook<&qifText>(state, QStringLiteral("Export.qif"));
+    exportBook<&writeQif>(state, QStringLiteral("Export.qif"));
 }
 BENCHMARK(BM_ExportQif)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportCsv(benchmark::State& state)
 {
-    exportBook<&csvText>(state, QStringLiteral("Export.csv"));
+    exportBook<&writeCsv>(state, QStringLiteral("Export.csv"));
 }
 BENCHMARK(BM_ExportCsv)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -104,6 +104,59 @@ QString cleaned(QString text)
     return text;
 }
 
+// Export text gathered in a piece of bounded size and handed on as UTF-8 whenever the piece is
+// full: a whole book's text in one string would be grown (and copied) again and again, and then
+// held a second time as UTF-8.
+class TextOut {
+public:
+    explicit TextOut(const ExportSink& put)
+        : put_(put)
+    {
+        text_.reserve(pieceSize + 4096);
+    }
+    ~TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    TextOut& operator+=(const QString& text)
+    {
+        text_ += text;
+        return *this;
+    }
+    TextOut& operator+=(QChar c)
+    {
+        text_ += c;
+        return *this;
+    }
+    TextOut& operator+=(QLatin1StringView text)
+    {
+        text_ += text;
+        return *this;
+    }
+
+    // Hands on what has gathered once a line is complete and the piece is full.
+    void lineDone()
+    {
+        if (text_.size() >= pieceSize)
+            flush();
+    }
+
+    void flush()
+    {
+        if (text_.isEmpty())
+            return;
+        utf8_ = text_.toUtf8();
+        put_(utf8_.constData(), utf8_.size());
+        text_.resize(0); // keeps the capacity for the next piece
+    }
+
+private:
+    static constexpr qsizetype pieceSize = qsizetype(1) << 19;
+    const ExportSink& put_;
+    QString text_;
+    QByteArray utf8_;
+};
+
 Database& openDatabase(const AppStore& store)
 {
     Database* db = store.db();
@@ -141,10 +194,16 @@ private:
 
 class QifWriter {
 public:
+    explicit QifWriter(TextOut& out)
+        : text_(out)
+    {
+    }
+
     void line(const QString& text)
     {
         text_ += text;
         text_ += QLatin1Char('\n');
+        text_.lineDone();
     }
     void field(QChar code, const QString& value) { line(code + value); }
 
@@ -156,10 +215,8 @@ public:
         line(QStringLiteral("^"));
     }
 
-    QString take() { return std::move(text_); }
-
 private:
-    QString text_;
+    TextOut& text_;
 };
 
 QList<Account> accountsInNameOrder(const AppStore& store)
@@ -271,7 +328,7 @@ QString csvDeposit(qint64 cents)
     return cents > 0 ? qifAmount(cents) : QString();
 }
 
-void csvRow(QString& out, const QStringList& fields)
+void csvRow(TextOut& out, const QStringList& fields)
 {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
@@ -279,6 +336,7 @@ void csvRow(QString& out, const QStringList& fields)
         out += csvField(fields[i]);
     }
     out += QLatin1Char('\n');
+    out.lineDone();
 }
 
 struct ExportFormat {
@@ -286,7 +344,7 @@ struct ExportFormat {
     QString namePrefix;
     QString extension;
     QString label;
-    QString (*build)(const AppStore&);
+    void (*write)(const AppStore&, const ExportSink&);
 };
 
 void exportWithPanel(AppStore& store, const ExportFormat& format)
@@ -298,21 +356,39 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
     if (!choice)
         return;
     store.attempt([&] {
-        const QString text = format.build(store);
-        AtomicFile::write(choice->path, text.toUtf8(), store.dataPath());
+        AtomicFile::write(
+            choice->path, [&](const AtomicFile::Sink& put) { format.write(store, put); }, store.dataPath());
         store.setStatusMessage(
             QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(choice->path).fileName()));
     });
+}
+
+QString textOf(void (*write)(const AppStore&, const ExportSink&), const AppStore& store)
+{
+    QByteArray utf8;
+    write(store, [&utf8](const char* data, qsizetype size) { utf8.append(data, size); });
+    return QString::fromUtf8(utf8);
 }
 
 } // namespace
 
 QString qifText(const AppStore& store)
 {
+    return textOf(&writeQif, store);
+}
+
+QString csvText(const AppStore& store)
+{
+    return textOf(&writeCsv, store);
+}
+
+void writeQif(const AppStore& store, const ExportSink& put)
+{
     Database& db = openDatabase(store);
     // One read of the file for the whole export, instead of a lock taken for every statement.
     const Database::Transaction reading(db);
-    QifWriter qif;
+    TextOut out(put);
+    QifWriter qif(out);
     qif.line(QStringLiteral("!Option:AutoSwitch"));
     qif.line(QStringLiteral("!Account"));
     const QList<Account> accounts = accountsInNameOrder(store);
@@ -334,15 +410,16 @@ QString qifText(const AppStore& store)
         qif.line(QStringLiteral("!Type:") + qifType(account.kind));
         writeTransactions(txns, splits, account.id, qif);
     }
-    return qif.take();
+    out.flush();
 }
 
-QString csvText(const AppStore& store)
+void writeCsv(const AppStore& store, const ExportSink& put)
 {
     Database& db = openDatabase(store);
     // One read of the file for the whole export, instead of a lock taken for every statement.
     const Database::Transaction reading(db);
-    QString out = QStringLiteral(
+    TextOut out(put);
+    out += QStringLiteral(
         "Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split\n");
     struct Row {
         qint64 id;
@@ -380,21 +457,21 @@ QString csvText(const AppStore& store)
                     QStringLiteral("Y")});
         }
     }
-    return out;
+    out.flush();
 }
 
 void exportQIFWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export to QIF"), QStringLiteral("Vesmor Export "), QStringLiteral(".qif"),
-            QStringLiteral("QIF"), &qifText});
+            QStringLiteral("QIF"), &writeQif});
 }
 
 void exportCSVWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export All Transactions to CSV"), QStringLiteral("Vesmor Transactions "),
-            QStringLiteral(".csv"), QStringLiteral("CSV"), &csvText});
+            QStringLiteral(".csv"), QStringLiteral("CSV"), &writeCsv});
 }
 
 } // namespace vesmor

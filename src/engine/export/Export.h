@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vesmor {
 
 class AppStore;
@@ -16,10 +18,16 @@ QString qifText(const AppStore& store);
 // with a header line. Throws UserError like qifText.
 QString csvText(const AppStore& store);
 
-// File > Export to QIF…: asks where, then writes the QIF text there in one piece.
+// The same texts as UTF-8, handed to `put` piece by piece in order, so that the export of a large
+// book is never held whole in memory. Throw like qifText, and whatever `put` throws.
+using ExportSink = std::function<void(const char* data, qsizetype size)>;
+void writeQif(const AppStore& store, const ExportSink& put);
+void writeCsv(const AppStore& store, const ExportSink& put);
+
+// File > Export to QIF…: asks where, then writes the QIF text there.
 void exportQIFWithPanel(AppStore& store);
 
-// File > Export All Transactions to CSV…: asks where, then writes the CSV text there in one piece.
+// File > Export All Transactions to CSV…: asks where, then writes the CSV text there.
 void exportCSVWithPanel(AppStore& store);
 
 } // namespace vesmor

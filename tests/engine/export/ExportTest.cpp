@@ -379,6 +379,36 @@ TEST_F(Export, ThePanelProposesADatedNameAndTheFileIsWrittenWhole)
     EXPECT_EQ(store->errorMessage(), std::nullopt);
 }
 
+TEST_F(Export, AnExportOfManyPiecesIsWrittenWholeWithEveryCharacterIntact)
+{
+    // Long enough to be handed to the file in several pieces; the payee has two-byte, three-byte
+    // and four-byte characters (a surrogate pair in memory), which must never be cut in two.
+    const qint64 checking = makeAccount("Checking");
+    const QString payee = QString("Café ☕ 𝄞 ").repeated(24);
+    Database::Transaction writing(*store->db());
+    for (int i = 0; i < 6000; ++i)
+        add({.account = checking, .date = "2025-03-05", .cents = -100 - i, .payee = payee, .memo = QString::number(i)});
+    writing.commit();
+    store->reload();
+
+    const QString qifTarget = path("Big.qif");
+    prompts.answerSave(qifTarget);
+    exportQIFWithPanel(*store);
+    const QString qif = readText(qifTarget);
+    EXPECT_GT(qif.toUtf8().size(), 2 << 20);
+    EXPECT_EQ(qif.count(u'P' + payee + u'\n'), 6000);
+    EXPECT_FALSE(qif.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(qif.endsWith("M5999\nT-60.99\n^\n"));
+
+    const QString csvTarget = path("Big.csv");
+    prompts.answerSave(csvTarget);
+    exportCSVWithPanel(*store);
+    const QString csv = readText(csvTarget);
+    EXPECT_EQ(csv.count(payee), 6000);
+    EXPECT_FALSE(csv.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(csv.count(u'\n'), 6001);
+}
+
 TEST_F(Export, CancellingOrAnUnwritableFolderWritesNothing)
 {
     exampleBook();
