@@ -34,18 +34,8 @@ QLineSeries* lineOf(const GraphSeries& series)
 } // namespace
 
 BalanceChart::BalanceChart(QWidget* parent)
-    : QChartView(new QChart, parent)
-    , tooltip_(new GraphTooltip(this))
+    : HoverChartView(QStringLiteral("balanceChart"), parent)
 {
-    setObjectName(QStringLiteral("balanceChart"));
-    setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(260);
-    setFrameShape(QFrame::NoFrame);
-    // Drawn straight on the page: no fill of the view's own.
-    viewport()->setAutoFillBackground(false);
-    setMouseTracking(true);
-    setRubberBand(QChartView::NoRubberBand);
-    tooltip_->hide();
 }
 
 void BalanceChart::setData(const BalanceGraphData& data, bool shaded)
@@ -134,21 +124,18 @@ void BalanceChart::hoverAt(const QPoint& position)
     if (!nearest || nearest == hoverDate_)
         return;
     hoverDate_ = nearest;
-    placeTooltip();
-    viewport()->update();
+    hoverChanged();
 }
 
-void BalanceChart::endHover()
+void BalanceChart::clearHover()
 {
     hoverDate_.reset();
-    tooltip_->hide();
-    viewport()->update();
 }
 
 void BalanceChart::placeTooltip()
 {
     if (!hoverDate_ || chart()->series().isEmpty()) {
-        tooltip_->hide();
+        tooltip()->hide();
         return;
     }
     QList<GraphTooltip::Row> rows;
@@ -159,55 +146,24 @@ void BalanceChart::placeTooltip()
         if (point != series.points.cend())
             rows.append({ThemePaint::paletteColor(int(i)), series.name, GraphFormat::dollars(point->cents)});
     }
-    tooltip_->setContent(QLocale().toString(*hoverDate_, QStringLiteral("MMM d, yyyy")), rows);
-    const QPointF top
-        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last());
-    const QPoint anchor = mapFromScene(chart()->mapToScene(QPointF(top.x(), chart()->plotArea().top())));
-    tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
-    tooltip_->show();
-    tooltip_->raise();
+    tooltip()->setContent(QLocale().toString(*hoverDate_, QStringLiteral("MMM d, yyyy")), rows);
+    showTooltip();
 }
 
-void BalanceChart::drawForeground(QPainter* painter, const QRectF& rect)
+std::optional<qreal> BalanceChart::ruleX() const
 {
-    QChartView::drawForeground(painter, rect);
     if (!hoverDate_ || chart()->series().isEmpty())
-        return;
-    const QRectF plot = chart()->plotArea();
-    const qreal x
-        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last()).x();
+        return std::nullopt;
+    const QPointF inChart
+        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last());
+    return chart()->mapToScene(inChart).x();
+}
+
+QColor BalanceChart::ruleColor() const
+{
     QColor rule = palette().color(QPalette::WindowText);
     rule.setAlphaF(0.5f * 0.6f);
-    painter->save();
-    painter->setPen(QPen(rule, 1));
-    painter->drawLine(
-        chart()->mapToScene(QPointF(x, plot.top())), chart()->mapToScene(QPointF(x, plot.bottom())));
-    painter->restore();
-}
-
-void BalanceChart::mouseMoveEvent(QMouseEvent* event)
-{
-    hoverAt(event->position().toPoint());
-    QChartView::mouseMoveEvent(event);
-}
-
-void BalanceChart::leaveEvent(QEvent* event)
-{
-    endHover();
-    QChartView::leaveEvent(event);
-}
-
-void BalanceChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
-}
-
-void BalanceChart::resizeEvent(QResizeEvent* event)
-{
-    QChartView::resizeEvent(event);
-    placeTooltip();
+    return rule;
 }
 
 } // namespace vesmor

@@ -5,6 +5,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
 #include <QEvent>
@@ -96,16 +97,7 @@ void BalanceSummary::changeEvent(QEvent* event)
 
 void BalanceSummary::rebuild()
 {
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        if (item->layout()) {
-            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(grid_);
     const Theme& theme = ThemeStore::shared().effective();
     const QStringList titles = {QString(), QStringLiteral("Start"), QStringLiteral("Now"),
         QStringLiteral("Change"), QStringLiteral("%")};

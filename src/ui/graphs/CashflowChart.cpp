@@ -72,18 +72,8 @@ std::pair<double, double> valueSpan(const QList<QBarSet*>& sets, int monthCount,
 } // namespace
 
 CashflowChart::CashflowChart(QWidget* parent)
-    : QChartView(new QChart, parent)
-    , tooltip_(new GraphTooltip(this))
+    : HoverChartView(QStringLiteral("cashflowChart"), parent)
 {
-    setObjectName(QStringLiteral("cashflowChart"));
-    setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(260);
-    setFrameShape(QFrame::NoFrame);
-    // Drawn straight on the page: no fill of the view's own.
-    viewport()->setAutoFillBackground(false);
-    setMouseTracking(true);
-    setRubberBand(QChartView::NoRubberBand);
-    tooltip_->hide();
 }
 
 void CashflowChart::setData(const CashflowData& data, GraphKind kind)
@@ -203,21 +193,18 @@ void CashflowChart::hoverAt(const QPoint& position)
     if (nearest == hoverMonth_)
         return;
     hoverMonth_ = nearest;
-    placeTooltip();
-    viewport()->update();
+    hoverChanged();
 }
 
-void CashflowChart::endHover()
+void CashflowChart::clearHover()
 {
     hoverMonth_.reset();
-    tooltip_->hide();
-    viewport()->update();
 }
 
 void CashflowChart::placeTooltip()
 {
     if (!hoverMonth_ || slots_ == 0) {
-        tooltip_->hide();
+        tooltip()->hide();
         return;
     }
     const QList<CashflowBar> bars = data_.monthBars(*hoverMonth_);
@@ -232,54 +219,23 @@ void CashflowChart::placeTooltip()
         }
     }
     const bool withTotal = bars.size() >= 2 && kind_ != GraphKind::incomeExpenses;
-    tooltip_->setContent(QLocale().toString(*hoverMonth_, QStringLiteral("MMM yyyy")), rows,
+    tooltip()->setContent(QLocale().toString(*hoverMonth_, QStringLiteral("MMM yyyy")), rows,
         withTotal ? GraphFormat::dollars(total) : QString());
-    const QPoint anchor
-        = mapFromScene(chart()->mapToScene(QPointF(slotX(*hoverMonth_), chart()->plotArea().top())));
-    tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
-    tooltip_->show();
-    tooltip_->raise();
+    showTooltip();
 }
 
-void CashflowChart::drawForeground(QPainter* painter, const QRectF& rect)
+std::optional<qreal> CashflowChart::ruleX() const
 {
-    QChartView::drawForeground(painter, rect);
     if (!hoverMonth_ || slots_ == 0)
-        return;
-    const QRectF plot = chart()->plotArea();
-    const qreal x = slotX(*hoverMonth_);
+        return std::nullopt;
+    return chart()->mapToScene(QPointF(slotX(*hoverMonth_), 0)).x();
+}
+
+QColor CashflowChart::ruleColor() const
+{
     QColor rule = ThemePaint::secondaryText(ThemeStore::shared().effective(), palette());
     rule.setAlphaF(0.4f);
-    painter->save();
-    painter->setPen(QPen(rule, 1));
-    painter->drawLine(
-        chart()->mapToScene(QPointF(x, plot.top())), chart()->mapToScene(QPointF(x, plot.bottom())));
-    painter->restore();
-}
-
-void CashflowChart::mouseMoveEvent(QMouseEvent* event)
-{
-    hoverAt(event->position().toPoint());
-    QChartView::mouseMoveEvent(event);
-}
-
-void CashflowChart::leaveEvent(QEvent* event)
-{
-    endHover();
-    QChartView::leaveEvent(event);
-}
-
-void CashflowChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
-}
-
-void CashflowChart::resizeEvent(QResizeEvent* event)
-{
-    QChartView::resizeEvent(event);
-    placeTooltip();
+    return rule;
 }
 
 } // namespace vesmor

@@ -4,6 +4,7 @@
 #include "themes/ThemeEditor.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemedText.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
 #include <QEvent>
@@ -136,16 +137,7 @@ void CashflowSummary::changeEvent(QEvent* event)
 
 void CashflowSummary::clearGrid()
 {
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        if (item->layout()) {
-            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(grid_);
     figureRows_.clear();
     rowColors_.clear();
 }

@@ -48,17 +48,8 @@ QList<QDate> walk(const QList<QDate>& periods, bool yearly)
 } // namespace
 
 CustomGraphChart::CustomGraphChart(QWidget* parent)
-    : QChartView(new QChart, parent)
-    , tooltip_(new GraphTooltip(this))
+    : HoverChartView(QStringLiteral("customGraphChart"), parent)
 {
-    setObjectName(QStringLiteral("customGraphChart"));
-    setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(260);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setMouseTracking(true);
-    setRubberBand(QChartView::NoRubberBand);
-    tooltip_->hide();
 }
 
 QColor CustomGraphChart::colorOf(const QString& name, int position, bool incomeAndExpenses)
@@ -222,21 +213,18 @@ void CustomGraphChart::hoverAt(const QPoint& position)
     if (!nearest || nearest == selected_)
         return;
     selected_ = nearest;
-    placeTooltip();
-    viewport()->update();
+    hoverChanged();
 }
 
-void CustomGraphChart::endHover()
+void CustomGraphChart::clearHover()
 {
     selected_.reset();
-    tooltip_->hide();
-    viewport()->update();
 }
 
 void CustomGraphChart::placeTooltip()
 {
     if (!selected_ || chart()->series().isEmpty()) {
-        tooltip_->hide();
+        tooltip()->hide();
         return;
     }
     const bool incomeAndExpenses = CustomGraphs::isIncomeAndExpenses(graph_);
@@ -250,58 +238,31 @@ void CustomGraphChart::placeTooltip()
     }
     if (card.total)
         rows.append({Qt::transparent, QStringLiteral("Total"), GraphFormat::dollars(*card.total)});
-    tooltip_->setContent(card.caption, rows);
-    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
-    const QPoint anchor = mapFromScene(QPointF(sceneX(*selected_), plot.top()));
-    tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
-    tooltip_->show();
-    tooltip_->raise();
+    tooltip()->setContent(card.caption, rows);
+    showTooltip();
 }
 
-void CustomGraphChart::drawForeground(QPainter* painter, const QRectF& rect)
+std::optional<qreal> CustomGraphChart::ruleX() const
 {
-    QChartView::drawForeground(painter, rect);
     if (!selected_ || chart()->series().isEmpty())
-        return;
+        return std::nullopt;
     const qreal x = sceneX(*selected_);
-    if (!std::isfinite(x))
-        return;
-    const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    return std::isfinite(x) ? std::optional<qreal>(x) : std::nullopt;
+}
+
+QColor CustomGraphChart::ruleColor() const
+{
     QColor rule = palette().color(QPalette::WindowText);
     rule.setAlphaF(0.4f * 0.6f);
-    painter->save();
-    painter->setPen(QPen(rule, 1));
-    painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    painter->restore();
+    return rule;
 }
 
-void CustomGraphChart::mouseMoveEvent(QMouseEvent* event)
+void CustomGraphChart::resized(const QSize& oldSize)
 {
-    hoverAt(event->position().toPoint());
-    QChartView::mouseMoveEvent(event);
-}
-
-void CustomGraphChart::leaveEvent(QEvent* event)
-{
-    endHover();
-    QChartView::leaveEvent(event);
-}
-
-void CustomGraphChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
-}
-
-void CustomGraphChart::resizeEvent(QResizeEvent* event)
-{
-    QChartView::resizeEvent(event);
     // The number of period labels that fit changes with the width.
-    const int before = std::max(2, event->oldSize().width() / labelSpacing);
+    const int before = std::max(2, oldSize.width() / labelSpacing);
     if (std::max(2, width() / labelSpacing) != before && !axis_.isEmpty())
         rebuild();
-    placeTooltip();
 }
 
 } // namespace vesmor

@@ -2,22 +2,20 @@
 
 #include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphData.h"
+#include "graphs/HoverChartView.h"
 
 #include <QColor>
 #include <QDate>
 #include <QList>
-#include <QtCharts/QChartView>
 
 #include <optional>
 
 namespace vesmor {
 
-class GraphTooltip;
-
 // The chart of a custom graph: stacked bars, income and expense bars side by side, or one
 // smoothed line per series, over every period from the first to the last. While the pointer is
 // over it a rule marks the nearest period with data and a card lists that period's amounts.
-class CustomGraphChart : public QChartView {
+class CustomGraphChart : public HoverChartView {
     Q_OBJECT
 public:
     explicit CustomGraphChart(QWidget* parent = nullptr);
@@ -34,25 +32,22 @@ public:
     const QList<QDate>& axisPeriods() const { return axis_; }
     const std::optional<QDate>& selected() const { return selected_; }
     // Selects the period nearest to the pointer at `position` (viewport coordinates).
-    void hoverAt(const QPoint& position);
-    void endHover();
-    GraphTooltip* tooltip() const { return tooltip_; }
+    void hoverAt(const QPoint& position) override;
     QStringList valueLabels() const;
     // The viewport position of a period's centre on the x axis.
     QPoint positionOf(const QDate& period) const;
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    std::optional<qreal> ruleX() const override;
+    QColor ruleColor() const override;
+    void clearHover() override;
+    void rebuild() override;
+    void placeTooltip() override;
+    void resized(const QSize& oldSize) override;
 
 private:
-    void rebuild();
     void addLines(const QList<QColor>& palette, double& low, double& high);
     void addBars(const QList<QColor>& palette, double& low, double& high);
-    void placeTooltip();
     qreal sceneX(const QDate& period) const;
 
     CustomGraphData data_;
@@ -60,7 +55,6 @@ private:
     QList<QDate> axis_;
     QList<QDate> periods_; // those with data, which the pointer snaps to
     std::optional<QDate> selected_;
-    GraphTooltip* tooltip_;
 };
 
 } // namespace vesmor

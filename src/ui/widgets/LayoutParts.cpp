@@ -21,6 +21,10 @@ void clearLayout(QLayout* layout)
             widget->hide();
             widget->deleteLater();
         }
+        // The widgets of a row laid out within the list belong to the list's widget, not to the
+        // row's layout: deleting the layout alone would leave them behind.
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
         delete item;
     }
 }

@@ -9,8 +9,9 @@ namespace vesmor {
 // A one-pixel plain horizontal rule between the rows of a list made of widgets.
 QFrame* rowDivider(QWidget* parent);
 
-// Empties a layout that is about to be filled anew: its widgets hide at once and are deleted
-// once the events that may still reach them have run.
+// Empties a layout that is about to be filled anew, rows laid out within it included: its widgets
+// hide at once and are deleted once the events that may still reach them have run (a palette
+// change, say, which the application hands to every widget from a list made beforehand).
 void clearLayout(QLayout* layout);
 
 } // namespace vesmor

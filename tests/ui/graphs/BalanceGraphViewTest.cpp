@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -164,6 +165,29 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
     test::widgetShot(*window, QStringLiteral("graph-net-worth"));
     page.chart()->endHover();
     EXPECT_FALSE(tooltip->isVisible());
+}
+
+TEST_F(BalanceGraphViewTest, APaletteChangeRedrawsTheSummaryWithoutDeletingCellsItStillReaches)
+{
+    makeTxn(makeAccount("Checking"), "2019-01-02", 120000);
+    BalanceGraphView& page = show(BalanceGraphMode::netWorth);
+    const QPointer<QLabel> oldCell = page.summary()->findChild<QLabel*>();
+    ASSERT_FALSE(oldCell.isNull());
+
+    // The application hands the palette to every widget from a list it made first: a cell deleted
+    // while that runs would be reached after it is gone (the program crashed on a theme change).
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    EXPECT_FALSE(oldCell.isNull());
+    settle();
+    EXPECT_TRUE(oldCell.isNull());
+    EXPECT_EQ(
+        page.summary()->rowTexts(0), (QStringList {"Net Worth", "$1,200.00", "$1,200.00", "$0.00", "+0.0%"}));
+    QApplication::setPalette(before);
+    settle();
 }
 
 TEST_F(BalanceGraphViewTest, NetWorthOfAnEmptyFileSaysSo)
