@@ -301,6 +301,37 @@ TEST_F(CalendarDataTest, OpeningsFromTheStoresBalancesAgreeWithTheWholeTable)
     }
 }
 
+// A window that grows earlier moves its kept opening by the rows it has just read, and a window
+// around today takes its opening from the store's balances less those rows: both must give what
+// a load without anything kept gives.
+TEST_F(CalendarDataTest, AGrownWindowAndOneAroundTodayAgreeWithAFreshLoad)
+{
+    txn(checking, "2023-01-10", 100000, "Opening");
+    txn(checking, "2023-11-30", 70, "Eve");
+    txn(savings, "2023-12-01", 5000, "Opening");
+    txn(checking, "2023-12-01", -300, "First day");
+    txn(checking, "2024-02-29", -1200, "Rent");
+    txn(savings, "2024-05-15", 40, "Interest");
+    txn(checking, "2024-05-16", -9, "Tomorrow");
+    txn(broker, "2024-03-01", 999, "Ignored");
+    store->reload();
+
+    CalendarOpeningCache cache;
+    calendarData(*store, {}, QDate(2024, 3, 1), QDate(2024, 6, 30), true, true, true, &cache);
+    const CalendarMonthData grown
+        = calendarData(*store, {}, QDate(2023, 12, 1), QDate(2024, 6, 30), true, true, true, &cache);
+    EXPECT_EQ(cache.fromISO, "2023-12-01");
+    EXPECT_EQ(grown.balances.value("2023-12-01"), 100000 + 70 + 5000 - 300);
+    EXPECT_EQ(grown.balances.value("2024-06-30"), 100000 + 70 + 5000 - 300 - 1200 + 40 - 9);
+
+    // A write the store has not read yet: the whole table decides the opening.
+    store->db()->run("UPDATE accounts SET name = name WHERE id = ?", {checking});
+    const CalendarMonthData whole = data("2023-12-01", "2024-06-30");
+    EXPECT_EQ(grown, whole);
+    store->reload();
+    EXPECT_EQ(data("2023-12-01", "2024-06-30"), whole);
+}
+
 TEST_F(CalendarDataTest, AFailedReadMarksTheDataInsteadOfShowingWrongBalances)
 {
     txn(checking, "2024-05-02", 1000, "Pay");
