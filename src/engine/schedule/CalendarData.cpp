@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vesmor {
 
@@ -251,28 +253,91 @@ CalendarEntry valueEntry(const ValueRow& row, const AccountScope& scope)
     return entry;
 }
 
-QList<CalRow> readRows(
-    Database& db, const QString& fromISO, const QString& toISO, const EntryFilter& filter, QString& failure)
+// Which texts of the rows a load needs besides the day and the payee.
+struct RowTexts {
+    bool category = false;
+    bool tag = false;
+
+    bool covers(const RowTexts& needed) const
+    {
+        return (category || !needed.category) && (tag || !needed.tag);
+    }
+};
+
+// Appends the rows whose date text lies after `fromISO` (or on it, when `fromIncluded`) and
+// before `toISO` (or on it, when `toIncluded`), in the order of the date index. Throws on failure.
+void appendRows(Database& db, const QString& fromISO, bool fromIncluded, const QString& toISO,
+    bool toIncluded, const RowTexts& texts, std::vector<CalRow>& rows)
 {
     TextPool dates;
     TextPool payees;
     TextPool categories;
     TextPool tags;
-    const bool needsCategory = filter.filtersCategories();
-    const bool needsTag = filter.filtersTags();
-    return read<CalRow>(
-        db,
-        QStringLiteral("SELECT id, account_id, date, payee, amount_cents, category, tag, transfer_account, "
-                       "split_count\nFROM transactions WHERE date >= ? AND date <= ?"),
-        {fromISO, toISO},
-        [&](const Database::Row& r) {
-            const auto text
-                = [&r](TextPool& pool, int column) { return pool.text(pool.intern(r.bytes(column))); };
-            return CalRow {r.int64(0), r.int64(1), text(dates, 2), text(payees, 3), r.int64(4),
-                needsCategory ? text(categories, 5) : QString(), needsTag ? text(tags, 6) : QString(),
-                !r.bytes(7).isEmpty(), r.int64(8)};
-        },
-        failure);
+    Database::Statement select = db.prepare(
+        QStringLiteral("SELECT id, account_id, date, payee, amount_cents, category, tag, "
+                       "transfer_account, split_count\nFROM transactions WHERE date %1 ? AND date %2 ?")
+            .arg(fromIncluded ? QStringLiteral(">=") : QStringLiteral(">"),
+                toIncluded ? QStringLiteral("<=") : QStringLiteral("<")));
+    select.bind({fromISO, toISO});
+    const Database::Row r = select.row();
+    const auto text = [&r](TextPool& pool, int column) { return pool.text(pool.intern(r.bytes(column))); };
+    while (select.step()) {
+        rows.push_back(CalRow {r.int64(0), r.int64(1), text(dates, 2), text(payees, 3), r.int64(4),
+            texts.category ? text(categories, 5) : QString(), texts.tag ? text(tags, 6) : QString(),
+            !r.bytes(7).isEmpty(), r.int64(8)});
+    }
+}
+
+} // namespace
+
+// The rows of the last load, in the order of the date index, with the texts they were read with.
+struct CalendarKeptRows {
+    int revision = -1;
+    QString fromISO;
+    QString toISO;
+    RowTexts texts;
+    std::vector<CalRow> rows;
+};
+
+namespace {
+
+// The rows from `fromISO` to `toISO`, none when the read failed. Kept rows of the same revision
+// that overlap the stretch are taken as they are and only the days before and after them are
+// read; what was read is kept.
+std::shared_ptr<const CalendarKeptRows> readRows(Database& db, const QString& fromISO, const QString& toISO,
+    const RowTexts& texts, int revision, CalendarOpeningCache* cache, QString& failure)
+{
+    const CalendarKeptRows* kept = cache ? cache->rows.get() : nullptr;
+    if (kept
+        && (kept->revision != revision || !kept->texts.covers(texts) || kept->fromISO > toISO
+            || kept->toISO < fromISO))
+        kept = nullptr;
+    auto gathered = std::make_shared<CalendarKeptRows>(CalendarKeptRows {revision, fromISO, toISO, texts, {}});
+    std::vector<CalRow>& rows = gathered->rows;
+    try {
+        if (!kept) {
+            appendRows(db, fromISO, true, toISO, true, texts, rows);
+        } else {
+            rows.reserve(kept->rows.size());
+            if (fromISO < kept->fromISO)
+                appendRows(db, fromISO, true, kept->fromISO, false, texts, rows);
+            for (const CalRow& row : kept->rows) {
+                if (row.date >= fromISO && row.date <= toISO)
+                    rows.push_back(row);
+            }
+            if (toISO > kept->toISO)
+                appendRows(db, kept->toISO, false, toISO, true, texts, rows);
+        }
+    } catch (const UserError& error) {
+        if (failure.isEmpty())
+            failure = error.message();
+        if (cache)
+            cache->rows.reset();
+        return std::make_shared<const CalendarKeptRows>();
+    }
+    if (cache)
+        cache->rows = gathered;
+    return gathered;
 }
 
 QHash<qint64, QStringList> readSplitCategories(
@@ -323,7 +388,7 @@ bool firstDayIsEarly(Database& db, const QString& fromISO)
 
 // The rows of the stretch in memory: sums over days inside it need no second read of the table.
 struct WindowRows {
-    const QList<CalRow>* rows = nullptr; // nothing when their read failed
+    const std::vector<CalRow>* rows = nullptr; // nothing when their read failed
     QString toISO;
 
     // Whether every row from the stretch's first day up to `lastISO` is held.
@@ -443,8 +508,8 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
         sumBefore(QStringLiteral(
             "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
     if (cache)
-        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums}
-                                       : CalendarOpeningCache {};
+        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums, cache->rows}
+                                       : CalendarOpeningCache {-1, {}, {}, cache->rows};
     if (!readFailure.isEmpty() && failure.isEmpty())
         failure = readFailure;
     return sums;
@@ -452,7 +517,7 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
 
 struct BalanceInputs {
     AppStore& store;
-    const QList<CalRow>& rows;
+    const std::vector<CalRow>& rows;
     bool rowsRead;
     const QList<Occurrence>& occurrences;
     const QList<CalendarEntry>& valueEntries;
@@ -558,7 +623,9 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     const EntryFilter filter(config, scope.counted);
 
     QString failure;
-    const QList<CalRow> rows = readRows(*db, fromISO, toISO, filter, failure);
+    const std::shared_ptr<const CalendarKeptRows> loaded = readRows(*db, fromISO, toISO,
+        {filter.filtersCategories(), filter.filtersTags()}, store.revision(), cache, failure);
+    const std::vector<CalRow>& rows = loaded->rows;
     const bool rowsRead = failure.isEmpty();
     const QHash<qint64, QStringList> splitCategories = filter.filtersCategories()
         ? readSplitCategories(*db, fromISO, toISO, failure)
