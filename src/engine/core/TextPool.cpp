@@ -1,5 +1,7 @@
 #include "core/TextPool.h"
 
+#include "core/Utf8Text.h"
+
 #include <QHashFunctions>
 
 namespace vesmor {
@@ -41,7 +43,7 @@ int TextPool::intern(QByteArrayView utf8)
         at = (at + 1) & mask;
     }
     const int index = int(texts_.size());
-    texts_.append(QString::fromUtf8(utf8));
+    texts_.append(decodeUtf8(utf8)); // as the database reads it: a leading byte-order mark stays
     bytes_.push_back(utf8.toByteArray());
     slots_[at] = {hash, index};
     if (texts_.size() * 2 > qsizetype(slots_.size()))

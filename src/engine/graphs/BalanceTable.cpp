@@ -6,7 +6,11 @@
 #include "database/Database.h"
 #include "store/AppStore.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <vector>
 
 namespace vesmor {
 
@@ -60,17 +64,142 @@ History transactionHistory(Database& db, qint64 accountID)
     return history;
 }
 
-History historyOf(const AppStore& store, const Account& account)
+History textOrderedHistory(Database& db, qint64 accountID)
 {
-    const bool valuation = AccountKinds::isValuation(account.kind);
-    Database* db = store.db();
-    if (!db)
-        return History {.points = {}, .isValuation = valuation};
     try {
-        return valuation ? valuationHistory(*db, account.id) : transactionHistory(*db, account.id);
+        return transactionHistory(db, accountID);
     } catch (const UserError&) {
-        return History {.points = {}, .isValuation = valuation};
+        return {};
     }
+}
+
+// The day number of a date written exactly "yyyy-MM-dd", nothing for any other text: such texts
+// sort among the days by their characters, which only the per-account query follows.
+std::optional<qint64> plainDayNumber(QByteArrayView text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const auto number = [&text](int from, int length) -> int {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int dayOfMonth = number(8, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0)
+        return std::nullopt;
+    const QDate day(year, month, dayOfMonth);
+    return day.isValid() ? std::optional<qint64>(day.toJulianDay()) : std::nullopt;
+}
+
+// One account's daily sums up to today as (day number, cents), in the order the days came.
+struct DayAmounts {
+    std::vector<std::pair<qint64, qint64>> days;
+    bool hasOddDay = false; // a date that is not a plain day: the account is read on its own
+
+    void add(qint64 day, qint64 cents)
+    {
+        // Stored rows mostly come day after day, so a row nearly always adds to the last day.
+        if (!days.empty() && days.back().first == day)
+            days.back().second += cents;
+        else
+            days.emplace_back(day, cents);
+    }
+};
+
+// The running total at the end of every day with rows.
+History runningTotals(DayAmounts& amounts)
+{
+    auto& days = amounts.days;
+    const auto byDay = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(days.begin(), days.end(), byDay))
+        std::stable_sort(days.begin(), days.end(), byDay);
+    History history;
+    qint64 total = 0;
+    for (size_t i = 0; i < days.size(); ++i) {
+        total += days[i].second;
+        if (i + 1 == days.size() || days[i + 1].first != days[i].first)
+            history.points.append({QDate::fromJulianDay(days[i].first), total});
+    }
+    return history;
+}
+
+// The histories of the ledger accounts `ids` from one pass over the table in stored order:
+// reading account by account through an index costs a lookup of the table row for every
+// transaction, while a plain scan reads each page once.
+QHash<qint64, History> transactionHistories(Database& db, const QSet<qint64>& ids)
+{
+    QHash<qint64, DayAmounts> gathered;
+    for (qint64 id : ids)
+        gathered.insert(id, {});
+    const qint64 today = DateUtil::today().toJulianDay();
+    Database::Statement scan
+        = db.prepare(QStringLiteral("SELECT account_id, date, amount_cents FROM transactions"));
+    scan.bind({});
+    const Database::Row row = scan.row();
+    QByteArray lastText;
+    std::optional<qint64> lastDay;
+    while (scan.step()) {
+        const auto amounts = gathered.find(row.int64(0));
+        if (amounts == gathered.end())
+            continue;
+        // Neighbouring rows mostly share a day: it is read again on a change only.
+        const QByteArrayView text = row.bytes(1);
+        if (text != lastText) {
+            lastText = text.toByteArray();
+            lastDay = plainDayNumber(text);
+        }
+        if (!lastDay)
+            amounts->hasOddDay = true;
+        else if (*lastDay <= today)
+            amounts->add(*lastDay, row.int64(2));
+    }
+    QHash<qint64, History> histories;
+    for (auto it = gathered.begin(); it != gathered.end(); ++it)
+        histories.insert(it.key(), it->hasOddDay ? textOrderedHistory(db, it.key()) : runningTotals(*it));
+    return histories;
+}
+
+History valuationHistoryOf(Database* db, qint64 accountID)
+{
+    if (!db)
+        return History {.points = {}, .isValuation = true};
+    try {
+        return valuationHistory(*db, accountID);
+    } catch (const UserError&) {
+        return History {.points = {}, .isValuation = true};
+    }
+}
+
+// Every account's history in the order asked; a failed read leaves histories empty.
+QList<History> historiesOf(const AppStore& store, const QList<Account>& accounts)
+{
+    Database* db = store.db();
+    QSet<qint64> ledgers;
+    for (const Account& account : accounts) {
+        if (!AccountKinds::isValuation(account.kind))
+            ledgers.insert(account.id);
+    }
+    QHash<qint64, History> ledgerHistories;
+    if (db && !ledgers.isEmpty()) {
+        try {
+            ledgerHistories = transactionHistories(*db, ledgers);
+        } catch (const UserError&) {
+            ledgerHistories.clear();
+        }
+    }
+    QList<History> histories;
+    histories.reserve(accounts.size());
+    for (const Account& account : accounts) {
+        histories.append(AccountKinds::isValuation(account.kind) ? valuationHistoryOf(db, account.id)
+                                                                 : ledgerHistories.value(account.id));
+    }
+    return histories;
 }
 
 // The last point on or before the day, found by binary search over the ascending points.
@@ -128,10 +257,7 @@ QList<QDate> sampleDates(const QDate& from, const QDate& to)
 BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range)
 {
     const QDate today = DateUtil::today();
-    QList<History> histories;
-    histories.reserve(accounts.size());
-    for (const Account& account : accounts)
-        histories.append(historyOf(store, account));
+    const QList<History> histories = historiesOf(store, accounts);
 
     QDate start = GraphRanges::start(range, today).value_or(earliestPoint(histories));
     if (!start.isValid())

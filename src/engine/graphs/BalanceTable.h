@@ -26,8 +26,8 @@ struct BalanceTable {
 
 // Samples the accounts' balances over the range up to today. A valuation account's balance is its
 // latest valuation on the day (future ones included in its history); any other account's is the
-// running sum of its transactions up to today. One query per account; reading failures give an
-// empty history rather than an error, since a graph is only a view.
+// running sum of its transactions up to today. One pass over the transactions; reading failures
+// give an empty history rather than an error, since a graph is only a view.
 BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range);
 
 // The dates a graph samples from `from` to `to`: weekly for spans up to 400 days, month ends

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
+#include "core/TextPool.h"
 #include "database/Database.h"
 #include "reports/ReportQueries.h"
 #include "schedule/Schedule.h"
@@ -9,13 +10,18 @@
 #include "store/AppStore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vesmor {
 
 namespace {
 
+// A transaction row of the stretch. Its texts are shared with the rows of the same day or payee,
+// and the category and tag are read only when a filter asks for them.
 struct CalRow {
     qint64 id = 0;
     qint64 account = 0;
@@ -24,7 +30,7 @@ struct CalRow {
     qint64 cents = 0;
     QString category;
     QString tag;
-    QString transfer;
+    bool isTransfer = false;
     qint64 splitCount = 0;
 };
 
@@ -96,6 +102,7 @@ public:
 
     bool isActive() const { return !categories_.isEmpty() || !payees_.isEmpty() || !tags_.isEmpty(); }
     bool filtersCategories() const { return !categories_.isEmpty(); }
+    bool filtersTags() const { return !tags_.isEmpty(); }
 
     bool passes(qint64 account, const QString& payee, const QStringList& categories, const QString& tag) const
     {
@@ -185,17 +192,25 @@ private:
     QHash<qint64, Track> lists_;
 };
 
+// "t" and the transaction id, made in one allocation: a stretch has tens of thousands of rows.
+QString transactionEntryID(qint64 id)
+{
+    char text[24] = {'t'};
+    const std::to_chars_result end = std::to_chars(text + 1, text + sizeof text, id);
+    return QString::fromLatin1(text, end.ptr - text);
+}
+
 CalendarEntry transactionEntry(const CalRow& row, const AccountScope& scope)
 {
     CalendarEntry entry;
-    entry.id = QStringLiteral("t") + QString::number(row.id);
+    entry.id = transactionEntryID(row.id);
     entry.kind = CalendarEntry::Kind::transaction;
     entry.txnID = row.id;
     entry.accountID = row.account;
     entry.accountName = scope.names.value(row.account);
     entry.date = row.date;
     entry.amountCents = row.cents;
-    entry.isTransfer = !row.transfer.isEmpty();
+    entry.isTransfer = row.isTransfer;
     if (!row.payee.isEmpty())
         entry.payee = row.payee;
     else
@@ -238,18 +253,91 @@ CalendarEntry valueEntry(const ValueRow& row, const AccountScope& scope)
     return entry;
 }
 
-QList<CalRow> readRows(Database& db, const QString& fromISO, const QString& toISO, QString& failure)
+// Which texts of the rows a load needs besides the day and the payee.
+struct RowTexts {
+    bool category = false;
+    bool tag = false;
+
+    bool covers(const RowTexts& needed) const
+    {
+        return (category || !needed.category) && (tag || !needed.tag);
+    }
+};
+
+// Appends the rows whose date text lies after `fromISO` (or on it, when `fromIncluded`) and
+// before `toISO` (or on it, when `toIncluded`), in the order of the date index. Throws on failure.
+void appendRows(Database& db, const QString& fromISO, bool fromIncluded, const QString& toISO,
+    bool toIncluded, const RowTexts& texts, std::vector<CalRow>& rows)
 {
-    return read<CalRow>(
-        db,
-        QStringLiteral("SELECT id, account_id, date, payee, amount_cents, category, tag, transfer_account, "
-                       "split_count\nFROM transactions WHERE date >= ? AND date <= ?"),
-        {fromISO, toISO},
-        [](const Database::Row& r) {
-            return CalRow {r.int64(0), r.int64(1), r.text(2), r.text(3), r.int64(4), r.text(5), r.text(6),
-                r.text(7), r.int64(8)};
-        },
-        failure);
+    TextPool dates;
+    TextPool payees;
+    TextPool categories;
+    TextPool tags;
+    Database::Statement select = db.prepare(
+        QStringLiteral("SELECT id, account_id, date, payee, amount_cents, category, tag, "
+                       "transfer_account, split_count\nFROM transactions WHERE date %1 ? AND date %2 ?")
+            .arg(fromIncluded ? QStringLiteral(">=") : QStringLiteral(">"),
+                toIncluded ? QStringLiteral("<=") : QStringLiteral("<")));
+    select.bind({fromISO, toISO});
+    const Database::Row r = select.row();
+    const auto text = [&r](TextPool& pool, int column) { return pool.text(pool.intern(r.bytes(column))); };
+    while (select.step()) {
+        rows.push_back(CalRow {r.int64(0), r.int64(1), text(dates, 2), text(payees, 3), r.int64(4),
+            texts.category ? text(categories, 5) : QString(), texts.tag ? text(tags, 6) : QString(),
+            !r.bytes(7).isEmpty(), r.int64(8)});
+    }
+}
+
+} // namespace
+
+// The rows of the last load, in the order of the date index, with the texts they were read with.
+struct CalendarKeptRows {
+    int revision = -1;
+    QString fromISO;
+    QString toISO;
+    RowTexts texts;
+    std::vector<CalRow> rows;
+};
+
+namespace {
+
+// The rows from `fromISO` to `toISO`, none when the read failed. Kept rows of the same revision
+// that overlap the stretch are taken as they are and only the days before and after them are
+// read; what was read is kept.
+std::shared_ptr<const CalendarKeptRows> readRows(Database& db, const QString& fromISO, const QString& toISO,
+    const RowTexts& texts, int revision, CalendarOpeningCache* cache, QString& failure)
+{
+    const CalendarKeptRows* kept = cache ? cache->rows.get() : nullptr;
+    if (kept
+        && (kept->revision != revision || !kept->texts.covers(texts) || kept->fromISO > toISO
+            || kept->toISO < fromISO))
+        kept = nullptr;
+    auto gathered = std::make_shared<CalendarKeptRows>(CalendarKeptRows {revision, fromISO, toISO, texts, {}});
+    std::vector<CalRow>& rows = gathered->rows;
+    try {
+        if (!kept) {
+            appendRows(db, fromISO, true, toISO, true, texts, rows);
+        } else {
+            rows.reserve(kept->rows.size());
+            if (fromISO < kept->fromISO)
+                appendRows(db, fromISO, true, kept->fromISO, false, texts, rows);
+            for (const CalRow& row : kept->rows) {
+                if (row.date >= fromISO && row.date <= toISO)
+                    rows.push_back(row);
+            }
+            if (toISO > kept->toISO)
+                appendRows(db, kept->toISO, false, toISO, true, texts, rows);
+        }
+    } catch (const UserError& error) {
+        if (failure.isEmpty())
+            failure = error.message();
+        if (cache)
+            cache->rows.reset();
+        return std::make_shared<const CalendarKeptRows>();
+    }
+    if (cache)
+        cache->rows = gathered;
+    return gathered;
 }
 
 QHash<qint64, QStringList> readSplitCategories(
@@ -298,12 +386,38 @@ bool firstDayIsEarly(Database& db, const QString& fromISO)
     return first.isValid() && from.isValid() && first.daysTo(from) < from.daysTo(DateUtil::today());
 }
 
-// The sums of every account's transactions before `fromISO`, from the kept ones when the store
-// has not changed since.
+// The rows of the stretch in memory: sums over days inside it need no second read of the table.
+struct WindowRows {
+    const std::vector<CalRow>* rows = nullptr; // nothing when their read failed
+    QString toISO;
+
+    // Whether every row from the stretch's first day up to `lastISO` is held.
+    bool reach(const QString& lastISO) const { return rows && lastISO <= toISO; }
+
+    // Takes each account's rows from `fromISO` to `untilISO` (that day itself only when
+    // `untilIncluded`) off its sum; an account without a sum gets one unless `onlyKnownAccounts`.
+    void subtract(QHash<qint64, qint64>& sums, const QString& fromISO, const QString& untilISO,
+        bool untilIncluded, bool onlyKnownAccounts) const
+    {
+        for (const CalRow& row : *rows) {
+            if (row.date < fromISO || row.date > untilISO || (!untilIncluded && row.date == untilISO))
+                continue;
+            if (onlyKnownAccounts) {
+                const auto sum = sums.find(row.account);
+                if (sum != sums.end())
+                    *sum -= row.cents;
+            } else {
+                sums[row.account] -= row.cents;
+            }
+        }
+    }
+};
+
 // The sums before `fromISO` as the store's summed balances (every row up to its day) less the
 // rows from that day on, or plus those after its day: in a book's newer half these are far fewer
 // rows than everything before the day. Nothing while the file has changed since the store summed.
-std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(AppStore& store, Database& db, const QString& fromISO)
+std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
+    AppStore& store, Database& db, const QString& fromISO, const WindowRows& window)
 {
     const std::optional<QString> anchor = store.balancesDay();
     if (!anchor)
@@ -314,6 +428,10 @@ std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(AppStore& store, Databa
             sums.insert(account.id, account.balanceCents);
     }
     const bool beforeAnchor = fromISO <= *anchor;
+    if (beforeAnchor && window.reach(*anchor)) {
+        window.subtract(sums, fromISO, *anchor, true, true);
+        return sums;
+    }
     QString failure;
     read<int>(
         db,
@@ -335,7 +453,7 @@ std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(AppStore& store, Databa
 }
 
 QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, const QString& fromISO,
-    CalendarOpeningCache* cache, QString& failure)
+    const WindowRows& window, CalendarOpeningCache* cache, QString& failure)
 {
     const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
                                            "date >= ? AND date < ? GROUP BY account_id");
@@ -345,13 +463,16 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
         const bool earlier = fromISO < cache->fromISO;
         QHash<qint64, qint64> sums = cache->sums;
         QString moveFailure;
-        read<int>(
-            db, between, {earlier ? fromISO : cache->fromISO, earlier ? cache->fromISO : fromISO},
-            [&](const Database::Row& r) {
-                sums[r.int64(0)] += earlier ? -r.int64(1) : r.int64(1);
-                return 0;
-            },
-            moveFailure);
+        if (earlier && window.reach(cache->fromISO))
+            window.subtract(sums, fromISO, cache->fromISO, false, false);
+        else
+            read<int>(
+                db, between, {earlier ? fromISO : cache->fromISO, earlier ? cache->fromISO : fromISO},
+                [&](const Database::Row& r) {
+                    sums[r.int64(0)] += earlier ? -r.int64(1) : r.int64(1);
+                    return 0;
+                },
+                moveFailure);
         if (moveFailure.isEmpty()) {
             cache->fromISO = fromISO;
             cache->sums = sums;
@@ -376,7 +497,7 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
     // only the rows before it; the plain statement decides when that index cannot be used.
     const bool early = firstDayIsEarly(db, fromISO);
     std::optional<QHash<qint64, qint64>> fromTotals
-        = early ? std::nullopt : sumsFromStoreTotals(store, db, fromISO);
+        = early ? std::nullopt : sumsFromStoreTotals(store, db, fromISO, window);
     if (fromTotals)
         sums = std::move(*fromTotals);
     else if (early)
@@ -387,8 +508,8 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
         sumBefore(QStringLiteral(
             "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
     if (cache)
-        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums}
-                                       : CalendarOpeningCache {};
+        *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums, cache->rows}
+                                       : CalendarOpeningCache {-1, {}, {}, cache->rows};
     if (!readFailure.isEmpty() && failure.isEmpty())
         failure = readFailure;
     return sums;
@@ -396,7 +517,8 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
 
 struct BalanceInputs {
     AppStore& store;
-    const QList<CalRow>& rows;
+    const std::vector<CalRow>& rows;
+    bool rowsRead;
     const QList<Occurrence>& occurrences;
     const QList<CalendarEntry>& valueEntries;
     QDate fromDay;
@@ -416,18 +538,26 @@ void computeBalances(
 
     QString failure;
     qint64 opening = 0;
-    const QHash<qint64, qint64> sums = openingSums(in.store, db, in.revision, fromISO, in.cache, failure);
+    const WindowRows window {in.rowsRead ? &in.rows : nullptr, toISO};
+    const QHash<qint64, qint64> sums
+        = openingSums(in.store, db, in.revision, fromISO, window, in.cache, failure);
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (countsInBalance(it.key()))
             opening += it.value();
     }
 
     QHash<QString, qint64> movements;
+    qint64* dayMovement = nullptr;
+    QString movementDay;
     for (const CalRow& row : in.rows) {
         if (!countsInBalance(row.account))
             continue;
-        movements[row.date] += row.cents;
-        data.hasActivity.insert(row.date);
+        if (!dayMovement || row.date != movementDay) {
+            dayMovement = &movements[row.date];
+            movementDay = row.date;
+            data.hasActivity.insert(row.date);
+        }
+        *dayMovement += row.cents;
     }
     for (const Occurrence& occurrence : in.occurrences) {
         if (!countsInBalance(occurrence.item->accountID))
@@ -493,7 +623,9 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     const EntryFilter filter(config, scope.counted);
 
     QString failure;
-    const QList<CalRow> rows = readRows(*db, fromISO, toISO, failure);
+    const std::shared_ptr<const CalendarKeptRows> loaded = readRows(*db, fromISO, toISO,
+        {filter.filtersCategories(), filter.filtersTags()}, store.revision(), cache, failure);
+    const std::vector<CalRow>& rows = loaded->rows;
     const bool rowsRead = failure.isEmpty();
     const QHash<qint64, QStringList> splitCategories = filter.filtersCategories()
         ? readSplitCategories(*db, fromISO, toISO, failure)
@@ -503,11 +635,20 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     const QList<Occurrence> occurrences = openOccurrences(items, scope.counted, to);
 
     if (transactions) {
+        // Rows come day by day: the day's list is looked up when the day changes.
+        QList<CalendarEntry>* dayEntries = nullptr;
+        QString entriesDay;
         for (const CalRow& row : rows) {
-            const QStringList categories
-                = row.splitCount < 1 ? QStringList {row.category} : splitCategories.value(row.id);
-            if (filter.passes(row.account, row.payee, categories, row.tag))
-                data.entries[row.date].append(transactionEntry(row, scope));
+            const QStringList categories = !filter.filtersCategories() ? QStringList()
+                : row.splitCount < 1                                   ? QStringList {row.category}
+                                                                       : splitCategories.value(row.id);
+            if (!filter.passes(row.account, row.payee, categories, row.tag))
+                continue;
+            if (!dayEntries || row.date != entriesDay) {
+                dayEntries = &data.entries[row.date];
+                entriesDay = row.date;
+            }
+            dayEntries->append(transactionEntry(row, scope));
         }
         for (const Occurrence& occurrence : occurrences) {
             if (occurrence.date < from)
@@ -536,8 +677,8 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
         sortDay(day);
 
     if (balances) {
-        computeBalances(
-            *db, scope, {store, rows, occurrences, valueEntries, from, to, store.revision(), cache}, data);
+        computeBalances(*db, scope,
+            {store, rows, rowsRead, occurrences, valueEntries, from, to, store.revision(), cache}, data);
         if (!rowsRead) {
             data.balances.clear();
             data.changes.clear();

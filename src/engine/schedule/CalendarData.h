@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 namespace vesmor {
 
 class AppStore;
@@ -48,13 +50,17 @@ struct CalendarMonthData {
     bool operator==(const CalendarMonthData&) const = default;
 };
 
-// Each account's sum of the transactions before a first day, kept by a page between its loads:
-// reading it takes a pass over nearly the whole book, while moving the first day only needs the
-// rows between the old first day and the new one. It holds for one revision of the store.
+struct CalendarKeptRows;
+
+// What a page keeps between its loads, for one revision of the store. Each account's sum of the
+// transactions before a first day: reading it takes a pass over nearly the whole book, while
+// moving the first day only needs the rows between the old first day and the new one. And the
+// rows last read: a window grown by some weeks reads only the weeks it did not have.
 struct CalendarOpeningCache {
     int revision = -1;
     QString fromISO; // "" when nothing is kept
     QHash<qint64, qint64> sums;
+    std::shared_ptr<const CalendarKeptRows> rows;
 };
 
 // Everything a calendar shows from `from` to `to`, both included, for the accounts, categories,

@@ -191,6 +191,31 @@ TEST_F(BalanceTables, AnUnreadableDayStillCountsTowardTheLaterPoints)
     EXPECT_EQ(table.rows[0].values.last(), 500);
 }
 
+// The sums come from one pass over the table in stored order: rows entered out of day order, a
+// day split by other accounts' rows and a neighbour's unreadable day must not change an account.
+TEST_F(BalanceTables, StoredOrderAndANeighboursUnreadableDayLeaveTheSumsAlone)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 savings = makeAccount("Savings", "savings");
+    makeTxn(checking, "2024-04-20", 50);
+    makeTxn(savings, "2024-04-10", 7);
+    makeTxn(checking, "2024-02-03", 1000);
+    makeTxn(savings, "2024-02-3x", 11); // no plain day: counts from the next day after it by text
+    makeTxn(checking, "2024-04-20", -20);
+    makeTxn(checking, "2024-04-21", 3);
+    const BalanceTable table = balanceTable(*store, accounts({checking, savings}), GraphRange::ytd);
+    const struct {
+        const char* day;
+        qint64 checking;
+        qint64 savings;
+    } expected[] = {{"2024-01-01", 0, 0}, {"2024-02-05", 1000, 0}, {"2024-04-15", 1000, 18},
+        {"2024-04-22", 1033, 18}, {"2024-05-15", 1033, 18}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(at(table, 0, day(e.day)), e.checking) << e.day;
+        EXPECT_EQ(at(table, 1, day(e.day)), e.savings) << e.day;
+    }
+}
+
 TEST_F(BalanceTables, WithoutAnOpenFileEveryRowIsEmptyButTheDatesStand)
 {
     const qint64 broker = makeAccount("Broker", "investment");

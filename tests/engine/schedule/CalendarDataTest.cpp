@@ -301,6 +301,75 @@ TEST_F(CalendarDataTest, OpeningsFromTheStoresBalancesAgreeWithTheWholeTable)
     }
 }
 
+// A window that grows earlier moves its kept opening by the rows it has just read, and a window
+// around today takes its opening from the store's balances less those rows: both must give what
+// a load without anything kept gives.
+TEST_F(CalendarDataTest, AGrownWindowAndOneAroundTodayAgreeWithAFreshLoad)
+{
+    txn(checking, "2023-01-10", 100000, "Opening");
+    txn(checking, "2023-11-30", 70, "Eve");
+    txn(savings, "2023-12-01", 5000, "Opening");
+    txn(checking, "2023-12-01", -300, "First day");
+    txn(checking, "2024-02-29", -1200, "Rent");
+    txn(savings, "2024-05-15", 40, "Interest");
+    txn(checking, "2024-05-16", -9, "Tomorrow");
+    txn(broker, "2024-03-01", 999, "Ignored");
+    store->reload();
+
+    CalendarOpeningCache cache;
+    calendarData(*store, {}, QDate(2024, 3, 1), QDate(2024, 6, 30), true, true, true, &cache);
+    const CalendarMonthData grown
+        = calendarData(*store, {}, QDate(2023, 12, 1), QDate(2024, 6, 30), true, true, true, &cache);
+    EXPECT_EQ(cache.fromISO, "2023-12-01");
+    EXPECT_EQ(grown.balances.value("2023-12-01"), 100000 + 70 + 5000 - 300);
+    EXPECT_EQ(grown.balances.value("2024-06-30"), 100000 + 70 + 5000 - 300 - 1200 + 40 - 9);
+
+    // A write the store has not read yet: the whole table decides the opening.
+    store->db()->run("UPDATE accounts SET name = name WHERE id = ?", {checking});
+    const CalendarMonthData whole = data("2023-12-01", "2024-06-30");
+    EXPECT_EQ(grown, whole);
+    store->reload();
+    EXPECT_EQ(data("2023-12-01", "2024-06-30"), whole);
+}
+
+// A page keeps the rows it read and reads only the days a moved window adds: every window must
+// show what a load with nothing kept shows, on the days at the kept ends too.
+TEST_F(CalendarDataTest, KeptRowsGiveWhatAFreshLoadGives)
+{
+    txn(checking, "2024-01-31", 10, "Edge before", "Food", "trip");
+    txn(checking, "2024-02-01", 20, "First kept", "Food");
+    txn(savings, "2024-02-15", 30, "Middle", "Pay", "trip");
+    txn(checking, "2024-02-29", 40, "Last kept", "Food", "home");
+    txn(checking, "2024-02-29x", 50, "After the kept end by its text");
+    txn(checking, "2024-03-01", 60, "Edge after", {}, "trip");
+    txn(savings, "2024-04-10", 70, "Later");
+    ReportConfig tagged;
+    tagged.tags = {"trip"};
+    const struct {
+        const char* from;
+        const char* to;
+        const ReportConfig* config;
+    } loads[] = {{"2024-02-01", "2024-02-29", nullptr}, {"2024-01-01", "2024-02-29", nullptr},
+        {"2024-01-01", "2024-03-31", nullptr}, {"2024-02-15", "2024-03-15", nullptr},
+        {"2024-02-15", "2024-04-30", &tagged}, {"2024-01-15", "2024-04-30", &tagged},
+        {"2024-06-01", "2024-06-30", nullptr}};
+    CalendarOpeningCache cache;
+    for (const auto& load : loads) {
+        const ReportConfig config = load.config ? *load.config : ReportConfig {};
+        const QDate from = QDate::fromString(load.from, Qt::ISODate);
+        const QDate to = QDate::fromString(load.to, Qt::ISODate);
+        EXPECT_EQ(calendarData(*store, config, from, to, true, true, true, &cache),
+            calendarData(*store, config, from, to, true, true, true))
+            << load.from << " to " << load.to;
+    }
+    txn(checking, "2024-06-02", 80, "New");
+    store->bumpRevision();
+    EXPECT_EQ(calendarData(*store, {}, QDate(2024, 6, 1), QDate(2024, 6, 30), true, true, true, &cache)
+                  .entries.value("2024-06-02")
+                  .size(),
+        1);
+}
+
 TEST_F(CalendarDataTest, AFailedReadMarksTheDataInsteadOfShowingWrongBalances)
 {
     txn(checking, "2024-05-02", 1000, "Pay");
