@@ -1,9 +1,14 @@
 #include "budget/BudgetActuals.h"
 
+#include "budget/BudgetMonth.h"
+
 #include "core/UserError.h"
+#include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
+
+#include <algorithm>
 
 namespace vesmor {
 
@@ -36,11 +41,109 @@ QString rangeFilter(const QString& from, const QString& to, const QStringList& p
     args.append(from);
     args.append(to);
     const QString kinds = bankingKinds(args);
-    return QStringLiteral("t.date >= ? AND t.date < ?\n      AND a.hide_reports = 0 AND ") + kinds
+    return QStringLiteral("t.date >= ? AND t.date < ?\n  AND a.hide_reports = 0 AND ") + kinds
         + payeeExclusions(payees, args);
 }
 
+// The day, category and cents of every amount the range counts, uncategorised ones left out. Only the
+// transactions marked as split are looked up in the splits table: seeking the splits of every
+// transaction of a long range would cost more than all the rest of the query.
+QString countedAmounts(const QString& from, const QString& to, const QStringList& payees, QList<DbValue>& args)
+{
+    const QString unsplit = rangeFilter(from, to, payees, args);
+    const QString split = rangeFilter(from, to, payees, args);
+    return QStringLiteral("SELECT t.date AS day, t.category AS category, t.amount_cents AS cents\n"
+                          "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+                          "WHERE t.split_count = 0 AND t.transfer_account = '' AND t.category <> '' AND ")
+        + unsplit
+        + QStringLiteral("\nUNION ALL\n"
+                         "SELECT t.date, s.category, s.amount_cents\n"
+                         "FROM transactions t JOIN splits s ON s.txn_id = t.id\n"
+                         "JOIN accounts a ON a.id = t.account_id\n"
+                         "WHERE t.split_count <> 0 AND s.transfer_account = '' AND s.category <> '' AND ")
+        + split;
+}
+
+// "FROM … WHERE …" of the range's transactions whose payee contains `match`, transfers left out.
+QString payeeMatches(const QString& from, const QString& to, const QString& match, QList<DbValue>& args)
+{
+    args.append(from);
+    args.append(to);
+    const QString kinds = bankingKinds(args);
+    args.append(match);
+    return QStringLiteral("FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+                          "WHERE t.transfer_account = '' AND t.date >= ? AND t.date < ?\n"
+                          "  AND a.hide_reports = 0 AND ")
+        + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0");
+}
+
+// The counted amounts added up by month and category as the rows come. The rows arrive in day
+// order, so the month rarely changes from one row to the next; adding up here spares SQLite a
+// GROUP BY that sorts every row of the range first.
+class AmountTally {
+public:
+    void add(QByteArrayView day, QByteArrayView category, qint64 cents)
+    {
+        const QByteArrayView monthKey = day.first(std::min<qsizetype>(day.size(), 7));
+        if (!month_ || monthKey != QByteArrayView(monthKey_))
+            switchTo(monthKey);
+        if (!month_)
+            return;
+        const QByteArray lookup = QByteArray::fromRawData(category.data(), category.size());
+        auto found = month_->find(lookup);
+        if (found == month_->end())
+            found = month_->insert(category.toByteArray(), 0);
+        *found += cents;
+    }
+
+    QHash<qint64, QHash<QString, qint64>> byMonth() const
+    {
+        QHash<qint64, QHash<QString, qint64>> months;
+        for (auto month = months_.cbegin(); month != months_.cend(); ++month) {
+            QHash<QString, qint64>& sums = months[month.key()];
+            for (auto entry = month->cbegin(); entry != month->cend(); ++entry)
+                sums.insert(decodeUtf8(entry.key()), entry.value());
+        }
+        return months;
+    }
+
+private:
+    void switchTo(QByteArrayView monthKey)
+    {
+        monthKey_ = monthKey.toByteArray();
+        const std::optional<BudgetMonth> month = BudgetMonth::fromKey(QString::fromLatin1(monthKey));
+        month_ = month ? &months_[month->index] : nullptr;
+    }
+
+    QHash<qint64, QHash<QByteArray, qint64>> months_;
+    QByteArray monthKey_;
+    QHash<QByteArray, qint64>* month_ = nullptr;
+};
+
 } // namespace
+
+QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
+    AppStore& store, const BudgetMonth& first, const BudgetMonth& last, const QStringList& excludingPayees)
+{
+    Database* db = store.db();
+    if (!db || last < first)
+        return {};
+    QList<DbValue> args;
+    const QString sql = countedAmounts(first.startISO(), last.endISO(), excludingPayees, args);
+    AmountTally tally;
+    try {
+        Database::Statement statement = db->prepare(sql);
+        statement.bind(args);
+        while (statement.step()) {
+            const Database::Row row = statement.row();
+            tally.add(row.bytes(0), row.bytes(1), row.int64(2));
+        }
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return {};
+    }
+    return tally.byMonth();
+}
 
 QHash<QString, qint64> budgetActuals(
     AppStore& store, const QString& from, const QString& to, const QStringList& excludingPayees)
@@ -49,19 +152,8 @@ QHash<QString, qint64> budgetActuals(
     if (!db)
         return {};
     QList<DbValue> args;
-    const QString unsplit = rangeFilter(from, to, excludingPayees, args);
-    const QString split = rangeFilter(from, to, excludingPayees, args);
-    const QString sql = QStringLiteral("SELECT category, SUM(amt) FROM (\n"
-                                       "    SELECT t.category AS category, t.amount_cents AS amt\n"
-                                       "    FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                                       "    WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
-        + unsplit
-        + QStringLiteral("\n    UNION ALL\n"
-                         "    SELECT s.category, s.amount_cents\n"
-                         "    FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
-                         "t.account_id\n"
-                         "    WHERE s.transfer_account = '' AND ")
-        + split + QStringLiteral("\n) WHERE category <> '' GROUP BY category");
+    const QString sql = QStringLiteral("SELECT category, SUM(cents) FROM (\n")
+        + countedAmounts(from, to, excludingPayees, args) + QStringLiteral("\n) GROUP BY category");
     QHash<QString, qint64> sums;
     try {
         Database::Statement statement = db->prepare(sql);
@@ -80,21 +172,36 @@ qint64 budgetPayeeTotal(AppStore& store, const QString& match, const QString& fr
     Database* db = store.db();
     if (!db || match.isEmpty())
         return 0;
-    QList<DbValue> args {from, to};
-    const QString kinds = bankingKinds(args);
-    args.append(match);
+    QList<DbValue> args;
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(t.amount_cents), 0)\n") + payeeMatches(from, to, match, args);
     try {
-        return db
-            ->query<qint64>(QStringLiteral("SELECT COALESCE(SUM(t.amount_cents), 0)\n"
-                                           "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                                           "WHERE t.transfer_account = '' AND t.date >= ? AND t.date < ?\n"
-                                           "  AND a.hide_reports = 0 AND ")
-                    + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0"),
-                args, [](const Database::Row& row) { return row.int64(0); })
-            .value(0);
+        return db->query<qint64>(sql, args, [](const Database::Row& row) { return row.int64(0); }).value(0);
     } catch (const UserError&) {
         return 0;
     }
+}
+
+QHash<qint64, qint64> budgetMonthlyPayeeTotals(
+    AppStore& store, const QString& match, const BudgetMonth& first, const BudgetMonth& last)
+{
+    Database* db = store.db();
+    if (!db || match.isEmpty() || last < first)
+        return {};
+    QList<DbValue> args;
+    const QString sql = QStringLiteral("SELECT substr(t.date, 1, 7) AS month, SUM(t.amount_cents)\n")
+        + payeeMatches(first.startISO(), last.endISO(), match, args) + QStringLiteral("\nGROUP BY month");
+    QHash<qint64, qint64> totals;
+    try {
+        Database::Statement statement = db->prepare(sql);
+        statement.bind(args);
+        while (statement.step()) {
+            if (const std::optional<BudgetMonth> month = BudgetMonth::fromKey(statement.text(0)))
+                totals.insert(month->index, statement.int64(1));
+        }
+    } catch (const UserError&) {
+        return {};
+    }
+    return totals;
 }
 
 std::optional<qint64> budgetLatestPayeeDeposit(AppStore& store, const QString& match)
