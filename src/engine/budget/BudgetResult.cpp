@@ -20,8 +20,8 @@ using Sums = QHash<QString, qint64>;
 // up its months.
 class PeriodSums {
 public:
-    PeriodSums(AppStore& store, const BudgetMonth& earliest, const BudgetMonth& month,
-        const QStringList& exclusions)
+    PeriodSums(
+        AppStore& store, const BudgetMonth& earliest, const BudgetMonth& month, const QStringList& exclusions)
         : month_(month)
         , months_(budgetMonthlyActuals(store, earliest, month, exclusions))
     {
