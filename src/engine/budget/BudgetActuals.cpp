@@ -1,9 +1,16 @@
 #include "budget/BudgetActuals.h"
 
+#include "budget/BudgetMonth.h"
+
 #include "core/UserError.h"
+#include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace vesmor {
 
@@ -20,27 +27,168 @@ QString bankingKinds(QList<DbValue>& args)
     return QStringLiteral("a.kind IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString payeeExclusions(const QStringList& payees, QList<DbValue>& args)
+// The account, payee, day, category and cents of every categorised, non-transfer amount of the
+// days from `from` to `to`; which accounts and payees count is decided as the rows come (see
+// CountedRows). Only the transactions marked as split are looked up in the splits table: seeking
+// the splits of every transaction of a long range would cost more than all the rest.
+QString countedAmounts(const QString& from, const QString& to, QList<DbValue>& args)
 {
-    QString clause;
-    for (const QString& payee : payees) {
-        clause += QStringLiteral(" AND instr(lower(t.payee), lower(?)) = 0");
-        args.append(payee);
-    }
-    return clause;
+    args = QList<DbValue> {from, to, from, to};
+    return QStringLiteral(
+        "SELECT t.account_id, t.payee, t.date, t.category, t.amount_cents FROM transactions t\n"
+        "WHERE t.split_count = 0 AND t.transfer_account = '' AND t.category <> ''\n"
+        "  AND t.date >= ? AND t.date < ?\n"
+        "UNION ALL\n"
+        "SELECT t.account_id, t.payee, t.date, s.category, s.amount_cents\n"
+        "FROM transactions t JOIN splits s ON s.txn_id = t.id\n"
+        "WHERE t.split_count <> 0 AND s.transfer_account = '' AND s.category <> ''\n"
+        "  AND t.date >= ? AND t.date < ?");
 }
 
-// The rows of one side of the sums query: the day range, the account rules and the payees.
-QString rangeFilter(const QString& from, const QString& to, const QStringList& payees, QList<DbValue>& args)
+// Which rows of countedAmounts count: those of accounts of the banking and investing kinds not
+// hidden from reports, whose payee contains none of the excluded texts (ASCII case aside, as
+// SQLite's lower() sees it). Testing here, on the bytes of each row, costs far less than a join
+// to the accounts and a lower() of every payee in the query.
+class CountedRows {
+public:
+    CountedRows(Database& db, const QStringList& excludingPayees)
+    {
+        QList<DbValue> args;
+        const QString sql = QStringLiteral("SELECT a.id FROM accounts a WHERE a.hide_reports = 0 AND ")
+            + bankingKinds(args);
+        for (const qint64 id :
+            db.query<qint64>(sql, args, [](const Database::Row& row) { return row.int64(0); }))
+            accounts_.insert(id);
+        for (const QString& payee : excludingPayees)
+            excluded_.append(asciiLower(payee.toUtf8()));
+    }
+
+    bool operator()(qint64 account, QByteArrayView payee) const
+    {
+        if (!accounts_.contains(account))
+            return false;
+        for (const QByteArray& text : excluded_) {
+            if (containsAsciiCaseless(payee, text))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+    static QByteArray asciiLower(QByteArray text)
+    {
+        for (char& c : text)
+            c = asciiLower(c);
+        return text;
+    }
+
+    // `lowered` is already in lower case.
+    static bool containsAsciiCaseless(QByteArrayView text, QByteArrayView lowered)
+    {
+        for (qsizetype start = 0; start + lowered.size() <= text.size(); ++start) {
+            qsizetype i = 0;
+            while (i < lowered.size() && asciiLower(text[start + i]) == lowered[i])
+                ++i;
+            if (i == lowered.size())
+                return true;
+        }
+        return false;
+    }
+
+    QSet<qint64> accounts_;
+    QList<QByteArray> excluded_;
+};
+
+// "FROM … WHERE …" of the range's transactions whose payee contains `match`, transfers left out.
+QString payeeMatches(const QString& from, const QString& to, const QString& match, QList<DbValue>& args)
 {
     args.append(from);
     args.append(to);
     const QString kinds = bankingKinds(args);
-    return QStringLiteral("t.date >= ? AND t.date < ?\n      AND a.hide_reports = 0 AND ") + kinds
-        + payeeExclusions(payees, args);
+    args.append(match);
+    return QStringLiteral("FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+                          "WHERE t.transfer_account = '' AND t.date >= ? AND t.date < ?\n"
+                          "  AND a.hide_reports = 0 AND ")
+        + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0");
+}
+
+// The counted amounts added up by month and category as the rows come. The rows arrive in day
+// order, so the month rarely changes from one row to the next; adding up here spares SQLite a
+// GROUP BY that sorts every row of the range first.
+class AmountTally {
+public:
+    void add(QByteArrayView day, QByteArrayView category, qint64 cents)
+    {
+        const QByteArrayView monthKey = day.first(std::min<qsizetype>(day.size(), 7));
+        if (!month_ || monthKey != QByteArrayView(monthKey_))
+            switchTo(monthKey);
+        if (!month_)
+            return;
+        const QByteArray lookup = QByteArray::fromRawData(category.data(), category.size());
+        auto found = month_->find(lookup);
+        if (found == month_->end())
+            found = month_->insert(category.toByteArray(), 0);
+        *found += cents;
+    }
+
+    QHash<qint64, QHash<QString, qint64>> byMonth() const
+    {
+        QHash<qint64, QHash<QString, qint64>> months;
+        for (auto month = months_.cbegin(); month != months_.cend(); ++month) {
+            QHash<QString, qint64>& sums = months[month.key()];
+            for (auto entry = month->cbegin(); entry != month->cend(); ++entry)
+                sums.insert(decodeUtf8(entry.key()), entry.value());
+        }
+        return months;
+    }
+
+private:
+    void switchTo(QByteArrayView monthKey)
+    {
+        monthKey_ = monthKey.toByteArray();
+        const std::optional<BudgetMonth> month = BudgetMonth::fromKey(QString::fromLatin1(monthKey));
+        month_ = month ? &months_[month->index] : nullptr;
+    }
+
+    QHash<qint64, QHash<QByteArray, qint64>> months_;
+    QByteArray monthKey_;
+    QHash<QByteArray, qint64>* month_ = nullptr;
+};
+
+// Steps the counted amounts of the days from `from` to `to` into `tally`.
+void tallyCountedAmounts(Database& db, const QString& from, const QString& to,
+    const QStringList& excludingPayees, AmountTally& tally)
+{
+    const CountedRows counts(db, excludingPayees);
+    QList<DbValue> args;
+    Database::Statement statement = db.prepare(countedAmounts(from, to, args));
+    statement.bind(args);
+    while (statement.step()) {
+        const Database::Row row = statement.row();
+        if (counts(row.int64(0), row.bytes(1)))
+            tally.add(row.bytes(2), row.bytes(3), row.int64(4));
+    }
 }
 
 } // namespace
+
+QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
+    AppStore& store, const BudgetMonth& first, const BudgetMonth& last, const QStringList& excludingPayees)
+{
+    Database* db = store.db();
+    if (!db || last < first)
+        return {};
+    AmountTally tally;
+    try {
+        tallyCountedAmounts(*db, first.startISO(), last.endISO(), excludingPayees, tally);
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return {};
+    }
+    return tally.byMonth();
+}
 
 QHash<QString, qint64> budgetActuals(
     AppStore& store, const QString& from, const QString& to, const QStringList& excludingPayees)
@@ -48,29 +196,17 @@ QHash<QString, qint64> budgetActuals(
     Database* db = store.db();
     if (!db)
         return {};
-    QList<DbValue> args;
-    const QString unsplit = rangeFilter(from, to, excludingPayees, args);
-    const QString split = rangeFilter(from, to, excludingPayees, args);
-    const QString sql = QStringLiteral("SELECT category, SUM(amt) FROM (\n"
-                                       "    SELECT t.category AS category, t.amount_cents AS amt\n"
-                                       "    FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                                       "    WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
-        + unsplit
-        + QStringLiteral("\n    UNION ALL\n"
-                         "    SELECT s.category, s.amount_cents\n"
-                         "    FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
-                         "t.account_id\n"
-                         "    WHERE s.transfer_account = '' AND ")
-        + split + QStringLiteral("\n) WHERE category <> '' GROUP BY category");
-    QHash<QString, qint64> sums;
+    AmountTally tally;
     try {
-        Database::Statement statement = db->prepare(sql);
-        statement.bind(args);
-        while (statement.step())
-            sums.insert(statement.text(0), statement.int64(1));
+        tallyCountedAmounts(*db, from, to, excludingPayees, tally);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};
+    }
+    QHash<QString, qint64> sums;
+    for (const QHash<QString, qint64>& month : tally.byMonth()) {
+        for (auto entry = month.cbegin(); entry != month.cend(); ++entry)
+            sums[entry.key()] += entry.value();
     }
     return sums;
 }
@@ -80,21 +216,37 @@ qint64 budgetPayeeTotal(AppStore& store, const QString& match, const QString& fr
     Database* db = store.db();
     if (!db || match.isEmpty())
         return 0;
-    QList<DbValue> args {from, to};
-    const QString kinds = bankingKinds(args);
-    args.append(match);
+    QList<DbValue> args;
+    const QString sql
+        = QStringLiteral("SELECT COALESCE(SUM(t.amount_cents), 0)\n") + payeeMatches(from, to, match, args);
     try {
-        return db
-            ->query<qint64>(QStringLiteral("SELECT COALESCE(SUM(t.amount_cents), 0)\n"
-                                           "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                                           "WHERE t.transfer_account = '' AND t.date >= ? AND t.date < ?\n"
-                                           "  AND a.hide_reports = 0 AND ")
-                    + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0"),
-                args, [](const Database::Row& row) { return row.int64(0); })
-            .value(0);
+        return db->query<qint64>(sql, args, [](const Database::Row& row) { return row.int64(0); }).value(0);
     } catch (const UserError&) {
         return 0;
     }
+}
+
+QHash<qint64, qint64> budgetMonthlyPayeeTotals(
+    AppStore& store, const QString& match, const BudgetMonth& first, const BudgetMonth& last)
+{
+    Database* db = store.db();
+    if (!db || match.isEmpty() || last < first)
+        return {};
+    QList<DbValue> args;
+    const QString sql = QStringLiteral("SELECT substr(t.date, 1, 7) AS month, SUM(t.amount_cents)\n")
+        + payeeMatches(first.startISO(), last.endISO(), match, args) + QStringLiteral("\nGROUP BY month");
+    QHash<qint64, qint64> totals;
+    try {
+        Database::Statement statement = db->prepare(sql);
+        statement.bind(args);
+        while (statement.step()) {
+            if (const std::optional<BudgetMonth> month = BudgetMonth::fromKey(statement.text(0)))
+                totals.insert(month->index, statement.int64(1));
+        }
+    } catch (const UserError&) {
+        return {};
+    }
+    return totals;
 }
 
 std::optional<qint64> budgetLatestPayeeDeposit(AppStore& store, const QString& match)

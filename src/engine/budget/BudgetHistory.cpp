@@ -9,16 +9,17 @@ namespace vesmor {
 BudgetHistory budgetHistory(AppStore& store, const BudgetMonth& before)
 {
     BudgetHistory history;
-    for (int back = 1; back <= 12; ++back) {
-        const BudgetMonth month = before.plus(-back);
-        const QHash<QString, qint64> sums = budgetActuals(store, month.startISO(), month.endISO(), {});
+    const QHash<qint64, QHash<QString, qint64>> months
+        = budgetMonthlyActuals(store, before.plus(-12), before.previous(), {});
+    for (auto month = months.cbegin(); month != months.cend(); ++month) {
+        const QHash<QString, qint64>& sums = month.value();
         QHash<QString, qint64> spending;
         for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
             if (entry.value() != 0)
                 spending.insert(entry.key(), -entry.value());
         }
         if (!spending.isEmpty())
-            history.months.insert(month.index, spending);
+            history.months.insert(month.key(), spending);
     }
     return history;
 }

@@ -15,33 +15,44 @@ namespace {
 
 using Sums = QHash<QString, qint64>;
 
-// The category sums from the first day of a period to the end of the computed month, queried
-// once per period start and seeded with the month's own sums.
+// The category sums from the first day of a period to the end of the computed month. One query
+// reads every month back to the earliest period start the computation asks for; a period adds
+// up its months.
 class PeriodSums {
 public:
-    PeriodSums(AppStore& store, const BudgetMonth& month, const QStringList& exclusions)
-        : store_(store)
-        , month_(month)
-        , exclusions_(exclusions)
+    PeriodSums(
+        AppStore& store, const BudgetMonth& earliest, const BudgetMonth& month, const QStringList& exclusions)
+        : month_(month)
+        , months_(budgetMonthlyActuals(store, earliest, month, exclusions))
     {
-        cache_.insert(month.index, budgetActuals(store, month.startISO(), month.endISO(), exclusions));
     }
 
     const Sums& from(const BudgetMonth& start)
     {
         auto found = cache_.find(start.index);
         if (found == cache_.end())
-            found = cache_.insert(
-                start.index, budgetActuals(store_, start.startISO(), month_.endISO(), exclusions_));
+            found = cache_.insert(start.index, addedUp(start));
         return *found;
     }
 
     const Sums& month() { return from(month_); }
 
 private:
-    AppStore& store_;
+    Sums addedUp(const BudgetMonth& start) const
+    {
+        Sums sums;
+        for (qint64 index = start.index; index <= month_.index; ++index) {
+            const auto month = months_.constFind(index);
+            if (month == months_.constEnd())
+                continue;
+            for (auto entry = month->cbegin(); entry != month->cend(); ++entry)
+                sums[entry.key()] += entry.value();
+        }
+        return sums;
+    }
+
     BudgetMonth month_;
-    QStringList exclusions_;
+    QHash<qint64, Sums> months_;
     QHash<qint64, Sums> cache_;
 };
 
@@ -79,6 +90,31 @@ BudgetMonth periodStart(BudgetFreq freq, const BudgetMonth& month)
         break;
     }
     return month;
+}
+
+BudgetMonth incomePeriodStart(IncomeFreq freq, const BudgetMonth& month)
+{
+    switch (freq) {
+    case IncomeFreq::quarterly:
+        return month.quarterStart();
+    case IncomeFreq::annual:
+        return month.yearStart();
+    default:
+        break;
+    }
+    return month;
+}
+
+// The first month any item's or source's period reaches back to.
+BudgetMonth earliestPeriodStart(
+    const BudgetMonth& month, const QList<BudgetItem>& items, const QList<BudgetIncomeSource>& sources)
+{
+    BudgetMonth earliest = month;
+    for (const BudgetItem& item : items)
+        earliest = std::min(earliest, periodStart(item.freq, month));
+    for (const BudgetIncomeSource& source : sources)
+        earliest = std::min(earliest, incomePeriodStart(source.freq, month));
+    return earliest;
 }
 
 // The spending of each budgeted category in `sums`: every non-income category counts, negated,
@@ -148,22 +184,20 @@ QList<BudgetRow> budgetRows(const BudgetPlan& plan, const BudgetMonth& month, co
     return rows;
 }
 
-BudgetIncomeRow incomeRow(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month,
-    const BudgetIncomeSource& source, const QStringList& sourceCategories, PeriodSums& sums,
+// `received` holds the month-by-month totals of the source's payee text over its period.
+BudgetIncomeRow incomeRow(const BudgetPlan& plan, const BudgetMonth& month, const BudgetIncomeSource& source,
+    const QHash<qint64, qint64>& received, const QStringList& sourceCategories, PeriodSums& sums,
     IncomeTest& isIncome)
 {
     BudgetIncomeRow row;
     row.source = source;
-    BudgetMonth start = month;
-    if (source.freq == IncomeFreq::quarterly) {
-        start = month.quarterStart();
+    const BudgetMonth start = incomePeriodStart(source.freq, month);
+    if (source.freq == IncomeFreq::quarterly)
         row.periodEnds = month.monthNumber() % 3 == 0;
-    } else if (source.freq == IncomeFreq::annual) {
-        start = month.yearStart();
+    else if (source.freq == IncomeFreq::annual)
         row.periodEnds = month.monthNumber() == 12;
-    }
-    if (!source.payeeMatch.isEmpty())
-        row.actualCents = budgetPayeeTotal(store, source.payeeMatch, start.startISO(), month.endISO());
+    for (const qint64 cents : received)
+        row.actualCents += cents;
     if (!source.category.isEmpty()) {
         const Sums& period = sums.from(start);
         for (auto entry = period.cbegin(); entry != period.cend(); ++entry) {
@@ -239,10 +273,12 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
     BudgetResult result;
     result.month = month;
     IncomeTest isIncome(store);
-    PeriodSums sums(store, month, budgetPayeeExclusions(plan, month));
+    const QList<BudgetItem> active = plan.activeItems(month);
+    const QList<BudgetIncomeSource> sources = plan.activeIncome(month);
+    PeriodSums sums(
+        store, earliestPeriodStart(month, active, sources), month, budgetPayeeExclusions(plan, month));
     const Sums& monthSums = sums.month();
 
-    const QList<BudgetItem> active = plan.activeItems(month);
     const QList<BudgetRow> rows = budgetRows(plan, month, active, sums, isIncome);
     result.sections = budgetSections(rows);
     for (const BudgetRow& row : rows) {
@@ -253,7 +289,6 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
     QStringList budgeted;
     for (const BudgetItem& item : active)
         budgeted.append(item.category);
-    const QList<BudgetIncomeSource> sources = plan.activeIncome(month);
     QStringList sourceCategories;
     for (const BudgetIncomeSource& source : sources) {
         if (!source.category.isEmpty())
@@ -276,10 +311,10 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
     sortLargestFirst(result.unplannedIncome);
 
     for (const BudgetIncomeSource& source : sources) {
-        result.incomeRows.append(incomeRow(store, plan, month, source, sourceCategories, sums, isIncome));
-        if (!source.payeeMatch.isEmpty())
-            result.actualIncomeCents
-                += budgetPayeeTotal(store, source.payeeMatch, month.startISO(), month.endISO());
+        const QHash<qint64, qint64> received = budgetMonthlyPayeeTotals(
+            store, source.payeeMatch, incomePeriodStart(source.freq, month), month);
+        result.incomeRows.append(incomeRow(plan, month, source, received, sourceCategories, sums, isIncome));
+        result.actualIncomeCents += received.value(month.index);
     }
     result.expectedIncomeCents = plan.expectedIncome(month);
     return result;

@@ -16,6 +16,23 @@ QHash<QString, qint64> monthSums(AppStore& store, const BudgetPlan& plan, const 
     return budgetActuals(store, month.startISO(), month.endISO(), budgetPayeeExclusions(plan, month));
 }
 
+// The sums of each month from `first` to `last`. A month leaves out the payees of the income
+// sources active in it; a run of months that leave out the same payees shares one query.
+QHash<qint64, QHash<QString, qint64>> monthlySums(
+    AppStore& store, const BudgetPlan& plan, const BudgetMonth& first, const BudgetMonth& last)
+{
+    QHash<qint64, QHash<QString, qint64>> months;
+    for (BudgetMonth runStart = first; runStart <= last;) {
+        const QStringList exclusions = budgetPayeeExclusions(plan, runStart);
+        BudgetMonth runEnd = runStart;
+        while (runEnd < last && budgetPayeeExclusions(plan, runEnd.next()) == exclusions)
+            runEnd = runEnd.next();
+        months.insert(budgetMonthlyActuals(store, runStart, runEnd, exclusions));
+        runStart = runEnd.next();
+    }
+    return months;
+}
+
 QSet<QString> knownCategories(const AppStore& store)
 {
     return QSet<QString>(store.categoryNames().cbegin(), store.categoryNames().cend());
@@ -28,9 +45,11 @@ QList<BudgetTrendPoint> budgetTrend(
 {
     QList<BudgetTrendPoint> points;
     const QSet<QString> known = knownCategories(store);
+    const QHash<qint64, QHash<QString, qint64>> sumsByMonth
+        = monthlySums(store, plan, ending.plus(1 - months), ending);
     for (int i = 0; i < months; ++i) {
         const BudgetMonth month(ending.index - months + 1 + i);
-        const QHash<QString, qint64> sums = monthSums(store, plan, month);
+        const QHash<QString, qint64> sums = sumsByMonth.value(month.index);
         qint64 spent = 0;
         for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
             if (!isIncomeCategory(store, entry.key(), known))

@@ -233,6 +233,71 @@ TEST_F(BudgetResultTest, PayeeQueries)
     EXPECT_EQ(budgetLatestPayeeDeposit(*store, ""), std::nullopt);
 }
 
+TEST_F(BudgetResultTest, MonthByMonthSumsAddUpToTheSumsOfTheWholeSpan)
+{
+    const qint64 hidden = makeAccount("Hidden");
+    sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Hidden'");
+    txn("2023-12-31", -1, "Food");
+    txn("2024-01-01", -10, "Food:Groceries");
+    txn("2024-01-31", 20, "Food:Groceries");
+    txn("2024-02-29", -40, "Rent", "ACME rentals");
+    txn("2024-03-15", -80, "Food", {}, hidden);
+    txn("2024-03-15", -160, "");
+    txn("2024-04-30", -320, "Fees");
+    txn("2024-05-01", 640, "Salary", "Employer");
+    txn("2024-05-31", -1280, "Rent");
+    txn("2024-06-01", -2560, "Rent");
+    const qint64 split = test::addRow(*store->db(),
+        {.account = checking, .date = "2024-03-01", .cents = -700, .category = "Fees", .splitCount = 2});
+    test::addSplit(*store->db(), {.txn = split, .cents = -500, .category = "Food"});
+    test::addSplit(*store->db(), {.txn = split, .cents = -200, .category = "Rent"});
+
+    struct Case {
+        const char* first;
+        const char* last;
+        QStringList excluded;
+    };
+    const Case cases[] = {
+        {"2024-01", "2024-05", {}},
+        {"2024-01", "2024-05", {"acme"}},
+        {"2024-03", "2024-03", {}},
+        {"2023-11", "2024-06", {"acme", "employer"}},
+        {"2024-07", "2024-09", {}},
+    };
+    for (const Case& c : cases) {
+        const BudgetMonth first = month(c.first);
+        const BudgetMonth last = month(c.last);
+        QHash<QString, qint64> added;
+        const QHash<qint64, QHash<QString, qint64>> months
+            = budgetMonthlyActuals(*store, first, last, c.excluded);
+        for (auto entry = months.cbegin(); entry != months.cend(); ++entry) {
+            EXPECT_TRUE(entry.key() >= first.index && entry.key() <= last.index) << c.first;
+            for (auto sum = entry->cbegin(); sum != entry->cend(); ++sum)
+                added[sum.key()] += sum.value();
+        }
+        EXPECT_EQ(added, budgetActuals(*store, first.startISO(), last.endISO(), c.excluded))
+            << c.first << " to " << c.last;
+    }
+    const QHash<qint64, QHash<QString, qint64>> months
+        = budgetMonthlyActuals(*store, month("2024-01"), month("2024-03"), {});
+    EXPECT_EQ(months.value(month("2024-01").index), (QHash<QString, qint64> {{"Food:Groceries", 10}}));
+    EXPECT_EQ(
+        months.value(month("2024-03").index), (QHash<QString, qint64> {{"Food", -500}, {"Rent", -200}}));
+}
+
+TEST_F(BudgetResultTest, QuarterlyIncomeFoundByPayeeCountsItsQuarterAndTheMonthAlone)
+{
+    income("Consulting", 300000, IncomeFreq::quarterly, "2024-01", {}, "client");
+    txn("2023-12-20", 9, "", "Client A");
+    txn("2024-01-20", 100000, "", "Client A");
+    txn("2024-02-20", 50000, "", "CLIENT B");
+    txn("2024-03-01", 7, "", "Client A");
+    const BudgetResult february = compute("2024-02");
+    ASSERT_EQ(february.incomeRows.size(), 1);
+    EXPECT_EQ(february.incomeRows[0].actualCents, 150000);
+    EXPECT_EQ(february.actualIncomeCents, 50000);
+}
+
 TEST_F(BudgetResultTest, AFailingSumsQueryReportsAndCountsAsEmpty)
 {
     item("Food", 1000, "2024-01");
