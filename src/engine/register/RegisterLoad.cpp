@@ -62,19 +62,25 @@ RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const R
 
     RegisterLoad load;
     if (source.accountID) {
-        const QString key = QStringLiteral("%1|%2").arg(*source.accountID).arg(store.revision());
-        if (key != balances.key) {
-            balances.byID = runningBalances(store, *source.accountID);
-            balances.key = key;
-        }
-        // A search word can match a running balance.
-        query.balances = balances.byID;
         load.showBalance = true;
+        const QString key = QStringLiteral("%1|%2").arg(*source.accountID).arg(store.revision());
+        if (key != balances.key && readsWholeAccount(query)) {
+            load.rows = accountRowsWithBalances(store, query, balances.byID);
+            balances.key = key;
+        } else {
+            if (key != balances.key) {
+                balances.byID = runningBalances(store, *source.accountID);
+                balances.key = key;
+            }
+            // A search word can match a running balance.
+            query.balances = balances.byID;
+            load.rows = registerRows(store, query);
+        }
     } else {
         query.kinds = ScopeChoices::kinds(filters.scope);
+        load.rows = registerRows(store, query);
     }
 
-    load.rows = registerRows(store, query);
     filterTransactions(store, load.rows, source.categoryPath);
     if (source.reconciling) {
         const QString statement = source.reconciling->statementISO;

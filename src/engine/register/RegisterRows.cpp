@@ -3,6 +3,9 @@
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 
+#include <utility>
+#include <vector>
+
 namespace vesmor {
 
 RegisterRows::RegisterRows()
@@ -76,6 +79,78 @@ RegisterRows registerRows(AppStore& store, const RegisterQuery& query)
         store.setErrorMessage(error.message());
         return RegisterRows();
     }
+    return rows;
+}
+
+bool readsWholeAccount(const RegisterQuery& query)
+{
+    return query.accountID && !query.from && !query.to && query.type == TxnTypeFilter::any
+        && query.status == StatusFilter::any && query.search.split(QLatin1Char(' '), Qt::SkipEmptyParts).isEmpty();
+}
+
+namespace {
+
+// The amounts (id and amount) of the account's rows older than the register's last row, newest
+// first: what the capped register query left out.
+void appendOlderAmounts(Database& db, qint64 accountID, const RegisterRows& rows,
+    std::vector<std::pair<qint64, qint64>>& amounts)
+{
+    const qsizetype last = rows.size() - 1;
+    const QString lastDate = rows.text(last, RegisterRows::Text::date);
+    const qint64 lastID = rows.id(last);
+    const QByteArray lastDay = lastDate.toUtf8();
+    // The index on (account, day) gives the rows in order; the rows of the last day that the
+    // register already holds come first and are passed over.
+    Database::Statement older = db.prepare(QStringLiteral(
+        "SELECT id, amount_cents, date FROM transactions WHERE account_id = ? AND date <= ?\n"
+        "ORDER BY date DESC, id DESC"));
+    older.bind({accountID, lastDate});
+    const Database::Row row = older.row();
+    while (older.step()) {
+        const qint64 id = row.int64(0);
+        if (id >= lastID && row.bytes(2) == QByteArrayView(lastDay))
+            continue;
+        amounts.emplace_back(id, row.int64(1));
+    }
+}
+
+// The running balance after each row, adding up from the oldest of `newestFirst` (id and amount).
+// A sum that overflows gives no balances rather than wrong ones.
+QHash<qint64, qint64> runningSums(const std::vector<std::pair<qint64, qint64>>& newestFirst)
+{
+    QHash<qint64, qint64> balances;
+    balances.reserve(qsizetype(newestFirst.size()));
+    qint64 running = 0;
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it) {
+        if (__builtin_add_overflow(running, it->second, &running))
+            return {};
+        balances.insert(it->first, running);
+    }
+    return balances;
+}
+
+} // namespace
+
+RegisterRows accountRowsWithBalances(AppStore& store, const RegisterQuery& query, QHash<qint64, qint64>& balances)
+{
+    balances.clear();
+    RegisterRows rows = registerRows(store, query);
+    Database* db = store.db();
+    if (!db || rows.isEmpty())
+        return rows;
+    std::vector<std::pair<qint64, qint64>> amounts;
+    amounts.reserve(size_t(rows.size()));
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        amounts.emplace_back(rows.id(row), rows.amountCents(row));
+    if (rows.size() >= kRegisterRowLimit) {
+        try {
+            appendOlderAmounts(*db, *query.accountID, rows, amounts);
+        } catch (const UserError&) {
+            // Balances that cannot be read all are not shown; the rows still are.
+            return rows;
+        }
+    }
+    balances = runningSums(amounts);
     return rows;
 }
 

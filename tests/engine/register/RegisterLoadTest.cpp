@@ -1,5 +1,6 @@
 #include "register/RegisterLoad.h"
 
+#include "editor/TransactionLookups.h"
 #include "prefs/AppSettings.h"
 #include "register/RegisterQueries.h"
 #include "register/RegisterSort.h"
@@ -9,6 +10,8 @@
 #include "support/LedgerRows.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
+
+#include <limits>
 
 using namespace vesmor;
 
@@ -114,6 +117,37 @@ TEST_F(RegisterLoadTest, RunningBalancesAreReadOnlyWhenTheAccountOrRevisionChang
     load = loadRegister(
         *store, {.accountID = checking, .search = "50.25"}, RegisterFilters::initial(), balances);
     EXPECT_EQ(ids(load.rows), QList<qint64> {second});
+}
+
+TEST_F(RegisterLoadTest, OnePassRowsAndBalancesEqualTheQueryAndTheBalancesPass)
+{
+    // Past the row cap, with rows of one day in id order and another account's rows in between.
+    add({.account = checking, .date = "2024-01-01", .cents = 700, .payee = "Oldest"});
+    add({.account = house, .date = "2024-01-01", .cents = 9});
+    sql(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
+        "INSERT INTO transactions(account_id, date, payee, amount_cents)\n"
+        "SELECT %2, printf('2024-%02d-%02d', 1 + i % 12, 1 + i % 28), 'Payee ' || (i % 50), i % 997 - 500\n"
+        "FROM n")
+            .arg(kRegisterRowLimit + 20)
+            .arg(checking));
+    // A second account whose running sum overflows: it shows its rows and no balances.
+    const qint64 savings = makeAccount("Savings");
+    add({.account = savings, .date = "2025-01-01", .cents = std::numeric_limits<qint64>::max()});
+    add({.account = savings, .date = "2025-01-02", .cents = 1});
+    add({.account = savings, .date = "2025-01-03", .cents = -5});
+
+    for (const qint64 account : {checking, savings}) {
+        const RegisterQuery query {.accountID = account};
+        ASSERT_TRUE(readsWholeAccount(query));
+        QHash<qint64, qint64> balances;
+        const RegisterRows rows = accountRowsWithBalances(*store, query, balances);
+        EXPECT_EQ(rows.toList(), transactions(*store, query));
+        EXPECT_EQ(balances, runningBalances(*store, account));
+    }
+    EXPECT_FALSE(readsWholeAccount({.accountID = checking, .search = "Payee"}));
+    EXPECT_FALSE(readsWholeAccount({.accountID = checking, .to = "2024-06-01"}));
+    EXPECT_FALSE(readsWholeAccount({}));
 }
 
 TEST_F(RegisterLoadTest, AllAccountsUseTheScopeAndShowNoBalances)
