@@ -3,13 +3,17 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "database/RangedFold.h"
 #include "database/RowFold.h"
 #include "reports/ReportLines.h"
 #include "reports/ReportQueries.h"
 #include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace vesmor {
 
@@ -73,10 +77,10 @@ MonthlySums monthlySums(Database& db, const QString& end)
     TextPool months;
     QHash<qint64, SumsByIndex> sums;
     MonthlySums result;
-    foldRows(db,
+    foldRowsInRanges(db, "transactions",
         QStringLiteral("SELECT COUNT(vesmor_fold(account_id, substr(date, 1, 7), amount_cents, date <= ?)) "
-                       "FROM transactions"),
-        {end}, 4, [&](const FoldedRow& row) {
+                       "FROM transactions WHERE id BETWEEN ? AND ?"),
+        {end}, 4, [&](const auto& row) {
             sums[row.int64(0)].add(months.intern(row.text(1)), row.int64(2));
             if (row.int64(3) != 0)
                 addCents(result.upToEnd[row.int64(0)], row.int64(2));
@@ -87,6 +91,69 @@ MonthlySums monthlySums(Database& db, const QString& end)
         std::sort(list.begin(), list.end(), [](const Dated& a, const Dated& b) { return a.when < b.when; });
     }
     return result;
+}
+
+// How far from the day of the store's balances a range may start for its months to be derived
+// from those balances and the rows since: past a few months reading those rows through the date
+// index costs more than one pass over the whole table.
+constexpr qint64 nearbyDays = 92;
+
+// The monthly sums of a range that starts in `firstMonth`, from the store's balances and the rows
+// dated from that month on: each account's transactions before that month count as one amount
+// dated "" that comes before every month. Nothing when the store's balances cannot serve (the
+// file changed since they were summed, the month lies too far from their day) or a sum does not
+// fit; the full pass then decides.
+std::optional<MonthlySums> recentMonthlySums(
+    AppStore& store, Database& db, const QString& firstMonth, const QString& end)
+{
+    const std::optional<QString> anchor = store.balancesDay();
+    const QDate anchorDate = anchor ? QDate::fromString(*anchor, Qt::ISODate) : QDate();
+    const QDate firstDay = QDate::fromString(firstMonth + QStringLiteral("-01"), Qt::ISODate);
+    // Every transaction before the range must count up to its end.
+    if (!anchorDate.isValid() || !firstDay.isValid() || std::abs(firstDay.daysTo(anchorDate)) > nearbyDays
+        || end < firstMonth)
+        return std::nullopt;
+    QHash<qint64, qint64> before;
+    for (const Account& account : store.accounts()) {
+        if (!AccountKinds::isValuation(account.kind))
+            before.insert(account.id, account.balanceCents);
+    }
+    TextPool months;
+    QHash<qint64, SumsByIndex> sums;
+    QHash<qint64, qint64> upToEnd;
+    try {
+        // Arguments: account_id, month, amount_cents, date <= end, date <= the balances' day.
+        foldRows(db,
+            QStringLiteral(
+                "SELECT COUNT(vesmor_fold(account_id, substr(date, 1, 7), amount_cents, date <= ?, "
+                "date <= ?)) FROM transactions WHERE date >= ?"),
+            {end, *anchor, firstMonth}, 5, [&](const FoldedRow& row) {
+                const qint64 account = row.int64(0);
+                const qint64 cents = row.int64(2);
+                sums[account].add(months.intern(row.text(1)), cents);
+                if (row.int64(3) != 0)
+                    addCents(upToEnd[account], cents);
+                const auto balance = before.find(account);
+                if (row.int64(4) != 0 && balance != before.end())
+                    balance.value() = minusCents(balance.value(), cents);
+            });
+        MonthlySums result;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            addCents(upToEnd[it.key()], it.value());
+            result.months[it.key()].append({QString(), it.value()});
+        }
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+            QList<Dated>& list = result.months[it.key()];
+            const qsizetype earlier = list.size();
+            it.value().forEach([&](qint32 month, qint64 cents) { list.append({months.text(month), cents}); });
+            std::sort(list.begin() + earlier, list.end(),
+                [](const Dated& a, const Dated& b) { return a.when < b.when; });
+        }
+        result.upToEnd = std::move(upToEnd);
+        return result;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
 }
 
 QHash<qint64, QList<Dated>> valuationsByAccount(Database& db)
@@ -302,7 +369,10 @@ QList<NetWorthPoint> netWorthSeries(AppStore& store, const ReportConfig& config)
         return {};
     const QList<ReportAccount> chosen = chosenAccounts(store, config);
     const ReportRange range = rangeOf(config);
-    const MonthlySums monthly = quietly([&] { return monthlySums(*db, range.end); });
+    std::optional<MonthlySums> recent
+        = range.start ? recentMonthlySums(store, *db, range.start->left(7), range.end) : std::nullopt;
+    const MonthlySums monthly
+        = recent ? std::move(*recent) : quietly([&] { return monthlySums(*db, range.end); });
     const QHash<qint64, QList<Dated>>& sums = monthly.months;
     const QHash<qint64, QList<Dated>> values = quietly([db] { return valuationsByAccount(*db); });
     const std::optional<QString> first

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "database/Database.h"
+#include "database/RangedFold.h"
 #include "database/RowFold.h"
 #include "store/AppStore.h"
 
@@ -241,11 +242,18 @@ bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
                                          "WHERE s.transfer_account = '' AND ")
                               .arg(longSpan ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"))
         + filter;
-    const auto take
-        = [&visit](const FoldedRow& row) { visit(row.text(0), row.text(1), row.int64(2)); };
+    const auto take = [&visit](const auto& row) { visit(row.text(0), row.text(1), row.int64(2)); };
     try {
-        foldRows(*db, unsplit, args, 3, take);
-        foldRows(*db, split, args, 3, take);
+        if (longSpan) {
+            // Both read their first table in rowid order, so it can be read in ranges side by side.
+            foldRowsInRanges(
+                *db, "transactions", unsplit + QStringLiteral(" AND t.id BETWEEN ? AND ?"), args, 3, take);
+            foldRowsInRanges(
+                *db, "splits", split + QStringLiteral(" AND s.id BETWEEN ? AND ?"), args, 3, take);
+        } else {
+            foldRows(*db, unsplit, args, 3, take);
+            foldRows(*db, split, args, 3, take);
+        }
         return true;
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
@@ -435,4 +443,3 @@ std::optional<StatusFilter> fromRaw(const QString& raw)
 }
 
 } // namespace vesmor::StatusFilters
-

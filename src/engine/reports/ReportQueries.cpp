@@ -2,6 +2,7 @@
 
 #include "core/Blanks.h"
 #include "database/Database.h"
+#include "database/RangedFold.h"
 #include "database/RowFold.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportSums.h"
@@ -93,7 +94,7 @@ public:
 
     // A line with everything it needs. Arguments: id, account_id, amount_cents, date, payee,
     // category, tag, memo.
-    void takeLine(const FoldedRow& row)
+    template<class Row> void takeLine(const Row& row)
     {
         const qint32 slot = slotOf(row.int64(1));
         if (slot < 0 || !wantedPayee(row.text(4)))
@@ -103,7 +104,7 @@ public:
     }
 
     // A transaction of the range, unsplit or split. Arguments: as takeLine, then split_count.
-    void takeTransaction(const FoldedRow& row)
+    template<class Row> void takeTransaction(const Row& row)
     {
         if (row.int64(8) == 0) {
             takeLine(row);
@@ -126,7 +127,7 @@ public:
 
     // A split line of a transaction met by takeTransaction. Arguments: txn_id, amount_cents,
     // category, tag, memo.
-    void takeSplit(const FoldedRow& row)
+    template<class Row> void takeSplit(const Row& row)
     {
         const Parent* parent = parentOf(row.int64(0));
         if (!parent)
@@ -296,7 +297,8 @@ void scanRange(Database& db, LineScan& scan, const LineColumns& columns, const Q
 
 // The whole book: the same lines in the same order, but the split lines are matched with their
 // transactions in memory. Looking each transaction up from its split line would take longer than
-// reading every row of the book.
+// reading every row of the book. Without a date bound both tables are read in rowid order, and
+// so in ranges side by side.
 void scanWholeBook(Database& db, LineScan& scan, const LineColumns& columns, const QString& condition,
     const QList<DbValue>& args)
 {
@@ -308,9 +310,19 @@ void scanWholeBook(Database& db, LineScan& scan, const LineColumns& columns, con
                                           "FROM splits s WHERE s.transfer_account = ''")
                                .arg(columns(categoryColumn, "s.category"), columns(tagColumn, "s.tag"),
                                    columns(memoColumn, "s.memo"));
-    foldRows(db, transactions, args, 9, [&scan](const FoldedRow& row) { scan.takeTransaction(row); });
+    const auto takeTransaction = [&scan](const auto& row) { scan.takeTransaction(row); };
+    const auto takeSplit = [&scan](const auto& row) { scan.takeSplit(row); };
+    if (args.isEmpty()) {
+        foldRowsInRanges(db, "transactions", transactions + QStringLiteral(" AND t.id BETWEEN ? AND ?"), {},
+            9, takeTransaction);
+        scan.parentsTaken();
+        foldRowsInRanges(
+            db, "splits", splits + QStringLiteral(" AND s.id BETWEEN ? AND ?"), {}, 5, takeSplit);
+        return;
+    }
+    foldRows(db, transactions, args, 9, takeTransaction);
     scan.parentsTaken();
-    foldRows(db, splits, {}, 5, [&scan](const FoldedRow& row) { scan.takeSplit(row); });
+    foldRows(db, splits, {}, 5, takeSplit);
 }
 
 unsigned columnsFor(const ReportConfig& config, unsigned asked)

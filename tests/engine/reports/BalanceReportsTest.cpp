@@ -127,6 +127,45 @@ TEST_F(BalanceReports, NetWorthMonthByMonth)
     EXPECT_EQ(series.last().key, "2024-06");
 }
 
+// A range near today starts from the balances the store summed at its reload and reads only
+// the rows since; it must give what a pass over every row gives.
+TEST_F(BalanceReports, NetWorthOfRecentMonthsAsFromEveryRow)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Card", "creditCard");
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    test::addRow(db, {.account = checking, .date = "2023-12-20", .cents = 1000});
+    test::addRow(db, {.account = checking, .date = "2024-04-30", .cents = 500});
+    test::addRow(db, {.account = checking, .date = "2024-05-01", .cents = -70});
+    test::addRow(db, {.account = checking, .date = "2024-06-01", .cents = 40});
+    test::addRow(db, {.account = checking, .date = "2024-06-20", .cents = 9999});
+    test::addRow(db, {.account = checking, .date = "2024-08-02", .cents = 5});
+    test::addRow(db, {.account = card, .date = "2024-03-05", .cents = -300});
+    test::addRow(db, {.account = card, .date = "2024-06-15", .cents = -25});
+    test::addRow(db, {.account = brokerage, .date = "2024-01-01", .cents = 123456});
+    value(brokerage, "2024-03-15", 4000);
+    value(brokerage, "2024-06-01", 6000);
+    store->reload();
+    ASSERT_TRUE(store->balancesDay());
+
+    const QList<ReportConfig> configs = {with(ReportType::netWorthOverTime, DateOption::thisMonth),
+        with(ReportType::netWorthOverTime, DateOption::lastMonth),
+        with(ReportType::netWorthOverTime, DateOption::last30),
+        with(ReportType::netWorthOverTime, DateOption::thisQuarter),
+        with(ReportType::netWorthOverTime, DateOption::custom, "2024-05-10", "2024-07-31"),
+        with(ReportType::netWorthOverTime, DateOption::custom, "2024-06-10", "2024-05-20")};
+    QList<QStringList> recent;
+    for (const ReportConfig& config : configs)
+        recent << points(netWorthSeries(*store, config));
+    EXPECT_EQ(recent.first(), QStringList({"Jun 2024 17469/-325"}));
+
+    db.exec("UPDATE accounts SET name = name;");
+    ASSERT_FALSE(store->balancesDay());
+    for (qsizetype i = 0; i < configs.size(); ++i)
+        EXPECT_EQ(points(netWorthSeries(*store, configs.at(i))), recent.at(i)) << i;
+}
+
 TEST_F(BalanceReports, NetWorthWithoutHistoryOrWithAFutureOne)
 {
     EXPECT_TRUE(netWorthSeries(*store, with(ReportType::netWorthOverTime, DateOption::all)).isEmpty());

@@ -1,6 +1,7 @@
 #include "reports/ReportQueries.h"
 
 #include "database/Database.h"
+#include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
@@ -193,9 +194,9 @@ TEST_F(ReportQueries, BalancesNearTheStoreDayAgreeWithTheWholeTable)
     const qint64 later = makeAccount("Later");
     const qint64 old = makeAccount("Old");
     const qint64 brokerage = makeAccount("Brokerage", "investment");
-    for (const auto& [date, cents] : QList<std::pair<QString, qint64>> {{"2024-04-20", 10000},
-             {"2024-05-10", -2000}, {"2024-05-15", -300}, {"2024-05-16", -50}, {"2024-05-31", 700},
-             {"2024-06-05", -1000}})
+    for (const auto& [date, cents] :
+        QList<std::pair<QString, qint64>> {{"2024-04-20", 10000}, {"2024-05-10", -2000}, {"2024-05-15", -300},
+            {"2024-05-16", -50}, {"2024-05-31", 700}, {"2024-06-05", -1000}})
         test::addRow(db, {.account = checking, .date = date, .cents = cents});
     test::addRow(db, {.account = later, .date = "2024-06-01", .cents = 400});
     test::addRow(db, {.account = old, .date = "2023-01-01", .cents = 5});
@@ -253,3 +254,58 @@ TEST_F(ReportQueries, FailuresAndNoFile)
 }
 
 } // namespace
+
+// A book whose ids lie far enough apart is read in ranges on several connections; lines and
+// items must come as one pass on the store's own connection gives them (here inside a
+// transaction, where no other connection may read).
+TEST_F(ReportQueries, ABookReadInRangesGivesTheLinesAndItemsOfOnePass)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Card", "creditCard");
+    const QStringList categories = {"Food", "Food:Dining", "", "Salary", "Home"};
+    Database::Transaction writing(db);
+    for (int i = 0; i < 90; ++i) {
+        const qint64 id = 7 + qint64(i) * 2311;
+        const int splits = i % 6 == 0 ? 2 : 0;
+        db.run("INSERT INTO transactions(id, account_id, date, amount_cents, payee, memo, category, tag, "
+               "transfer_account, split_count) VALUES (?,?,?,?,?,?,?,?,?,?)",
+            {id, i % 4 == 0 ? card : checking,
+                QStringLiteral("2023-%1-%2")
+                    .arg(1 + i % 12, 2, 10, QChar('0'))
+                    .arg(1 + i % 28, 2, 10, QChar('0')),
+                -100 * (i + 1), QStringLiteral("Payee %1").arg(i % 9),
+                i % 5 == 0 ? QString() : QStringLiteral("memo %1").arg(i),
+                categories.at(i % categories.size()), i % 3 == 0 ? QStringLiteral("a, b") : QString(),
+                i % 11 == 0 ? QStringLiteral("Card") : QString(), splits});
+        for (int split = 0; split < splits; ++split) {
+            db.run("INSERT INTO splits(id, txn_id, category, tag, transfer_account, memo, amount_cents) "
+                   "VALUES (?,?,?,?,?,?,?)",
+                {qint64(200000) - id * 2 - split, id, categories.at((i + split) % categories.size()),
+                    QStringLiteral("t%1").arg(split),
+                    split == 1 && i % 12 == 0 ? QStringLiteral("Card") : QString(),
+                    split == 0 ? QString() : QStringLiteral("own"), qint64(-7 * (split + 1))});
+        }
+    }
+    writing.commit();
+    const auto items = [this] {
+        QStringList seen;
+        EXPECT_TRUE(scanReportItems(*store, std::nullopt, std::nullopt, std::nullopt,
+            [&seen](QByteArrayView day, QByteArrayView category, qint64 cents) {
+                seen << QString::fromUtf8(day) + '|' + QString::fromUtf8(category) + '|'
+                        + QString::number(cents);
+            }));
+        return seen;
+    };
+
+    const QList<ReportLine> ranged = reportLines(*store, allDates()).toList();
+    const QStringList rangedItems = items();
+    db.exec("BEGIN;");
+    const QList<ReportLine> onePass = reportLines(*store, allDates()).toList();
+    const QStringList onePassItems = items();
+    db.exec("ROLLBACK;");
+    EXPECT_EQ(onePass.size(), 68 + 22); // unsplit lines, then split lines without transfers
+    EXPECT_EQ(ranged, onePass);
+    EXPECT_EQ(rangedItems.size(), onePass.size());
+    EXPECT_EQ(rangedItems, onePassItems);
+}

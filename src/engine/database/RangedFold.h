@@ -1,0 +1,66 @@
+#pragma once
+
+#include "database/RowFold.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+#include <limits>
+
+namespace vesmor {
+
+struct KeptCell;
+
+// A row of a fold statement as a reader thread kept it: read like a FoldedRow, on the thread
+// that replays it.
+class KeptRow {
+public:
+    KeptRow(const KeptCell* cells, const char* bytes)
+        : cells_(cells)
+        , bytes_(bytes)
+    {
+    }
+    // NULL reads as 0 and as empty text; a text reads as the number it starts with.
+    qint64 int64(int argument) const;
+    // The UTF-8 bytes of a text; a number reads as its decimal digits.
+    QByteArrayView text(int argument) const;
+
+private:
+    const KeptCell* cells_;
+    const char* bytes_;
+};
+
+// Runs the fold statement `sql` (see foldRows) over the rows of `table` cut into ranges of its
+// rowid, each range read by a read-only connection of its own on a worker thread, and hands
+// every row to `visit` on the calling thread in the order that one pass over the whole table
+// gives. `sql` must read `table` in rowid order and limit it with a condition on its rowid
+// between its last two arguments ("... AND t.id BETWEEN ? AND ?"), which come after `args`.
+// A small table, or a connection that no other connection can follow (a database in memory,
+// one inside a transaction), is read in one pass on `db` itself. `visit` takes a FoldedRow
+// or a KeptRow. Errors as foldRows.
+template<class Visit>
+void foldRowsInRanges(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
+    int arity, Visit&& visit);
+
+namespace detail {
+using KeptCall = void (*)(void* visit, const KeptRow& row);
+// False when nothing was read because the rows must be read on `db` itself.
+bool foldRowsOnReaders(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
+    int arity, KeptCall call, void* visit);
+} // namespace detail
+
+template<class Visit>
+void foldRowsInRanges(
+    Database& db, const char* table, const QString& sql, const QList<DbValue>& args, int arity, Visit&& visit)
+{
+    using Fn = std::remove_reference_t<Visit>;
+    const auto call = [](void* fn, const KeptRow& row) { (*static_cast<Fn*>(fn))(row); };
+    if (detail::foldRowsOnReaders(
+            db, table, sql, args, arity, call, const_cast<void*>(static_cast<const void*>(&visit))))
+        return;
+    const QList<DbValue> everyRow
+        = args + QList<DbValue> {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    foldRows(db, sql, everyRow, arity, visit);
+}
+
+} // namespace vesmor
