@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -338,7 +340,9 @@ struct InsightsKey {
 std::optional<InsightsKey> keyOf(const AppStore& store, const Window& window)
 {
     Database* db = store.db();
-    if (!db)
+    // Inside an open transaction what is read may still be rolled back, and a rollback leaves
+    // the count of written rows as it was: such a list is neither kept nor taken.
+    if (!db || !db->handle() || sqlite3_get_autocommit(db->handle()) == 0)
         return std::nullopt;
     try {
         InsightsKey key {connectionSerial(*db), db->changeMark(), store.revision(), window,

@@ -251,6 +251,17 @@ TEST_F(Insights, EveryChangeShowsOnTheNextCall)
     EXPECT_EQ(ids(), QStringList {recurring});
 }
 
+TEST_F(Insights, WhatARollbackTookBackIsGoneOnTheNextCall)
+{
+    monthly(checking, "Gym");
+    ASSERT_EQ(ids().size(), 1);
+    sql("BEGIN");
+    makeTxn(checking, "2024-05-02", -4500, "Gym");
+    EXPECT_EQ(ids().size(), 2);
+    sql("ROLLBACK");
+    EXPECT_EQ(ids().size(), 1);
+}
+
 TEST_F(Insights, AFileOpenedAgainIsReadAfresh)
 {
     monthly(checking, "Gym");
