@@ -66,7 +66,8 @@ AppStore& householdBook()
 // A committed write that changes no figure: to what remembers a result, a new state of the file.
 void commitUnchangedRow(AppStore& store)
 {
-    store.db()->run(QStringLiteral("UPDATE accounts SET name = name WHERE id = (SELECT MIN(id) FROM accounts)"));
+    store.db()->run(
+        QStringLiteral("UPDATE accounts SET name = name WHERE id = (SELECT MIN(id) FROM accounts)"));
     store.bumpRevision();
 }
 

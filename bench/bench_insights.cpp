@@ -18,7 +18,8 @@ namespace {
 // A committed write that changes no figure: to the insights, a new state of the file.
 void commitUnchangedRow(AppStore& store)
 {
-    store.db()->run(QStringLiteral("UPDATE accounts SET name = name WHERE id = (SELECT MIN(id) FROM accounts)"));
+    store.db()->run(
+        QStringLiteral("UPDATE accounts SET name = name WHERE id = (SELECT MIN(id) FROM accounts)"));
     store.bumpRevision();
 }
 

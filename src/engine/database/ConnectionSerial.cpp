@@ -67,8 +67,8 @@ quint64 connectionSerial(Database& db)
         tag = new Tag {handle, ++lastSerial};
     }
     // On failure SQLite has already called forget(), which deleted the tag.
-    if (sqlite3_create_function_v2(handle, tagName, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, tag, &unused, nullptr,
-            nullptr, &forget)
+    if (sqlite3_create_function_v2(
+            handle, tagName, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, tag, &unused, nullptr, nullptr, &forget)
         != SQLITE_OK)
         return 0;
     const std::lock_guard<std::mutex> guard(tagsLock());

@@ -228,9 +228,8 @@ std::optional<QSet<QString>> readDismissed(const AppStore& store)
 
 void sortByDayThenID(std::vector<ReadLine>& lines)
 {
-    const auto earlier = [](const ReadLine& a, const ReadLine& b) {
-        return a.day != b.day ? a.day < b.day : a.id < b.id;
-    };
+    const auto earlier
+        = [](const ReadLine& a, const ReadLine& b) { return a.day != b.day ? a.day < b.day : a.id < b.id; };
     if (!std::is_sorted(lines.cbegin(), lines.cend(), earlier))
         std::stable_sort(lines.begin(), lines.end(), earlier);
 }
@@ -311,7 +310,8 @@ Findings findInsights(const AppStore& store, const Window& window)
     for (std::size_t index = 0; index < reader.groups().size(); ++index) {
         Group& group = reader.groups()[index];
         sortByDayThenID(group.lines);
-        if (!InsightDetectors::mayReport(qsizetype(group.lines.size()), group.lines.back().day, window.recent))
+        if (!InsightDetectors::mayReport(
+                qsizetype(group.lines.size()), group.lines.back().day, window.recent))
             continue;
         for (Insight& insight : findingsOf(reader.linesOf(group), scheduled[index], window.recent)) {
             if ((ignored && ignored->contains(insight.id)) || kept.contains(insight.id))
@@ -345,8 +345,8 @@ std::optional<InsightsKey> keyOf(const AppStore& store, const Window& window)
     if (!db || !db->handle() || sqlite3_get_autocommit(db->handle()) == 0)
         return std::nullopt;
     try {
-        InsightsKey key {connectionSerial(*db), db->changeMark(), store.revision(), window,
-            AppSettings::currencyCode()};
+        InsightsKey key {
+            connectionSerial(*db), db->changeMark(), store.revision(), window, AppSettings::currencyCode()};
         if (key.connection == 0)
             return std::nullopt;
         return key;

@@ -290,7 +290,8 @@ TEST_F(Detectors, AGroupPassedOverHasNothingToReport)
                 for (qsizetype size = 1; size <= all.size(); ++size) {
                     const QList<InsightLine> lines = gym(all.mid(all.size() - size));
                     const bool found = !InsightDetectors::duplicates(lines, noon).isEmpty()
-                        || InsightDetectors::priceChange(lines, noon) || InsightDetectors::unusualRepeat(lines, noon)
+                        || InsightDetectors::priceChange(lines, noon)
+                        || InsightDetectors::unusualRepeat(lines, noon)
                         || InsightDetectors::recurring(lines, noon);
                     const bool may = InsightDetectors::mayReport(size, lines.constLast().day, recent);
                     EXPECT_TRUE(may || !found) << "newest " << newest << " days ago, " << size << " lines";
