@@ -1,7 +1,9 @@
 // What the Home page reads after every committed change, on the synthetic book of a million
 // transactions: the two category summaries with the debt payments, the insight counts, the
 // month's budget, the transactions entered last, the reminders, the credit limits and the small
-// calendar's dots for its first ten and a half months. Nothing is cached between iterations.
+// calendar's dots for its first ten and a half months, and the sidebar's insight badge after it.
+// Each iteration first commits a change (outside the timing), so nothing remembered for the
+// earlier state of the file is used.
 
 #include "BenchSupport.h"
 
@@ -61,15 +63,28 @@ AppStore& householdBook()
     return *store;
 }
 
+// A committed write that changes no figure: to what remembers a result, a new state of the file.
+void commitUnchangedRow(AppStore& store)
+{
+    store.db()->run(
+        QStringLiteral("UPDATE accounts SET name = name WHERE id = (SELECT MIN(id) FROM accounts)"));
+    store.bumpRevision();
+}
+
 void BM_HomeReload(benchmark::State& state)
 {
     AppStore& store = householdBook();
     benchmark::DoNotOptimize(loadHome(store)); // SQLite's page cache warm for every iteration
     for (auto _ : state) {
+        state.PauseTiming();
+        commitUnchangedRow(store);
+        state.ResumeTiming();
         HomeData data = loadHome(store);
         MiniCalendarData calendar = calendarAroundToday(store);
+        const int badge = insightSummary(store).total();
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(calendar);
+        benchmark::DoNotOptimize(badge);
     }
     bench::failOnError(state, store);
 }
@@ -87,8 +102,12 @@ BENCHMARK(BM_HomeStats)->Unit(benchmark::kMillisecond);
 void BM_HomeInsightCounts(benchmark::State& state)
 {
     bench::OpenBook& book = bench::openBook(bookSize);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        commitUnchangedRow(book.store);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(insightSummary(book.store));
+    }
 }
 BENCHMARK(BM_HomeInsightCounts)->Unit(benchmark::kMillisecond);
 

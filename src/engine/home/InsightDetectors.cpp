@@ -45,9 +45,8 @@ std::optional<QDate> firstRecentDay(const QDateTime& cutoff)
     return day.startOfDay() >= cutoff ? day : day.addDays(1);
 }
 
-bool newestIsRecent(const QList<InsightLine>& lines, const QDateTime& cutoff)
+bool newestIsRecent(const QList<InsightLine>& lines, const std::optional<QDate>& first)
 {
-    const std::optional<QDate> first = firstRecentDay(cutoff);
     return first && lines.constLast().day >= *first;
 }
 
@@ -118,6 +117,21 @@ qint64 typicalAmount(const QList<InsightLine>& lines, bool* varies)
 
 } // namespace
 
+RecentDays RecentDays::at(const QDateTime& now)
+{
+    return {firstRecentDay(now.addDays(-90)), firstRecentDay(now.addMonths(-6)),
+        firstRecentDay(now.addDays(-60)), firstRecentDay(now.addDays(-75))};
+}
+
+bool mayReport(qsizetype lineCount, const QDate& newest, const RecentDays& recent)
+{
+    const auto reaches = [&newest](const std::optional<QDate>& first) { return first && newest >= *first; };
+    if (lineCount >= 2 && reaches(recent.duplicate))
+        return true;
+    return lineCount >= 4
+        && (reaches(recent.priceChange) || reaches(recent.unusualRepeat) || reaches(recent.recurring));
+}
+
 QList<int> dayGaps(const QList<InsightLine>& lines)
 {
     QList<int> gaps;
@@ -137,10 +151,15 @@ int median(QList<int> values)
 
 QList<Insight> duplicates(const QList<InsightLine>& lines, const QDateTime& now)
 {
+    return duplicates(lines, RecentDays::at(now));
+}
+
+QList<Insight> duplicates(const QList<InsightLine>& lines, const RecentDays& recent)
+{
     QList<Insight> found;
     if (lines.size() < 2)
         return found;
-    const std::optional<QDate> firstRecent = firstRecentDay(now.addDays(-90));
+    const std::optional<QDate>& firstRecent = recent.duplicate;
     if (!firstRecent)
         return found;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
@@ -166,6 +185,11 @@ QList<Insight> duplicates(const QList<InsightLine>& lines, const QDateTime& now)
 
 std::optional<Insight> priceChange(const QList<InsightLine>& lines, const QDateTime& now)
 {
+    return priceChange(lines, RecentDays::at(now));
+}
+
+std::optional<Insight> priceChange(const QList<InsightLine>& lines, const RecentDays& recent)
+{
     // Three steady lines before the newest one: a group of three has too few to call steady.
     const qsizetype n = lines.size();
     if (n < 4)
@@ -186,7 +210,7 @@ std::optional<Insight> priceChange(const QList<InsightLine>& lines, const QDateT
     const Wide changeSize = change < 0 ? -change : change;
     if (changeSize < 100 || changeSize * 50 < oldAmount)
         return std::nullopt;
-    if (!newestIsRecent(lines, now.addMonths(-6)))
+    if (!newestIsRecent(lines, recent.priceChange))
         return std::nullopt;
 
     Insight insight
@@ -205,6 +229,11 @@ std::optional<Insight> priceChange(const QList<InsightLine>& lines, const QDateT
 
 std::optional<Insight> unusualRepeat(const QList<InsightLine>& lines, const QDateTime& now)
 {
+    return unusualRepeat(lines, RecentDays::at(now));
+}
+
+std::optional<Insight> unusualRepeat(const QList<InsightLine>& lines, const RecentDays& recent)
+{
     const qsizetype n = lines.size();
     if (n < 4)
         return std::nullopt;
@@ -213,7 +242,7 @@ std::optional<Insight> unusualRepeat(const QList<InsightLine>& lines, const QDat
     const int usualGap = median(gaps);
     if (usualGap < 7 || qint64(lastGap) * 10 >= qint64(usualGap) * 4)
         return std::nullopt;
-    if (!newestIsRecent(lines, now.addDays(-60)))
+    if (!newestIsRecent(lines, recent.unusualRepeat))
         return std::nullopt;
     const InsightLine& newest = lines.constLast();
     // An entry a day or two after an equal one is a duplicate, which that detector reports.
@@ -235,8 +264,13 @@ std::optional<Insight> unusualRepeat(const QList<InsightLine>& lines, const QDat
 
 std::optional<Insight> recurring(const QList<InsightLine>& lines, const QDateTime& now)
 {
+    return recurring(lines, RecentDays::at(now));
+}
+
+std::optional<Insight> recurring(const QList<InsightLine>& lines, const RecentDays& recent)
+{
     const qsizetype n = lines.size();
-    if (n < 4 || !newestIsRecent(lines, now.addDays(-75)))
+    if (n < 4 || !newestIsRecent(lines, recent.recurring))
         return std::nullopt;
     const QList<int> gaps = dayGaps(lines);
     const int m = median(gaps);

@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "core/TextPool.h"
+#include "database/ConnectionSerial.h"
 #include "database/Database.h"
 #include "database/RowFold.h"
 #include "prefs/AppSettings.h"
@@ -11,7 +12,11 @@
 
 #include <QHash>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,11 +49,22 @@ QDate dayOf(QByteArrayView text)
     return QDate(year, month, day); // invalid for a month or day out of range
 }
 
+// One line as read. Its texts are indexes into the reader's pools: a line costs no text until
+// its group turns out to be one the detectors can report on, which most groups of a book are not.
+struct ReadLine {
+    qint64 id = 0;
+    qint64 cents = 0;
+    QDate day;
+    int date = 0;
+    int payee = 0;
+    int category = 0;
+};
+
 // The lines of one account and one payee, letter case aside.
 struct Group {
     qint64 accountID = 0;
-    QString payeeKey; // lower-cased
-    QList<InsightLine> lines;
+    QString accountName;
+    std::vector<ReadLine> lines;
 };
 
 // Reads the lines and sorts them into groups in the order their first line was read. Account
@@ -58,20 +74,14 @@ class LineReader {
 public:
     void take(const FoldedRow& row)
     {
-        const QDate day = dayOf(row.text(3));
+        // Lines come in day order, so the day text is nearly always the one before.
+        const int date = dates_.intern(row.text(3));
+        const QDate day = dayOfText(date);
         if (!day.isValid())
             return;
-        InsightLine line;
-        line.id = row.int64(0);
-        line.accountID = row.int64(1);
-        line.day = day;
-        line.date = dates_.text(dates_.intern(row.text(3)));
         const int payee = payees_.intern(row.text(4));
-        line.payee = payees_.text(payee);
-        line.category = categories_.text(categories_.intern(row.text(5)));
-        line.cents = row.int64(6);
-        line.accountName = accountName(line.accountID, row.text(2));
-        groupOf(line.accountID, payee).lines.append(std::move(line));
+        const ReadLine line {row.int64(0), row.int64(6), day, date, payee, categories_.intern(row.text(5))};
+        groupOf(row.int64(1), payee, row.text(2)).lines.push_back(line);
     }
 
     std::vector<Group>& groups() { return groups_; }
@@ -79,10 +89,44 @@ public:
     // The group key of a scheduled series, or -1 when no line has that key.
     int groupIndex(qint64 accountID, const QString& payee)
     {
-        return groupIndex_.value({accountID, lowerKeys_.intern(payee.toLower())}, -1);
+        const int key = lowerKeys_.intern(payee.toLower());
+        if (key >= int(groupsOfKey_.size()))
+            return -1;
+        for (int index : groupsOfKey_[key]) {
+            if (groups_[index].accountID == accountID)
+                return index;
+        }
+        return -1;
+    }
+
+    QList<InsightLine> linesOf(const Group& group) const
+    {
+        QList<InsightLine> lines;
+        lines.reserve(qsizetype(group.lines.size()));
+        for (const ReadLine& read : group.lines) {
+            InsightLine line;
+            line.id = read.id;
+            line.accountID = group.accountID;
+            line.accountName = group.accountName;
+            line.date = dates_.text(read.date);
+            line.day = read.day;
+            line.payee = payees_.text(read.payee);
+            line.category = categories_.text(read.category);
+            line.cents = read.cents;
+            lines.append(std::move(line));
+        }
+        return lines;
     }
 
 private:
+    QDate dayOfText(int date)
+    {
+        // Each day text is read once; the texts are ASCII where a day can be read at all.
+        while (date >= int(days_.size()))
+            days_.push_back(dayOf(QByteArrayView(dates_.text(int(days_.size())).toLatin1())));
+        return days_[date];
+    }
+
     const QString& accountName(qint64 accountID, QByteArrayView name)
     {
         auto found = accountNames_.find(accountID);
@@ -101,24 +145,29 @@ private:
         return key;
     }
 
-    Group& groupOf(qint64 accountID, int payee)
+    Group& groupOf(qint64 accountID, int payee, QByteArrayView accountText)
     {
         const int key = lowerKey(payee);
-        auto found = groupIndex_.find({accountID, key});
-        if (found == groupIndex_.end()) {
-            found = groupIndex_.insert({accountID, key}, int(groups_.size()));
-            groups_.push_back(Group {accountID, lowerKeys_.text(key), {}});
+        if (key >= int(groupsOfKey_.size()))
+            groupsOfKey_.resize(key + 1);
+        // A payee is paid from few accounts: a short list beats a hash of every pair.
+        std::vector<int>& ofKey = groupsOfKey_[key];
+        for (int index : ofKey) {
+            if (groups_[index].accountID == accountID)
+                return groups_[index];
         }
-        return groups_[*found];
+        ofKey.push_back(int(groups_.size()));
+        return groups_.emplace_back(Group {accountID, accountName(accountID, accountText), {}});
     }
 
     TextPool dates_;
+    std::vector<QDate> days_; // of each text of dates_, invalid where it cannot be read
     TextPool payees_;
     TextPool categories_;
     TextPool lowerKeys_;
     std::vector<int> lowerOfPayee_;
     QHash<qint64, QString> accountNames_;
-    QHash<std::pair<qint64, int>, int> groupIndex_;
+    std::vector<std::vector<int>> groupsOfKey_; // by lower-cased payee
     std::vector<Group> groups_;
 };
 
@@ -132,29 +181,55 @@ QString lineStatement()
         .arg(AccountKinds::valuationSQLList());
 }
 
+// What the insights read of the clock: the days of the lines and each detector's recent days.
+struct Window {
+    QString from;
+    QString to;
+    InsightDetectors::RecentDays recent;
+
+    static Window at(const QDateTime& now)
+    {
+        const QDateTime start = now.addMonths(-24);
+        return {DateUtil::iso(start.isValid() ? start : now), DateUtil::iso(now),
+            InsightDetectors::RecentDays::at(now)};
+    }
+    bool operator==(const Window&) const = default;
+};
+
 // Reads the window's lines into `reader`; false when the file or the statement fails, in which
 // case nothing read counts.
-bool readLines(const AppStore& store, LineReader& reader)
+bool readLines(const AppStore& store, const Window& window, LineReader& reader)
 {
     Database* db = store.db();
     if (!db)
         return false;
-    const QDateTime now = DateUtil::now();
-    const QDateTime start = now.addMonths(-24);
-    const QList<DbValue> bounds {DateUtil::iso(start.isValid() ? start : now), DateUtil::todayISO()};
     try {
-        foldRows(*db, lineStatement(), bounds, 7, [&reader](const FoldedRow& row) { reader.take(row); });
+        foldRows(*db, lineStatement(), {window.from, window.to}, 7,
+            [&reader](const FoldedRow& row) { reader.take(row); });
         return true;
     } catch (const UserError&) {
         return false;
     }
 }
 
-void sortByDayThenID(QList<InsightLine>& lines)
+std::optional<QSet<QString>> readDismissed(const AppStore& store)
 {
-    const auto earlier = [](const InsightLine& a, const InsightLine& b) {
-        return a.day != b.day ? a.day < b.day : a.id < b.id;
-    };
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    try {
+        const QList<QString> keys = db->query<QString>(QStringLiteral("SELECT key FROM insight_dismissals"),
+            {}, [](const Database::Row& row) { return row.text(0); });
+        return QSet<QString>(keys.cbegin(), keys.cend());
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+void sortByDayThenID(std::vector<ReadLine>& lines)
+{
+    const auto earlier
+        = [](const ReadLine& a, const ReadLine& b) { return a.day != b.day ? a.day < b.day : a.id < b.id; };
     if (!std::is_sorted(lines.cbegin(), lines.cend(), earlier))
         std::stable_sort(lines.begin(), lines.end(), earlier);
 }
@@ -172,15 +247,16 @@ std::vector<bool> scheduledGroups(const AppStore& store, LineReader& reader)
     return scheduled;
 }
 
-QList<Insight> findingsOf(const QList<InsightLine>& lines, bool scheduled, const QDateTime& now)
+QList<Insight> findingsOf(
+    const QList<InsightLine>& lines, bool scheduled, const InsightDetectors::RecentDays& recent)
 {
-    QList<Insight> found = InsightDetectors::duplicates(lines, now);
-    if (std::optional<Insight> insight = InsightDetectors::priceChange(lines, now))
+    QList<Insight> found = InsightDetectors::duplicates(lines, recent);
+    if (std::optional<Insight> insight = InsightDetectors::priceChange(lines, recent))
         found.append(std::move(*insight));
-    if (std::optional<Insight> insight = InsightDetectors::unusualRepeat(lines, now))
+    if (std::optional<Insight> insight = InsightDetectors::unusualRepeat(lines, recent))
         found.append(std::move(*insight));
     if (!scheduled) {
-        if (std::optional<Insight> insight = InsightDetectors::recurring(lines, now))
+        if (std::optional<Insight> insight = InsightDetectors::recurring(lines, recent))
             found.append(std::move(*insight));
     }
     return found;
@@ -211,44 +287,129 @@ void order(QList<Insight>& found)
         found.append(std::move(entry.insight));
 }
 
-} // namespace
+// The findings, and whether everything they depend on could be read: a list made without the
+// ignored ones, or without any lines, is not one to keep.
+struct Findings {
+    QList<Insight> insights;
+    bool complete = true;
+};
 
-QList<InsightLine> insightLines(const AppStore& store)
+Findings findInsights(const AppStore& store, const Window& window)
 {
     LineReader reader;
-    if (!readLines(store, reader))
+    if (!readLines(store, window, reader))
+        return {{}, false};
+    if (reader.groups().empty())
         return {};
-    QList<InsightLine> lines;
-    for (Group& group : reader.groups())
-        lines.append(std::move(group.lines));
-    return lines;
-}
-
-QList<Insight> insights(const AppStore& store)
-{
-    if (!AppSettings::smartInsights())
-        return {};
-    LineReader reader;
-    if (!readLines(store, reader) || reader.groups().empty())
-        return {};
-    const QSet<QString> ignored = dismissedInsights(store);
+    // Without the ignored list every finding shows: better than hiding what should show.
+    const std::optional<QSet<QString>> ignored = readDismissed(store);
     const std::vector<bool> scheduled = scheduledGroups(store, reader);
-    const QDateTime now = DateUtil::now();
 
     QList<Insight> found;
     QSet<QString> kept;
     for (std::size_t index = 0; index < reader.groups().size(); ++index) {
-        QList<InsightLine>& lines = reader.groups()[index].lines;
-        sortByDayThenID(lines);
-        for (Insight& insight : findingsOf(lines, scheduled[index], now)) {
-            if (ignored.contains(insight.id) || kept.contains(insight.id))
+        Group& group = reader.groups()[index];
+        sortByDayThenID(group.lines);
+        if (!InsightDetectors::mayReport(
+                qsizetype(group.lines.size()), group.lines.back().day, window.recent))
+            continue;
+        for (Insight& insight : findingsOf(reader.linesOf(group), scheduled[index], window.recent)) {
+            if ((ignored && ignored->contains(insight.id)) || kept.contains(insight.id))
                 continue;
             kept.insert(insight.id);
             found.append(std::move(insight));
         }
     }
     order(found);
-    return found;
+    return {found, ignored.has_value()};
+}
+
+// Everything a list of insights depends on apart from the detectors: which connection, the state
+// of its file (rows written through it and commits by others, so that a write that raised no
+// revision counts too), the revision, the clock as the insights read it and the currency their
+// texts name.
+struct InsightsKey {
+    quint64 connection = 0;
+    Database::ChangeMark mark;
+    int revision = 0;
+    Window window;
+    QString currency;
+    bool operator==(const InsightsKey&) const = default;
+};
+
+std::optional<InsightsKey> keyOf(const AppStore& store, const Window& window)
+{
+    Database* db = store.db();
+    // Inside an open transaction what is read may still be rolled back, and a rollback leaves
+    // the count of written rows as it was: such a list is neither kept nor taken.
+    if (!db || !db->handle() || sqlite3_get_autocommit(db->handle()) == 0)
+        return std::nullopt;
+    try {
+        InsightsKey key {
+            connectionSerial(*db), db->changeMark(), store.revision(), window, AppSettings::currencyCode()};
+        if (key.connection == 0)
+            return std::nullopt;
+        return key;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+// Home's card, the sidebar's badge and the pages all ask after the same change: the list is
+// worked out once per state and handed to each of them.
+class RememberedInsights {
+public:
+    std::optional<QList<Insight>> find(const InsightsKey& key)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (remembered_ && remembered_->first == key)
+            return remembered_->second;
+        return std::nullopt;
+    }
+    void keep(const InsightsKey& key, const QList<Insight>& insights)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        remembered_.emplace(key, insights);
+    }
+
+private:
+    std::mutex lock_;
+    std::optional<std::pair<InsightsKey, QList<Insight>>> remembered_;
+};
+
+RememberedInsights& remembered()
+{
+    static RememberedInsights memo;
+    return memo;
+}
+
+} // namespace
+
+QList<InsightLine> insightLines(const AppStore& store)
+{
+    LineReader reader;
+    if (!readLines(store, Window::at(DateUtil::now()), reader))
+        return {};
+    QList<InsightLine> lines;
+    for (const Group& group : reader.groups())
+        lines.append(reader.linesOf(group));
+    return lines;
+}
+
+QList<Insight> insights(const AppStore& store)
+{
+    if (!AppSettings::smartInsights() || !store.db())
+        return {};
+    const Window window = Window::at(DateUtil::now());
+    const std::optional<InsightsKey> key = keyOf(store, window);
+    if (key) {
+        if (std::optional<QList<Insight>> known = remembered().find(*key))
+            return *known;
+    }
+    Findings findings = findInsights(store, window);
+    if (key && findings.complete)
+        remembered().keep(*key, findings.insights);
+    return findings.insights;
 }
 
 InsightSummary insightSummary(const AppStore& store)
@@ -275,17 +436,8 @@ InsightSummary insightSummary(const AppStore& store)
 
 QSet<QString> dismissedInsights(const AppStore& store)
 {
-    Database* db = store.db();
-    if (!db)
-        return {};
-    try {
-        const QList<QString> keys = db->query<QString>(QStringLiteral("SELECT key FROM insight_dismissals"),
-            {}, [](const Database::Row& row) { return row.text(0); });
-        return QSet<QString>(keys.cbegin(), keys.cend());
-    } catch (const UserError&) {
-        // Every finding shows again, the ignored ones too: better than hiding what should show.
-        return {};
-    }
+    // On a failing read every finding shows again, the ignored ones too.
+    return readDismissed(store).value_or(QSet<QString>());
 }
 
 int dismissedInsightCount(const AppStore& store)

@@ -12,9 +12,11 @@ namespace vesmor {
 class AppStore;
 
 // The insights engine: the user's own transactions of the last 24 months, grouped by account
-// and payee, run through the four detectors, without the ignored findings, newest first. Nothing
-// is cached, so a new transaction, schedule or ignored finding shows on the next call; every
-// failure reads as no finding and is never reported.
+// and payee, run through the four detectors, without the ignored findings, newest first. The list
+// is worked out once for each state of the file, day and currency and then handed out again, so
+// that Home, the sidebar's badge and the pages share it; any write to the file (a new transaction,
+// schedule or ignored finding) makes the next call work it out afresh. Every failure reads as no
+// finding and is never reported.
 
 // The current insights; empty while Smart Insights is off.
 QList<Insight> insights(const AppStore& store);

@@ -275,4 +275,37 @@ TEST_F(Detectors, TheDayExactlyAtTheCutoffCountsOnlyAtMidnight)
     EXPECT_EQ(InsightDetectors::duplicates(pair, today.startOfDay()).size(), 1);
 }
 
+// The insights engine passes over a group when mayReport says no detector can report on it: that
+// must never hide a finding. Groups of every size up to five, with the newest line on each side
+// of every detector's cutoff, steady or with a changed, early or doubled newest line.
+TEST_F(Detectors, AGroupPassedOverHasNothingToReport)
+{
+    const InsightDetectors::RecentDays recent = InsightDetectors::RecentDays::at(noon);
+    int reportable = 0;
+    for (int newest : {0, 58, 59, 60, 61, 73, 74, 75, 76, 88, 89, 90, 91, 182, 183, 184, 185, 400}) {
+        for (qint64 last : {-1500, -1800, -3000}) {
+            for (int lastGap : {2, 30}) {
+                const QList<Entry> all {{newest + lastGap + 90, -1500}, {newest + lastGap + 60, -1500},
+                    {newest + lastGap + 30, -1500}, {newest + lastGap, -1500}, {newest, last}};
+                for (qsizetype size = 1; size <= all.size(); ++size) {
+                    const QList<InsightLine> lines = gym(all.mid(all.size() - size));
+                    const bool found = !InsightDetectors::duplicates(lines, noon).isEmpty()
+                        || InsightDetectors::priceChange(lines, noon)
+                        || InsightDetectors::unusualRepeat(lines, noon)
+                        || InsightDetectors::recurring(lines, noon);
+                    const bool may = InsightDetectors::mayReport(size, lines.constLast().day, recent);
+                    EXPECT_TRUE(may || !found) << "newest " << newest << " days ago, " << size << " lines";
+                    reportable += found ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(reportable, 0);
+    EXPECT_FALSE(InsightDetectors::mayReport(5, today.addDays(-184), recent));
+    EXPECT_TRUE(InsightDetectors::mayReport(4, today.addDays(-180), recent));
+    EXPECT_FALSE(InsightDetectors::mayReport(3, today.addDays(-95), recent));
+    EXPECT_FALSE(InsightDetectors::mayReport(1, today, recent));
+    EXPECT_TRUE(InsightDetectors::mayReport(2, today.addDays(-80), recent));
+}
+
 } // namespace

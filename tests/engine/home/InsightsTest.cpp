@@ -1,5 +1,7 @@
 #include "home/Insights.h"
 
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "home/InsightDismissals.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -25,6 +27,7 @@ protected:
     void TearDown() override
     {
         AppSettings::remove(QStringLiteral("smartInsights"));
+        AppSettings::remove(QStringLiteral("currencyCode"));
         TxnFixture::TearDown();
     }
 
@@ -199,6 +202,76 @@ TEST_F(Insights, OneGroupsFindingsKeepTheDetectorsOrder)
     const qint64 newest = makeTxn(checking, "2024-04-03", -5000, "Gym");
     EXPECT_EQ(ids(),
         (QStringList {QStringLiteral("price|%1").arg(newest), QStringLiteral("repeat|%1").arg(newest)}));
+}
+
+// The list is handed out again while nothing it depends on has changed: each of these changes must
+// show on the very next call, whether or not it raised the revision.
+TEST_F(Insights, EveryChangeShowsOnTheNextCall)
+{
+    monthly(checking, "Gym");
+    const QString recurring = QStringLiteral("recur|%1|gym").arg(checking);
+    const auto titles = [this] {
+        QStringList found;
+        for (const Insight& insight : insights(*store))
+            found << insight.title;
+        return found;
+    };
+    ASSERT_EQ(ids(), QStringList {recurring});
+
+    const qint64 second = makeTxn(checking, "2024-05-02", -4500, "Gym"); // no revision raised
+    EXPECT_EQ(ids().size(), 2);
+    sql(QStringLiteral("DELETE FROM transactions WHERE id = %1").arg(second));
+    EXPECT_EQ(ids(), QStringList {recurring});
+
+    ASSERT_TRUE(dismissInsight(*store, recurring));
+    EXPECT_TRUE(ids().isEmpty());
+    ASSERT_TRUE(restoreDismissedInsights(*store));
+    EXPECT_EQ(ids(), QStringList {recurring});
+
+    schedulePayee(checking, "Gym");
+    EXPECT_TRUE(ids().isEmpty());
+    sql("DELETE FROM scheduled");
+    EXPECT_EQ(ids(), QStringList {recurring});
+
+    ASSERT_TRUE(titles().value(0).contains(QStringLiteral("$45.00")));
+    AppSettings::setValue(QStringLiteral("currencyCode"), QStringLiteral("EUR"));
+    EXPECT_FALSE(titles().value(0).contains(QStringLiteral("$45.00")));
+    AppSettings::remove(QStringLiteral("currencyCode"));
+
+    AppSettings::setValue(QStringLiteral("smartInsights"), false);
+    EXPECT_TRUE(ids().isEmpty());
+    AppSettings::setValue(QStringLiteral("smartInsights"), true);
+    EXPECT_EQ(ids(), QStringList {recurring});
+
+    // 75 days after the newest payment a monthly one is no longer current; at midnight of the
+    // 75th day it still is.
+    DateUtil::setClockForTesting([] { return QDateTime(QDate(2024, 7, 15), QTime(12, 0)); });
+    EXPECT_TRUE(ids().isEmpty());
+    DateUtil::setClockForTesting([] { return QDate(2024, 7, 15).startOfDay(); });
+    EXPECT_EQ(ids(), QStringList {recurring});
+}
+
+TEST_F(Insights, WhatARollbackTookBackIsGoneOnTheNextCall)
+{
+    monthly(checking, "Gym");
+    ASSERT_EQ(ids().size(), 1);
+    sql("BEGIN");
+    makeTxn(checking, "2024-05-02", -4500, "Gym");
+    EXPECT_EQ(ids().size(), 2);
+    sql("ROLLBACK");
+    EXPECT_EQ(ids().size(), 1);
+}
+
+TEST_F(Insights, AFileOpenedAgainIsReadAfresh)
+{
+    monthly(checking, "Gym");
+    ASSERT_EQ(ids().size(), 1);
+    const QString file = path(QStringLiteral("Books.vsm"));
+    store->setDatabase(nullptr);
+    Database(file).run("INSERT INTO transactions(account_id, date, payee, amount_cents) VALUES (?, ?, ?, ?)",
+        {checking, QStringLiteral("2024-05-02"), QStringLiteral("Gym"), qint64(-4500)});
+    store->setDatabase(std::make_unique<Database>(file));
+    EXPECT_EQ(ids().size(), 2);
 }
 
 } // namespace
