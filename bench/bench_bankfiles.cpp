@@ -73,36 +73,6 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The process's resident memory now and at its peak since the peak was last reset, in bytes.
-struct Resident {
-    qint64 now = 0;
-    qint64 peak = 0;
-};
-
-Resident resident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    Resident result;
-    if (!status.open(QIODevice::ReadOnly))
-        return result;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const auto kilobytes = [&] { return line.simplified().split(' ').value(1).toLongLong() * 1024; };
-        if (line.startsWith("VmRSS:"))
-            result.now = kilobytes();
-        else if (line.startsWith("VmHWM:"))
-            result.peak = kilobytes();
-    }
-    return result;
-}
-
-// Makes the current resident size the peak, so that the next peak read belongs to what follows.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Runs `read` on the file once per iteration; reports the file's size and the most memory any
 // iteration held above what the process held before it, the bytes read included.
 template<class Read> void measureReading(benchmark::State& state, const QString& path, Read read)
@@ -111,14 +81,14 @@ template<class Read> void measureReading(benchmark::State& state, const QString&
     qint64 mostAbove = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeak();
-        const qint64 before = resident().now;
+        vesmor::bench::resetPeakMemory();
+        const qint64 before = vesmor::bench::memoryKiB("VmRSS") * 1024;
         state.ResumeTiming();
 
         read(readFile(path));
 
         state.PauseTiming();
-        mostAbove = std::max(mostAbove, resident().peak - before);
+        mostAbove = std::max(mostAbove, vesmor::bench::memoryKiB("VmHWM") * 1024 - before);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * fileBytes);

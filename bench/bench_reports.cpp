@@ -10,7 +10,6 @@
 
 #include "reports/ReportQueries.h"
 
-#include <QFile>
 
 #include <malloc.h>
 
@@ -19,27 +18,6 @@
 using namespace vesmor;
 
 namespace {
-
-// "VmRSS" or "VmHWM" of this process, in KiB.
-qint64 statusKiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // Arguments: book size, report type (catalogue order), 1 for All Dates or 0 for This Month.
 void BM_BuildReport(benchmark::State& state)
@@ -58,13 +36,13 @@ void BM_BuildReport(benchmark::State& state)
         // reuse it unseen.
         if (qEnvironmentVariableIsEmpty("KEEP_HEAP"))
             malloc_trim(0);
-        const qint64 before = statusKiB("VmRSS");
-        resetPeak();
+        const qint64 before = bench::memoryKiB("VmRSS");
+        bench::resetPeakMemory();
         state.ResumeTiming();
         const ReportOutput output = buildReport(book.store, config);
         benchmark::DoNotOptimize(&output);
         state.PauseTiming();
-        peakKiB = std::max(peakKiB, statusKiB("VmHWM") - before);
+        peakKiB = std::max(peakKiB, bench::memoryKiB("VmHWM") - before);
         state.ResumeTiming();
     }
     bench::failOnError(state, book.store);
