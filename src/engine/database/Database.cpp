@@ -35,6 +35,19 @@ QByteArray plainFileName(const QString& path)
     return name.toUtf8();
 }
 
+// SQLite keeps statistics of its memory by default, behind one lock for the whole process that
+// every allocation takes: connections read side by side on several threads then spend most of
+// their time waiting for each other. Nothing here reads those statistics. The setting must come
+// before SQLite starts, so every connection is opened through here.
+void configureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 struct ReaderCloser {
     void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
 };
@@ -50,6 +63,7 @@ std::unique_ptr<sqlite3, ReaderCloser> copyReader(sqlite3* handle)
     const char* file = sqlite3_db_filename(handle, "main");
     if (!file || !*file || !sqlite3_get_autocommit(handle))
         return nullptr;
+    configureSqliteOnce();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, ReaderCloser> reader(raw);
@@ -83,6 +97,7 @@ void Database::Closer::operator()(sqlite3* handle) const
 
 Database::Database(const QString& path)
 {
+    configureSqliteOnce();
     sqlite3* raw = nullptr;
     // A connection belongs to one thread at a time, so SQLite's own locking around every call
     // (every column of every row read) would only cost time.
