@@ -7,6 +7,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/Glyphs.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
 
@@ -38,25 +39,10 @@ CustomGraphsPage::CustomGraphsPage(AppStore& store, QWidget* parent)
 
 QWidget* CustomGraphsPage::home()
 {
-    home_ = new QScrollArea(this);
-    home_->setObjectName(QStringLiteral("customGraphsHome"));
-    home_->setFrameShape(QFrame::NoFrame);
-    home_->setWidgetResizable(true);
-    auto* canvas = new QWidget;
-    auto* outer = new QHBoxLayout(canvas);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(640);
-    outer->addWidget(column, 1);
-    outer->addStretch(0);
-    auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(20, 20, 20, 20);
-    list->setSpacing(0);
-
-    auto* title = new QLabel(QStringLiteral("Custom Graphs"), column);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextStyle(title, TextStyle::title2);
-    list->addWidget(title);
+    const ColumnPage page = columnPage(this, QStringLiteral("customGraphsHome"), QStringLiteral("Custom Graphs"));
+    home_ = page.scroll;
+    QWidget* column = page.column;
+    QVBoxLayout* list = page.list;
     list->addSpacing(4);
 
     auto* explanation = new QLabel(QStringLiteral("Pick the accounts, categories, tags and payees you want, "
@@ -91,7 +77,6 @@ QWidget* CustomGraphsPage::home()
     connect(savedList_, &QWidget::customContextMenuRequested, this, &CustomGraphsPage::savedMenu);
     list->addWidget(savedList_);
     list->addStretch(1);
-    home_->setWidget(canvas);
 
     const auto restyle = [this] {
         new_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus.circle"),

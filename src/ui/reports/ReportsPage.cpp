@@ -10,6 +10,7 @@
 #include "themes/ThemeStore.h"
 #include "widgets/Alerts.h"
 #include "widgets/Glyphs.h"
+#include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
 #include <QHBoxLayout>
@@ -73,25 +74,10 @@ ReportsPage::ReportsPage(AppStore& store, QWidget* parent)
 
 QWidget* ReportsPage::home()
 {
-    home_ = new QScrollArea(this);
-    home_->setObjectName(QStringLiteral("reportsHome"));
-    home_->setFrameShape(QFrame::NoFrame);
-    home_->setWidgetResizable(true);
-    auto* canvas = new QWidget;
-    auto* outer = new QHBoxLayout(canvas);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(640);
-    outer->addWidget(column, 1);
-    outer->addStretch(0);
-    auto* list = new QVBoxLayout(column);
-    list->setContentsMargins(20, 20, 20, 20);
-    list->setSpacing(0);
-
-    auto* title = new QLabel(QStringLiteral("Reports"), column);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    setTextStyle(title, TextStyle::title2);
-    list->addWidget(title);
+    const ColumnPage page = columnPage(this, QStringLiteral("reportsHome"), QStringLiteral("Reports"));
+    home_ = page.scroll;
+    QWidget* column = page.column;
+    QVBoxLayout* list = page.list;
     list->addSpacing(12);
 
     auto* savedRow = new QHBoxLayout;
@@ -138,7 +124,6 @@ QWidget* ReportsPage::home()
     });
     list->addWidget(catalogueList_);
     list->addStretch(1);
-    home_->setWidget(canvas);
 
     const auto restyle = [this, bookmark] {
         const QColor accent = ThemePaint::accent(ThemeStore::shared().effective(), note_->palette());
