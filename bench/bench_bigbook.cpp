@@ -10,6 +10,7 @@
 #include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "document/SaveAs.h"
+#include "document/SessionSnapshot.h"
 #include "export/Export.h"
 #include "files/AtomicFile.h"
 #include "prefs/AppSettings.h"
@@ -17,6 +18,7 @@
 #include "store/UserPrompts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,23 +92,31 @@ void removeBackups()
     QDir().mkpath(*AppSettings::customBackupFolder());
 }
 
-// File > Open of a book not open before in this process: what the window waits for.
+// File > Open of a book not open before in this process: what the window waits for. The
+// opening snapshot is finished off the window's thread; `snapshot_ms` is the wall time until it
+// is complete, counted from the start of the open.
 void BM_OpenBookWithSnapshot(benchmark::State& state)
 {
     useScratchBackups();
     const int size = int(state.range(0));
+    double snapshotMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = freshCopy(size, QStringLiteral("Open.vsm"));
         auto holder = std::make_unique<BenchStore>();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         open(holder->store, path, false);
         state.PauseTiming();
+        finishSessionSnapshot(holder->store);
+        snapshotMs += double(clock.nsecsElapsed()) / 1e6;
         failOnError(state, holder->store);
         holder.reset();
         removeBackups();
         state.ResumeTiming();
     }
+    state.counters["snapshot_ms"] = snapshotMs / double(state.iterations());
 }
 BENCHMARK(BM_OpenBookWithSnapshot)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -52,20 +52,16 @@ struct ReaderCloser {
     void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
 };
 
-// A second, read-only connection to the file of `handle` for a copy, or nothing when the copy
-// must go through `handle` itself (a database in memory, or one inside a transaction, whose
-// changes no other connection sees). The copy takes the page cache size of the connection that
-// makes it, and the store's connection has one sized for the whole book: filling it with the
-// copy's pages would cost most of the copy's time and keep that memory. This one has SQLite's
-// small default cache and reads the file through a mapping.
-std::unique_ptr<sqlite3, ReaderCloser> copyReader(sqlite3* handle)
+// A second, read-only connection to the file `file`, for a copy. The copy takes the page cache
+// size of the connection that makes it, and the store's connection has one sized for the whole
+// book: filling it with the copy's pages would cost most of the copy's time and keep that memory.
+// This one has SQLite's small default cache and reads the file through a mapping. Nothing when the
+// file cannot be opened so.
+std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file)
 {
-    const char* file = sqlite3_db_filename(handle, "main");
-    if (!file || !*file || !sqlite3_get_autocommit(handle))
-        return nullptr;
     configureSqliteOnce();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, ReaderCloser> reader(raw);
     if (rc != SQLITE_OK)
         return nullptr;
@@ -74,6 +70,39 @@ std::unique_ptr<sqlite3, ReaderCloser> copyReader(sqlite3* handle)
         = "PRAGMA mmap_size = " + QByteArray::number(QFileInfo(QString::fromUtf8(file)).size()) + ';';
     sqlite3_exec(raw, mapping.constData(), nullptr, nullptr, nullptr);
     return reader;
+}
+
+// The file a second connection can copy `handle`'s database from, or nothing when the copy must
+// go through `handle` itself (a database in memory, or one inside a transaction, whose changes no
+// other connection sees).
+std::optional<QByteArray> fileOf(sqlite3* handle)
+{
+    const char* file = sqlite3_db_filename(handle, "main");
+    if (!file || !*file || !sqlite3_get_autocommit(handle))
+        return std::nullopt;
+    return QByteArray(file);
+}
+
+int stopRequested(void* flag)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// An empty file for SQLite to fill: it would create one readable by everyone, so the copy never
+// has more rights than it was given, not even while it is written.
+void createCopyTarget(const QString& path, int mode)
+{
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) {
+        QFile old(path);
+        if (!old.remove())
+            throw Database::Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        throw Database::Error(QStringLiteral("Could not write %1: %2")
+                                  .arg(target.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
 }
 
 void vacuumInto(sqlite3* handle, const QByteArray& target)
@@ -187,25 +216,39 @@ void Database::backup(const QString& path, int mode)
 {
     if (!handle_)
         throw Error(unknownError);
-    const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
-        QFile old(path);
-        if (!old.remove())
-            throw Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
-    }
-    // SQLite would create the file readable by everyone; it fills an empty file made here instead,
-    // so the copy never has more rights than it was given, not even while it is written.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0)
-        throw Error(QStringLiteral("Could not write %1: %2")
-                        .arg(target.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
-    ::close(fd);
+    createCopyTarget(path, mode);
     try {
-        const std::unique_ptr<sqlite3, ReaderCloser> reader = copyReader(handle_.get());
+        const std::optional<QByteArray> file = fileOf(handle_.get());
+        const auto reader = file ? copyReader(*file) : nullptr;
         // The path is bound, not pasted into the SQL text, so no file name can change the statement.
         vacuumInto(reader ? reader.get() : handle_.get(), plainFileName(path));
     } catch (const Error&) {
         // A copy cut short (a full disk) must not pass for a backup later.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            QFile::remove(path);
+        throw;
+    }
+}
+
+std::optional<QString> Database::fileForCopies()
+{
+    if (!handle_)
+        return std::nullopt;
+    const std::optional<QByteArray> file = fileOf(handle_.get());
+    return file ? std::optional<QString>(QString::fromUtf8(*file)) : std::nullopt;
+}
+
+void Database::compactCopy(const QString& source, const QString& path, int mode, const std::atomic<bool>* stop)
+{
+    createCopyTarget(path, mode);
+    try {
+        const auto reader = copyReader(plainFileName(source));
+        if (!reader)
+            throw Error(QStringLiteral("Could not open database: ") + QFileInfo(source).fileName());
+        if (stop)
+            sqlite3_progress_handler(reader.get(), 1000, &stopRequested, const_cast<std::atomic<bool>*>(stop));
+        vacuumInto(reader.get(), plainFileName(path));
+    } catch (const Error&) {
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             QFile::remove(path);
         throw;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -75,6 +76,16 @@ public:
     // is created with `mode` (as open(2) takes it; the umask still applies), private unless the
     // caller allows more. On failure no file is left at `path`.
     void backup(const QString& path, int mode = 0600);
+
+    // The file a second connection can copy this database from as it stands: nothing for a
+    // database in memory, or while a transaction is open (its changes are this connection's own).
+    std::optional<QString> fileForCopies();
+
+    // What `backup` writes, made from the database file at `source` on a connection of its own, so
+    // it may run on any thread. Setting `stop` ends the copy early with an Error; no file is left
+    // at `path` then.
+    static void compactCopy(
+        const QString& source, const QString& path, int mode = 0600, const std::atomic<bool>* stop = nullptr);
 
     // Ends the connection after folding any write-ahead log back into the file, so that a
     // closed database is one file. Calling it again does nothing.

@@ -4,8 +4,10 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "document/Protection.h"
+#include "document/SessionSnapshot.h"
 #include "files/AtomicFile.h"
 #include "files/DocCrypto.h"
+#include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -49,7 +51,7 @@ QRegularExpression dayCopyPattern(const QString& prefix)
         QStringLiteral("^") + names + QStringLiteral(" 20\\d\\d-\\d\\d-\\d\\d\\.(?:vsmb|vsm|sqlite)$"));
 }
 
-void rotate(const QString& folder, const QString& prefix)
+void rotate(const QString& folder, const QString& prefix, int kept)
 {
     const QRegularExpression pattern = dayCopyPattern(prefix);
     QStringList candidates;
@@ -59,9 +61,14 @@ void rotate(const QString& folder, const QString& prefix)
     }
     // Dated names in plain text order run from the oldest to the newest.
     std::sort(candidates.begin(), candidates.end());
-    const qsizetype surplus = candidates.size() - AppSettings::backupsKept();
+    const qsizetype surplus = candidates.size() - kept;
     for (qsizetype i = 0; i < surplus; ++i)
         QFile::remove(folder + QLatin1Char('/') + candidates.at(i));
+}
+
+QString dayCopyPath(const QString& folder, const QString& prefix)
+{
+    return folder + QLatin1Char('/') + prefix + QLatin1Char(' ') + DateUtil::todayISO() + kBackupExtension;
 }
 
 void removeWithCompanions(const QString& path)
@@ -246,15 +253,43 @@ void autoBackup(AppStore& store)
 {
     if (!store.db() || store.accounts().isEmpty())
         return;
+    // A day copy still being written off the window's thread would land after this one.
+    finishSessionSnapshot(store);
     const QString folder = makeBackupsFolder();
     const QString prefix = backupPrefix(store);
     try {
-        writeBackupFile(store,
-            folder + QLatin1Char('/') + prefix + QLatin1Char(' ') + DateUtil::todayISO() + kBackupExtension);
+        writeBackupFile(store, dayCopyPath(folder, prefix));
     } catch (const std::exception&) {
         // A missed day copy must not stop opening, switching or closing a file.
     }
-    rotate(folder, prefix);
+    rotate(folder, prefix, AppSettings::backupsKept());
+}
+
+CopyFollower dayBackupFollower(AppStore& store)
+{
+    if (!store.db() || store.accounts().isEmpty() || store.docCrypto())
+        return {};
+    const QString folder = makeBackupsFolder();
+    const QString prefix = backupPrefix(store);
+    const QString target = dayCopyPath(folder, prefix);
+    if (isOpenFile(store, target))
+        return {};
+    const QString dataFile = store.dataPath();
+    const int kept = AppSettings::backupsKept();
+    return [=](const QString& source, const std::atomic<bool>& stop) {
+        // The same steps as a copy of the open database, from the copy of the file instead.
+        const QString temporary = AtomicFile::temporaryPathBeside(target);
+        try {
+            Database::compactCopy(source, temporary, AtomicFile::newFileMode(dataFile), &stop);
+            AtomicFile::keepPermissions(temporary, target, dataFile);
+            DocumentFiles::removeCompanions(target);
+            AtomicFile::commit(temporary, target);
+        } catch (const std::exception&) {
+            QFile::remove(temporary);
+        }
+        if (!stop)
+            rotate(folder, prefix, kept);
+    };
 }
 
 void safetyBackup(AppStore& store, const QString& reason)

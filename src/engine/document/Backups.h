@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/SessionSnapshot.h"
+
 #include <QString>
 
 namespace vesmor {
@@ -35,6 +37,10 @@ void writeBackupFile(AppStore& store, const QString& target);
 // The day's automatic backup of a file that has accounts, then rotation of the day copies down
 // to the number the settings keep; never throws.
 void autoBackup(AppStore& store);
+// The day's automatic backup of an open plain file, written off the window's thread from the copy
+// the opening snapshot is made from, as autoBackup would write it now. Nothing for a protected
+// file or where autoBackup would write nothing.
+CopyFollower dayBackupFollower(AppStore& store);
 // A "Before …" copy ahead of an operation that replaces the data; failures are ignored.
 void safetyBackup(AppStore& store, const QString& reason);
 // File > Back Up Data…: asks where, then writes a backup there.

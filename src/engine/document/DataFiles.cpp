@@ -263,8 +263,7 @@ bool settleCurrentFile(AppStore& store)
 {
     if (!store.fileOpen())
         return true;
-    autoBackup(store);
-    return saveProtected(store, true);
+    return backUpAndSaveBeforeLeaving(store);
 }
 
 void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
@@ -342,8 +341,7 @@ void closeFile(AppStore& store)
 {
     if (!store.fileOpen() || store.isImporting() || !confirmDiscardEditing(store))
         return;
-    autoBackup(store);
-    if (!saveProtected(store, true))
+    if (!backUpAndSaveBeforeLeaving(store))
         return;
     discardSessionSnapshot(store);
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();

@@ -10,6 +10,7 @@
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace vesmor {
@@ -24,16 +25,57 @@ QString besideWork(const AppStore& store, const QString& name)
     return QFileInfo(store.workPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
+const QString kLeavingSnapshot = QStringLiteral("leaving-snapshot.sqlite");
+
+// The compact copy of the working database that every sealed copy is made from while a file is
+// left (its day backup and its last save), or nothing.
+QString& leavingImage()
+{
+    static QString image;
+    return image;
+}
+
 // A compact copy of the working database, sealed with the file's key and written to `target`. The
 // copy goes through a file in the work folder because the connection keeps writing to the working
 // copy itself.
 void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target)
 {
+    if (!leavingImage().isEmpty()) {
+        DocumentFiles::writeSealed(target, *store.docCrypto(), leavingImage(), store.dataPath());
+        return;
+    }
     const QString snapshot = besideWork(store, snapshotName);
     const DocumentFiles::RemoveOnExit removeSnapshot(snapshot);
     store.db()->backup(snapshot);
     DocumentFiles::writeSealed(target, *store.docCrypto(), snapshot, store.dataPath());
 }
+
+// Nothing is written between the day backup and the last save of a file being left, so one
+// compact copy serves both: on a big book that copy is most of the time either takes.
+class LeavingImage {
+public:
+    explicit LeavingImage(AppStore& store)
+    {
+        if (!store.docCrypto() || store.workPath().isEmpty() || !store.db() || store.isImporting())
+            return;
+        const QString image = besideWork(store, kLeavingSnapshot);
+        try {
+            store.db()->backup(image);
+        } catch (const UserError&) {
+            return; // each copy then tries on its own and reports its own failure
+        }
+        leavingImage() = image;
+    }
+    ~LeavingImage()
+    {
+        if (leavingImage().isEmpty())
+            return;
+        QFile::remove(leavingImage());
+        leavingImage().clear();
+    }
+    LeavingImage(const LeavingImage&) = delete;
+    LeavingImage& operator=(const LeavingImage&) = delete;
+};
 
 } // namespace
 
@@ -90,6 +132,13 @@ void saveDocument(AppStore& store)
     });
 }
 
+bool backUpAndSaveBeforeLeaving(AppStore& store)
+{
+    const LeavingImage image(store);
+    autoBackup(store);
+    return saveProtected(store, true);
+}
+
 bool shutdownDocument(AppStore& store)
 {
     if (!store.fileOpen()) {
@@ -101,8 +150,7 @@ bool shutdownDocument(AppStore& store)
         store.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
         return false;
     }
-    autoBackup(store);
-    if (!saveProtected(store, true))
+    if (!backUpAndSaveBeforeLeaving(store))
         return false;
     discardSessionSnapshot(store);
     store.cancelAutosave();

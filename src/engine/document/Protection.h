@@ -26,6 +26,10 @@ void setDocumentState(
 // put off by a running import. The document on disk is then the previous container.
 bool saveProtected(AppStore& store, bool silent);
 
+// The day's backup and the last silent save of a file about to be closed or left for another:
+// false as saveProtected.
+bool backUpAndSaveBeforeLeaving(AppStore& store);
+
 // File > Save.
 void saveDocument(AppStore& store);
 

@@ -53,6 +53,7 @@ void revertToOpened(AppStore& store)
 {
     if (!store.fileOpen() || !store.db() || store.isImporting())
         return;
+    finishSessionSnapshot(store);
     const QString snapshot = store.sessionSnapshotPath();
     if (snapshot.isEmpty() || !QFileInfo(snapshot).isFile()) {
         store.setErrorMessage(QStringLiteral(

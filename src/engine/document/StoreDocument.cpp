@@ -61,8 +61,8 @@ void AppStore::openStartupFile()
         workPath_ = dataPath_;
         rememberFile(*this, dataPath_);
         reload();
-        takeSessionSnapshot(*this);
-        autoBackup(*this);
+        // Both copies are made off the window's thread, so a big book shows at once.
+        takeSessionSnapshot(*this, dayBackupFollower(*this));
     } catch (const UserError& error) {
         setErrorMessage(error.message());
     }

@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace vesmor::DocumentFiles {
 
 namespace {
@@ -33,6 +38,59 @@ bool writeAll(QFile& file, const char* data, qint64 size)
         size -= written;
     }
     return true;
+}
+
+// The kernel copies the bytes without bringing them through this process, and file systems that
+// share blocks between files only link them.
+enum class KernelCopy { done, unsupported, failed };
+KernelCopy copyInKernel(QFile& in, QFile& out, QString& reason)
+{
+    bool copiedAny = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return KernelCopy::done;
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (!copiedAny && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            return KernelCopy::unsupported;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return KernelCopy::failed;
+    }
+}
+
+// Copies what is left of `in` to `out`; false with the reason and the side it concerns.
+bool copyContents(QFile& in, QFile& out, QString& reason, bool& readFailed)
+{
+    readFailed = false;
+    switch (copyInKernel(in, out, reason)) {
+    case KernelCopy::done:
+        return true;
+    case KernelCopy::failed:
+        return false;
+    case KernelCopy::unsupported:
+        break;
+    }
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), chunk);
+        if (got < 0) {
+            reason = in.errorString();
+            readFailed = true;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!writeAll(out, buffer.constData(), got)) {
+            reason = out.errorString();
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -137,29 +195,15 @@ QString stageCopy(const QString& source, const QString& target)
     if (!out.open(
             QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         failWrite(target, out.errorString());
-    constexpr qint64 chunk = 1 << 20;
-    QByteArray buffer(chunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), chunk);
-        if (got < 0) {
-            const QString reason = in.errorString();
-            out.close();
-            QFile::remove(temporary);
-            failRead(source, reason);
-        }
-        if (got == 0)
-            break;
-        if (!writeAll(out, buffer.constData(), got)) {
-            const QString reason = out.errorString();
-            out.close();
-            QFile::remove(temporary);
-            failWrite(target, reason);
-        }
-    }
-    if (!out.flush()) {
-        const QString reason = out.errorString();
+    QString reason;
+    bool readFailed = false;
+    if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
+        if (reason.isEmpty())
+            reason = out.errorString();
         out.close();
         QFile::remove(temporary);
+        if (readFailed)
+            failRead(source, reason);
         failWrite(target, reason);
     }
     out.close();
@@ -167,6 +211,27 @@ QString stageCopy(const QString& source, const QString& target)
     // snapshot of it).
     AtomicFile::keepPermissions(temporary, target, QString());
     return temporary;
+}
+
+void clonePrivate(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        failRead(source, in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        failWrite(target, out.errorString());
+    QString reason;
+    bool readFailed = false;
+    if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
+        if (reason.isEmpty())
+            reason = out.errorString();
+        out.close();
+        QFile::remove(target);
+        if (readFailed)
+            failRead(source, reason);
+        failWrite(target, reason);
+    }
 }
 
 RemoveOnExit::~RemoveOnExit()

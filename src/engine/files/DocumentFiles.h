@@ -63,6 +63,10 @@ void writeDatabaseCopy(Database& db, const QString& target, const QString& sourc
 // only. Throws UserError; nothing is left behind on failure.
 QString stageCopy(const QString& source, const QString& target);
 
+// Copies `source` byte for byte to the new file `target`, readable by this user only. Throws
+// UserError; nothing is left at `target` on failure.
+void clonePrivate(const QString& source, const QString& target);
+
 // Removes a file when the scope ends, however it ends.
 class RemoveOnExit {
 public:

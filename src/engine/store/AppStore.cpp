@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "database/Database.h"
+#include "files/BackgroundCopies.h"
 #include "files/DocCrypto.h"
 #include "store/StoreCaches.h"
 #include "store/UserPrompts.h"
@@ -30,6 +31,7 @@ template<class T> bool assign(T& field, T value)
 AppStore::AppStore(QObject* parent)
     : QObject(parent)
     , caches_(std::make_unique<StoreCaches>())
+    , copies_(std::make_unique<BackgroundCopies>())
 {
     autosave_.setSingleShot(true);
     autosave_.setInterval(4000);

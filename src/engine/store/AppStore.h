@@ -21,6 +21,7 @@ class UserPrompts;
 class BankImportModel;
 struct TxnDraft;
 class StoreCaches;
+class BackgroundCopies;
 
 // The one central object of the running program. It owns the connection to the open data file
 // and publishes what the windows show about it; every published value has a getter and a change
@@ -64,6 +65,9 @@ public:
 
     // The 4-second quiet period after the last change of a protected file.
     QTimer& autosaveTimer() { return autosave_; }
+    // Copies of the open book that run off the window's thread (the opening snapshot, the day's
+    // first backup).
+    BackgroundCopies& backgroundCopies() { return *copies_; }
     void cancelAutosave() { autosave_.stop(); }
 
     // --- published summary of the file (reload fills these)
@@ -236,6 +240,8 @@ private:
 
     UserPrompts* prompts_ = nullptr;
     std::unique_ptr<StoreCaches> caches_;
+    // Last, so that its jobs have stopped before anything else of the store goes.
+    std::unique_ptr<BackgroundCopies> copies_;
 };
 
 } // namespace vesmor

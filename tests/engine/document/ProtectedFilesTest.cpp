@@ -6,6 +6,7 @@
 #include "document/SaveAs.h"
 #include "files/DocCrypto.h"
 #include "files/WorkFolders.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
 #include "support/FileFaults.h"
@@ -270,6 +271,25 @@ TEST_F(ProtectedFiles, ClosingOrOpeningAnotherFileSealsPendingChangesFirst)
         if (closing)
             open(*store, path("Books.vsm"), false);
     }
+}
+
+TEST_F(ProtectedFiles, TheDayBackupAndTheLastSaveOfAClosedFileHoldTheSameLatestData)
+{
+    AppSettings::setValue("backupFolderPath", folder.filePath("backups"));
+    const struct ForgetFolder {
+        ~ForgetFolder() { AppSettings::remove("backupFolderPath"); }
+    } forget;
+    createSecret();
+    makeAccount("Latest");
+    const QString workFolder = QFileInfo(store->workPath()).absolutePath();
+    closeFile(*store);
+
+    const QStringList backups = QDir(path("backups")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(accountsInContainer(fileBytes(path("backups/" + backups.first())), password),
+        QStringList({"Latest", "Savings"}));
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), password), QStringList({"Latest", "Savings"}));
+    EXPECT_FALSE(QFileInfo::exists(workFolder));
 }
 
 TEST_F(ProtectedFiles, CloseAndQuitNeverDropChangesThatCouldNotBeSaved)

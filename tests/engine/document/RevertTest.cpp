@@ -4,6 +4,7 @@
 #include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "document/SaveAs.h"
+#include "document/SessionSnapshot.h"
 #include "store/AppStore.h"
 
 #include "support/FileFaults.h"
@@ -91,6 +92,8 @@ TEST_F(Revert, ACopyThatCannotBePutBackLeavesTheFileOpenAndUnchanged)
     openLedger();
     makeAccount("Later");
     const QByteArray before = fileBytes(ledger());
+    // The limit holds for the whole process: the snapshot must be complete before it.
+    finishSessionSnapshot(*store);
     prompts.answerAlert(0);
     {
         FileSizeLimit full(1000);
@@ -109,6 +112,7 @@ TEST_F(Revert, ACopyThatCannotBePutBackLeavesTheFileOpenAndUnchanged)
     makeAccount("Pending");
     store->setErrorMessage(std::nullopt);
     const QByteArray sealed = fileBytes(secret());
+    finishSessionSnapshot(*store);
     prompts.answerAlert(0);
     {
         FileSizeLimit full(100);

@@ -1,0 +1,144 @@
+#include "document/SessionSnapshot.h"
+
+#include "core/DateUtil.h"
+#include "database/Database.h"
+#include "document/Backups.h"
+#include "document/DataFiles.h"
+#include "files/BackgroundCopies.h"
+#include "files/WorkFolders.h"
+#include "prefs/AppSettings.h"
+#include "store/AppStore.h"
+
+#include "support/FileFaults.h"
+#include "support/StoreFixture.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+
+using namespace vesmor;
+using test::readAll;
+
+namespace {
+
+QStringList accountNames(const QString& path)
+{
+    Database db(path);
+    return db.query<QString>(
+        "SELECT name FROM accounts ORDER BY name", {}, [](const Database::Row& row) { return row.text(0); });
+}
+
+class SessionSnapshots : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        AppSettings::setValue("backupFolderPath", folder.filePath("backups"));
+        DateUtil::setClockForTesting([] { return QDateTime(QDate(2025, 3, 5), QTime(10, 11, 12)); });
+        StoreFixture::SetUp();
+        {
+            Database db(ledger());
+            db.migrate();
+            db.exec("INSERT INTO accounts(name, kind) VALUES ('Opening', 'cash')");
+            // Enough rows that the copy is still being made when the test goes on.
+            db.exec("CREATE TABLE padding(x)");
+            db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                    "INSERT INTO padding SELECT randomblob(200) FROM n");
+        }
+        open(*store, ledger(), false);
+        ASSERT_EQ(store->dataPath(), ledger());
+    }
+    void TearDown() override
+    {
+        StoreFixture::TearDown();
+        DateUtil::setClockForTesting({});
+        AppSettings::remove("backupFolderPath");
+    }
+    QString ledger() const { return path("Ledger.vsm"); }
+    // What the open database's own copy gives, to compare the background copies with.
+    QByteArray directCopy(const QString& name)
+    {
+        const QString target = path(name);
+        store->db()->backup(target);
+        return readAll(target);
+    }
+};
+
+} // namespace
+
+TEST_F(SessionSnapshots, TheSnapshotIsTheFileAsOpenedEvenWhenAWriteFollowsAtOnce)
+{
+    finishSessionSnapshot(*store);
+    const QByteArray expected = directCopy("expected.sqlite");
+
+    takeSessionSnapshot(*store);
+    store->db()->exec("INSERT INTO accounts(name, kind) VALUES ('Later', 'cash')");
+    finishSessionSnapshot(*store);
+
+    const QString snapshot = store->sessionSnapshotPath();
+    ASSERT_TRUE(QFileInfo(snapshot).isFile());
+    EXPECT_EQ(readAll(snapshot), expected) << "the same bytes as a copy made by the connection itself";
+    EXPECT_EQ(test::posixMode(snapshot), 0600);
+    EXPECT_EQ(QDir(QFileInfo(snapshot).absolutePath()).entryList(QDir::Files), QStringList {"session-snapshot.sqlite"})
+        << "the copy it was made from is gone";
+}
+
+TEST_F(SessionSnapshots, DiscardingStopsACopyBeingMadeAndLeavesNothing)
+{
+    finishSessionSnapshot(*store);
+    for (int round = 0; round < 3; ++round) {
+        takeSessionSnapshot(*store);
+        const QString folderOfSnapshot = QFileInfo(store->sessionSnapshotPath()).absolutePath();
+        discardSessionSnapshot(*store);
+        EXPECT_FALSE(QFileInfo::exists(folderOfSnapshot)) << round;
+        EXPECT_TRUE(store->sessionSnapshotPath().isEmpty());
+    }
+    // The store goes on working with its file.
+    EXPECT_EQ(accountNames(ledger()), QStringList {"Opening"});
+}
+
+TEST_F(SessionSnapshots, TheDayBackupMadeAlongsideIsTheOneAutoBackupWrites)
+{
+    finishSessionSnapshot(*store);
+    const QString dayCopy = path("backups/Ledger 2025-03-05.vsmb");
+    autoBackup(*store);
+    const QByteArray expected = readAll(dayCopy);
+    const auto expectedMode = QFileInfo(dayCopy).permissions();
+    QFile::remove(dayCopy);
+
+    takeSessionSnapshot(*store, dayBackupFollower(*store));
+    store->db()->exec("INSERT INTO accounts(name, kind) VALUES ('Later', 'cash')");
+    finishSessionSnapshot(*store);
+
+    EXPECT_EQ(readAll(dayCopy), expected);
+    EXPECT_EQ(QFileInfo(dayCopy).permissions(), expectedMode);
+    EXPECT_EQ(QDir(path("backups")).entryList(QDir::Files | QDir::Hidden), QStringList {"Ledger 2025-03-05.vsmb"});
+}
+
+TEST(BackgroundCopiesTest, StopTellsTheRunningJobAndDropsTheWaitingOnes)
+{
+    BackgroundCopies copies;
+    QSemaphore started;
+    std::atomic<bool> sawStop = false;
+    std::atomic<int> laterRuns = 0;
+    copies.post([&](const std::atomic<bool>& stop) {
+        started.release();
+        while (!stop)
+            QThread::msleep(1);
+        sawStop = true;
+    });
+    copies.post([&](const std::atomic<bool>&) { ++laterRuns; });
+    started.acquire();
+    copies.stop();
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(laterRuns, 0);
+
+    // Jobs posted afterwards run, and are not told to stop.
+    copies.post([&](const std::atomic<bool>& stop) {
+        if (!stop)
+            ++laterRuns;
+    });
+    copies.waitForAll();
+    EXPECT_EQ(laterRuns, 1);
+}
