@@ -1,6 +1,7 @@
 #include "import/OFXParser.h"
 
 #include "core/Money.h"
+#include "import/BankFileReader.h"
 #include "import/RepeatedTexts.h"
 
 #include <QDate>
@@ -239,15 +240,13 @@ struct OpenTxn {
 
 class Reader {
 public:
-    // `lines` is how many transactions a statement opened here will hold.
-    void act(Tag tag, QByteArrayView raw, qsizetype lines = 0)
+    void act(Tag tag, QByteArrayView raw)
     {
         switch (tag) {
         case Tag::statement:
         case Tag::creditCardStatement:
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
-            statement_->txns.reserve(lines);
             break;
         case Tag::statementEnd:
             if (statement_)
@@ -385,20 +384,6 @@ template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, 
     return size;
 }
 
-// The transactions of the statement whose opening tag ends before `at`. Counted first so that
-// its list is made once at its full size: a list grown line by line copies a large download
-// many times over.
-qsizetype transactionsAhead(QByteArrayView text, qsizetype at)
-{
-    qsizetype count = 0;
-    visitTags(text, at, [&count](Tag tag, QByteArrayView) {
-        if (tag == Tag::transaction)
-            ++count;
-        return tag != Tag::statement && tag != Tag::creditCardStatement && tag != Tag::statementEnd;
-    });
-    return count;
-}
-
 } // namespace
 
 ParseError::ParseError()
@@ -406,18 +391,74 @@ ParseError::ParseError()
 {
 }
 
+struct StatementReader::State {
+    Reader reader;
+    bool inOfx = false;
+    // The text from the last "<" added on: its value may go on in the next piece.
+    QByteArray pending;
+
+    // Acts on the tags of `text` whose values are whole, all of them `atEnd`; gives the place
+    // from which the text is still to be read.
+    qsizetype actOn(QByteArrayView text, bool atEnd)
+    {
+        qsizetype at = 0;
+        if (!inOfx) {
+            at = findOfxMark(text);
+            if (at < 0) {
+                // The mark may be cut after its "<", and has no other "<" in it.
+                const qsizetype last = text.lastIndexOf('<');
+                return atEnd || last < 0 ? text.size() : last;
+            }
+            inOfx = true;
+        }
+        const qsizetype end = atEnd ? text.size() : text.lastIndexOf('<');
+        visitTags(text.first(end), at, [this](Tag tag, QByteArrayView value) {
+            reader.act(tag, value);
+            return true;
+        });
+        return end;
+    }
+};
+
+StatementReader::StatementReader()
+    : state_(std::make_unique<State>())
+{
+}
+
+StatementReader::~StatementReader() = default;
+
+void StatementReader::add(QByteArrayView text)
+{
+    QByteArray& pending = state_->pending;
+    if (pending.isEmpty()) {
+        // A piece is read where it lies; only its last value is kept for the next one.
+        pending = text.sliced(state_->actOn(text, false)).toByteArray();
+        return;
+    }
+    pending += text;
+    pending.remove(0, state_->actOn(pending, false));
+}
+
+QList<ImportedStatement> StatementReader::finish()
+{
+    state_->actOn(state_->pending, true);
+    state_->pending.clear();
+    if (!state_->inOfx)
+        throw ParseError();
+    return state_->reader.finish();
+}
+
 QList<ImportedStatement> parse(QByteArrayView text)
 {
-    const qsizetype start = findOfxMark(text);
-    if (start < 0)
-        throw ParseError();
-    Reader reader;
-    visitTags(text, start, [&](Tag tag, QByteArrayView value) {
-        const bool opens = tag == Tag::statement || tag == Tag::creditCardStatement;
-        const qsizetype valueEnd = value.data() + value.size() - text.data();
-        reader.act(tag, value, opens ? transactionsAhead(text, valueEnd) : 0);
-        return true;
-    });
+    StatementReader reader;
+    reader.add(text);
+    return reader.finish();
+}
+
+QList<ImportedStatement> read(BankFileReader& file)
+{
+    StatementReader reader;
+    file.readText([&reader](QByteArrayView piece) { reader.add(piece); });
     return reader.finish();
 }
 
