@@ -372,8 +372,8 @@ std::string described(const QList<ImportedStatement>& statements)
 {
     std::string text;
     for (const ImportedStatement& s : statements) {
-        text += (s.bankID + u'|' + s.acctID + u'|' + s.acctType).toStdString() + (s.isCreditCard ? " card" : "")
-            + " unreadable " + std::to_string(s.unreadable) + "\n";
+        text += (s.bankID + u'|' + s.acctID + u'|' + s.acctType).toStdString()
+            + (s.isCreditCard ? " card" : "") + " unreadable " + std::to_string(s.unreadable) + "\n";
         for (const Line& line : lines(s))
             text += line.fitID + " " + line.date + " " + std::to_string(line.cents) + " " + line.payee + " "
                 + line.memo + " " + line.checkNo + "\n";
@@ -401,8 +401,10 @@ std::string readInPieces(QByteArrayView text, const std::vector<qsizetype>& cuts
 
 TEST(OFXParser, ATextCutIntoPiecesAnywhereReadsAsAWhole)
 {
-    const QByteArray twoStatements = statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME>A &amp; B</STMTTRN>")
-        + "<CCSTMTRS><ACCTID>4111</ACCTID><STMTTRN><DTPOSTED>20240106<TRNAMT>7,5<FITID>9</STMTTRN></CCSTMTRS>";
+    const QByteArray twoStatements
+        = statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME>A &amp; B</STMTTRN>")
+        + "<CCSTMTRS><ACCTID>4111</ACCTID><STMTTRN><DTPOSTED>20240106<TRNAMT>7,5<FITID>9</STMTTRN></"
+          "CCSTMTRS>";
     for (const QByteArray& text : {BankFileText::decode(sgmlQfx), QByteArray(xmlOfx2), twoStatements,
              QByteArray("header <OF X> <OFX no statements"), QByteArray("no mark <OFX")}) {
         std::string whole;
