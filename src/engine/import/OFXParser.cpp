@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace vesmor::OFXParser {
@@ -240,6 +241,12 @@ struct OpenTxn {
 
 class Reader {
 public:
+    // `sizes` are the transactions of each statement in file order, when counted beforehand.
+    explicit Reader(QList<qsizetype> sizes = {})
+        : sizes_(std::move(sizes))
+    {
+    }
+
     void act(Tag tag, QByteArrayView raw)
     {
         switch (tag) {
@@ -247,6 +254,7 @@ public:
         case Tag::creditCardStatement:
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
+            statement_->txns.reserve(sizes_.value(opened_++));
             break;
         case Tag::statementEnd:
             if (statement_)
@@ -344,6 +352,8 @@ private:
 
     QString sharedText(QByteArrayView raw) { return texts_.text(asciiTrimmed(raw), valueText); }
 
+    QList<qsizetype> sizes_;
+    qsizetype opened_ = 0;
     std::optional<ImportedStatement> statement_;
     std::optional<OpenTxn> txn_;
     QList<ImportedStatement> result_;
@@ -391,37 +401,103 @@ ParseError::ParseError()
 {
 }
 
-struct StatementReader::State {
-    Reader reader;
-    bool inOfx = false;
-    // The text from the last "<" added on: its value may go on in the next piece.
-    QByteArray pending;
+namespace {
 
+// Cuts a text given in pieces at every "<" from the "<OFX>" mark on and hands on each known
+// tag with its value, once the value is whole.
+class TagScanner {
+public:
+    explicit TagScanner(std::function<void(Tag, QByteArrayView)> act)
+        : act_(std::move(act))
+    {
+    }
+
+    void add(QByteArrayView text)
+    {
+        if (pending_.isEmpty()) {
+            // A piece is read where it lies; only its last value is kept for the next one.
+            pending_ = text.sliced(actOn(text, false)).toByteArray();
+            return;
+        }
+        pending_ += text;
+        pending_.remove(0, actOn(pending_, false));
+    }
+
+    // Throws ParseError when the text had no "<OFX>".
+    void finish()
+    {
+        actOn(pending_, true);
+        pending_.clear();
+        if (!inOfx_)
+            throw ParseError();
+    }
+
+private:
     // Acts on the tags of `text` whose values are whole, all of them `atEnd`; gives the place
     // from which the text is still to be read.
     qsizetype actOn(QByteArrayView text, bool atEnd)
     {
         qsizetype at = 0;
-        if (!inOfx) {
+        if (!inOfx_) {
             at = findOfxMark(text);
             if (at < 0) {
                 // The mark may be cut after its "<", and has no other "<" in it.
                 const qsizetype last = text.lastIndexOf('<');
                 return atEnd || last < 0 ? text.size() : last;
             }
-            inOfx = true;
+            inOfx_ = true;
         }
         const qsizetype end = atEnd ? text.size() : text.lastIndexOf('<');
         visitTags(text.first(end), at, [this](Tag tag, QByteArrayView value) {
-            reader.act(tag, value);
+            act_(tag, value);
             return true;
         });
         return end;
     }
+
+    std::function<void(Tag, QByteArrayView)> act_;
+    bool inOfx_ = false;
+    // The text from the last "<" added on: its value may go on in the next piece.
+    QByteArray pending_;
 };
 
-StatementReader::StatementReader()
-    : state_(std::make_unique<State>())
+// The transactions of each statement of a file, in file order. Counted first so that each
+// list is made once at its full size: a list grown line by line leaves the memory of its
+// smaller copies behind.
+QList<qsizetype> statementSizes(BankFileReader& file)
+{
+    QList<qsizetype> sizes;
+    bool inStatement = false;
+    TagScanner scanner([&](Tag tag, QByteArrayView) {
+        if (tag == Tag::statement || tag == Tag::creditCardStatement) {
+            sizes.append(0);
+            inStatement = true;
+        } else if (tag == Tag::statementEnd) {
+            inStatement = false;
+        } else if (tag == Tag::transaction && inStatement) {
+            ++sizes.last();
+        }
+    });
+    file.readText([&scanner](QByteArrayView piece) { scanner.add(piece); });
+    scanner.finish();
+    return sizes;
+}
+
+} // namespace
+
+struct StatementReader::State {
+    explicit State(QList<qsizetype> sizes)
+        : reader(std::move(sizes))
+        , scanner([this](Tag tag, QByteArrayView value) { reader.act(tag, value); })
+    {
+    }
+
+    Reader reader;
+    TagScanner scanner;
+};
+
+StatementReader::StatementReader(QList<qsizetype> sizes)
+    : state_(std::make_unique<State>(std::move(sizes)))
 {
 }
 
@@ -429,22 +505,12 @@ StatementReader::~StatementReader() = default;
 
 void StatementReader::add(QByteArrayView text)
 {
-    QByteArray& pending = state_->pending;
-    if (pending.isEmpty()) {
-        // A piece is read where it lies; only its last value is kept for the next one.
-        pending = text.sliced(state_->actOn(text, false)).toByteArray();
-        return;
-    }
-    pending += text;
-    pending.remove(0, state_->actOn(pending, false));
+    state_->scanner.add(text);
 }
 
 QList<ImportedStatement> StatementReader::finish()
 {
-    state_->actOn(state_->pending, true);
-    state_->pending.clear();
-    if (!state_->inOfx)
-        throw ParseError();
+    state_->scanner.finish();
     return state_->reader.finish();
 }
 
@@ -457,7 +523,7 @@ QList<ImportedStatement> parse(QByteArrayView text)
 
 QList<ImportedStatement> read(BankFileReader& file)
 {
-    StatementReader reader;
+    StatementReader reader(statementSizes(file));
     file.readText([&reader](QByteArrayView piece) { reader.add(piece); });
     return reader.finish();
 }

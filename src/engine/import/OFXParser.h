@@ -34,7 +34,9 @@ QList<ImportedStatement> read(BankFileReader& file);
 // The same reading of a text given in pieces, which may cut it anywhere.
 class StatementReader {
 public:
-    StatementReader();
+    // `sizes`, when known, are the transactions of each statement in file order, so that each
+    // list is made once at its full size.
+    explicit StatementReader(QList<qsizetype> sizes = {});
     ~StatementReader();
     StatementReader(const StatementReader&) = delete;
     StatementReader& operator=(const StatementReader&) = delete;
