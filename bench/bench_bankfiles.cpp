@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "import/BankFileReader.h"
 #include "import/BankFileText.h"
 #include "import/CSVMapping.h"
 #include "import/CSVParser.h"
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+
+#include <malloc.h>
 
 namespace {
 
@@ -73,19 +76,22 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs `read` on the file once per iteration; reports the file's size and the most memory any
-// iteration held above what the process held before it, the bytes read included.
+// Runs `read` on the file's path once per iteration; reports the file's size and the most
+// memory any iteration held above what the process held before it, the bytes read included.
+// Every iteration starts as the first read of a process does: the heap's free pages are given
+// back first, or a read would reuse those an earlier one left resident and look smaller.
 template<class Read> void measureReading(benchmark::State& state, const QString& path, Read read)
 {
     const qint64 fileBytes = QFile(path).size();
     qint64 mostAbove = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        malloc_trim(0);
         vesmor::bench::resetPeakMemory();
         const qint64 before = vesmor::bench::memoryKiB("VmRSS") * 1024;
         state.ResumeTiming();
 
-        read(readFile(path));
+        read(path);
 
         state.PauseTiming();
         mostAbove = std::max(mostAbove, vesmor::bench::memoryKiB("VmHWM") * 1024 - before);
@@ -99,8 +105,8 @@ template<class Read> void measureReading(benchmark::State& state, const QString&
 
 } // namespace
 
-// Reading an OFX download: the bytes from disk, decoding, and the statements with every
-// transaction.
+// Reading an OFX download as an import does: the bytes from disk, decoding, and the statements
+// with every transaction.
 static void BM_ReadOfxFile(benchmark::State& state)
 {
     vesmor::bench::useScratchSettings();
@@ -108,9 +114,9 @@ static void BM_ReadOfxFile(benchmark::State& state)
     const QString path = writtenFile(
         QStringLiteral("statement-%1.ofx").arg(megabytes), [=] { return ofxStatement(megabytes); });
     qsizetype transactions = 0;
-    measureReading(state, path, [&](const QByteArray& bytes) {
-        const QList<vesmor::ImportedStatement> statements
-            = vesmor::OFXParser::parse(vesmor::BankFileText::decode(bytes));
+    measureReading(state, path, [&](const QString& file) {
+        vesmor::BankFileReader reader(file);
+        const QList<vesmor::ImportedStatement> statements = vesmor::OFXParser::read(reader);
         transactions = statements.value(0).txns.size();
     });
     state.counters["transactions"] = double(transactions);
@@ -125,8 +131,8 @@ static void BM_ReadCsvFile(benchmark::State& state)
     const QString path
         = writtenFile(QStringLiteral("export-%1.csv").arg(megabytes), [=] { return csvExport(megabytes); });
     qsizetype rows = 0;
-    measureReading(state, path, [&](const QByteArray& bytes) {
-        rows = vesmor::CSVParser::parse(vesmor::BankFileText::decode(bytes)).size();
+    measureReading(state, path, [&](const QString& file) {
+        rows = vesmor::CSVParser::parse(vesmor::BankFileText::decode(readFile(file))).size();
     });
     state.counters["rows"] = double(rows);
 }

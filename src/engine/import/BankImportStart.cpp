@@ -1,14 +1,13 @@
 #include "import/BankImportStart.h"
 
 #include "core/AccountKind.h"
-#include "import/BankFileText.h"
+#include "import/BankFileReader.h"
 #include "import/BankImportModel.h"
 #include "import/CSVParser.h"
 #include "import/OFXParser.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -21,24 +20,6 @@ namespace {
 QString quoted(const QString& name)
 {
     return QStringLiteral("“") + name + QStringLiteral("”");
-}
-
-// Reads the whole file; a bank file too large to be one is refused before it fills the memory.
-QByteArray readBankFile(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Could not read %1. %2").arg(quoted(name), file.errorString()));
-    if (file.size() > CSVParser::maxTextSize)
-        throw UserError(
-            QStringLiteral("Could not read %1. The file is larger than 1 GB, far too large for a bank "
-                           "statement.")
-                .arg(quoted(name)));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("Could not read %1. %2").arg(quoted(name), file.errorString()));
-    return bytes;
 }
 
 // The first characters of the text, enough to tell an OFX file by its header.
@@ -56,11 +37,11 @@ bool looksLikeOfx(const QByteArray& text)
     return head.contains("OFXHEADER") || head.contains("<OFX>");
 }
 
-QList<ImportedStatement> ofxStatements(const QByteArray& text, const QString& name)
+QList<ImportedStatement> ofxStatements(BankFileReader& file, const QString& name)
 {
     QList<ImportedStatement> statements;
     try {
-        statements = OFXParser::parse(text);
+        statements = OFXParser::read(file);
     } catch (const OFXParser::ParseError& error) {
         throw UserError(QStringLiteral("Could not read %1. %2").arg(quoted(name), error.message()));
     }
@@ -91,15 +72,15 @@ std::shared_ptr<BankImportModel> reviewOf(
 {
     const QString name = QFileInfo(path).fileName();
     const QString extension = QFileInfo(path).suffix().toLower();
-    const QByteArray text = BankFileText::decode(readBankFile(path));
-    if (extension == u"qfx" || extension == u"ofx" || looksLikeOfx(text))
+    BankFileReader file(path);
+    if (extension == u"qfx" || extension == u"ofx" || looksLikeOfx(file.head()))
         return std::make_shared<BankImportModel>(
-            store, name, ofxStatements(text, name), std::nullopt, preferred);
+            store, name, ofxStatements(file, name), std::nullopt, preferred);
     if (extension != u"csv" && extension != u"txt")
         throw UserError(QStringLiteral(
             "%1 isn't a QFX, OFX or CSV file. For a QMTF or QIF file use Import QMTF or QIF File.")
                             .arg(quoted(name)));
-    CsvRows rows = CSVParser::parse(text);
+    CsvRows rows = CSVParser::parse(file.text());
     if (rows.size() < 2)
         throw UserError(QStringLiteral("That file has no transactions in it."));
     return std::make_shared<BankImportModel>(

@@ -1,6 +1,7 @@
 #include "import/OFXParser.h"
 
 #include "core/Money.h"
+#include "import/BankFileReader.h"
 #include "import/RepeatedTexts.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace vesmor::OFXParser {
@@ -239,15 +241,20 @@ struct OpenTxn {
 
 class Reader {
 public:
-    // `lines` is how many transactions a statement opened here will hold.
-    void act(Tag tag, QByteArrayView raw, qsizetype lines = 0)
+    // `sizes` are the transactions of each statement in file order, when counted beforehand.
+    explicit Reader(QList<qsizetype> sizes = {})
+        : sizes_(std::move(sizes))
+    {
+    }
+
+    void act(Tag tag, QByteArrayView raw)
     {
         switch (tag) {
         case Tag::statement:
         case Tag::creditCardStatement:
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
-            statement_->txns.reserve(lines);
+            statement_->txns.reserve(sizes_.value(opened_++));
             break;
         case Tag::statementEnd:
             if (statement_)
@@ -345,6 +352,8 @@ private:
 
     QString sharedText(QByteArrayView raw) { return texts_.text(asciiTrimmed(raw), valueText); }
 
+    QList<qsizetype> sizes_;
+    qsizetype opened_ = 0;
     std::optional<ImportedStatement> statement_;
     std::optional<OpenTxn> txn_;
     QList<ImportedStatement> result_;
@@ -385,20 +394,6 @@ template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, 
     return size;
 }
 
-// The transactions of the statement whose opening tag ends before `at`. Counted first so that
-// its list is made once at its full size: a list grown line by line copies a large download
-// many times over.
-qsizetype transactionsAhead(QByteArrayView text, qsizetype at)
-{
-    qsizetype count = 0;
-    visitTags(text, at, [&count](Tag tag, QByteArrayView) {
-        if (tag == Tag::transaction)
-            ++count;
-        return tag != Tag::statement && tag != Tag::creditCardStatement && tag != Tag::statementEnd;
-    });
-    return count;
-}
-
 } // namespace
 
 ParseError::ParseError()
@@ -406,18 +401,130 @@ ParseError::ParseError()
 {
 }
 
+namespace {
+
+// Cuts a text given in pieces at every "<" from the "<OFX>" mark on and hands on each known
+// tag with its value, once the value is whole.
+class TagScanner {
+public:
+    explicit TagScanner(std::function<void(Tag, QByteArrayView)> act)
+        : act_(std::move(act))
+    {
+    }
+
+    void add(QByteArrayView text)
+    {
+        if (pending_.isEmpty()) {
+            // A piece is read where it lies; only its last value is kept for the next one.
+            pending_ = text.sliced(actOn(text, false)).toByteArray();
+            return;
+        }
+        pending_ += text;
+        pending_.remove(0, actOn(pending_, false));
+    }
+
+    // Throws ParseError when the text had no "<OFX>".
+    void finish()
+    {
+        actOn(pending_, true);
+        pending_.clear();
+        if (!inOfx_)
+            throw ParseError();
+    }
+
+private:
+    // Acts on the tags of `text` whose values are whole, all of them `atEnd`; gives the place
+    // from which the text is still to be read.
+    qsizetype actOn(QByteArrayView text, bool atEnd)
+    {
+        qsizetype at = 0;
+        if (!inOfx_) {
+            at = findOfxMark(text);
+            if (at < 0) {
+                // The mark may be cut after its "<", and has no other "<" in it.
+                const qsizetype last = text.lastIndexOf('<');
+                return atEnd || last < 0 ? text.size() : last;
+            }
+            inOfx_ = true;
+        }
+        const qsizetype end = atEnd ? text.size() : text.lastIndexOf('<');
+        visitTags(text.first(end), at, [this](Tag tag, QByteArrayView value) {
+            act_(tag, value);
+            return true;
+        });
+        return end;
+    }
+
+    std::function<void(Tag, QByteArrayView)> act_;
+    bool inOfx_ = false;
+    // The text from the last "<" added on: its value may go on in the next piece.
+    QByteArray pending_;
+};
+
+// The transactions of each statement of a file, in file order. Counted first so that each
+// list is made once at its full size: a list grown line by line leaves the memory of its
+// smaller copies behind.
+QList<qsizetype> statementSizes(BankFileReader& file)
+{
+    QList<qsizetype> sizes;
+    bool inStatement = false;
+    TagScanner scanner([&](Tag tag, QByteArrayView) {
+        if (tag == Tag::statement || tag == Tag::creditCardStatement) {
+            sizes.append(0);
+            inStatement = true;
+        } else if (tag == Tag::statementEnd) {
+            inStatement = false;
+        } else if (tag == Tag::transaction && inStatement) {
+            ++sizes.last();
+        }
+    });
+    file.readText([&scanner](QByteArrayView piece) { scanner.add(piece); });
+    scanner.finish();
+    return sizes;
+}
+
+} // namespace
+
+struct StatementReader::State {
+    explicit State(QList<qsizetype> sizes)
+        : reader(std::move(sizes))
+        , scanner([this](Tag tag, QByteArrayView value) { reader.act(tag, value); })
+    {
+    }
+
+    Reader reader;
+    TagScanner scanner;
+};
+
+StatementReader::StatementReader(QList<qsizetype> sizes)
+    : state_(std::make_unique<State>(std::move(sizes)))
+{
+}
+
+StatementReader::~StatementReader() = default;
+
+void StatementReader::add(QByteArrayView text)
+{
+    state_->scanner.add(text);
+}
+
+QList<ImportedStatement> StatementReader::finish()
+{
+    state_->scanner.finish();
+    return state_->reader.finish();
+}
+
 QList<ImportedStatement> parse(QByteArrayView text)
 {
-    const qsizetype start = findOfxMark(text);
-    if (start < 0)
-        throw ParseError();
-    Reader reader;
-    visitTags(text, start, [&](Tag tag, QByteArrayView value) {
-        const bool opens = tag == Tag::statement || tag == Tag::creditCardStatement;
-        const qsizetype valueEnd = value.data() + value.size() - text.data();
-        reader.act(tag, value, opens ? transactionsAhead(text, valueEnd) : 0);
-        return true;
-    });
+    StatementReader reader;
+    reader.add(text);
+    return reader.finish();
+}
+
+QList<ImportedStatement> read(BankFileReader& file)
+{
+    StatementReader reader(statementSizes(file));
+    file.readText([&reader](QByteArrayView piece) { reader.add(piece); });
     return reader.finish();
 }
 

@@ -6,6 +6,12 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <memory>
+
+namespace vesmor {
+class BankFileReader;
+}
+
 // Reads the statements of an OFX or QFX download, SGML (1.x, value elements left unclosed)
 // and XML (2.x) alike: the text from the "<OFX>" mark on is cut at every "<", and the few tags
 // that carry statements and their transactions are acted on in file order.
@@ -21,5 +27,27 @@ public:
 // without transactions. A transaction whose date or amount cannot be read is left out and
 // counted in its statement's `unreadable`. Throws ParseError when the text has no "<OFX>".
 QList<ImportedStatement> parse(QByteArrayView text);
+
+// The same reading of a file, piece by piece as it is read from disk.
+QList<ImportedStatement> read(BankFileReader& file);
+
+// The same reading of a text given in pieces, which may cut it anywhere.
+class StatementReader {
+public:
+    // `sizes`, when known, are the transactions of each statement in file order, so that each
+    // list is made once at its full size.
+    explicit StatementReader(QList<qsizetype> sizes = {});
+    ~StatementReader();
+    StatementReader(const StatementReader&) = delete;
+    StatementReader& operator=(const StatementReader&) = delete;
+
+    void add(QByteArrayView text);
+    // The statements of all the text added; throws ParseError when it has no "<OFX>".
+    QList<ImportedStatement> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace vesmor::OFXParser

@@ -25,8 +25,15 @@ TEST(BankFileText, TheFirstReadingThatFitsWins)
         {QByteArray("a\0b", 3), QString::fromUtf8("a\0b", 3)},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(QString::fromUtf8(BankFileText::decode(c.bytes)), c.text) << c.bytes.toHex().toStdString();
+        // A file is probed as it is read, a byte-order mark or a character cut between pieces.
+        BankFileText::EncodingProbe probe;
+        for (const char byte : c.bytes)
+            probe.feed(QByteArrayView(&byte, 1));
+        EXPECT_EQ(QString::fromUtf8(BankFileText::decode(c.bytes, probe.encoding())), c.text)
+            << "byte by byte: " << c.bytes.toHex().toStdString();
+    }
 }
 
 TEST(BankFileText, Utf8TextIsNotCopied)

@@ -364,3 +364,64 @@ TEST(OFXParser, JunkNeverCrashesOrHangs)
         }
     }
 }
+
+namespace {
+
+// Everything a statement holds but the ids of its transactions, which are new on every read.
+std::string described(const QList<ImportedStatement>& statements)
+{
+    std::string text;
+    for (const ImportedStatement& s : statements) {
+        text += (s.bankID + u'|' + s.acctID + u'|' + s.acctType).toStdString()
+            + (s.isCreditCard ? " card" : "") + " unreadable " + std::to_string(s.unreadable) + "\n";
+        for (const Line& line : lines(s))
+            text += line.fitID + " " + line.date + " " + std::to_string(line.cents) + " " + line.payee + " "
+                + line.memo + " " + line.checkNo + "\n";
+    }
+    return text;
+}
+
+std::string readInPieces(QByteArrayView text, const std::vector<qsizetype>& cuts)
+{
+    OFXParser::StatementReader reader;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        reader.add(text.sliced(from, cut - from));
+        from = cut;
+    }
+    reader.add(text.sliced(from));
+    try {
+        return described(reader.finish());
+    } catch (const OFXParser::ParseError&) {
+        return "refused";
+    }
+}
+
+} // namespace
+
+TEST(OFXParser, ATextCutIntoPiecesAnywhereReadsAsAWhole)
+{
+    const QByteArray twoStatements
+        = statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME>A &amp; B</STMTTRN>")
+        + "<CCSTMTRS><ACCTID>4111</ACCTID><STMTTRN><DTPOSTED>20240106<TRNAMT>7,5<FITID>9</STMTTRN></"
+          "CCSTMTRS>";
+    for (const QByteArray& text : {BankFileText::decode(sgmlQfx), QByteArray(xmlOfx2), twoStatements,
+             QByteArray("header <OF X> <OFX no statements"), QByteArray("no mark <OFX")}) {
+        std::string whole;
+        try {
+            whole = described(OFXParser::parse(text));
+        } catch (const OFXParser::ParseError&) {
+            whole = "refused";
+        }
+        // Two pieces cut at every place: a tag, a value or the "<OFX>" mark cut in two.
+        for (qsizetype cut = 0; cut <= text.size(); ++cut)
+            ASSERT_EQ(readInPieces(text, {cut}), whole) << "cut at " << cut;
+        // Many small pieces, so that a value runs on over several of them.
+        for (const qsizetype size : {1, 2, 3, 5, 64}) {
+            std::vector<qsizetype> cuts;
+            for (qsizetype at = size; at < text.size(); at += size)
+                cuts.push_back(at);
+            EXPECT_EQ(readInPieces(text, cuts), whole) << "pieces of " << size;
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#include "import/BankFileReader.h"
+
+#include "core/UserError.h"
+#include "import/CSVParser.h"
+
+#include <QFileInfo>
+
+namespace vesmor {
+
+namespace {
+
+constexpr qint64 pieceSize = qint64(1) << 20;
+constexpr qint64 headSize = qint64(1) << 16;
+
+} // namespace
+
+BankFileReader::BankFileReader(const QString& path)
+    : name_(QFileInfo(path).fileName())
+    , file_(path)
+{
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail(file_.errorString());
+    if (file_.size() > CSVParser::maxTextSize)
+        fail(QStringLiteral("The file is larger than 1 GB, far too large for a bank statement."));
+    BankFileText::EncodingProbe probe;
+    readBytes([&probe](const QByteArray& piece) { probe.feed(piece); });
+    encoding_ = probe.encoding();
+}
+
+QByteArray BankFileReader::head()
+{
+    if (!BankFileText::decodesByPieces(encoding_))
+        return text();
+    QByteArray start;
+    readBytes([&start](const QByteArray& piece) { start += piece; }, headSize);
+    return BankFileText::decode(start, encoding_);
+}
+
+void BankFileReader::readText(const std::function<void(QByteArrayView)>& take)
+{
+    if (!BankFileText::decodesByPieces(encoding_)) {
+        take(text());
+        return;
+    }
+    readBytes([&](const QByteArray& piece) { take(BankFileText::decode(piece, encoding_)); });
+}
+
+QByteArray BankFileReader::text()
+{
+    if (decoded_.isEmpty()) {
+        QByteArray bytes;
+        bytes.reserve(file_.size());
+        readBytes([&bytes](const QByteArray& piece) { bytes += piece; });
+        decoded_ = BankFileText::decode(bytes, encoding_);
+    }
+    return decoded_;
+}
+
+// Reads the file from its start, up to `limit` bytes when one is given, handing on one piece
+// at a time; the piece's buffer is reused for the next one unless `take` keeps it.
+void BankFileReader::readBytes(const std::function<void(const QByteArray&)>& take, qint64 limit)
+{
+    if (!file_.seek(0))
+        fail(file_.errorString());
+    QByteArray piece;
+    for (qint64 total = 0; limit < 0 || total < limit;) {
+        const qint64 want = limit < 0 ? pieceSize : qMin(pieceSize, limit - total);
+        piece.resize(want);
+        const qint64 got = file_.read(piece.data(), want);
+        if (got < 0)
+            fail(file_.errorString());
+        if (got == 0)
+            break;
+        piece.resize(got);
+        total += got;
+        take(piece);
+    }
+}
+
+void BankFileReader::fail(const QString& reason) const
+{
+    throw UserError(QStringLiteral("Could not read “%1”. %2").arg(name_, reason));
+}
+
+} // namespace vesmor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "import/BankFileText.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+namespace vesmor {
+
+// A downloaded bank file read from disk as UTF-8 text (see BankFileText). Its bytes are read in
+// pieces, once to settle their reading and once more to hand their text on, so that a large
+// download is not held whole beside what a reader builds from it.
+class BankFileReader {
+public:
+    // Opens the file and settles its reading. Throws UserError ("Could not read “name”. …")
+    // when it cannot be read or is too large to be a bank statement.
+    explicit BankFileReader(const QString& path);
+
+    // The start of the text: at least its first 16,000 bytes, or all of it.
+    QByteArray head();
+
+    // Hands the whole text to `take` in file order. The pieces may cut a character in two, so
+    // they suit readers that cut the text at ASCII marks only.
+    void readText(const std::function<void(QByteArrayView)>& take);
+
+    // The whole text at once.
+    QByteArray text();
+
+private:
+    void readBytes(const std::function<void(const QByteArray&)>& take, qint64 limit = -1);
+    [[noreturn]] void fail(const QString& reason) const;
+
+    QString name_;
+    QFile file_;
+    BankFileText::Encoding encoding_ = BankFileText::Encoding::utf8;
+    QByteArray decoded_; // the whole text, for readings that cannot decode piece by piece
+};
+
+} // namespace vesmor
