@@ -261,7 +261,8 @@ Span spanOf(Database& db, const char* table)
             {},
             [](const Database::Row& row) {
                 qint64 width = 0;
-                if (row.isNull(0) || row.isNull(1) || __builtin_sub_overflow(row.int64(1), row.int64(0), &width)
+                if (row.isNull(0) || row.isNull(1)
+                    || __builtin_sub_overflow(row.int64(1), row.int64(0), &width)
                     || row.int64(1) > std::numeric_limits<qint64>::max() - rangeRows)
                     return Span {};
                 return Span {row.int64(0), width + 1};
@@ -318,7 +319,8 @@ QList<DbValue> dayRangeBounds(const QString& from, const QString& to, int daysPe
     const QDate first = QDate::fromString(from, Qt::ISODate);
     const QDate last = QDate::fromString(to, Qt::ISODate);
     if (first.isValid() && last.isValid() && daysPerRange > 0) {
-        for (QDate day = first.addDays(daysPerRange); day.isValid() && day <= last; day = day.addDays(daysPerRange))
+        for (QDate day = first.addDays(daysPerRange); day.isValid() && day <= last;
+             day = day.addDays(daysPerRange))
             bounds.append(day.toString(Qt::ISODate));
     }
     // Only a text that goes on past `to` with a NUL would fall between.

@@ -72,8 +72,7 @@ struct Group {
 // once and shared.
 class LineReader {
 public:
-    template<class Row>
-    void take(const Row& row)
+    template<class Row> void take(const Row& row)
     {
         // Lines come in day order, so the day text is nearly always the one before.
         const int date = dates_.intern(row.text(3));
@@ -213,7 +212,8 @@ bool readLines(const AppStore& store, const Window& window, LineReader& reader)
     if (!db)
         return false;
     try {
-        foldRowsInSpans(*db, "transactions", lineStatement(), {}, dayRangeBounds(window.from, window.to, daysPerRange), 7,
+        foldRowsInSpans(*db, "transactions", lineStatement(), {},
+            dayRangeBounds(window.from, window.to, daysPerRange), 7,
             [&reader](const auto& row) { reader.take(row); });
         return true;
     } catch (const UserError&) {

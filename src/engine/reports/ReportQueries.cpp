@@ -303,7 +303,8 @@ constexpr int daysPerRange = 12;
 
 // scanRange over the days from `from` to `to`, cut into ranges of days that a big book reads
 // side by side: the same lines in the same order.
-void scanDays(Database& db, LineScan& scan, const LineColumns& columns, const QString& from, const QString& to)
+void scanDays(
+    Database& db, LineScan& scan, const LineColumns& columns, const QString& from, const QString& to)
 {
     const QList<DbValue> bounds = dayRangeBounds(from, to, daysPerRange);
     const auto take = [&scan](const auto& row) { scan.takeLine(row); };

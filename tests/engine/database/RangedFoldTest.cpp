@@ -106,8 +106,8 @@ TEST_F(RangedFold, SpansOfAColumnGiveTheRowsOfOnePassInItsOrder)
     const auto readSpans = [this](const QList<DbValue>& bounds) {
         std::vector<std::string> rows;
         vesmor::foldRowsInSpans(*db, "items",
-            QStringLiteral("SELECT COUNT(vesmor_fold(id, t)) FROM items WHERE t >= ? AND t < ?"), {}, bounds, 2,
-            [&rows](const auto& row) {
+            QStringLiteral("SELECT COUNT(vesmor_fold(id, t)) FROM items WHERE t >= ? AND t < ?"), {}, bounds,
+            2, [&rows](const auto& row) {
                 rows.push_back(std::to_string(row.int64(0)) + '|' + row.text(1).toByteArray().toStdString());
             });
         return rows;

@@ -106,11 +106,13 @@ TEST_F(HomeStatsTest, ABookReadInRangesGivesTheFiguresOfOnePass)
     EXPECT_EQ(ranged, onePass);
     ASSERT_EQ(ranged.spendingYTD.size(), 2);
     ASSERT_EQ(ranged.income12.size(), 1);
-    EXPECT_EQ(ranged.income12[0].total, scalar("SELECT SUM(amount_cents) FROM transactions WHERE category = "
-                                               "'Salary' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
+    EXPECT_EQ(ranged.income12[0].total,
+        scalar("SELECT SUM(amount_cents) FROM transactions WHERE category = "
+               "'Salary' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
     EXPECT_GT(ranged.debtPayments12, 0);
-    EXPECT_EQ(ranged.debtPayments12, scalar("SELECT SUM(amount_cents) FROM transactions WHERE transfer_account "
-                                            "<> '' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
+    EXPECT_EQ(ranged.debtPayments12,
+        scalar("SELECT SUM(amount_cents) FROM transactions WHERE transfer_account "
+               "<> '' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
 }
 
 TEST_F(HomeStatsTest, RecentlyEnteredIsInOrderOfEntryWhateverTheDates)

@@ -299,7 +299,8 @@ TEST_F(Insights, ReadInRangesOfDaysTheBookGivesWhatOnePassGives)
     const auto linesRead = [this] {
         QStringList lines;
         for (const InsightLine& line : insightLines(*store))
-            lines << QStringLiteral("%1 %2 %3 %4").arg(line.id).arg(line.accountID).arg(line.date, line.payee);
+            lines
+                << QStringLiteral("%1 %2 %3 %4").arg(line.id).arg(line.accountID).arg(line.date, line.payee);
         return lines;
     };
     const auto found = [this] {
