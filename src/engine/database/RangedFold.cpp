@@ -2,6 +2,7 @@
 
 #include "database/ScopedSqlFunction.h"
 
+#include <QDate>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -79,8 +80,7 @@ struct Batch {
 
 // What the readers and the replaying thread share.
 struct Ranges {
-    qint64 first = 0;
-    qint64 step = 0;
+    std::vector<QList<DbValue>> bounds; // the last two arguments of each range
     int count = 0;
     int arity = 0;
     std::vector<Batch> batches;
@@ -94,12 +94,6 @@ struct Ranges {
     // Batches handed on go back to the readers: their memory, already mapped, is filled again
     // much faster than fresh memory.
     std::vector<Batch> spare;
-
-    qint64 low(int range) const { return first + qint64(range) * step; }
-    qint64 high(int range) const
-    {
-        return range + 1 == count ? std::numeric_limits<qint64>::max() : low(range + 1) - 1;
-    }
 };
 
 struct Capture {
@@ -138,7 +132,7 @@ void readRanges(Database& reader, const QString& sql, const QList<DbValue>& args
                 }
             }
             capture.batch = &batch;
-            statement.bind(args + QList<DbValue> {ranges.low(range), ranges.high(range)});
+            statement.bind(args + ranges.bounds[size_t(range)]);
             while (statement.step()) { }
             batch.ready = true;
             const std::lock_guard guard(ranges.lock);
@@ -250,39 +244,45 @@ QByteArrayView KeptRow::text(int argument) const
     return QByteArrayView(digits, end - digits);
 }
 
-bool detail::foldRowsOnReaders(Database& db, const char* table, const QString& sql,
-    const QList<DbValue>& args, int arity, KeptCall call, void* visit)
+namespace {
+
+struct Span {
+    qint64 first = 0;
+    qint64 rows = 0;
+};
+
+// The rowids `table` spans; empty for an empty table or ids too near the end of the numbers.
+Span spanOf(Database& db, const char* table)
 {
-    struct Span {
-        qint64 first = 0;
-        qint64 rows = 0;
-    };
     // Each bound in a query of its own, which SQLite reads from one end of the table.
-    const Span span
-        = db.query<Span>(QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
-                             .arg(QLatin1String(table)),
-                {},
-                [](const Database::Row& row) {
-                    qint64 width = 0;
-                    if (row.isNull(0) || row.isNull(1)
-                        || __builtin_sub_overflow(row.int64(1), row.int64(0), &width)
-                        || row.int64(1) > std::numeric_limits<qint64>::max() - rangeRows)
-                        return Span {};
-                    return Span {row.int64(0), width + 1};
-                })
-              .value(0);
-    if (span.rows < rangedMinimum)
-        return false;
+    return db
+        .query<Span>(QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                         .arg(QLatin1String(table)),
+            {},
+            [](const Database::Row& row) {
+                qint64 width = 0;
+                if (row.isNull(0) || row.isNull(1)
+                    || __builtin_sub_overflow(row.int64(1), row.int64(0), &width)
+                    || row.int64(1) > std::numeric_limits<qint64>::max() - rangeRows)
+                    return Span {};
+                return Span {row.int64(0), width + 1};
+            })
+        .value(0);
+}
+
+// Reads the ranges on reader connections and replays their rows in the order of the ranges;
+// false when no readers could be had.
+bool replayOnReaders(Database& db, const QString& sql, const QList<DbValue>& args,
+    std::vector<QList<DbValue>> bounds, int arity, detail::KeptCall call, void* visit)
+{
     const int count = std::clamp(QThread::idealThreadCount(), 1, readerLimit);
     std::vector<std::unique_ptr<Database>> readers = openReaders(db, count);
     if (readers.empty())
         return false;
 
     Ranges ranges;
-    ranges.first = span.first;
-    // Ids far apart make wide ranges rather than a great many of them.
-    ranges.count = int(std::min<qint64>((span.rows + rangeRows - 1) / rangeRows, rangeLimit));
-    ranges.step = span.rows / ranges.count + (span.rows % ranges.count != 0 ? 1 : 0);
+    ranges.count = int(bounds.size());
+    ranges.bounds = std::move(bounds);
     ranges.arity = arity;
     ranges.batches.resize(size_t(ranges.count));
     ranges.window = 2 * count;
@@ -309,6 +309,52 @@ bool detail::foldRowsOnReaders(Database& db, const char* table, const QString& s
         ranges.spare.push_back(std::move(batch));
     }
     return true;
+}
+
+} // namespace
+
+QList<DbValue> dayRangeBounds(const QString& from, const QString& to, int daysPerRange)
+{
+    QList<DbValue> bounds {from};
+    const QDate first = QDate::fromString(from, Qt::ISODate);
+    const QDate last = QDate::fromString(to, Qt::ISODate);
+    if (first.isValid() && last.isValid() && daysPerRange > 0) {
+        for (QDate day = first.addDays(daysPerRange); day.isValid() && day <= last;
+             day = day.addDays(daysPerRange))
+            bounds.append(day.toString(Qt::ISODate));
+    }
+    // Only a text that goes on past `to` with a NUL would fall between.
+    bounds.append(to + QChar(1));
+    return bounds;
+}
+
+bool detail::foldRowsOnReaders(Database& db, const char* table, const QString& sql,
+    const QList<DbValue>& args, int arity, KeptCall call, void* visit)
+{
+    const Span span = spanOf(db, table);
+    if (span.rows < rangedMinimum)
+        return false;
+    // Ids far apart make wide ranges rather than a great many of them.
+    const qint64 count = std::min<qint64>((span.rows + rangeRows - 1) / rangeRows, rangeLimit);
+    const qint64 step = span.rows / count + (span.rows % count != 0 ? 1 : 0);
+    std::vector<QList<DbValue>> bounds;
+    for (qint64 range = 0; range < count; ++range) {
+        const qint64 low = span.first + range * step;
+        const qint64 high = range + 1 == count ? std::numeric_limits<qint64>::max() : low + step - 1;
+        bounds.push_back({low, high});
+    }
+    return replayOnReaders(db, sql, args, std::move(bounds), arity, call, visit);
+}
+
+bool detail::foldSpansOnReaders(Database& db, const char* table, const QString& sql,
+    const QList<DbValue>& args, const QList<DbValue>& bounds, int arity, KeptCall call, void* visit)
+{
+    if (bounds.size() < 3 || spanOf(db, table).rows < rangedMinimum)
+        return false;
+    std::vector<QList<DbValue>> ranges;
+    for (qsizetype at = 0; at + 1 < bounds.size(); ++at)
+        ranges.push_back({bounds.at(at), bounds.at(at + 1)});
+    return replayOnReaders(db, sql, args, std::move(ranges), arity, call, visit);
 }
 
 } // namespace vesmor

@@ -42,11 +42,28 @@ template<class Visit>
 void foldRowsInRanges(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
     int arity, Visit&& visit);
 
+// As foldRowsInRanges, but over ranges of a column given by `bounds`, in increasing order: range
+// i is read with bounds[i] and bounds[i + 1] as the last two arguments of `sql` ("... AND t.date
+// >= ? AND t.date < ?"), so that together the ranges read what one pass with the first and the
+// last bound reads, which is what runs on `db` itself when the rows of `table` are too few for
+// readers or no reader can follow `db`. `sql` must read each range in the order one pass gives.
+template<class Visit>
+void foldRowsInSpans(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
+    const QList<DbValue>& bounds, int arity, Visit&& visit);
+
+// Bounds for foldRowsInSpans over a column of day texts ("yyyy-MM-dd"), from `from` to `to` both
+// included, cut every `daysPerRange` days: the last bound lies just past every text up to `to`,
+// so the ranges read what "date >= from AND date <= to" reads. Two bounds, one range, when a day
+// cannot be read.
+QList<DbValue> dayRangeBounds(const QString& from, const QString& to, int daysPerRange);
+
 namespace detail {
 using KeptCall = void (*)(void* visit, const KeptRow& row);
 // False when nothing was read because the rows must be read on `db` itself.
 bool foldRowsOnReaders(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
     int arity, KeptCall call, void* visit);
+bool foldSpansOnReaders(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
+    const QList<DbValue>& bounds, int arity, KeptCall call, void* visit);
 } // namespace detail
 
 template<class Visit>
@@ -61,6 +78,19 @@ void foldRowsInRanges(
     const QList<DbValue> everyRow
         = args + QList<DbValue> {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     foldRows(db, sql, everyRow, arity, visit);
+}
+
+template<class Visit>
+void foldRowsInSpans(Database& db, const char* table, const QString& sql, const QList<DbValue>& args,
+    const QList<DbValue>& bounds, int arity, Visit&& visit)
+{
+    using Fn = std::remove_reference_t<Visit>;
+    const auto call = [](void* fn, const KeptRow& row) { (*static_cast<Fn*>(fn))(row); };
+    if (bounds.size() < 2
+        || detail::foldSpansOnReaders(
+            db, table, sql, args, bounds, arity, call, const_cast<void*>(static_cast<const void*>(&visit))))
+        return;
+    foldRows(db, sql, args + QList<DbValue> {bounds.first(), bounds.last()}, arity, visit);
 }
 
 } // namespace vesmor

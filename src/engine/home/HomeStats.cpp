@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "database/RangedFold.h"
 #include "reports/ReportConfig.h"
 #include "reports/ReportQueries.h"
 #include "reports/ReportSums.h"
@@ -33,10 +34,10 @@ const QString& debtPaymentsSQL()
         for (AccountKind kind : debtKinds())
             quoted << u'\'' + AccountKinds::rawValue(kind) + u'\'';
         return QStringLiteral(
-                   "SELECT COALESCE(SUM(t.amount_cents), 0) FROM transactions t JOIN accounts a ON "
+                   "SELECT COUNT(vesmor_fold(t.amount_cents)) FROM transactions t JOIN accounts a ON "
                    "a.id = t.account_id\n"
                    "WHERE t.transfer_account <> '' AND t.amount_cents > 0 AND a.kind IN (")
-            + quoted.join(u',') + QStringLiteral(")\n  AND t.date >= ? AND t.date <= ?");
+            + quoted.join(u',') + QStringLiteral(")\n  AND t.date >= ? AND t.date < ?");
     }();
     return sql;
 }
@@ -90,13 +91,20 @@ qint64 debtPayments(const AppStore& store, const QString& since)
 {
     if (!store.db())
         return 0;
+    // A twelve months' read of a big book: in ranges of days side by side.
+    constexpr int daysPerRange = 12;
+    qint64 sum = 0;
+    bool overflow = false;
     try {
-        const QList<qint64> sums = store.db()->query<qint64>(debtPaymentsSQL(), {since, DateUtil::todayISO()},
-            [](const Database::Row& row) { return row.int64(0); });
-        return sums.value(0);
+        foldRowsInSpans(*store.db(), "transactions", debtPaymentsSQL(), {},
+            dayRangeBounds(since, DateUtil::todayISO(), daysPerRange), 1, [&sum, &overflow](const auto& row) {
+                overflow = overflow || __builtin_add_overflow(sum, row.int64(0), &sum);
+            });
     } catch (const Database::Error&) {
         return 0;
     }
+    // A sum too big to hold is no sum, as SQLite's own would fail.
+    return overflow ? 0 : sum;
 }
 
 } // namespace vesmor

@@ -5,7 +5,7 @@
 #include "core/TextPool.h"
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
-#include "database/RowFold.h"
+#include "database/RangedFold.h"
 #include "prefs/AppSettings.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
@@ -72,7 +72,7 @@ struct Group {
 // once and shared.
 class LineReader {
 public:
-    void take(const FoldedRow& row)
+    template<class Row> void take(const Row& row)
     {
         // Lines come in day order, so the day text is nearly always the one before.
         const int date = dates_.intern(row.text(3));
@@ -92,9 +92,9 @@ public:
         const int key = lowerKeys_.intern(payee.toLower());
         if (key >= int(groupsOfKey_.size()))
             return -1;
-        for (int index : groupsOfKey_[key]) {
-            if (groups_[index].accountID == accountID)
-                return index;
+        for (const GroupOfAccount& group : groupsOfKey_[key]) {
+            if (group.accountID == accountID)
+                return group.index;
         }
         return -1;
     }
@@ -150,13 +150,14 @@ private:
         const int key = lowerKey(payee);
         if (key >= int(groupsOfKey_.size()))
             groupsOfKey_.resize(key + 1);
-        // A payee is paid from few accounts: a short list beats a hash of every pair.
-        std::vector<int>& ofKey = groupsOfKey_[key];
-        for (int index : ofKey) {
-            if (groups_[index].accountID == accountID)
-                return groups_[index];
+        // A payee is paid from few accounts: a short list, read without touching the groups,
+        // beats a hash of every pair.
+        std::vector<GroupOfAccount>& ofKey = groupsOfKey_[key];
+        for (const GroupOfAccount& group : ofKey) {
+            if (group.accountID == accountID)
+                return groups_[size_t(group.index)];
         }
-        ofKey.push_back(int(groups_.size()));
+        ofKey.push_back({accountID, int(groups_.size())});
         return groups_.emplace_back(Group {accountID, accountName(accountID, accountText), {}});
     }
 
@@ -167,7 +168,11 @@ private:
     TextPool lowerKeys_;
     std::vector<int> lowerOfPayee_;
     QHash<qint64, QString> accountNames_;
-    std::vector<std::vector<int>> groupsOfKey_; // by lower-cased payee
+    struct GroupOfAccount {
+        qint64 accountID = 0;
+        int index = 0;
+    };
+    std::vector<std::vector<GroupOfAccount>> groupsOfKey_; // by lower-cased payee
     std::vector<Group> groups_;
 };
 
@@ -176,8 +181,8 @@ QString lineStatement()
     return QStringLiteral("SELECT COUNT(vesmor_fold(t.id, t.account_id, a.name, t.date, t.payee, t.category, "
                           "t.amount_cents))\n"
                           "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                          "WHERE t.payee <> '' AND t.date >= ? AND t.date <= ? AND t.transfer_account = ''\n"
-                          "  AND a.kind NOT IN (%1)")
+                          "WHERE t.payee <> '' AND t.transfer_account = '' AND a.kind NOT IN (%1)\n"
+                          "  AND t.date >= ? AND t.date < ?")
         .arg(AccountKinds::valuationSQLList());
 }
 
@@ -196,6 +201,9 @@ struct Window {
     bool operator==(const Window&) const = default;
 };
 
+// Days per range of the window read side by side: some thirty ranges of a few thousand lines.
+constexpr int daysPerRange = 24;
+
 // Reads the window's lines into `reader`; false when the file or the statement fails, in which
 // case nothing read counts.
 bool readLines(const AppStore& store, const Window& window, LineReader& reader)
@@ -204,8 +212,9 @@ bool readLines(const AppStore& store, const Window& window, LineReader& reader)
     if (!db)
         return false;
     try {
-        foldRows(*db, lineStatement(), {window.from, window.to}, 7,
-            [&reader](const FoldedRow& row) { reader.take(row); });
+        foldRowsInSpans(*db, "transactions", lineStatement(), {},
+            dayRangeBounds(window.from, window.to, daysPerRange), 7,
+            [&reader](const auto& row) { reader.take(row); });
         return true;
     } catch (const UserError&) {
         return false;

@@ -277,22 +277,39 @@ private:
 
 // A range that starts somewhere: unsplit transactions that are not transfers, then split lines
 // that are not transfers joined with their transactions, which the date index finds quickly.
+QStringList rangeStatements(const LineColumns& columns, const QString& condition)
+{
+    return {QStringLiteral("SELECT COUNT(vesmor_fold(%1))\nFROM transactions t\n"
+                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND %2")
+                .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition),
+        QStringLiteral("SELECT COUNT(vesmor_fold(%1))\n"
+                       "FROM splits s JOIN transactions t ON t.id = s.txn_id\n"
+                       "WHERE s.transfer_account = '' AND %2")
+            .arg(columns.line("s.amount_cents", "s.category", "s.tag",
+                     "CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END"),
+                condition)};
+}
+
 void scanRange(Database& db, LineScan& scan, const LineColumns& columns, const QString& condition,
     const QList<DbValue>& args)
 {
-    const QString unsplit
-        = QStringLiteral("SELECT COUNT(vesmor_fold(%1))\nFROM transactions t\n"
-                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND %2")
-              .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition);
-    const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(%1))\n"
-                                         "FROM splits s JOIN transactions t ON t.id = s.txn_id\n"
-                                         "WHERE s.transfer_account = '' AND %2")
-                              .arg(columns.line("s.amount_cents", "s.category", "s.tag",
-                                       "CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END"),
-                                  condition);
     const auto take = [&scan](const FoldedRow& row) { scan.takeLine(row); };
-    foldRows(db, unsplit, args, 8, take);
-    foldRows(db, split, args, 8, take);
+    for (const QString& statement : rangeStatements(columns, condition))
+        foldRows(db, statement, args, 8, take);
+}
+
+// Days per range when a span of days is read side by side.
+constexpr int daysPerRange = 12;
+
+// scanRange over the days from `from` to `to`, cut into ranges of days that a big book reads
+// side by side: the same lines in the same order.
+void scanDays(
+    Database& db, LineScan& scan, const LineColumns& columns, const QString& from, const QString& to)
+{
+    const QList<DbValue> bounds = dayRangeBounds(from, to, daysPerRange);
+    const auto take = [&scan](const auto& row) { scan.takeLine(row); };
+    for (const QString& statement : rangeStatements(columns, QStringLiteral("t.date >= ? AND t.date < ?")))
+        foldRowsInSpans(db, "transactions", statement, {}, bounds, 8, take);
 }
 
 // The whole book: the same lines in the same order, but the split lines are matched with their
@@ -569,7 +586,9 @@ void scanReportLines(
     LineScan scan(config, reportAccounts(store), texts, sink);
     const LineColumns fetched(columnsFor(config, columns));
     try {
-        if (range.from)
+        if (range.from && range.to)
+            scanDays(*db, scan, fetched, *range.from, *range.to);
+        else if (range.from)
             scanRange(*db, scan, fetched, condition, args);
         else
             scanWholeBook(*db, scan, fetched, condition, args);

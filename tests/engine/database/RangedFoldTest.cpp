@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,35 @@ TEST_F(RangedFold, AFailingStatementThrowsTheDatabaseError)
                      QStringLiteral("SELECT COUNT(vesmor_fold(nothing)) FROM items WHERE id BETWEEN ? AND ?"),
                      {}, 1, [](const auto&) {}),
         Database::Error);
+}
+
+// Ranges of a text column, cut at bounds that fall between, on and past the stored texts: every
+// row of one pass with the first and the last bound, once, in its order.
+TEST_F(RangedFold, SpansOfAColumnGiveTheRowsOfOnePassInItsOrder)
+{
+    db->exec(QStringLiteral("CREATE INDEX items_t ON items(t);"));
+    const auto readSpans = [this](const QList<DbValue>& bounds) {
+        std::vector<std::string> rows;
+        vesmor::foldRowsInSpans(*db, "items",
+            QStringLiteral("SELECT COUNT(vesmor_fold(id, t)) FROM items WHERE t >= ? AND t < ?"), {}, bounds,
+            2, [&rows](const auto& row) {
+                rows.push_back(std::to_string(row.int64(0)) + '|' + row.text(1).toByteArray().toStdString());
+            });
+        return rows;
+    };
+    const QList<DbValue> bounds {QStringLiteral("text ü 1"), QStringLiteral("text ü 1999"),
+        QStringLiteral("text ü 2"), QStringLiteral("text ü 3"), QStringLiteral("text ü 5"),
+        QStringLiteral("text ü 9") + QChar(1)};
+    const std::vector<std::string> spans = readSpans(bounds);
+    std::vector<std::string> onePass;
+    {
+        Database::Transaction transaction(*db);
+        onePass = readSpans(bounds);
+    }
+    EXPECT_EQ(spans, onePass);
+    EXPECT_EQ(spans, readSpans({bounds.first(), bounds.last()}));
+    EXPECT_FALSE(spans.empty());
+    EXPECT_TRUE(std::find(spans.begin(), spans.end(), "1999|text ü 1999") != spans.end());
 }
 
 } // namespace

@@ -71,6 +71,50 @@ TEST_F(HomeStatsTest, YearToDateAndTwelveMonthsCoverTheirOwnRanges)
     EXPECT_EQ(stats.debtPayments12, 12000);
 }
 
+// A book big enough to be read in ranges of days side by side gives the figures of one pass: lines
+// on the first and last days and on days where ranges meet, split lines, payments into debts.
+TEST_F(HomeStatsTest, ABookReadInRangesGivesTheFiguresOfOnePass)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Visa", "creditCard");
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0), ('Rent', 0);");
+    store->reload();
+    for (QDate day(2023, 5, 15); day <= QDate(2024, 5, 16); day = day.addDays(6)) {
+        const QString text = day.toString(Qt::ISODate);
+        makeTxn(checking, text, 100000 + day.day(), "Employer", "Salary");
+        makeTxn(checking, text, -(500 + day.month()), "Market", "Food");
+        transfer(card, text, 1000 + day.day(), "Checking");
+        const qint64 split = makeTxn(checking, text, -3000, "Landlord");
+        sql(QStringLiteral("UPDATE transactions SET split_count = 2 WHERE id = %1;"
+                           "INSERT INTO splits(txn_id, category, amount_cents) VALUES (%1, 'Rent', -2000), "
+                           "(%1, 'Food', -1000);")
+                .arg(split));
+    }
+    makeTxn(checking, "2024-05-15", 7, "Employer", "Salary");
+    makeTxn(checking, "2023-05-14", 999999, "Employer", "Salary");
+    // An old row far along the ids: a book of that many rows is read by reader threads.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Market", "Food");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+
+    const HomeStats ranged = homeStats(*store);
+    HomeStats onePass;
+    {
+        // Inside a transaction no other connection may read: one pass on the store's own.
+        Database::Transaction transaction(*store->db());
+        onePass = homeStats(*store);
+    }
+    EXPECT_EQ(ranged, onePass);
+    ASSERT_EQ(ranged.spendingYTD.size(), 2);
+    ASSERT_EQ(ranged.income12.size(), 1);
+    EXPECT_EQ(ranged.income12[0].total,
+        scalar("SELECT SUM(amount_cents) FROM transactions WHERE category = "
+               "'Salary' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
+    EXPECT_GT(ranged.debtPayments12, 0);
+    EXPECT_EQ(ranged.debtPayments12,
+        scalar("SELECT SUM(amount_cents) FROM transactions WHERE transfer_account "
+               "<> '' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
+}
+
 TEST_F(HomeStatsTest, RecentlyEnteredIsInOrderOfEntryWhateverTheDates)
 {
     const qint64 checking = makeAccount("Checking");

@@ -274,4 +274,55 @@ TEST_F(Insights, AFileOpenedAgainIsReadAfresh)
     EXPECT_EQ(ids().size(), 2);
 }
 
+// A book big enough to be read in ranges of days side by side gives what one pass gives: the same
+// lines in the same order, and the same findings in the same order, where two accounts' findings
+// on one day and payee keep the order their groups were first read in.
+TEST_F(Insights, ReadInRangesOfDaysTheBookGivesWhatOnePassGives)
+{
+    for (const char* day : {"2022-05-15", "2022-06-07", "2022-06-08", "2023-11-30"})
+        makeTxn(savings, day, -4500, "Gym");
+    for (const char* day : {"2023-12-01", "2024-01-01", "2024-02-01", "2024-03-01", "2024-04-01"}) {
+        makeTxn(checking, day, -4500, "Gym");
+        makeTxn(savings, day, -4500, "GYM");
+    }
+    for (int month = 1; month <= 24; ++month)
+        makeTxn(checking, QDate(2022, 5, 20).addMonths(month).toString(Qt::ISODate), -1200 - month, "Power");
+    makeTxn(checking, "2024-05-15", -900, "Cafe");
+    makeTxn(checking, "2024-05-15", -900, "Cafe");
+    makeTxn(savings, "2024-05-15", -900, "cafe");
+    makeTxn(savings, "2024-05-15", -900, "cafe");
+    makeTxn(checking, "2024-05-16", -900, "Cafe");
+    // An old row far along the ids: a book of that many rows is read by reader threads.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+
+    const auto linesRead = [this] {
+        QStringList lines;
+        for (const InsightLine& line : insightLines(*store))
+            lines
+                << QStringLiteral("%1 %2 %3 %4").arg(line.id).arg(line.accountID).arg(line.date, line.payee);
+        return lines;
+    };
+    const auto found = [this] {
+        QStringList all;
+        for (const Insight& insight : insights(*store))
+            all << QStringLiteral("%1 %2 %3").arg(insight.id, insight.date, insight.payee);
+        return all;
+    };
+    const QStringList rangedLines = linesRead();
+    const QStringList rangedFound = found();
+    QStringList onePassLines;
+    QStringList onePassFound;
+    {
+        // Inside a transaction no other connection may read: the window is read in one pass.
+        Database::Transaction transaction(*store->db());
+        onePassLines = linesRead();
+        onePassFound = found();
+    }
+    EXPECT_EQ(rangedLines.size(), 4 + 10 + 23 + 4);
+    EXPECT_EQ(rangedLines, onePassLines);
+    ASSERT_GE(rangedFound.size(), 4);
+    EXPECT_EQ(rangedFound, onePassFound);
+}
+
 } // namespace
