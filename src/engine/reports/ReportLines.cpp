@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QStringList>
 
+#include <numeric>
+
 namespace vesmor {
 
 QString ReportLine::displayDate() const
@@ -87,14 +89,15 @@ ReportLineList::Storage& ReportLineList::writableStorage()
 void ReportLineList::append(const ReportLine& line)
 {
     Storage& storage = writableStorage();
-    const qint64 count = qint64(storage.lines.size());
-    if (storage.ids.empty() && line.id != count + 1) {
-        storage.ids.reserve(size_t(count) + 1);
-        for (qint64 id = 1; id <= count; ++id)
-            storage.ids.push_back(id);
-    }
-    if (!storage.ids.empty())
+    const size_t count = storage.lines.size();
+    if (storage.ids.empty() && line.id != qint64(count) + 1) {
+        // The first number out of turn: the ones before it were their places.
+        storage.ids.resize(count);
+        std::iota(storage.ids.begin(), storage.ids.end(), qint64(1));
         storage.ids.push_back(line.id);
+    } else if (!storage.ids.empty()) {
+        storage.ids.push_back(line.id);
+    }
     PackedLine packed;
     packed.txnID = line.txnID;
     packed.cents = line.cents;
