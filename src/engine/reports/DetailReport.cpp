@@ -4,6 +4,7 @@
 #include "reports/ReportSums.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -23,22 +24,43 @@ std::vector<int> dayRanks(const TextPool& dates)
     return ranks;
 }
 
-// Distributes `positions` into buckets by `key`, keeping their order within a bucket: one pass
-// to count and one to place, however many lines there are.
-template<class Key>
-std::vector<qint32> bucketed(
-    const std::vector<qint32>& positions, size_t keys, Key key, std::vector<qint32>* starts)
+// The positions of the list in line-number order; nothing when that is the list's own order, as
+// a scan of the data file hands the lines out.
+std::vector<qint32> byNumber(const ReportLineList& lines)
 {
-    std::vector<qint32> begin(keys + 1, 0);
-    for (qint32 position : positions)
-        ++begin[size_t(key(position)) + 1];
-    std::partial_sum(begin.begin(), begin.end(), begin.begin());
-    if (starts)
-        *starts = begin;
-    std::vector<qint32> placed(positions.size());
-    for (qint32 position : positions)
-        placed[size_t(begin[size_t(key(position))]++)] = position;
-    return placed;
+    bool ascending = true;
+    for (qsizetype i = 1; i < lines.size() && ascending; ++i)
+        ascending = lines.id(i - 1) <= lines.id(i);
+    if (ascending)
+        return {};
+    std::vector<qint32> positions(size_t(lines.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(),
+        [&lines](qint32 a, qint32 b) { return lines.id(a) < lines.id(b); });
+    return positions;
+}
+
+// Distributes `count` positions, the k-th of them `position(k)`, into buckets by `key`, keeping
+// their order within a bucket: one pass to count and one to place, however many lines there
+// are. `starts` receives where each bucket begins, and one past the end; `placed` sees every
+// position in the order it ends up in its bucket.
+template<class Position, class Key, class Placed>
+std::vector<qint32> bucketed(
+    size_t count, Position position, size_t keys, Key key, std::vector<qint32>& starts, Placed placed)
+{
+    starts.assign(keys + 1, 0);
+    for (size_t k = 0; k < count; ++k)
+        ++starts[size_t(key(position(k))) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<qint32> next(starts.begin(), starts.end() - 1);
+    std::vector<qint32> out(count);
+    for (size_t k = 0; k < count; ++k) {
+        const qint32 at = position(k);
+        const size_t bucket = size_t(key(at));
+        out[size_t(next[bucket]++)] = at;
+        placed(bucket, at);
+    }
+    return out;
 }
 
 } // namespace
@@ -46,36 +68,39 @@ std::vector<qint32> bucketed(
 DetailReport buildDetail(const ReportLineList& lines)
 {
     const ReportLineList::Storage& storage = lines.storage();
-    // The lines in line-number order, then by day, then by category: each category's lines end up
-    // by day and, on one day, by number.
-    std::vector<qint32> positions(size_t(lines.size()));
-    std::iota(positions.begin(), positions.end(), 0);
-    const auto id = [&lines](qint32 position) { return lines.packed(position).id; };
-    if (!std::is_sorted(
-            positions.begin(), positions.end(), [&](qint32 a, qint32 b) { return id(a) < id(b); }))
-        std::stable_sort(
-            positions.begin(), positions.end(), [&](qint32 a, qint32 b) { return id(a) < id(b); });
-    const std::vector<int> ranks = dayRanks(storage.dates);
-    positions = bucketed(
-        positions, ranks.size(), [&](qint32 position) { return ranks[size_t(lines.packed(position).date)]; },
-        nullptr);
+    const size_t count = size_t(lines.size());
+    // The lines by number, then by day, then by category: each category's lines end up by day
+    // and, on one day, by number. A list of positions is as long as the report, so each is let
+    // go as soon as the next is made, and the groups share the last.
     std::vector<qint32> starts;
-    positions = bucketed(
-        positions, size_t(storage.categories.size()),
-        [&](qint32 position) { return lines.packed(position).category; }, &starts);
+    std::vector<qint32> byDay;
+    {
+        const std::vector<qint32> numbered = byNumber(lines);
+        const std::vector<int> ranks = dayRanks(storage.dates);
+        byDay = bucketed(
+            count, [&](size_t k) { return numbered.empty() ? qint32(k) : numbered[k]; }, ranks.size(),
+            [&](qint32 at) { return ranks[size_t(lines.packed(at).date)]; }, starts, [](size_t, qint32) {});
+    }
+    // Each category's total is added up in the order its lines are shown.
+    std::vector<qint64> totals(size_t(storage.categories.size()), 0);
+    const auto byCategory = std::make_shared<const std::vector<qint32>>(bucketed(
+        count, [&](size_t k) { return byDay[k]; }, totals.size(),
+        [&](qint32 at) { return lines.packed(at).category; }, starts,
+        [&](size_t category, qint32 at) { addCents(totals[category], lines.packed(at).cents); }));
+    std::vector<qint32>().swap(byDay);
 
     DetailReport report;
-    for (size_t category = 0; category + 1 < starts.size(); ++category) {
-        if (starts[category] == starts[category + 1])
+    for (size_t category = 0; category < totals.size(); ++category) {
+        const size_t first = size_t(starts[category]);
+        const size_t members = size_t(starts[category + 1]) - first;
+        if (members == 0)
             continue;
         DetailGroup group;
         group.category
             = category == 0 ? QStringLiteral("Uncategorized") : storage.categories.text(int(category));
-        QList<qint32> members(positions.begin() + starts[category], positions.begin() + starts[category + 1]);
-        for (qint32 position : std::as_const(members))
-            addCents(group.total, lines.packed(position).cents);
+        group.total = totals[category];
         addCents(report.total, group.total);
-        group.lines = lines.selection(std::move(members));
+        group.lines = lines.selection(byCategory, first, members);
         report.groups.append(std::move(group));
     }
     ReportNames::sortBy(

@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QStringList>
 
+#include <numeric>
+
 namespace vesmor {
 
 QString ReportLine::displayDate() const
@@ -38,19 +40,31 @@ ReportLineList::ReportLineList(std::initializer_list<ReportLine> lines)
 
 qsizetype ReportLineList::size() const
 {
-    return positions_ ? positions_->size() : qsizetype(storage_->lines.size());
+    return qsizetype(positions_ ? count_ : storage_->lines.size());
+}
+
+size_t ReportLineList::place(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    return positions_ ? size_t((*positions_)[first_ + size_t(i)]) : size_t(i);
 }
 
 const PackedLine& ReportLineList::packed(qsizetype i) const
 {
-    return storage_->lines[size_t(positions_ ? positions_->at(i) : i)];
+    return storage_->lines[place(i)];
+}
+
+qint64 ReportLineList::id(qsizetype i) const
+{
+    const size_t at = place(i);
+    return storage_->ids.empty() ? qint64(at) + 1 : storage_->ids[at];
 }
 
 ReportLine ReportLineList::at(qsizetype i) const
 {
     const PackedLine& line = packed(i);
     const AccountRef& account = storage_->accounts.at(line.account);
-    return ReportLine {line.id, line.txnID, storage_->dates.text(line.date), account.id, account.name,
+    return ReportLine {id(i), line.txnID, storage_->dates.text(line.date), account.id, account.name,
         storage_->payees.text(line.payee), storage_->categories.text(line.category),
         storage_->tags.text(line.tag), line.cents, storage_->memos.text(line.memo)};
 }
@@ -75,8 +89,16 @@ ReportLineList::Storage& ReportLineList::writableStorage()
 void ReportLineList::append(const ReportLine& line)
 {
     Storage& storage = writableStorage();
+    const size_t count = storage.lines.size();
+    if (storage.ids.empty() && line.id != qint64(count) + 1) {
+        // The first number out of turn: the ones before it were their places.
+        storage.ids.resize(count);
+        std::iota(storage.ids.begin(), storage.ids.end(), qint64(1));
+        storage.ids.push_back(line.id);
+    } else if (!storage.ids.empty()) {
+        storage.ids.push_back(line.id);
+    }
     PackedLine packed;
-    packed.id = line.id;
     packed.txnID = line.txnID;
     packed.cents = line.cents;
     packed.date = storage.dates.intern(line.date);
@@ -94,15 +116,24 @@ void ReportLineList::feed(const LineSink& sink) const
         sink(packed(i));
 }
 
-ReportLineList ReportLineList::selection(QList<qint32> positions) const
+ReportLineList ReportLineList::selection(
+    std::shared_ptr<const std::vector<qint32>> positions, size_t first, size_t count) const
 {
+    Q_ASSERT(positions && first + count <= positions->size());
     ReportLineList chosen;
     chosen.storage_ = storage_;
     if (positions_) {
-        for (qint32& position : positions)
-            position = positions_->at(position);
+        // A selection of a selection points straight into the storage.
+        auto placed = std::make_shared<std::vector<qint32>>();
+        placed->reserve(count);
+        for (size_t i = first; i < first + count; ++i)
+            placed->push_back(qint32(place((*positions)[i])));
+        positions = std::move(placed);
+        first = 0;
     }
     chosen.positions_ = std::move(positions);
+    chosen.first_ = first;
+    chosen.count_ = count;
     return chosen;
 }
 

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace vesmor {
@@ -35,9 +34,11 @@ struct ReportLine {
     QString displayDate() const;
 };
 
-// A line as a list stores it: its texts as indexes into the list's pools.
+// A line as a list stores it: its texts as indexes into the list's pools. Its running number
+// is not kept here: lines are handed out and stored in that order, so a list knows it from
+// the line's place (see ReportLineList::id). A million lines are stored at once, and every
+// byte less is memory a report of all dates does not have to get from the system.
 struct PackedLine {
-    qint64 id = 0;
     qint64 txnID = 0;
     qint64 cents = 0;
     qint32 date = 0;
@@ -100,6 +101,9 @@ public:
     using AccountRef = ReportTexts::AccountRef;
     struct Storage : ReportTexts {
         PackedLines lines;
+        // The running number of each line; empty while every line's is its place plus one,
+        // as a scan of the data file gives them.
+        std::vector<qint64> ids;
     };
 
     ReportLineList();
@@ -113,6 +117,7 @@ public:
 
     // Fast access for builders and views.
     const PackedLine& packed(qsizetype i) const;
+    qint64 id(qsizetype i) const;
     const Storage& storage() const { return *storage_; }
     const QString& date(qsizetype i) const { return storage_->dates.text(packed(i).date); }
     const QString& payee(qsizetype i) const { return storage_->payees.text(packed(i).payee); }
@@ -129,12 +134,18 @@ public:
     // Hands every line to `sink`, in order.
     void feed(const LineSink& sink) const;
 
-    // The lines at the given positions of this list, in that order.
-    ReportLineList selection(QList<qint32> positions) const;
+    // The lines at `count` positions of this list, in that order, listed in `positions` from
+    // `first` on. Selections of one list can share one list of positions.
+    ReportLineList selection(std::shared_ptr<const std::vector<qint32>> positions, size_t first, size_t count) const;
 
 private:
+    size_t place(qsizetype i) const;
+
     std::shared_ptr<Storage> storage_;
-    std::optional<QList<qint32>> positions_;
+    // For a selection: its positions in the storage are (*positions_)[first_ …].
+    std::shared_ptr<const std::vector<qint32>> positions_;
+    size_t first_ = 0;
+    size_t count_ = 0;
 };
 
 } // namespace vesmor

@@ -191,7 +191,6 @@ private:
         line.tag = out_.tags.intern(tag);
         if (!passes(line.category, line.tag))
             return;
-        line.id = ++count_;
         line.txnID = txnID;
         line.cents = cents;
         line.account = slot;
@@ -237,7 +236,6 @@ private:
     const ReportConfig& config_;
     ReportTexts& out_;
     const LineSink& sink_;
-    qint64 count_ = 0;
     QHash<qint64, qint32> slots_;
     QSet<QByteArray> payees_;
     QSet<QString> tags_;

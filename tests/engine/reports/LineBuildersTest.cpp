@@ -249,6 +249,32 @@ TEST_F(LineBuilders, DetailGroupsByCategoryThenDay)
     EXPECT_EQ(report.total, -8);
 }
 
+TEST_F(LineBuilders, DetailOfAGroupKeepsEveryLinesNumber)
+{
+    // Numbers in turn at first, then out of turn: the list keeps each as given.
+    ReportLine one = line("Food", -1, "2024-03-09");
+    one.id = 1;
+    ReportLine two = line("Travel", -2, "2024-03-05");
+    two.id = 2;
+    ReportLine late = line("Food", -3, "2024-03-05");
+    late.id = 9;
+    ReportLine three = line("Food", -4, "2024-03-05");
+    three.id = 3;
+    const ReportLineList list = listOf({one, two, late, three});
+    EXPECT_EQ(list.toList(), (QList<ReportLine> {one, two, late, three}));
+
+    const DetailReport report = buildDetail(list);
+    ASSERT_EQ(report.groups.size(), 2);
+    const ReportLineList& food = report.groups.at(0).lines;
+    EXPECT_EQ(food.toList(), (QList<ReportLine> {three, late, one}));
+    // A group's lines listed again give the same group.
+    const DetailReport again = buildDetail(food);
+    ASSERT_EQ(again.groups.size(), 1);
+    EXPECT_EQ(again.groups.at(0).lines.toList(), food.toList());
+    EXPECT_EQ(again.groups.at(0).total, -8);
+    EXPECT_EQ(report.groups.at(1).lines.toList(), QList<ReportLine> {two});
+}
+
 TEST_F(LineBuilders, SumsThatDoNotFitAreReportedNotWrapped)
 {
     const qint64 most = std::numeric_limits<qint64>::max();
