@@ -349,6 +349,8 @@ TEST_F(RegisterRefreshFallbackTest, ChangesNoPatchCanFollowLoadEverythingAgain)
     const auto patches = [&](const RegisterSource& source, const std::function<void()>& change) {
         Loaded loaded = load(source, filters);
         change();
+        // Every committed change ends with a new revision, which reads the balances again.
+        store->bumpRevision();
         RegisterBalances balances = loaded.balances;
         const bool patched = patchRegister(*store, source, filters, balances, loaded.load).has_value();
         // Whichever way it takes, a refresh gives what a load gives.

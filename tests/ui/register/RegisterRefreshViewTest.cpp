@@ -54,8 +54,10 @@ protected:
             fresh.sortBy(view->sortKey());
         if (fresh.ascending() != view->ascending())
             fresh.sortBy(view->sortKey());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         fresh.loadNow();
         settle();
+        fresh.setCurrent(view->selection().current());
         EXPECT_EQ(shown(), fresh.model().ids());
         EXPECT_EQ(cells(model()), cells(fresh.model()));
         EXPECT_EQ(view->countText(), fresh.countText());
