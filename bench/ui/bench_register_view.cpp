@@ -71,9 +71,13 @@ static void BM_RegisterViewLoad(benchmark::State& state)
 {
     const int transactions = int(state.range(0));
     OpenRegister open = openRegister(transactions, accountArgument(state, transactions));
+    int round = 0;
     for (auto _ : state) {
-        // A new revision is a new load key; the pause before the load is left out.
+        // A new revision is a new load key and reads the balances again; a search of blanks,
+        // which finds every row, set and cleared in turn makes it a whole new load rather than
+        // the refresh after a change. The pause before the load is left out.
         open.store->bumpRevision();
+        open.view->setSearch(round++ % 2 == 0 ? QStringLiteral(" ") : QString());
         open.view->loadNow();
         open.view->table()->viewport()->repaint();
     }

@@ -47,11 +47,13 @@ QString registerLoadKey(const RegisterSource& source, int revision, const Regist
         .join(QLatin1Char('|'));
 }
 
-RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
-    RegisterBalances& balances, const QDateTime& now)
+QString balancesKey(qint64 accountID, int revision)
 {
-    const DayBounds bounds
-        = DateOptions::bounds(filters.dateOption, filters.customFrom, filters.customTo, now);
+    return QStringLiteral("%1|%2").arg(accountID).arg(revision);
+}
+
+RegisterQuery registerQuery(const RegisterSource& source, const RegisterFilters& filters, const DayBounds& bounds)
+{
     RegisterQuery query;
     query.accountID = source.accountID;
     query.search = source.search;
@@ -59,11 +61,44 @@ RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const R
     query.to = bounds.to;
     query.type = filters.type;
     query.status = filters.status;
+    if (!source.accountID)
+        query.kinds = ScopeChoices::kinds(filters.scope);
+    return query;
+}
+
+bool keptWhileReconciling(const RegisterRows& rows, qsizetype row, const ReconcileSession& session)
+{
+    return rows.text(row, RegisterRows::Text::cleared) != QStringLiteral("X")
+        && rows.text(row, RegisterRows::Text::date) <= session.statementISO;
+}
+
+void appendOccurrences(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
+    const DayBounds& bounds, RegisterLoad& load)
+{
+    if (!showsOccurrences(source, filters))
+        return;
+    for (const GhostRow& ghost : ghostTransactions(store, *source.accountID, AppSettings::scheduleDays())) {
+        if (!keepsOccurrence(ghost.txn, bounds, filters.type))
+            continue;
+        load.rows.append(ghost.txn);
+        load.ghosts.insert(ghost.txn.id, ghost.ref);
+    }
+}
+
+RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
+    RegisterBalances& balances, const QDateTime& now)
+{
+    const DayBounds bounds
+        = DateOptions::bounds(filters.dateOption, filters.customFrom, filters.customTo, now);
+    RegisterQuery query = registerQuery(source, filters, bounds);
+    // The mark goes first, so that no change can fall between it and what is read.
+    const std::optional<RegisterChangeMark> mark
+        = store.db() ? registerChangeMark(*store.db()) : std::nullopt;
 
     RegisterLoad load;
     if (source.accountID) {
         load.showBalance = true;
-        const QString key = QStringLiteral("%1|%2").arg(*source.accountID).arg(store.revision());
+        const QString key = balancesKey(*source.accountID, store.revision());
         if (key != balances.key && readsWholeAccount(query)) {
             load.rows = accountRowsWithBalances(store, query, balances.byID);
             balances.key = key;
@@ -77,27 +112,19 @@ RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const R
             load.rows = registerRows(store, query);
         }
     } else {
-        query.kinds = ScopeChoices::kinds(filters.scope);
         load.rows = registerRows(store, query);
     }
+    const qsizetype queryRows = load.rows.size();
 
     filterTransactions(store, load.rows, source.categoryPath);
     if (source.reconciling) {
-        const QString statement = source.reconciling->statementISO;
-        load.rows.retain([&](qsizetype row) {
-            return load.rows.text(row, RegisterRows::Text::cleared) != QStringLiteral("X")
-                && load.rows.text(row, RegisterRows::Text::date) <= statement;
-        });
+        load.rows.retain(
+            [&](qsizetype row) { return keptWhileReconciling(load.rows, row, *source.reconciling); });
     }
-    if (showsOccurrences(source, filters)) {
-        for (const GhostRow& ghost :
-            ghostTransactions(store, *source.accountID, AppSettings::scheduleDays())) {
-            if (!keepsOccurrence(ghost.txn, bounds, filters.type))
-                continue;
-            load.rows.append(ghost.txn);
-            load.ghosts.insert(ghost.txn.id, ghost.ref);
-        }
-    }
+    const qsizetype storedRows = load.rows.size();
+    appendOccurrences(store, source, filters, bounds, load);
+    if (mark)
+        load.basis = RegisterBasis {*mark, source, filters, bounds, balances.key, queryRows, storedRows};
     return load;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/DateUtil.h"
 #include "core/SessionRecords.h"
+#include "register/RegisterChangeLog.h"
+#include "register/RegisterQueries.h"
 #include "register/RegisterRows.h"
 #include "reports/ReportFilters.h"
 #include "schedule/Schedule.h"
@@ -61,11 +63,27 @@ struct RegisterBalances {
     QHash<qint64, qint64> byID;
 };
 
+// What a later refresh needs to know of a load to bring its rows up to date.
+struct RegisterBasis {
+    RegisterChangeMark mark; // where the data stood when the rows were read
+    RegisterSource source;
+    RegisterFilters filters;
+    DayBounds bounds;
+    QString balancesKey;
+    // The rows the capped query gave before the drill path and a reconciliation kept some of
+    // them: exact when nothing narrowed them afterwards, else at most this many.
+    qsizetype queryRows = 0;
+    qsizetype storedRows = 0; // the rows before the scheduled occurrences
+};
+
 struct RegisterLoad {
     RegisterRows rows; // newest first, at most 100,000 stored rows
     bool showBalance = false; // only a one-account register shows running balances
     // The scheduled occurrence behind each occurrence row (negative id), by row id.
     QHash<qint64, GhostRef> ghosts;
+    // Nothing when the load cannot be brought up to date later (no file, or read inside an open
+    // transaction).
+    std::optional<RegisterBasis> basis;
 };
 
 // Reads the rows a register shows: the query with the filters and search words, the category
@@ -81,5 +99,17 @@ RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const R
 bool showsOccurrences(const RegisterSource& source, const RegisterFilters& filters);
 // Whether an occurrence falls inside the date range and the type filter.
 bool keepsOccurrence(const Txn& occurrence, const DayBounds& bounds, TxnTypeFilter type);
+
+// --- the parts of a load that bringing its rows up to date repeats
+
+// The statement's part of a load: the account or scope, the days, type, status and search.
+RegisterQuery registerQuery(const RegisterSource& source, const RegisterFilters& filters, const DayBounds& bounds);
+// During a reconciliation only the rows not reconciled yet and dated up to the statement show.
+bool keptWhileReconciling(const RegisterRows& rows, qsizetype row, const ReconcileSession& session);
+// Appends the scheduled occurrences the register shows after its stored rows.
+void appendOccurrences(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
+    const DayBounds& bounds, RegisterLoad& load);
+// The account and revision running balances are read for.
+QString balancesKey(qint64 accountID, int revision);
 
 } // namespace vesmor

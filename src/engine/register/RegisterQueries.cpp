@@ -193,7 +193,16 @@ RegisterStatement registerStatement(const RegisterQuery& query)
         break;
     }
     appendSearch(query, sql, args);
-    sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1").arg(kRegisterRowLimit);
+    if (query.ids) {
+        sql += QStringLiteral(" AND t.id IN (") + placeholders(query.ids->size()) + QLatin1Char(')');
+        for (qint64 id : *query.ids)
+            args.append(id);
+    }
+    if (query.olderThan) {
+        sql += QStringLiteral(" AND (t.date < ? OR (t.date = ? AND t.id < ?))");
+        args << query.olderThan->first << query.olderThan->first << query.olderThan->second;
+    }
+    sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1").arg(query.limit.value_or(kRegisterRowLimit));
     return {sql, args};
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace vesmor {
 
@@ -31,6 +32,11 @@ struct RegisterQuery {
     // The one-account register's running balance by transaction id, so that a search word can
     // match it; empty for the all-accounts register.
     QHash<qint64, qint64> balances = {};
+    // Narrowings for bringing loaded rows up to date: only these transactions, only the rows
+    // older (by day, then id) than a row, and at most this many rows.
+    std::optional<QList<qint64>> ids = {};
+    std::optional<std::pair<QString, qint64>> olderThan = {};
+    std::optional<int> limit = {};
 };
 
 // The most a register shows: the newest rows win.

@@ -3,6 +3,7 @@
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -62,19 +63,41 @@ void RegisterRows::appendQueryRow(const Database::Row& row)
     records_.append(record);
 }
 
+void RegisterRows::truncate(qsizetype rows)
+{
+    if (rows < records_.size())
+        records_.resize(rows);
+}
+
+void RegisterRows::mergeNewestFirst(qsizetype from)
+{
+    const TextPool& days = pools_->at(int(Text::date));
+    const auto newer = [&days](const Record& a, const Record& b) {
+        const int byDay = days.text(a.text[int(Text::date)]).compare(days.text(b.text[int(Text::date)]));
+        return byDay != 0 ? byDay > 0 : a.id > b.id;
+    };
+    std::sort(records_.begin() + from, records_.end(), newer);
+    std::inplace_merge(records_.begin(), records_.begin() + from, records_.end(), newer);
+}
+
+void appendRegisterRows(Database& db, const RegisterQuery& query, RegisterRows& rows)
+{
+    const RegisterStatement statement = registerStatement(query);
+    Database::Statement select = db.prepare(statement.sql);
+    select.bind(statement.args);
+    const Database::Row row = select.row();
+    while (select.step())
+        rows.appendQueryRow(row);
+}
+
 RegisterRows registerRows(AppStore& store, const RegisterQuery& query)
 {
     RegisterRows rows;
     Database* db = store.db();
     if (!db)
         return rows;
-    const RegisterStatement statement = registerStatement(query);
     try {
-        Database::Statement select = db->prepare(statement.sql);
-        select.bind(statement.args);
-        const Database::Row row = select.row();
-        while (select.step())
-            rows.appendQueryRow(row);
+        appendRegisterRows(*db, query, rows);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return RegisterRows();

@@ -68,8 +68,14 @@ public:
     // Appends the current row of a register query (see RegisterQueries) without a copy of the
     // texts it shares with earlier rows.
     void appendQueryRow(const Database::Row& row);
-    // Keeps the rows for which `keep(row)` holds, in order.
-    template<class Keep> void retain(Keep keep);
+    // Keeps the rows for which `keep(row)` holds, in order; the rows before `from` all stay.
+    template<class Keep> void retain(Keep keep, qsizetype from = 0);
+    // Keeps the first `rows` rows.
+    void truncate(qsizetype rows);
+    // Puts the rows from `from` on into their places among the rows before them, which are
+    // newest first: by day, then by id, as the register statement orders. The days of the rows
+    // put must be ASCII, so that they compare here as SQLite compares them.
+    void mergeNewestFirst(qsizetype from);
 
 private:
     // Shared by copies: the pools only grow, so an older copy's numbers stay valid.
@@ -77,20 +83,25 @@ private:
     QList<Record> records_;
 };
 
-template<class Keep> void RegisterRows::retain(Keep keep)
+template<class Keep> void RegisterRows::retain(Keep keep, qsizetype from)
 {
-    QList<Record> kept;
-    kept.reserve(records_.size());
-    for (qsizetype row = 0; row < records_.size(); ++row) {
-        if (keep(row))
-            kept.append(records_.at(row));
+    // In place: a kept row only moves to a place already asked about.
+    qsizetype kept = from;
+    for (qsizetype row = from; row < records_.size(); ++row) {
+        if (!keep(row))
+            continue;
+        if (kept != row)
+            records_[kept] = records_.at(row);
+        ++kept;
     }
-    records_ = std::move(kept);
+    records_.resize(kept);
 }
 
 // The register's rows, exactly those (and in that order) that `transactions` gives for the
 // same query, in compact form. A failing query sets the error message and gives no rows.
 RegisterRows registerRows(AppStore& store, const RegisterQuery& query);
+// The same rows appended to `rows`. Throws UserError.
+void appendRegisterRows(Database& db, const RegisterQuery& query, RegisterRows& rows);
 
 // Whether a query asks for every row of its one account: no day bounds, type, status or search.
 bool readsWholeAccount(const RegisterQuery& query);

@@ -9,6 +9,7 @@
 #include "register/RegisterHeader.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterQueries.h"
+#include "register/RegisterRefresh.h"
 #include "register/RegisterScheduling.h"
 #include "register/RegisterShortcuts.h"
 #include "register/RegisterTable.h"
@@ -254,10 +255,12 @@ void RegisterView::load()
     loadTimer_.stop();
     const RegisterSource source = this->source();
     const QString key = registerLoadKey(source, store_.revision(), filters());
-    RegisterLoad result = loadRegister(store_, source, filters(), balances_);
+    RegisterLoad result = refreshRegister(
+        store_, source, filters(), balances_, RegisterLoad {rows_, showBalance_, ghosts_, basis_});
     rows_ = std::move(result.rows);
     ghosts_ = std::move(result.ghosts);
     showBalance_ = result.showBalance;
+    basis_ = std::move(result.basis);
     storedRowCount_ = 0;
     storedTotal_ = 0;
     for (qsizetype row = 0; row < rows_.size(); ++row) {

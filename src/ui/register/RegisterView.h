@@ -28,7 +28,7 @@ class RegisterTable;
 // itself: it loads its rows again from the store whenever anything that decides them changes (a
 // committed change anywhere in the data, a filter, the search, the drill path), 0.2 s after the
 // last such change, and keeps the sort order, the selection and the running balances across
-// loads. The account page around it gives the search text, the drill path of its chart and
+// loads. After a change of the data alone it reads only the rows the change touched. The account page around it gives the search text, the drill path of its chart and
 // the reconcile action.
 class RegisterView : public QWidget {
     Q_OBJECT
@@ -169,6 +169,8 @@ private:
     RegisterBalances balances_;
     QHash<qint64, GhostRef> ghosts_;
     bool showBalance_ = false;
+    // What the next load needs to read only what changed since this one.
+    std::optional<RegisterBasis> basis_;
     RegisterSort sortKey_ = RegisterSort::date;
     bool ascending_ = false;
     RegisterSelection selection_;

@@ -1,0 +1,172 @@
+#include "register/RegisterChangeLog.h"
+
+#include "database/ConnectionSerial.h"
+#include "database/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace vesmor {
+
+namespace {
+
+// One entry per row of a change: the transaction, and for a change that can move running
+// balances (a row that comes or goes, a new amount, day, account or id) its account and day,
+// before and after. An entry without a transaction stands for a change that no register can
+// follow row by row: an account renamed or removed, or a trimmed log. Recursive triggers make
+// the rows that INSERT OR REPLACE removes fire the delete trigger too.
+const char* const logScript = R"SQL(
+PRAGMA recursive_triggers = ON;
+CREATE TEMP TABLE IF NOT EXISTS vesmor_register_log (txn_id INTEGER, account_id INTEGER, date TEXT);
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_insert AFTER INSERT ON main.transactions BEGIN
+    INSERT INTO vesmor_register_log VALUES (NEW.id, NEW.account_id, NEW.date);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_delete AFTER DELETE ON main.transactions BEGIN
+    INSERT INTO vesmor_register_log VALUES (OLD.id, OLD.account_id, OLD.date);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_update AFTER UPDATE ON main.transactions BEGIN
+    INSERT INTO vesmor_register_log
+        SELECT OLD.id, OLD.account_id, OLD.date WHERE OLD.id IS NOT NEW.id OR OLD.account_id IS NOT NEW.account_id
+            OR OLD.date IS NOT NEW.date OR OLD.amount_cents IS NOT NEW.amount_cents
+        UNION ALL SELECT NEW.id, NEW.account_id, NEW.date WHERE OLD.id IS NOT NEW.id
+            OR OLD.account_id IS NOT NEW.account_id OR OLD.date IS NOT NEW.date
+            OR OLD.amount_cents IS NOT NEW.amount_cents
+        UNION ALL SELECT NEW.id, NULL, NULL WHERE OLD.id IS NEW.id AND OLD.account_id IS NEW.account_id
+            AND OLD.date IS NEW.date AND OLD.amount_cents IS NEW.amount_cents;
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_split_insert AFTER INSERT ON main.splits BEGIN
+    INSERT INTO vesmor_register_log VALUES (NEW.txn_id, NULL, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_split_delete AFTER DELETE ON main.splits BEGIN
+    INSERT INTO vesmor_register_log VALUES (OLD.txn_id, NULL, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_split_update AFTER UPDATE ON main.splits BEGIN
+    INSERT INTO vesmor_register_log VALUES (OLD.txn_id, NULL, NULL), (NEW.txn_id, NULL, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_update AFTER UPDATE ON main.accounts BEGIN
+    INSERT INTO vesmor_register_log VALUES (NULL, NULL, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_delete AFTER DELETE ON main.accounts BEGIN
+    INSERT INTO vesmor_register_log VALUES (NULL, NULL, NULL);
+END;
+)SQL";
+
+const char* const logObjectsQuery
+    = "SELECT COUNT(*) FROM sqlite_temp_master WHERE type IN ('table', 'trigger') AND name IN "
+      "('vesmor_register_log', 'vesmor_register_insert', 'vesmor_register_delete', "
+      "'vesmor_register_update', 'vesmor_register_split_insert', 'vesmor_register_split_delete', "
+      "'vesmor_register_split_update', 'vesmor_register_account_update', "
+      "'vesmor_register_account_delete')";
+constexpr qint64 logObjects = 9;
+
+// Past this many entries the log is emptied but for an entry that tells every register marked
+// before it to read all its rows again: a bulk change is cheaper to read than to follow.
+constexpr qint64 trimAfter = 20000;
+
+qint64 scalar(Database& db, const QString& sql)
+{
+    return db.query<qint64>(sql, {}, [](const Database::Row& row) { return row.int64(0); }).value(0);
+}
+
+bool logInPlace(Database& db)
+{
+    return scalar(db, QString::fromLatin1(logObjectsQuery)) == logObjects;
+}
+
+qint64 lastEntry(Database& db)
+{
+    return scalar(db, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM temp.vesmor_register_log"));
+}
+
+// The entries before the last are dropped, so that the numbering goes on after it.
+void trim(Database& db)
+{
+    const qint64 first
+        = scalar(db, QStringLiteral("SELECT COALESCE(MIN(rowid), 0) FROM temp.vesmor_register_log"));
+    if (lastEntry(db) - first < trimAfter)
+        return;
+    db.exec(QStringLiteral(
+        "DELETE FROM temp.vesmor_register_log WHERE rowid < (SELECT MAX(rowid) FROM temp.vesmor_register_log);"
+        "INSERT INTO temp.vesmor_register_log VALUES (NULL, NULL, NULL);"));
+}
+
+// ASCII orders the same as UTF-16 code units, as QString compares, and as UTF-8 bytes, as SQLite
+// compares.
+bool isPlainText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+std::optional<RegisterChangeMark> markOf(Database& db)
+{
+    RegisterChangeMark mark;
+    mark.connection = connectionSerial(db);
+    if (mark.connection == 0)
+        return std::nullopt;
+    mark.othersCommits = scalar(db, QStringLiteral("PRAGMA data_version"));
+    mark.schemaVersion = scalar(db, QStringLiteral("PRAGMA schema_version"));
+    mark.lastEntry = lastEntry(db);
+    return mark;
+}
+
+} // namespace
+
+std::optional<RegisterChangeMark> registerChangeMark(Database& db)
+{
+    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+        return std::nullopt;
+    try {
+        if (!logInPlace(db))
+            db.exec(QString::fromUtf8(logScript));
+        trim(db);
+        return markOf(db);
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<RegisterChanges> registerChangesSince(Database& db, const RegisterChangeMark& mark, qsizetype limit)
+{
+    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+        return std::nullopt;
+    try {
+        if (!logInPlace(db))
+            return std::nullopt;
+        const std::optional<RegisterChangeMark> now = markOf(db);
+        if (!now || now->connection != mark.connection || now->othersCommits != mark.othersCommits
+            || now->schemaVersion != mark.schemaVersion || now->lastEntry < mark.lastEntry)
+            return std::nullopt;
+        RegisterChanges changes;
+        Database::Statement entries = db.prepare(QStringLiteral(
+            "SELECT txn_id, account_id, date FROM temp.vesmor_register_log WHERE rowid > ? ORDER BY rowid"));
+        entries.bind({mark.lastEntry});
+        while (entries.step()) {
+            const Database::Row row = entries.row();
+            if (row.type(0) != DbValue::Type::integer)
+                return std::nullopt;
+            changes.txnIDs.insert(row.int64(0));
+            if (changes.txnIDs.size() > limit)
+                return std::nullopt;
+            if (row.isNull(1))
+                continue;
+            // The days are compared here and in the statements that read the balances again.
+            if (row.type(1) != DbValue::Type::integer || row.type(2) != DbValue::Type::text)
+                return std::nullopt;
+            const QString day = row.text(2);
+            if (!isPlainText(day))
+                return std::nullopt;
+            changes.movedIDs.insert(row.int64(0));
+            const auto first = changes.firstDayByAccount.find(row.int64(1));
+            if (first == changes.firstDayByAccount.end())
+                changes.firstDayByAccount.insert(row.int64(1), day);
+            else if (day < *first)
+                *first = day;
+        }
+        return changes;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace vesmor
