@@ -92,6 +92,13 @@ void removeBackups()
     QDir().mkpath(*AppSettings::customBackupFolder());
 }
 
+// A book opened, or protected, some time ago: its opening snapshot, finished off the window's
+// thread, is complete, so what is measured next does not wait for it.
+void settled(AppStore& store)
+{
+    finishSessionSnapshot(store);
+}
+
 // File > Open of a book not open before in this process: what the window waits for. The
 // opening snapshot is finished off the window's thread; `snapshot_ms` is the wall time until it
 // is complete, counted from the start of the open.
@@ -126,6 +133,7 @@ void BM_DailyBackup(benchmark::State& state)
     useScratchBackups();
     BenchStore holder;
     open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Backup.vsm")), false);
+    settled(holder.store);
     for (auto _ : state) {
         state.PauseTiming();
         removeBackups();
@@ -147,6 +155,7 @@ void BM_CloseBook(benchmark::State& state)
         open(holder->store, freshCopy(int(state.range(0)), QStringLiteral("Close.vsm")), false);
         if (isProtected)
             protectWithPassword(holder->store);
+        settled(holder->store);
         removeBackups();
         state.ResumeTiming();
         closeFile(holder->store);
@@ -171,6 +180,7 @@ void BM_SetPassword(benchmark::State& state)
         state.PauseTiming();
         auto holder = std::make_unique<BenchStore>();
         open(holder->store, freshCopy(int(state.range(0)), QStringLiteral("Plain.vsm")), false);
+        settled(holder->store);
         removeBackups();
         state.ResumeTiming();
         protectWithPassword(holder->store);
@@ -191,6 +201,7 @@ void BM_SaveProtectedBook(benchmark::State& state)
     BenchStore holder;
     open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Sealed.vsm")), false);
     protectWithPassword(holder.store);
+    settled(holder.store);
     for (auto _ : state) {
         if (!saveProtected(holder.store, true))
             state.SkipWithError("the save failed");
@@ -207,6 +218,7 @@ void exportBook(benchmark::State& state, const QString& name)
     useScratchBackups();
     BenchStore holder;
     open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Export.vsm")), false);
+    settled(holder.store);
     const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
     qint64 peakKiB = 0;
     for (auto _ : state) {
