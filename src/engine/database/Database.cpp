@@ -57,7 +57,7 @@ struct ReaderCloser {
 // book: filling it with the copy's pages would cost most of the copy's time and keep that memory.
 // This one has SQLite's small default cache and reads the file through a mapping. Nothing when the
 // file cannot be opened so.
-std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file)
+std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file, bool mapped = true)
 {
     configureSqliteOnce();
     sqlite3* raw = nullptr;
@@ -66,6 +66,8 @@ std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file)
     if (rc != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(raw, 5000);
+    if (!mapped)
+        return reader;
     const QByteArray mapping
         = "PRAGMA mmap_size = " + QByteArray::number(QFileInfo(QString::fromUtf8(file)).size()) + ';';
     sqlite3_exec(raw, mapping.constData(), nullptr, nullptr, nullptr);
@@ -242,7 +244,9 @@ void Database::compactCopy(const QString& source, const QString& path, int mode,
 {
     createCopyTarget(path, mode);
     try {
-        const auto reader = copyReader(plainFileName(source));
+        // Read through SQLite's small cache, not a mapping: a copy running beside the window would
+        // otherwise add the whole file to the program's memory while it lasts.
+        const auto reader = copyReader(plainFileName(source), false);
         if (!reader)
             throw Error(QStringLiteral("Could not open database: ") + QFileInfo(source).fileName());
         if (stop)
