@@ -93,6 +93,29 @@ bool copyContents(QFile& in, QFile& out, QString& reason, bool& readFailed)
     }
 }
 
+// Copies `source` to the new file `file`, readable by this user only; a failure to write names
+// `named`, the file the user knows of. Nothing is left at `file` on failure.
+void copyToNewPrivateFile(const QString& source, const QString& file, const QString& named)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        failRead(source, in.errorString());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        failWrite(named, out.errorString());
+    QString reason;
+    bool readFailed = false;
+    if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
+        if (reason.isEmpty())
+            reason = out.errorString();
+        out.close();
+        QFile::remove(file);
+        if (readFailed)
+            failRead(source, reason);
+        failWrite(named, reason);
+    }
+}
+
 } // namespace
 
 QString quoted(const QString& name)
@@ -186,27 +209,9 @@ void writeDatabaseCopy(Database& db, const QString& target, const QString& sourc
 
 QString stageCopy(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        failRead(source, in.errorString());
     const QString temporary = AtomicFile::temporaryPathBeside(target);
-    QFile out(temporary);
     // Private from the start; its final rights are given once it is complete.
-    if (!out.open(
-            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        failWrite(target, out.errorString());
-    QString reason;
-    bool readFailed = false;
-    if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
-        if (reason.isEmpty())
-            reason = out.errorString();
-        out.close();
-        QFile::remove(temporary);
-        if (readFailed)
-            failRead(source, reason);
-        failWrite(target, reason);
-    }
-    out.close();
+    copyToNewPrivateFile(source, temporary, target);
     // A replaced file keeps the permissions of the one it replaces (the source may be a private
     // snapshot of it).
     AtomicFile::keepPermissions(temporary, target, QString());
@@ -215,23 +220,7 @@ QString stageCopy(const QString& source, const QString& target)
 
 void clonePrivate(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        failRead(source, in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        failWrite(target, out.errorString());
-    QString reason;
-    bool readFailed = false;
-    if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
-        if (reason.isEmpty())
-            reason = out.errorString();
-        out.close();
-        QFile::remove(target);
-        if (readFailed)
-            failRead(source, reason);
-        failWrite(target, reason);
-    }
+    copyToNewPrivateFile(source, target, target);
 }
 
 RemoveOnExit::~RemoveOnExit()
