@@ -121,8 +121,24 @@ void RegisterTable::setEditorHeight(int height)
 {
     editorHeight_ = height;
     const int row = model_.editorRow();
-    if (row >= 0 && height > 0)
-        verticalHeader()->resizeSection(row, height);
+    const int tallRow = row >= 0 && height > 0 ? row : -1;
+    if (tallRow_ >= 0 && tallRow_ != tallRow)
+        restoreRowHeights();
+    tallRow_ = tallRow;
+    if (tallRow >= 0)
+        verticalHeader()->resizeSection(tallRow, height);
+}
+
+void RegisterTable::restoreRowHeights()
+{
+    // The header carries a row's height across a change of layout to whatever row takes its
+    // place, so the row that follows a closed editor would keep the editor's height.
+    QHeaderView* header = verticalHeader();
+    const int normal = header->defaultSectionSize();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->sectionSize(section) != normal)
+            header->resizeSection(section, normal);
+    }
 }
 
 void RegisterTable::setEditing(bool editing)

@@ -66,6 +66,7 @@ protected:
 
 private:
     void sectionDragged(int section, int oldSize, int newSize);
+    void restoreRowHeights();
 
     RegisterModel& model_;
     RegisterHeader* header_;
@@ -73,6 +74,8 @@ private:
     bool editing_ = false;
     bool applyingWidths_ = false;
     int editorHeight_ = 0;
+    // The row made as tall as the editor, or -1.
+    int tallRow_ = -1;
     QPoint pressPoint_;
     int pressRow_ = -1;
 };

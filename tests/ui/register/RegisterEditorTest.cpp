@@ -80,6 +80,30 @@ TEST_F(RegisterEditorTest, ANewTransactionOpensAboveTheCurrentRowAndCancellingLe
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM transactions")), 2);
 }
 
+TEST_F(RegisterEditorTest, EveryRowHasItsOwnHeightAgainOnceTheEditorCloses)
+{
+    open(checking);
+    const int normal = table().rowHeight(model().rowOf(newer));
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saved" : "cancelled");
+        click(newer);
+        ASSERT_TRUE(view->newTransaction());
+        ASSERT_TRUE(editor());
+        ASSERT_GT(table().rowHeight(model().editorRow()), normal);
+        if (saving) {
+            typePayee("Florist");
+            editor()->save();
+        } else {
+            editor()->cancel();
+        }
+        settle();
+        waitForLoad();
+        ASSERT_FALSE(editor());
+        for (int row = 0; row < model().rowCount(); ++row)
+            EXPECT_EQ(table().rowHeight(row), normal) << row;
+    }
+}
+
 // An edit that cannot be saved stays open with the typing; a new transaction, a paste or
 // another row's editor is refused instead of dropping it. One that can be saved is saved first.
 TEST_F(RegisterEditorTest, AnOpenEditIsSavedFirstOrKeptWithItsTyping)
