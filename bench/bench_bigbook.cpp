@@ -1,7 +1,7 @@
 // What a user waits for on a big book, each from a fresh connection as the program gets it:
 // opening a book (the connection, the first reload and the opening snapshot), the daily backup,
-// closing a book (its backup included), saving a protected book, setting a password, and the QIF
-// and CSV exports. Every run works on its own copy of a cached synthetic book (see
+// closing a book (its backup included), saving a protected book (on the window's thread, and in
+// the background as after an edit), setting a password, and the QIF and CSV exports. Every run works on its own copy of a cached synthetic book (see
 // BenchSupport.h), in the scratch folder, with the backups there too.
 
 #include "BenchSupport.h"
@@ -12,7 +12,6 @@
 #include "document/SaveAs.h"
 #include "document/SessionSnapshot.h"
 #include "export/Export.h"
-#include "files/AtomicFile.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -45,6 +44,13 @@ public:
     {
         return kPassword;
     }
+    std::optional<SaveChoice> chooseSaveLocation(const FilePanel&) override
+    {
+        if (saveTo.isEmpty())
+            return std::nullopt;
+        return SaveChoice {saveTo, false};
+    }
+    QString saveTo;
 };
 
 // The store's preferences and backups stay in the scratch folder.
@@ -194,7 +200,8 @@ void BM_SetPassword(benchmark::State& state)
 }
 BENCHMARK(BM_SetPassword)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The save of a protected book after an edit, as the autosave and File > Save run it.
+// The save of a protected book made on the window's thread, as closing, switching and quitting
+// (and the commands that change the file's password) run it.
 void BM_SaveProtectedBook(benchmark::State& state)
 {
     useScratchBackups();
@@ -210,24 +217,48 @@ void BM_SaveProtectedBook(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProtectedBook)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// File > Export: the text of the whole book, written beside the scratch book as the command
-// writes it. peak_MiB is how far the resident memory rose above where it was before the export.
-template<void (*write)(const AppStore&, const ExportSink&)>
-void exportBook(benchmark::State& state, const QString& name)
+// The save after an edit, as the autosave and File > Save run it: the time is what the window
+// waits for; `sealed_ms` is the wall time until the container on disk holds the change.
+void BM_SaveProtectedInBackground(benchmark::State& state)
+{
+    useScratchBackups();
+    BenchStore holder;
+    open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Sealed.vsm")), false);
+    protectWithPassword(holder.store);
+    settled(holder.store);
+    double sealedMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        saveProtectedInBackground(holder.store, true);
+        state.PauseTiming();
+        finishDocumentWrites(holder.store);
+        sealedMs += double(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    failOnError(state, holder.store);
+    state.counters["sealed_ms"] = sealedMs / double(state.iterations());
+}
+BENCHMARK(BM_SaveProtectedInBackground)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// File > Export: the text of the whole book, written beside the scratch book by the command
+// (a copy of the file taken, the text written from it off the window's thread). peak_MiB is how
+// far the resident memory rose above where it was before the export.
+void exportBook(benchmark::State& state, void (*command)(AppStore&), const QString& name)
 {
     useScratchBackups();
     BenchStore holder;
     open(holder.store, freshCopy(int(state.range(0)), QStringLiteral("Export.vsm")), false);
     settled(holder.store);
     const QString target = bench::scratchFolder() + QLatin1Char('/') + name;
+    holder.prompts.saveTo = target;
     qint64 peakKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 before = bench::memoryKiB("VmRSS");
         bench::resetPeakMemory();
         state.ResumeTiming();
-        AtomicFile::write(
-            target, [&](const AtomicFile::Sink& put) { write(holder.store, put); }, holder.store.dataPath());
+        command(holder.store);
         state.PauseTiming();
         peakKiB = std::max(peakKiB, bench::memoryKiB("VmHWM") - before);
         state.ResumeTiming();
@@ -240,13 +271,13 @@ void exportBook(benchmark::State& state, const QString& name)
 
 void BM_ExportQif(benchmark::State& state)
 {
-    exportBook<&writeQif>(state, QStringLiteral("Export.qif"));
+    exportBook(state, &exportQIFWithPanel, QStringLiteral("Export.qif"));
 }
 BENCHMARK(BM_ExportQif)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportCsv(benchmark::State& state)
 {
-    exportBook<&writeCsv>(state, QStringLiteral("Export.csv"));
+    exportBook(state, &exportCSVWithPanel, QStringLiteral("Export.csv"));
 }
 BENCHMARK(BM_ExportCsv)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -32,12 +32,15 @@ public:
     std::optional<NewPasswordEntries> newPasswordDialog(
         const QString& title, const QString& explanation, const QString& button) override;
     std::optional<QString> existingPasswordDialog(const QString& fileName, const QString& message) override;
+    // Records the label and returns: the caller then waits on its own.
+    void showProgressUntil(const QString& label, const std::function<bool()>&) override { shownProgress << label; }
 
     // What was asked, in order.
     QList<Alert> askedAlerts;
     QList<FilePanel> askedPanels;
     QStringList askedNewPasswordExplanations;
     QStringList askedPasswordMessages;
+    QStringList shownProgress;
 
 private:
     std::deque<int> alerts_;

@@ -277,15 +277,10 @@ CopyFollower dayBackupFollower(AppStore& store)
     const QString dataFile = store.dataPath();
     const int kept = AppSettings::backupsKept();
     return [=](const QString& source, const std::atomic<bool>& stop) {
-        // The same steps as a copy of the open database, from the copy of the file instead.
-        const QString temporary = AtomicFile::temporaryPathBeside(target);
         try {
-            Database::compactCopy(source, temporary, AtomicFile::newFileMode(dataFile), &stop);
-            AtomicFile::keepPermissions(temporary, target, dataFile);
-            DocumentFiles::removeCompanions(target);
-            AtomicFile::commit(temporary, target);
+            DocumentFiles::writeCompactCopy(source, target, dataFile, &stop);
         } catch (const std::exception&) {
-            QFile::remove(temporary);
+            // A missed day copy must not stop anything; the next close writes one.
         }
         if (!stop)
             rotate(folder, prefix, kept);

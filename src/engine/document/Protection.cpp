@@ -3,8 +3,11 @@
 #include "database/Database.h"
 #include "document/Backups.h"
 #include "document/DataFiles.h"
+#include "document/FileClone.h"
 #include "document/Leftovers.h"
 #include "document/SessionSnapshot.h"
+#include "document/WaitedWork.h"
+#include "files/BackgroundCopies.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
@@ -35,19 +38,45 @@ QString& leavingImage()
     return image;
 }
 
+QString savingLabel(const AppStore& store)
+{
+    return QStringLiteral("Saving ") + DocumentFiles::quoted(QFileInfo(store.dataPath()).fileName())
+        + QStringLiteral("…");
+}
+
+// Writes `image`, a compact copy of the open database, and then runs `then`, both off the window's
+// thread while the user sees `label`. Throws UserError.
+void writeCompactImage(AppStore& store, const QString& label, const QString& image, std::function<void()> then)
+{
+    const FileClone clone(*store.db());
+    if (clone.path().isEmpty()) {
+        store.db()->backup(image);
+        if (then)
+            runWaitedWork(store, label, std::move(then));
+        return;
+    }
+    runWaitedWork(store, label, [source = clone.path(), image, then = std::move(then)] {
+        Database::compactCopy(source, image, 0600);
+        if (then)
+            then();
+    });
+}
+
 // A compact copy of the working database, sealed with the file's key and written to `target`. The
 // copy goes through a file in the work folder because the connection keeps writing to the working
 // copy itself.
-void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target)
+void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target, const QString& label)
 {
+    auto seal = [target, crypto = *store.docCrypto(), source = store.dataPath()](const QString& image) {
+        DocumentFiles::writeSealed(target, crypto, image, source);
+    };
     if (!leavingImage().isEmpty()) {
-        DocumentFiles::writeSealed(target, *store.docCrypto(), leavingImage(), store.dataPath());
+        runWaitedWork(store, label, [seal, image = leavingImage()] { seal(image); });
         return;
     }
     const QString snapshot = besideWork(store, snapshotName);
     const DocumentFiles::RemoveOnExit removeSnapshot(snapshot);
-    store.db()->backup(snapshot);
-    DocumentFiles::writeSealed(target, *store.docCrypto(), snapshot, store.dataPath());
+    writeCompactImage(store, label, snapshot, [seal, snapshot] { seal(snapshot); });
 }
 
 // Nothing is written between the day backup and the last save of a file being left, so one
@@ -60,7 +89,7 @@ public:
             return;
         const QString image = besideWork(store, kLeavingSnapshot);
         try {
-            store.db()->backup(image);
+            writeCompactImage(store, savingLabel(store), image, {});
         } catch (const UserError&) {
             return; // each copy then tries on its own and reports its own failure
         }
@@ -76,6 +105,47 @@ public:
     LeavingImage(const LeavingImage&) = delete;
     LeavingImage& operator=(const LeavingImage&) = delete;
 };
+
+// A name in the work folder no other copy of this process uses: saves may wait in line.
+QString freshBesideWork(const AppStore& store, const QString& stem)
+{
+    static int taken = 0;
+    return besideWork(store, stem + QStringLiteral("-%1.sqlite").arg(++taken));
+}
+
+void reportSaveFailure(AppStore& store, const QString& document, const QString& reason)
+{
+    store.setErrorMessage(DocumentFiles::quoted(QFileInfo(document).fileName())
+        + QStringLiteral(" could not be saved. ") + reason);
+}
+
+// What a save that ran in the background tells the window: the dirty mark goes only when no
+// change came after the copy was taken, since those are not in the document yet.
+void landSave(AppStore& store, const QString& document, quint64 changeMark, bool silent,
+    const std::optional<QString>& failure)
+{
+    if (store.dataPath() != document)
+        return;
+    if (failure) {
+        reportSaveFailure(store, document, *failure);
+        return;
+    }
+    if (store.changeMark() == changeMark)
+        store.setIsDirty(false);
+    if (!silent)
+        store.setStatusMessage(QStringLiteral("Saved ") + QFileInfo(document).fileName() + QStringLiteral("."));
+}
+
+// The import writes the working copy; a seal now could catch it half done. The autosave tries
+// again after the next quiet period so that earlier changes are not left unsealed.
+bool putOffForImport(AppStore& store)
+{
+    if (!store.isImporting())
+        return false;
+    if (store.isDirty())
+        store.autosaveTimer().start();
+    return true;
+}
 
 } // namespace
 
@@ -95,20 +165,16 @@ bool saveProtected(AppStore& store, bool silent)
 {
     if (!store.docCrypto() || store.workPath().isEmpty() || !store.db())
         return true;
-    if (store.isImporting()) {
-        // The import writes the working copy; a seal now could catch it half done. The autosave
-        // tries again after the next quiet period so that earlier changes are not left unsealed.
-        if (store.isDirty())
-            store.autosaveTimer().start();
+    if (putOffForImport(store))
         return false;
-    }
+    // An older seal still on its way must not land over this one.
+    finishDocumentWrites(store);
     store.cancelAutosave();
     const QString name = QFileInfo(store.dataPath()).fileName();
     try {
-        writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()));
+        writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()), savingLabel(store));
     } catch (const UserError& error) {
-        store.setErrorMessage(
-            DocumentFiles::quoted(name) + QStringLiteral(" could not be saved. ") + error.message());
+        reportSaveFailure(store, store.dataPath(), error.message());
         return false;
     }
     store.setIsDirty(false);
@@ -117,12 +183,60 @@ bool saveProtected(AppStore& store, bool silent)
     return true;
 }
 
+void saveProtectedInBackground(AppStore& store, bool silent)
+{
+    if (!store.docCrypto() || store.workPath().isEmpty() || !store.db())
+        return;
+    if (putOffForImport(store))
+        return;
+    // Inside a transaction the file does not hold the latest changes yet: only the connection can
+    // copy them, and only on this thread.
+    const std::optional<QString> file = store.db()->fileForCopies();
+    if (!file) {
+        saveProtected(store, silent);
+        return;
+    }
+    store.cancelAutosave();
+    const QString document = store.dataPath();
+    const QString source = freshBesideWork(store, QStringLiteral("save-source"));
+    try {
+        DocumentFiles::clonePrivate(*file, source);
+    } catch (const UserError& error) {
+        reportSaveFailure(store, document, error.message());
+        return;
+    }
+    auto failure = std::make_shared<std::optional<QString>>();
+    store.documentWrites().post(
+        [source, image = freshBesideWork(store, QStringLiteral("save-image")),
+            target = DocumentFiles::replacementTarget(document), crypto = *store.docCrypto(), document,
+            failure](const std::atomic<bool>&) {
+            const DocumentFiles::RemoveOnExit removeSource(source);
+            const DocumentFiles::RemoveOnExit removeImage(image);
+            try {
+                Database::compactCopy(source, image, 0600);
+                DocumentFiles::writeSealed(target, crypto, image, document);
+            } catch (const UserError& error) {
+                *failure = error.message();
+            } catch (const std::exception& error) {
+                *failure = QString::fromLocal8Bit(error.what());
+            }
+        },
+        [&store, document, mark = store.changeMark(), silent, failure] {
+            landSave(store, document, mark, silent, *failure);
+        });
+}
+
+void finishDocumentWrites(AppStore& store)
+{
+    store.documentWrites().waitForAll();
+}
+
 void saveDocument(AppStore& store)
 {
     if (!store.fileOpen() || !store.db())
         return;
     if (store.docCrypto()) {
-        saveProtected(store, false);
+        saveProtectedInBackground(store, false);
         return;
     }
     store.attempt([&] {
@@ -166,11 +280,20 @@ void writeBackup(AppStore& store, const QString& target)
 {
     if (!store.db())
         return;
+    const QString label = QStringLiteral("Backing up ")
+        + DocumentFiles::quoted(QFileInfo(store.dataPath()).fileName()) + QStringLiteral("…");
     if (store.docCrypto() && !store.workPath().isEmpty()) {
-        writeSealedCopy(store, kBackupSnapshot, target);
+        writeSealedCopy(store, kBackupSnapshot, target, label);
         return;
     }
-    DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
+    const FileClone clone(*store.db());
+    if (clone.path().isEmpty()) {
+        DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
+        return;
+    }
+    runWaitedWork(store, label, [source = clone.path(), target, dataFile = store.dataPath()] {
+        DocumentFiles::writeCompactCopy(source, target, dataFile);
+    });
 }
 
 } // namespace vesmor

@@ -26,6 +26,14 @@ void setDocumentState(
 // put off by a running import. The document on disk is then the previous container.
 bool saveProtected(AppStore& store, bool silent);
 
+// The same save made on the document writes' thread from a byte copy of the working database, so
+// a big book never holds the window: only taking that copy happens here. Its message, and the
+// dirty mark when no change came meanwhile, follow once it is done. Every other command that
+// seals the document waits for it first (finishDocumentWrites), so seals land in order.
+void saveProtectedInBackground(AppStore& store, bool silent);
+// Returns once every save running or waiting in the background has landed.
+void finishDocumentWrites(AppStore& store);
+
 // The day's backup and the last silent save of a file about to be closed or left for another:
 // false as saveProtected.
 bool backUpAndSaveBeforeLeaving(AppStore& store);

@@ -2,7 +2,9 @@
 
 #include "database/Database.h"
 #include "document/DataFiles.h"
+#include "document/Protection.h"
 #include "document/SessionSnapshot.h"
+#include "document/WaitedWork.h"
 #include "files/AtomicFile.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
@@ -12,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace vesmor {
 
@@ -54,6 +58,8 @@ void revertToOpened(AppStore& store)
     if (!store.fileOpen() || !store.db() || store.isImporting())
         return;
     finishSessionSnapshot(store);
+    // A save on its way would otherwise land over the earlier copy put back here.
+    finishDocumentWrites(store);
     const QString snapshot = store.sessionSnapshotPath();
     if (snapshot.isEmpty() || !QFileInfo(snapshot).isFile()) {
         store.setErrorMessage(QStringLiteral(
@@ -77,10 +83,14 @@ void revertToOpened(AppStore& store)
     const QString previousWork = isProtected ? store.workPath() : QString();
     QString staged;
     try {
-        if (isProtected)
-            DocumentFiles::writeSealed(target, *store.docCrypto(), snapshot);
-        else
-            staged = DocumentFiles::stageCopy(snapshot, target);
+        // A whole copy of a big book: off the window's thread.
+        runWaitedWork(store, QStringLiteral("Reverting ") + quoted(name) + QStringLiteral("…"),
+            [&, crypto = isProtected ? std::optional<DocCrypto>(*store.docCrypto()) : std::nullopt] {
+                if (crypto)
+                    DocumentFiles::writeSealed(target, *crypto, snapshot);
+                else
+                    staged = DocumentFiles::stageCopy(snapshot, target);
+            });
     } catch (const UserError& error) {
         store.setErrorMessage(quoted(name)
             + QStringLiteral(

@@ -3,9 +3,11 @@
 #include "database/Database.h"
 #include "document/Backups.h"
 #include "document/DataFiles.h"
+#include "document/FileClone.h"
 #include "document/PasswordPrompt.h"
 #include "document/Protection.h"
 #include "document/SessionSnapshot.h"
+#include "document/WaitedWork.h"
 #include "files/AtomicFile.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
@@ -76,6 +78,36 @@ bool refuseTarget(AppStore& store, const QString& target)
     return false;
 }
 
+// Writes the copy of the open database to `target`: sealed with a new key made from `password`
+// (returned in `crypto`) and kept unsealed at `work` as the new file's working copy, or, without
+// a password, as an ordinary database. The key derivation and the compact copy take seconds on a
+// big book, so both run off the window's thread from a byte copy of the file. Throws UserError.
+void writeCopy(AppStore& store, const QString& target, const std::optional<QString>& password, const QString& work,
+    std::unique_ptr<DocCrypto>& crypto)
+{
+    const FileClone clone(*store.db());
+    const QString dataFile = store.dataPath();
+    if (clone.path().isEmpty()) {
+        // Only the connection holds the latest changes: the copy is made through it, here.
+        if (!password) {
+            DocumentFiles::writeDatabaseCopy(*store.db(), target, dataFile);
+            return;
+        }
+        store.db()->backup(work);
+    }
+    runWaitedWork(store, QStringLiteral("Saving ") + quoted(fileName(target)) + QStringLiteral("…"), [&] {
+        if (!password) {
+            DocumentFiles::writeCompactCopy(clone.path(), target, dataFile);
+            return;
+        }
+        crypto = std::make_unique<DocCrypto>(*password);
+        if (!clone.path().isEmpty())
+            Database::compactCopy(clone.path(), work, 0600);
+        WorkFolders::makePrivate(work);
+        DocumentFiles::writeSealed(target, *crypto, work, dataFile);
+    });
+}
+
 // Writes the copy and makes it the open file. Without a password the copy is an ordinary database
 // at `target`; with one it is a container at `target` whose working copy is in a new work folder.
 void saveCopy(AppStore& store, const QString& target, const std::optional<QString>& password)
@@ -93,15 +125,9 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
     std::unique_ptr<DocCrypto> crypto;
     std::unique_ptr<Database> database;
     try {
-        if (password) {
-            crypto = std::make_unique<DocCrypto>(*password);
+        if (password)
             work = WorkFolders::make() + QStringLiteral("/work.sqlite");
-            store.db()->backup(work);
-            WorkFolders::makePrivate(work);
-            DocumentFiles::writeSealed(target, *crypto, work, store.dataPath());
-        } else {
-            DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
-        }
+        writeCopy(store, target, password, work, crypto);
         database = std::make_unique<Database>(password ? work : target);
         database->migrate();
         if (password)
@@ -189,7 +215,9 @@ void changePassword(AppStore& store)
         return;
     std::unique_ptr<DocCrypto> fresh;
     try {
-        fresh = std::make_unique<DocCrypto>(*password);
+        // A key derivation made slow on purpose: off the window's thread.
+        runWaitedWork(store, QStringLiteral("Changing the password…"),
+            [&fresh, &password] { fresh = std::make_unique<DocCrypto>(*password); });
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return;

@@ -10,6 +10,7 @@
 #include "document/OpenRequests.h"
 #include "document/Protection.h"
 #include "document/SessionSnapshot.h"
+#include "document/WaitedWork.h"
 #include "files/DocCrypto.h"
 #include "files/WorkFolders.h"
 #include "prefs/AppSettings.h"
@@ -70,7 +71,12 @@ void AppStore::openStartupFile()
 
 void AppStore::autosaveNow()
 {
-    saveProtected(*this, true);
+    // Another command is waiting for its own copy: its seal comes first, the autosave after it.
+    if (waitedWorkRunning()) {
+        autosave_.start();
+        return;
+    }
+    saveProtectedInBackground(*this, true);
 }
 
 } // namespace vesmor

@@ -3,6 +3,8 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "document/FileClone.h"
+#include "document/WaitedWork.h"
 #include "files/AtomicFile.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -15,6 +17,9 @@
 namespace vesmor {
 
 namespace {
+
+void writeQifFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put);
+void writeCsvFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put);
 
 // The split lines of every split transaction the export visits, in the order it visits them
 // (by date, then id), so that one pass over both reads each line once: a query per transaction
@@ -219,9 +224,8 @@ private:
     TextOut& text_;
 };
 
-QList<Account> accountsInNameOrder(const AppStore& store)
+QList<Account> accountsInNameOrder(QList<Account> accounts)
 {
-    QList<Account> accounts = store.accounts();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(accounts.begin(), accounts.end(),
@@ -344,7 +348,7 @@ struct ExportFormat {
     QString namePrefix;
     QString extension;
     QString label;
-    void (*write)(const AppStore&, const ExportSink&);
+    void (*write)(Database&, const QList<Account>&, const ExportSink&);
 };
 
 void exportWithPanel(AppStore& store, const ExportFormat& format)
@@ -356,10 +360,26 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
     if (!choice)
         return;
     store.attempt([&] {
-        AtomicFile::write(
-            choice->path, [&](const AtomicFile::Sink& put) { format.write(store, put); }, store.dataPath());
+        Database& db = openDatabase(store);
+        const QString target = choice->path;
+        const auto write = [target, dataFile = store.dataPath(), accounts = store.accounts(), &format](Database& from) {
+            AtomicFile::write(
+                target, [&](const AtomicFile::Sink& put) { format.write(from, accounts, put); }, dataFile);
+        };
+        // A big book takes seconds: the text is written off the window's thread from a copy of the
+        // file, which the window may go on changing meanwhile.
+        const FileClone clone(db);
+        if (clone.path().isEmpty()) {
+            write(db);
+        } else {
+            runWaitedWork(store, QStringLiteral("Exporting to %1…").arg(QFileInfo(target).fileName()),
+                [&write, source = clone.path()] {
+                    Database copy(source);
+                    write(copy);
+                });
+        }
         store.setStatusMessage(
-            QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(choice->path).fileName()));
+            QStringLiteral("Exported %1 to %2.").arg(format.label, QFileInfo(target).fileName()));
     });
 }
 
@@ -384,14 +404,25 @@ QString csvText(const AppStore& store)
 
 void writeQif(const AppStore& store, const ExportSink& put)
 {
-    Database& db = openDatabase(store);
+    writeQifFrom(openDatabase(store), store.accounts(), put);
+}
+
+void writeCsv(const AppStore& store, const ExportSink& put)
+{
+    writeCsvFrom(openDatabase(store), store.accounts(), put);
+}
+
+namespace {
+
+void writeQifFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put)
+{
     // One read of the file for the whole export, instead of a lock taken for every statement.
     const Database::Transaction reading(db);
     TextOut out(put);
     QifWriter qif(out);
     qif.line(QStringLiteral("!Option:AutoSwitch"));
     qif.line(QStringLiteral("!Account"));
-    const QList<Account> accounts = accountsInNameOrder(store);
+    const QList<Account> accounts = accountsInNameOrder(bookAccounts);
     for (const Account& account : accounts)
         qif.account(account);
     qif.line(QStringLiteral("!Clear:AutoSwitch"));
@@ -413,9 +444,8 @@ void writeQif(const AppStore& store, const ExportSink& put)
     out.flush();
 }
 
-void writeCsv(const AppStore& store, const ExportSink& put)
+void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
 {
-    Database& db = openDatabase(store);
     // One read of the file for the whole export, instead of a lock taken for every statement.
     const Database::Transaction reading(db);
     TextOut out(put);
@@ -460,18 +490,20 @@ void writeCsv(const AppStore& store, const ExportSink& put)
     out.flush();
 }
 
+} // namespace
+
 void exportQIFWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export to QIF"), QStringLiteral("Vesmor Export "), QStringLiteral(".qif"),
-            QStringLiteral("QIF"), &writeQif});
+            QStringLiteral("QIF"), &writeQifFrom});
 }
 
 void exportCSVWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export All Transactions to CSV"), QStringLiteral("Vesmor Transactions "),
-            QStringLiteral(".csv"), QStringLiteral("CSV"), &writeCsv});
+            QStringLiteral(".csv"), QStringLiteral("CSV"), &writeCsvFrom});
 }
 
 } // namespace vesmor

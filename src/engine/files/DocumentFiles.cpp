@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <unistd.h>
 
@@ -192,11 +193,15 @@ void removeCompanions(const QString& databasePath)
         QFile::remove(databasePath + QLatin1String(suffix));
 }
 
-void writeDatabaseCopy(Database& db, const QString& target, const QString& source)
+namespace {
+
+// The steps of a compact copy over `target`; `copy` writes the copy to the file it is given, with
+// the rights it is given.
+void replaceWithCopy(const QString& target, const QString& source, const std::function<void(const QString&, int)>& copy)
 {
     const QString temporary = AtomicFile::temporaryPathBeside(target);
     try {
-        db.backup(temporary, AtomicFile::newFileMode(source));
+        copy(temporary, AtomicFile::newFileMode(source));
     } catch (const UserError& error) {
         QFile::remove(temporary);
         failWrite(target, error.message());
@@ -205,6 +210,20 @@ void writeDatabaseCopy(Database& db, const QString& target, const QString& sourc
     // The copy is complete; only now may the target's old companions go.
     removeCompanions(target);
     AtomicFile::commit(temporary, target);
+}
+
+} // namespace
+
+void writeDatabaseCopy(Database& db, const QString& target, const QString& source)
+{
+    replaceWithCopy(target, source, [&db](const QString& temporary, int mode) { db.backup(temporary, mode); });
+}
+
+void writeCompactCopy(const QString& file, const QString& target, const QString& source, const std::atomic<bool>* stop)
+{
+    replaceWithCopy(target, source, [&file, stop](const QString& temporary, int mode) {
+        Database::compactCopy(file, temporary, mode, stop);
+    });
 }
 
 QString stageCopy(const QString& source, const QString& target)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
+
 namespace vesmor {
 
 class Database;
@@ -57,6 +59,10 @@ void removeCompanions(const QString& databasePath);
 // Writes a compact copy of the open database over `target`, with no more permissions than
 // `source` (the data file it is a copy of) has. Throws UserError; the target is untouched then.
 void writeDatabaseCopy(Database& db, const QString& target, const QString& source);
+// The same copy made from the database file `file` on a connection of its own, which may run on
+// any thread; `stop`, when given, cuts it short (UserError).
+void writeCompactCopy(const QString& file, const QString& target, const QString& source,
+    const std::atomic<bool>* stop = nullptr);
 
 // Copies `source` to a temporary file beside `target` and returns its path, ready for
 // AtomicFile::commit; the copy has the permissions of `target` when it exists, else this user's

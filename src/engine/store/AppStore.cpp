@@ -31,6 +31,7 @@ template<class T> bool assign(T& field, T value)
 AppStore::AppStore(QObject* parent)
     : QObject(parent)
     , caches_(std::make_unique<StoreCaches>())
+    , documentWrites_(std::make_unique<BackgroundCopies>())
     , copies_(std::make_unique<BackgroundCopies>())
 {
     autosave_.setSingleShot(true);
@@ -38,7 +39,11 @@ AppStore::AppStore(QObject* parent)
     connect(&autosave_, &QTimer::timeout, this, &AppStore::autosaveNow);
 }
 
-AppStore::~AppStore() = default;
+AppStore::~AppStore()
+{
+    // A save still running or waiting holds the latest changes: it is finished, never dropped.
+    documentWrites_->waitForAll();
+}
 
 UserPrompts& AppStore::prompts() const
 {
@@ -279,6 +284,7 @@ void AppStore::documentChanged()
     if (!docCrypto_ || !fileOpen_)
         return;
     isDirty_ = true;
+    ++changeMark_;
     autosave_.start();
 }
 

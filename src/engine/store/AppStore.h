@@ -68,6 +68,12 @@ public:
     // Copies of the open book that run off the window's thread (the opening snapshot, the day's
     // first backup).
     BackgroundCopies& backgroundCopies() { return *copies_; }
+    // Writes of the document itself that run off the window's thread (the seals of a protected
+    // file), in order. Never stopped, only waited for: each one holds changes.
+    BackgroundCopies& documentWrites() { return *documentWrites_; }
+    // Raised by every change that makes a protected file dirty, so that a save finishing in the
+    // background knows whether it holds the latest change.
+    quint64 changeMark() const { return changeMark_; }
     void cancelAutosave() { autosave_.stop(); }
 
     // --- published summary of the file (reload fills these)
@@ -240,7 +246,9 @@ private:
 
     UserPrompts* prompts_ = nullptr;
     std::unique_ptr<StoreCaches> caches_;
-    // Last, so that its jobs have stopped before anything else of the store goes.
+    quint64 changeMark_ = 0;
+    // Last, so that their jobs have run before anything else of the store goes.
+    std::unique_ptr<BackgroundCopies> documentWrites_;
     std::unique_ptr<BackgroundCopies> copies_;
 };
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vesmor {
@@ -58,6 +59,15 @@ public:
 
     // Brings the program to the front; a no-op where that means nothing.
     virtual void activateApplication() { }
+
+    // Long work the user waits for runs off the window's thread meanwhile: shows `label` as its
+    // progress until `finished()` is true, keeping the windows drawn while their input waits.
+    // Returns at once where nothing can be shown; the caller then waits on its own.
+    virtual void showProgressUntil(const QString& label, const std::function<bool()>& finished)
+    {
+        (void)label;
+        (void)finished;
+    }
 };
 
 // Answers every question with "cancel": what a store without windows does.

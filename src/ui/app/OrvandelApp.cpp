@@ -5,6 +5,7 @@
 #include "app/MainMenus.h"
 #include "document/DataFiles.h"
 #include "document/Protection.h"
+#include "document/WaitedWork.h"
 #include "settings/SettingsWindow.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -143,6 +144,12 @@ bool OrvandelApp::requestQuit()
         return true;
     // A question still open belongs to an operation further down the stack; it is answered
     // with Cancel and the quit comes back once that operation has ended.
+    // A copy the program is waiting for turns the event loop meanwhile (a signal or a timer may ask
+    // to quit then): the quit comes back once it is done, as for an open question.
+    if (waitedWorkRunning()) {
+        QTimer::singleShot(50, this, [this] { requestQuit(); });
+        return false;
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
@@ -158,8 +165,8 @@ bool OrvandelApp::requestQuit()
     }
     store_.quitting = true;
     // The final save comes first, while everything is still open: should it fail, the program
-    // stays as it was.
-    if (!saveProtected(store_, true) || !shutdownDocument(store_)) {
+    // stays as it was. (It is made once, with the day's backup, from one compact copy.)
+    if (!shutdownDocument(store_)) {
         refuseQuit();
         return false;
     }

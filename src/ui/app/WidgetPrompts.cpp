@@ -1,6 +1,7 @@
 #include "app/WidgetPrompts.h"
 
 #include "app/PasswordDialogs.h"
+#include "app/ProgressWait.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
 #include "window/WindowRegistry.h"
@@ -182,6 +183,11 @@ void WidgetPrompts::activateApplication()
         window->raise();
         window->activateWindow();
     }
+}
+
+void WidgetPrompts::showProgressUntil(const QString& label, const std::function<bool()>& finished)
+{
+    waitWithProgress(dialogParent(), label, finished);
 }
 
 } // namespace vesmor

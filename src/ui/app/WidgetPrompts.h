@@ -23,6 +23,7 @@ public:
         const QString& title, const QString& explanation, const QString& button) override;
     std::optional<QString> existingPasswordDialog(const QString& fileName, const QString& message) override;
     void activateApplication() override;
+    void showProgressUntil(const QString& label, const std::function<bool()>& finished) override;
 
     // The main window the dialogs belong to, or nullptr when none is open.
     QWidget* dialogParent() const;

@@ -71,6 +71,7 @@ TEST_F(ProtectedFiles, TwoSealsOfTheSameDataDifferAndShareTheirHeader)
     createSecret();
     const QByteArray first = fileBytes(secret());
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_EQ(store->statusMessage(), "Saved Secret.vsm.");
     const QByteArray second = fileBytes(secret());
     EXPECT_NE(first, second);
@@ -362,7 +363,7 @@ TEST_F(ProtectedFiles, AutosaveSealsOnceFourSecondsAfterTheLastOfABurstOfChanges
 
     QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 3000);
     EXPECT_GE(sinceLast.elapsed(), 3800); // a coarse timer may fire up to 5 % early
-    EXPECT_FALSE(store->isDirty());
+    QTRY_VERIFY(!store->isDirty()); // the seal itself is made off the window's thread
     QTest::qWait(1000);
     EXPECT_EQ(fired.count(), 1);
     EXPECT_EQ(
@@ -403,6 +404,7 @@ TEST_F(ProtectedFiles, ADocumentReachedThroughALinkIsSavedIntoTheFileItPointsAt)
     ASSERT_TRUE(store->isProtected()) << store->errorMessage().value_or("").toStdString();
     makeAccount("Through the link");
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_TRUE(QFileInfo(path("Link.vsm")).isSymLink());
     EXPECT_EQ(
         accountsInContainer(fileBytes(path("real/Real.vsm")), password), QStringList {"Through the link"});
@@ -412,6 +414,7 @@ TEST_F(ProtectedFiles, SaveOnAPlainFileOnlyFoldsTheLogBack)
 {
     makeAccount("Checking");
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_EQ(store->statusMessage(), "Saved Books.vsm. Changes to this file are written as you make them.");
     EXPECT_EQ(accountsInDatabase(path("Books.vsm")), QStringList {"Checking"});
 }
@@ -432,6 +435,7 @@ TEST_F(ProtectedFiles, AnOpenedProtectedFileIsSavedByEveryCommandThatWrites)
 
     makeAccount("Saved");
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_EQ(store->statusMessage(), "Saved Secret.vsm.");
     EXPECT_EQ(accountsInContainer(fileBytes(secret()), password), QStringList({"Saved", "Savings"}));
 
@@ -450,6 +454,7 @@ TEST_F(ProtectedFiles, AnOpenedProtectedFileIsSavedByEveryCommandThatWrites)
     restoreFromBackup(*store, path("Opened.vsmb"));
     EXPECT_EQ(store->statusMessage(), "Restored from Opened.vsmb.");
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_EQ(
         accountsInContainer(fileBytes(secret()), password), QStringList({"Autosaved", "Saved", "Savings"}));
 
@@ -473,6 +478,7 @@ TEST_F(ProtectedFiles, AnOpenedProtectedFileIsSavedByEveryCommandThatWrites)
     EXPECT_EQ(store->statusMessage(), "Saved as Copy.vsm.");
     makeAccount("In the copy");
     saveDocument(*store);
+    finishDocumentWrites(*store);
     EXPECT_EQ(accountsInContainer(fileBytes(path("Copy.vsm")), "copy password")->size(), 5);
 
     closeFile(*store);

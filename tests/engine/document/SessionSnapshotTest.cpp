@@ -13,9 +13,11 @@
 #include "support/StoreFixture.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 using namespace vesmor;
@@ -141,4 +143,45 @@ TEST(BackgroundCopiesTest, StopTellsTheRunningJobAndDropsTheWaitingOnes)
     });
     copies.waitForAll();
     EXPECT_EQ(laterRuns, 1);
+}
+
+TEST(BackgroundCopiesTest, LandingsRunOnThePostingThreadInTheOrderOfTheirJobs)
+{
+    BackgroundCopies copies;
+    QStringList landed;
+    QList<QThread*> landingThreads;
+    QSemaphore release;
+    copies.post([&](const std::atomic<bool>&) { release.acquire(); },
+        [&] {
+            landed << "first";
+            landingThreads << QThread::currentThread();
+        });
+    copies.post([](const std::atomic<bool>&) { },
+        [&] {
+            landed << "second";
+            landingThreads << QThread::currentThread();
+        });
+    EXPECT_TRUE(copies.busy());
+    // Nothing lands while the first job still runs, not even the turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(landed.isEmpty());
+
+    release.release();
+    QTRY_COMPARE(landed, QStringList({"first", "second"}));
+    EXPECT_EQ(landingThreads, QList<QThread*>({QThread::currentThread(), QThread::currentThread()}));
+    EXPECT_FALSE(copies.busy());
+
+    // Waiting lands at once, and each landing runs once.
+    copies.post([](const std::atomic<bool>&) { }, [&] { landed << "third"; });
+    copies.waitForAll();
+    EXPECT_EQ(landed.last(), "third");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(landed.size(), 3);
+
+    // A stop lands nothing it dropped.
+    copies.post([&](const std::atomic<bool>&) { release.acquire(); }, [&] { landed << "stopped"; });
+    release.release();
+    copies.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(landed.size(), 3);
 }
