@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
 #include <optional>
 
 namespace vesmor {
@@ -100,9 +101,11 @@ void writeCopy(AppStore& store, const QString& target, const std::optional<QStri
             DocumentFiles::writeCompactCopy(clone.path(), target, dataFile);
             return;
         }
-        crypto = std::make_unique<DocCrypto>(*password);
+        // The key derivation, slow on purpose, runs beside the copy instead of before it.
+        auto key = std::async(std::launch::async, [&password] { return std::make_unique<DocCrypto>(*password); });
         if (!clone.path().isEmpty())
             Database::compactCopy(clone.path(), work, 0600);
+        crypto = key.get();
         WorkFolders::makePrivate(work);
         DocumentFiles::writeSealed(target, *crypto, work, dataFile);
     });
