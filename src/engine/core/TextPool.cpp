@@ -2,9 +2,41 @@
 
 #include "core/Utf8Text.h"
 
-#include <QHashFunctions>
+#include <cstdint>
+#include <cstring>
 
 namespace vesmor {
+
+namespace {
+
+// A hash of a short text read eight bytes at a time: a report interns five texts for each of a
+// million lines, and Qt's general hash, which is built to withstand chosen inputs, takes a good
+// part of that time. The texts of one book are no attacker's.
+size_t textHash(QByteArrayView bytes)
+{
+    const char* at = bytes.data();
+    size_t left = size_t(bytes.size());
+    std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ left;
+    while (left >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ULL;
+        hash ^= hash >> 31;
+        at += 8;
+        left -= 8;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, at, left);
+    hash = (hash ^ tail) * 0x94d049bb133111ebULL;
+    return size_t(hash ^ (hash >> 29));
+}
+
+bool sameBytes(const QByteArray& kept, QByteArrayView text)
+{
+    return kept.size() == text.size() && std::memcmp(kept.constData(), text.data(), size_t(text.size())) == 0;
+}
+
+} // namespace
 
 TextPool::TextPool()
     : slots_(16)
@@ -32,13 +64,13 @@ int TextPool::intern(QByteArrayView utf8)
 {
     if (utf8.isEmpty())
         return 0;
-    if (utf8 == QByteArrayView(bytes_[size_t(last_)]))
+    if (sameBytes(bytes_[size_t(last_)], utf8))
         return last_;
-    const size_t hash = qHash(utf8);
+    const size_t hash = textHash(utf8);
     const size_t mask = slots_.size() - 1;
     size_t at = hash & mask;
     while (slots_[at].index >= 0) {
-        if (slots_[at].hash == hash && QByteArrayView(bytes_[size_t(slots_[at].index)]) == utf8)
+        if (slots_[at].hash == hash && sameBytes(bytes_[size_t(slots_[at].index)], utf8))
             return last_ = slots_[at].index;
         at = (at + 1) & mask;
     }

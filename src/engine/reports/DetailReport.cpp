@@ -26,14 +26,14 @@ std::vector<int> dayRanks(const TextPool& dates)
 
 // The positions of the list in line-number order; nothing when that is the list's own order, as
 // a scan of the data file hands the lines out.
-std::vector<qint32> byNumber(const ReportLineList& lines)
+LinePositions byNumber(const ReportLineList& lines)
 {
     bool ascending = true;
     for (qsizetype i = 1; i < lines.size() && ascending; ++i)
         ascending = lines.id(i - 1) <= lines.id(i);
     if (ascending)
         return {};
-    std::vector<qint32> positions(size_t(lines.size()));
+    LinePositions positions(size_t(lines.size()));
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(),
         [&lines](qint32 a, qint32 b) { return lines.id(a) < lines.id(b); });
@@ -45,7 +45,7 @@ std::vector<qint32> byNumber(const ReportLineList& lines)
 // are. `starts` receives where each bucket begins, and one past the end; `placed` sees every
 // position in the order it ends up in its bucket.
 template<class Position, class Key, class Placed>
-std::vector<qint32> bucketed(
+LinePositions bucketed(
     size_t count, Position position, size_t keys, Key key, std::vector<qint32>& starts, Placed placed)
 {
     starts.assign(keys + 1, 0);
@@ -53,7 +53,7 @@ std::vector<qint32> bucketed(
         ++starts[size_t(key(position(k))) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     std::vector<qint32> next(starts.begin(), starts.end() - 1);
-    std::vector<qint32> out(count);
+    LinePositions out(count);
     for (size_t k = 0; k < count; ++k) {
         const qint32 at = position(k);
         const size_t bucket = size_t(key(at));
@@ -73,21 +73,21 @@ DetailReport buildDetail(const ReportLineList& lines)
     // and, on one day, by number. A list of positions is as long as the report, so each is let
     // go as soon as the next is made, and the groups share the last.
     std::vector<qint32> starts;
-    std::vector<qint32> byDay;
+    LinePositions byDay;
     {
-        const std::vector<qint32> numbered = byNumber(lines);
+        const LinePositions numbered = byNumber(lines);
         const std::vector<int> ranks = dayRanks(storage.dates);
         byDay = bucketed(
             count, [&](size_t k) { return numbered.empty() ? qint32(k) : numbered[k]; }, ranks.size(),
-            [&](qint32 at) { return ranks[size_t(lines.packed(at).date)]; }, starts, [](size_t, qint32) {});
+            [&](qint32 at) { return ranks[size_t(lines.dateIndex(at))]; }, starts, [](size_t, qint32) {});
     }
     // Each category's total is added up in the order its lines are shown.
     std::vector<qint64> totals(size_t(storage.categories.size()), 0);
-    const auto byCategory = std::make_shared<const std::vector<qint32>>(bucketed(
+    const auto byCategory = std::make_shared<const LinePositions>(bucketed(
         count, [&](size_t k) { return byDay[k]; }, totals.size(),
-        [&](qint32 at) { return lines.packed(at).category; }, starts,
-        [&](size_t category, qint32 at) { addCents(totals[category], lines.packed(at).cents); }));
-    std::vector<qint32>().swap(byDay);
+        [&](qint32 at) { return lines.categoryIndex(at); }, starts,
+        [&](size_t category, qint32 at) { addCents(totals[category], lines.cents(at)); }));
+    LinePositions().swap(byDay);
 
     DetailReport report;
     for (size_t category = 0; category < totals.size(); ++category) {

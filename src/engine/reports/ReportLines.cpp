@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QStringList>
 
+#include <algorithm>
 #include <numeric>
 
 namespace vesmor {
@@ -13,6 +14,45 @@ QString ReportLine::displayDate() const
     if (pieces.size() != 3)
         return date;
     return pieces[1] + QLatin1Char('/') + pieces[2] + QLatin1Char('/') + pieces[0].right(2);
+}
+
+PackedLines::PackedLines(const PackedLines& other)
+{
+    for (size_t i = 0; i < other.size(); ++i)
+        push_back(other[i]);
+}
+
+PackedLines& PackedLines::operator=(const PackedLines& other)
+{
+    if (this != &other) {
+        PackedLines copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+qint64 PackedLines::wideValue(const WideValues& wideValues, size_t i)
+{
+    const auto found = std::lower_bound(wideValues.begin(), wideValues.end(), i,
+        [](const std::pair<size_t, qint64>& value, size_t place) { return value.first < place; });
+    Q_ASSERT(found != wideValues.end() && found->first == i);
+    return found->second;
+}
+
+void PackedLines::addChunk()
+{
+    constexpr size_t chunkBytes = chunkSize * sizeof(Kept);
+    if (freeChunks_ == 0) {
+        // Blocks double until a block is as large as a huge page holds whole chunks.
+        constexpr size_t largest = std::max<size_t>(1, LargeBlock::hugePage / chunkBytes);
+        const size_t chunks = std::min(largest, size_t(1) << std::min<size_t>(blocks_.size(), 16));
+        blocks_.emplace_back(chunks * chunkBytes);
+        freeChunks_ = chunks;
+    }
+    const LargeBlock& block = blocks_.back();
+    const size_t used = block.size() / chunkBytes - freeChunks_;
+    chunks_.push_back(static_cast<Kept*>(block.data()) + used * chunkSize);
+    --freeChunks_;
 }
 
 qint32 ReportTexts::accountSlot(qint64 id, const QString& name)
@@ -43,26 +83,9 @@ qsizetype ReportLineList::size() const
     return qsizetype(positions_ ? count_ : storage_->lines.size());
 }
 
-size_t ReportLineList::place(qsizetype i) const
-{
-    Q_ASSERT(i >= 0 && i < size());
-    return positions_ ? size_t((*positions_)[first_ + size_t(i)]) : size_t(i);
-}
-
-const PackedLine& ReportLineList::packed(qsizetype i) const
-{
-    return storage_->lines[place(i)];
-}
-
-qint64 ReportLineList::id(qsizetype i) const
-{
-    const size_t at = place(i);
-    return storage_->ids.empty() ? qint64(at) + 1 : storage_->ids[at];
-}
-
 ReportLine ReportLineList::at(qsizetype i) const
 {
-    const PackedLine& line = packed(i);
+    const PackedLine line = packed(i);
     const AccountRef& account = storage_->accounts.at(line.account);
     return ReportLine {id(i), line.txnID, storage_->dates.text(line.date), account.id, account.name,
         storage_->payees.text(line.payee), storage_->categories.text(line.category),
@@ -117,14 +140,14 @@ void ReportLineList::feed(const LineSink& sink) const
 }
 
 ReportLineList ReportLineList::selection(
-    std::shared_ptr<const std::vector<qint32>> positions, size_t first, size_t count) const
+    std::shared_ptr<const LinePositions> positions, size_t first, size_t count) const
 {
     Q_ASSERT(positions && first + count <= positions->size());
     ReportLineList chosen;
     chosen.storage_ = storage_;
     if (positions_) {
         // A selection of a selection points straight into the storage.
-        auto placed = std::make_shared<std::vector<qint32>>();
+        auto placed = std::make_shared<LinePositions>();
         placed->reserve(count);
         for (size_t i = first; i < first + count; ++i)
             placed->push_back(qint32(place((*positions)[i])));

@@ -275,6 +275,69 @@ TEST_F(LineBuilders, DetailOfAGroupKeepsEveryLinesNumber)
     EXPECT_EQ(report.groups.at(1).lines.toList(), QList<ReportLine> {two});
 }
 
+TEST_F(LineBuilders, NumbersBeyondThirtyTwoBitsComeBackWhole)
+{
+    const qint64 narrowest = std::numeric_limits<qint32>::min();
+    const qint64 widest = std::numeric_limits<qint32>::max();
+    struct Case {
+        qint64 txnID;
+        qint64 cents;
+    };
+    const Case cases[] = {
+        {narrowest, widest},
+        {narrowest + 1, narrowest},
+        {widest, widest + 1},
+        {widest + 1, -(qint64(1) << 40)},
+        {std::numeric_limits<qint64>::max(), narrowest - 1},
+        {std::numeric_limits<qint64>::min(), 5},
+        {7, -7},
+    };
+    QList<ReportLine> lines;
+    qint64 total = 0;
+    for (const Case& each : cases) {
+        ReportLine made = line("Food", each.cents, "2024-03-05");
+        made.txnID = each.txnID;
+        lines << made;
+        total += each.cents;
+    }
+    const ReportLineList list = listOf(lines);
+    EXPECT_EQ(list.toList(), lines);
+    const DetailReport report = buildDetail(list);
+    ASSERT_EQ(report.groups.size(), 1);
+    EXPECT_EQ(report.groups.at(0).lines.toList(), lines);
+    EXPECT_EQ(report.groups.at(0).total, total);
+}
+
+TEST_F(LineBuilders, LongListReadsBackEveryLineInOrderAlsoWhenCopied)
+{
+    // Long enough to fill many chunks and the large blocks they are cut from.
+    constexpr int count = 70000;
+    ReportLineList list;
+    for (int i = 0; i < count; ++i) {
+        ReportLine made = line(i % 3 == 0 ? "Food" : "Travel", i % 5 == 0 ? qint64(i) << 33 : -i,
+            QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+        made.id = i + 1;
+        made.txnID = i % 7 == 0 ? (qint64(1) << 40) + i : i;
+        list.append(made);
+    }
+    const auto matches = [](const ReportLineList& lines, int i) {
+        const ReportLine read = lines.at(i);
+        return read.id == i + 1 && read.txnID == (i % 7 == 0 ? (qint64(1) << 40) + i : i)
+            && read.cents == (i % 5 == 0 ? qint64(i) << 33 : -i)
+            && read.date == QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+            && read.category == (i % 3 == 0 ? "Food" : "Travel");
+    };
+    ReportLineList copy = list;
+    copy.append(line("Rent", -1));
+    ASSERT_EQ(list.size(), count);
+    ASSERT_EQ(copy.size(), count + 1);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(matches(list, i)) << i;
+        ASSERT_TRUE(matches(copy, i)) << i;
+    }
+    EXPECT_EQ(copy.at(count).category, "Rent");
+}
+
 TEST_F(LineBuilders, SumsThatDoNotFitAreReportedNotWrapped)
 {
     const qint64 most = std::numeric_limits<qint64>::max();
