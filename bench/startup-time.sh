@@ -2,18 +2,24 @@
 # Start-up time as a user sees it: starts the program under a private X server with a new,
 # private profile, waits until its window is mapped, prints the seconds that took and the peak
 # memory of the process, then quits it.
-#   bench/startup-time.sh [--runs N] [PROGRAM [BOOK]]
+#   bench/startup-time.sh [--runs N] [--first-start] [PROGRAM [BOOK]]
 # PROGRAM defaults to the Release build (build-release/src/vesmor), else build/src/vesmor. With
 # BOOK (a data file, such as one bench/make_book writes), a copy of it is the profile's data
 # file, so the window shows that book; without, the program starts on an empty profile.
+# Each profile is started once untimed first, so the timed start is the one a user meets every
+# day (data file and preferences already written); --first-start times that very first start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=1
-if [ "${1:-}" = "--runs" ]; then
-  runs=$2
-  shift 2
-fi
+first_start=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --first-start) first_start=true; shift ;;
+    *) break ;;
+  esac
+done
 program=${1:-}
 if [ -z "$program" ]; then
   program=build-release/src/vesmor
@@ -52,23 +58,38 @@ one_run() {
     cp "$book" "$profile/Book.vsm"
     printf '{"dataFilePath": "%s"}\n' "$profile/Book.vsm" >"$profile/config/Vesmor/Vesmor.json"
   fi
+  $first_start || start_and_quit "$profile" "$1" false
+  start_and_quit "$profile" "$1" true
+}
+
+# Starts the program on PROFILE, waits for its window, reports the time when TIMED is true,
+# then quits it.
+start_and_quit() {
+  local profile=$1 run=$2 timed=$3
   local start end
   start=$(date +%s.%N)
   HOME=$profile XDG_RUNTIME_DIR=$profile/run XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data \
     XDG_CACHE_HOME=$profile/cache "$program" >"$profile/output" 2>&1 &
   app=$!
-  local window
-  window=$(timeout 300 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+  # Polled every 10 ms: xdotool's own --sync sleeps half a second between looks, which rounds
+  # every start up to the next half second.
+  local window="" deadline=$((SECONDS + 300))
+  while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 "$app" 2>/dev/null; do
+    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || sleep 0.01
+  done
   end=$(date +%s.%N)
   if [ -z "$window" ]; then
-    echo "run $1: no window within 300 s" >&2
+    echo "run $run: no window within 300 s" >&2
     cat "$profile/output" >&2
     exit 1
   fi
-  local peak
-  peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$app/status")
-  awk -v run="$1" -v start="$start" -v end="$end" -v peak="$peak" \
-    'BEGIN { printf "run %s: window after %.2f s, peak memory %s MiB\n", run, end - start, peak }'
+  if $timed; then
+    local peak
+    peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$app/status")
+    awk -v run="$run" -v start="$start" -v end="$end" -v peak="$peak" \
+      'BEGIN { printf "run %s: window after %.2f s, peak memory %s MiB\n", run, end - start, peak }'
+  fi
   # Quit as a user does, then give the program time to finish its work (the quit waits for it).
   xdotool key --window "$window" ctrl+q 2>/dev/null || true
   for _ in $(seq 600); do

@@ -123,13 +123,18 @@ QString startupPath()
 
 void rememberFile(AppStore& store, const QString& path)
 {
-    AppSettings::setValue(kDataFilePath, path);
-    QStringList recent = AppSettings::textList(kRecentDataFiles);
+    // Each write rewrites and flushes the preferences file; every start opens the file it
+    // remembered, so a value already held is not written again.
+    if (AppSettings::textValue(kDataFilePath) != path)
+        AppSettings::setValue(kDataFilePath, path);
+    const QStringList held = AppSettings::textList(kRecentDataFiles);
+    QStringList recent = held;
     recent.removeAll(path);
     recent.prepend(path);
     while (recent.size() > kRecentLimit)
         recent.removeLast();
-    AppSettings::setValue(kRecentDataFiles, recent);
+    if (recent != held)
+        AppSettings::setValue(kRecentDataFiles, recent);
     store.announceChange();
 }
 

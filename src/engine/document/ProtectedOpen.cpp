@@ -10,13 +10,13 @@
 #include "document/SessionSnapshot.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
+#include "files/LibCrypto.h"
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
 
 namespace vesmor {
 
@@ -58,7 +58,7 @@ private:
 void wipe(QByteArray& bytes)
 {
     if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        LibCrypto::cleanse(bytes.data(), size_t(bytes.size()));
     bytes.clear();
 }
 

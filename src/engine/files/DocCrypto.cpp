@@ -1,13 +1,11 @@
 #include "files/DocCrypto.h"
 
+#include "files/LibCrypto.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtEndian>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +31,7 @@ constexpr qsizetype databaseUnit = 512;
 constexpr qsizetype maxChunk = qsizetype(1) << 30;
 
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { LibCrypto::api().cipherContextFree(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
@@ -45,8 +43,8 @@ bool cipherUpdate(
     while (size > 0) {
         const int chunk = int(std::min(size, maxChunk));
         int written = 0;
-        const int ok = encrypting ? EVP_EncryptUpdate(context, out, &written, in, chunk)
-                                  : EVP_DecryptUpdate(context, out, &written, in, chunk);
+        const int ok = encrypting ? LibCrypto::api().encryptUpdate(context, out, &written, in, chunk)
+                                  : LibCrypto::api().decryptUpdate(context, out, &written, in, chunk);
         if (ok != 1 || written != chunk)
             return false;
         in += chunk;
@@ -61,8 +59,8 @@ bool addAuthenticatedData(EVP_CIPHER_CTX* context, const QByteArray& header, boo
     int written = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(header.constData());
     const int size = int(header.size());
-    return encrypting ? EVP_EncryptUpdate(context, nullptr, &written, data, size) == 1
-                      : EVP_DecryptUpdate(context, nullptr, &written, data, size) == 1;
+    return encrypting ? LibCrypto::api().encryptUpdate(context, nullptr, &written, data, size) == 1
+                      : LibCrypto::api().decryptUpdate(context, nullptr, &written, data, size) == 1;
 }
 
 unsigned char* bytes(QByteArray& array, qsizetype offset)
@@ -166,7 +164,7 @@ DocCrypto::~DocCrypto()
 // with an all-zero key.
 void DocCrypto::wipeKey() noexcept
 {
-    OPENSSL_cleanse(key_.data(), key_.size());
+    LibCrypto::cleanse(key_.data(), key_.size());
     salt_.clear();
     iterations_ = 0;
 }
@@ -177,17 +175,18 @@ void DocCrypto::deriveKey(const QString& password)
     // same key, whatever keyboard or input method produced them.
     QString normalized = password.normalized(QString::NormalizationForm_C);
     QByteArray utf8 = normalized.toUtf8();
-    const int status = PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()), bytes(std::as_const(salt_), 0),
-        int(salt_.size()), int(iterations_), EVP_sha256(), int(key_.size()), key_.data());
+    const LibCrypto::Api& crypto = LibCrypto::api();
+    const int status = crypto.pbkdf2Hmac(utf8.constData(), int(utf8.size()), bytes(std::as_const(salt_), 0),
+        int(salt_.size()), int(iterations_), crypto.sha256(), int(key_.size()), key_.data());
 
-    OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
+    LibCrypto::cleanse(utf8.data(), size_t(utf8.size()));
     // normalized shares the caller's buffer when the text was already composed;
     // only a buffer of our own may be wiped.
     if (normalized.constData() != password.constData())
-        OPENSSL_cleanse(normalized.data(), size_t(normalized.size()) * sizeof(QChar));
+        LibCrypto::cleanse(normalized.data(), size_t(normalized.size()) * sizeof(QChar));
 
     if (status != 1) {
-        OPENSSL_cleanse(key_.data(), key_.size());
+        LibCrypto::cleanse(key_.data(), key_.size());
         throw Error(ErrorKind::keyDerivation);
     }
 }
@@ -220,9 +219,10 @@ void DocCrypto::encryptTo(const QByteArray& plain, const std::function<void(cons
 
     const QByteArray head = header();
     const QByteArray nonce = randomBytes(nonceSize);
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const LibCrypto::Api& crypto = LibCrypto::api();
+    CipherContext context(crypto.cipherContextNew());
     if (!context
-        || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key_.data(), bytes(nonce, 0)) != 1
+        || crypto.encryptInit(context.get(), crypto.aes256Gcm(), nullptr, key_.data(), bytes(nonce, 0)) != 1
         || !addAuthenticatedData(context.get(), head, true))
         throw Error(ErrorKind::damaged);
     put(head.constData(), head.size());
@@ -241,8 +241,8 @@ void DocCrypto::encryptTo(const QByteArray& plain, const std::function<void(cons
 
     int finalBytes = 0;
     QByteArray tag(tagSize, Qt::Uninitialized);
-    if (EVP_EncryptFinal_ex(context.get(), nullptr, &finalBytes) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize), bytes(tag, 0)) != 1)
+    if (crypto.encryptFinal(context.get(), nullptr, &finalBytes) != 1
+        || crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize), bytes(tag, 0)) != 1)
         throw Error(ErrorKind::damaged);
     put(tag.constData(), tag.size());
 }
@@ -271,26 +271,27 @@ DocCrypto::Opened DocCrypto::decrypt(const QByteArray& container, const QString&
     const qsizetype plainSize = container.size() - overhead;
     QByteArray plain(plainSize, Qt::Uninitialized);
 
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const LibCrypto::Api& crypto = LibCrypto::api();
+    CipherContext context(crypto.cipherContextNew());
     const bool ready = context
-        && EVP_DecryptInit_ex(
-               context.get(), EVP_aes_256_gcm(), nullptr, record.key_.data(), bytes(container, headerSize))
+        && crypto.decryptInit(
+               context.get(), crypto.aes256Gcm(), nullptr, record.key_.data(), bytes(container, headerSize))
             == 1
         && addAuthenticatedData(context.get(), head, false)
         && cipherUpdate(
             context.get(), bytes(plain, 0), bytes(container, headerSize + nonceSize), plainSize, false)
         // OpenSSL only reads the expected tag, despite the non-const parameter.
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize),
+        && crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize),
                const_cast<unsigned char*>(bytes(container, container.size() - tagSize)))
             == 1;
     if (!ready) {
-        OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+        LibCrypto::cleanse(plain.data(), size_t(plain.size()));
         throw Error(ErrorKind::damaged);
     }
     int finalBytes = 0;
-    if (EVP_DecryptFinal_ex(context.get(), nullptr, &finalBytes) != 1) {
+    if (crypto.decryptFinal(context.get(), nullptr, &finalBytes) != 1) {
         // Unauthenticated plaintext is never handed out or left lying around.
-        OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+        LibCrypto::cleanse(plain.data(), size_t(plain.size()));
         throw Error(ErrorKind::wrongPassword);
     }
     return Opened {std::move(plain), std::move(record)};
@@ -313,7 +314,7 @@ QByteArray DocCrypto::randomBytes(int n)
     if (n <= 0)
         return {};
     QByteArray result(n, Qt::Uninitialized);
-    if (RAND_bytes(bytes(result, 0), n) != 1) {
+    if (LibCrypto::api().randomBytes(bytes(result, 0), n) != 1) {
         for (int i = 0; i < n; ++i)
             result[i] = char(QRandomGenerator::system()->bounded(256));
     }

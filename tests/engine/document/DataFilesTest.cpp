@@ -236,6 +236,20 @@ TEST_F(DataFiles, RecentFilesKeepEightMostRecentFirstWithoutDuplicates)
     EXPECT_FALSE(recentFiles().contains(path("F8.vsm")));
 }
 
+TEST_F(DataFiles, RememberingTheFileFirstInTheListStillRecordsItAsTheLastOpened)
+{
+    const QString file = path("Kept.vsm");
+    {
+        Database db(file);
+    }
+    rememberFile(*store, file);
+    // The list already starts with the file while another path is remembered as the last one.
+    AppSettings::setValue("dataFilePath", path("Elsewhere.vsm"));
+    rememberFile(*store, file);
+    EXPECT_EQ(AppSettings::textValue("dataFilePath").value_or(""), file);
+    EXPECT_EQ(AppSettings::textList("recentDataFiles").first(), file);
+}
+
 TEST_F(DataFiles, CloseEmptiesTheStoreButKeepsTheDocumentPath)
 {
     makeAccount("Checking");
