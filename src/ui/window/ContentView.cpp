@@ -3,6 +3,7 @@
 #include "document/Backups.h"
 #include "document/DataFiles.h"
 #include "document/OpenRequests.h"
+#include "document/WaitedWork.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace vesmor {
 
@@ -177,6 +179,11 @@ void ContentView::handleOpenRequests()
     // A window that is not on screen leaves the files to one that is, or to its own first showing.
     if (!isVisible())
         return;
+    // A command waiting for its copy turns the event loop meanwhile: the files open once it is done.
+    if (waitedWorkRunning()) {
+        QTimer::singleShot(100, this, &ContentView::handleOpenRequests);
+        return;
+    }
     for (const QString& path : OpenRequests::takePending()) {
         if (QFileInfo(path).suffix().toLower() == QLatin1String("vsmb"))
             restoreFromBackup(store_, path);
@@ -207,6 +214,11 @@ void ContentView::showEvent(QShowEvent* event)
 
 void ContentView::closeEvent(QCloseEvent* event)
 {
+    // The window may not go in the middle of a command waiting for its copy.
+    if (waitedWorkRunning()) {
+        event->ignore();
+        return;
+    }
     QList<QWidget*> others = WindowRegistry::shared().windows();
     others.removeAll(this);
     if (!store_.quitting && others.isEmpty() && !closeFileWithLastWindow()) {

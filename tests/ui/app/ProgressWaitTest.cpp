@@ -1,5 +1,13 @@
 #include "app/ProgressWait.h"
 
+#include "app/OrvandelApp.h"
+#include "database/Database.h"
+#include "document/OpenRequests.h"
+#include "document/WaitedWork.h"
+#include "store/AppStore.h"
+#include "support/StoreFixture.h"
+#include "window/ContentView.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -67,4 +75,68 @@ TEST(ProgressWait, QuickWorkShowsNothing)
     waitWithProgress(&parent, QStringLiteral("Saving…"), [&] { return ++calls > 3; });
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_TRUE(shownProgress().isEmpty());
+}
+
+namespace {
+
+// The windows' own way of waiting: the event loop turns while the copy is made.
+class WaitingPrompts : public test::ScriptedPrompts {
+public:
+    void showProgressUntil(const QString& label, const std::function<bool()>& finished) override
+    {
+        waitWithProgress(nullptr, label, finished);
+    }
+};
+
+class WaitedCommandTest : public test::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        store->setPrompts(&waiting);
+        app = std::make_unique<OrvandelApp>(*store);
+        app->setTerminate([this] { ++terminated; });
+        window = app->openMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        store->setPrompts(&prompts);
+        StoreFixture::TearDown();
+    }
+
+    WaitingPrompts waiting;
+    std::unique_ptr<OrvandelApp> app;
+    ContentView* window = nullptr;
+    int terminated = 0;
+};
+
+} // namespace
+
+// What the event loop delivers meanwhile (the window's close button, a file handed over by the
+// desktop, a request to quit) must not start another document command in the middle of this one.
+TEST_F(WaitedCommandTest, NothingClosesOpensOrQuitsInTheMiddleOfACommandWaitingForItsCopy)
+{
+    const QString other = path("Other.vsm");
+    {
+        vesmor::Database db(other);
+        db.migrate();
+    }
+    bool closed = true;
+    bool quit = true;
+    QTimer::singleShot(50, window, [&] {
+        closed = window->close();
+        OpenRequests::add({other});
+        quit = app->requestQuit();
+    });
+    runWaitedWork(*store, QStringLiteral("Saving…"), [] { QThread::msleep(400); });
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+
+    // Once it is done, the file handed over opens and the quit comes back.
+    QTRY_COMPARE(store->dataPath(), other);
+    QTRY_COMPARE(terminated, 1);
 }
