@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace vesmor {
 
 namespace {
@@ -106,11 +108,9 @@ public:
     LeavingImage& operator=(const LeavingImage&) = delete;
 };
 
-// A name in the work folder no other copy of this process uses: saves may wait in line.
-QString freshBesideWork(const AppStore& store, const QString& stem)
+QString savedMessage(const QString& document)
 {
-    static int taken = 0;
-    return besideWork(store, stem + QStringLiteral("-%1.sqlite").arg(++taken));
+    return QStringLiteral("Saved ") + QFileInfo(document).fileName() + QStringLiteral(".");
 }
 
 void reportSaveFailure(AppStore& store, const QString& document, const QString& reason)
@@ -133,7 +133,7 @@ void landSave(AppStore& store, const QString& document, quint64 changeMark, bool
     if (store.changeMark() == changeMark)
         store.setIsDirty(false);
     if (!silent)
-        store.setStatusMessage(QStringLiteral("Saved ") + QFileInfo(document).fileName() + QStringLiteral("."));
+        store.setStatusMessage(savedMessage(document));
 }
 
 // The import writes the working copy; a seal now could catch it half done. The autosave tries
@@ -170,7 +170,6 @@ bool saveProtected(AppStore& store, bool silent)
     // An older seal still on its way must not land over this one.
     finishDocumentWrites(store);
     store.cancelAutosave();
-    const QString name = QFileInfo(store.dataPath()).fileName();
     try {
         writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()), savingLabel(store));
     } catch (const UserError& error) {
@@ -179,7 +178,7 @@ bool saveProtected(AppStore& store, bool silent)
     }
     store.setIsDirty(false);
     if (!silent)
-        store.setStatusMessage(QStringLiteral("Saved ") + name + QStringLiteral("."));
+        store.setStatusMessage(savedMessage(store.dataPath()));
     return true;
 }
 
@@ -189,37 +188,35 @@ void saveProtectedInBackground(AppStore& store, bool silent)
         return;
     if (putOffForImport(store))
         return;
-    // Inside a transaction the file does not hold the latest changes yet: only the connection can
-    // copy them, and only on this thread.
-    const std::optional<QString> file = store.db()->fileForCopies();
-    if (!file) {
-        saveProtected(store, silent);
-        return;
-    }
-    store.cancelAutosave();
     const QString document = store.dataPath();
-    const QString source = freshBesideWork(store, QStringLiteral("save-source"));
+    std::shared_ptr<FileClone> clone;
     try {
-        DocumentFiles::clonePrivate(*file, source);
+        clone = std::make_shared<FileClone>(*store.db());
     } catch (const UserError& error) {
         reportSaveFailure(store, document, error.message());
         return;
     }
+    if (clone->path().isEmpty()) {
+        // Only the connection holds the latest changes, and only this thread may use it.
+        saveProtected(store, silent);
+        return;
+    }
+    store.cancelAutosave();
     auto failure = std::make_shared<std::optional<QString>>();
     store.documentWrites().post(
-        [source, image = freshBesideWork(store, QStringLiteral("save-image")),
-            target = DocumentFiles::replacementTarget(document), crypto = *store.docCrypto(), document,
-            failure](const std::atomic<bool>&) {
-            const DocumentFiles::RemoveOnExit removeSource(source);
-            const DocumentFiles::RemoveOnExit removeImage(image);
+        [clone, target = DocumentFiles::replacementTarget(document), crypto = *store.docCrypto(), document,
+            failure](const std::atomic<bool>&) mutable {
+            // The compact copy goes beside the clone, and both go with its folder.
+            const QString image = QFileInfo(clone->path()).absolutePath() + QStringLiteral("/image.sqlite");
             try {
-                Database::compactCopy(source, image, 0600);
+                Database::compactCopy(clone->path(), image, 0600);
                 DocumentFiles::writeSealed(target, crypto, image, document);
             } catch (const UserError& error) {
                 *failure = error.message();
             } catch (const std::exception& error) {
                 *failure = QString::fromLocal8Bit(error.what());
             }
+            clone.reset();
         },
         [&store, document, mark = store.changeMark(), silent, failure] {
             landSave(store, document, mark, silent, *failure);
