@@ -98,16 +98,16 @@ void removeBackups()
     QDir().mkpath(*AppSettings::customBackupFolder());
 }
 
-// A book opened, or protected, some time ago: its opening snapshot, finished off the window's
-// thread, is complete, so what is measured next does not wait for it.
+// A book opened, or protected, some time ago: the work that follows its opening snapshot off the
+// window's thread is done, so what is measured next does not wait for it.
 void settled(AppStore& store)
 {
     finishSessionSnapshot(store);
 }
 
-// File > Open of a book not open before in this process: what the window waits for. The
-// opening snapshot is finished off the window's thread; `snapshot_ms` is the wall time until it
-// is complete, counted from the start of the open.
+// File > Open of a book not open before in this process: what the window waits for.
+// `snapshot_ms` is the wall time until the opening snapshot is complete, counted from the start of
+// the open.
 void BM_OpenBookWithSnapshot(benchmark::State& state)
 {
     useScratchBackups();

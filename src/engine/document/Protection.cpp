@@ -30,10 +30,7 @@ QString besideWork(const AppStore& store, const QString& name)
     return QFileInfo(store.workPath()).absolutePath() + QLatin1Char('/') + name;
 }
 
-const QString kLeavingSnapshot = QStringLiteral("leaving-snapshot.sqlite");
-
-// The compact copy of the working database that every sealed copy is made from while a file is
-// left (its day backup and its last save), or nothing.
+// The leaving image in force, or nothing.
 QString& leavingImage()
 {
     static QString image;
@@ -81,33 +78,6 @@ void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString
     writeCompactImage(store, label, snapshot, [seal, snapshot] { seal(snapshot); });
 }
 
-// Nothing is written between the day backup and the last save of a file being left, so one
-// compact copy serves both: on a big book that copy is most of the time either takes.
-class LeavingImage {
-public:
-    explicit LeavingImage(AppStore& store)
-    {
-        if (!store.docCrypto() || store.workPath().isEmpty() || !store.db() || store.isImporting())
-            return;
-        const QString image = besideWork(store, kLeavingSnapshot);
-        try {
-            writeCompactImage(store, savingLabel(store), image, {});
-        } catch (const UserError&) {
-            return; // each copy then tries on its own and reports its own failure
-        }
-        leavingImage() = image;
-    }
-    ~LeavingImage()
-    {
-        if (leavingImage().isEmpty())
-            return;
-        QFile::remove(leavingImage());
-        leavingImage().clear();
-    }
-    LeavingImage(const LeavingImage&) = delete;
-    LeavingImage& operator=(const LeavingImage&) = delete;
-};
-
 QString savedMessage(const QString& document)
 {
     return QStringLiteral("Saved ") + QFileInfo(document).fileName() + QStringLiteral(".");
@@ -148,6 +118,36 @@ bool putOffForImport(AppStore& store)
 }
 
 } // namespace
+
+LeavingImage::LeavingImage(AppStore& store, const QString& at)
+{
+    if (!leavingImage().isEmpty() || !store.db())
+        return;
+    QString image = at;
+    try {
+        if (image.isEmpty()) {
+            image = WorkFolders::make() + QStringLiteral("/leaving-image.sqlite");
+            ownFolder_ = image;
+        }
+        writeCompactImage(store, savingLabel(store), image, {});
+    } catch (const UserError&) {
+        if (!ownFolder_.isEmpty())
+            WorkFolders::removeContaining(ownFolder_);
+        ownFolder_.clear();
+        throw;
+    }
+    leavingImage() = image;
+    path_ = image;
+}
+
+LeavingImage::~LeavingImage()
+{
+    if (path_.isEmpty())
+        return;
+    leavingImage().clear();
+    if (!ownFolder_.isEmpty())
+        WorkFolders::removeContaining(ownFolder_);
+}
 
 void setDocumentState(
     AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto)
@@ -245,7 +245,15 @@ void saveDocument(AppStore& store)
 
 bool backUpAndSaveBeforeLeaving(AppStore& store)
 {
-    const LeavingImage image(store);
+    // A plain file needs only its backup, which is the compact copy itself.
+    std::optional<LeavingImage> image;
+    if (store.docCrypto() && !store.workPath().isEmpty() && !store.isImporting()) {
+        try {
+            image.emplace(store);
+        } catch (const UserError&) {
+            // Each copy then tries on its own and reports its own failure.
+        }
+    }
     autoBackup(store);
     return saveProtected(store, true);
 }
@@ -281,6 +289,12 @@ void writeBackup(AppStore& store, const QString& target)
         + DocumentFiles::quoted(QFileInfo(store.dataPath()).fileName()) + QStringLiteral("…");
     if (store.docCrypto() && !store.workPath().isEmpty()) {
         writeSealedCopy(store, kBackupSnapshot, target, label);
+        return;
+    }
+    if (!leavingImage().isEmpty()) {
+        runWaitedWork(store, label, [image = leavingImage(), target, dataFile = store.dataPath()] {
+            DocumentFiles::writeFileCopy(image, target, dataFile);
+        });
         return;
     }
     const FileClone clone(*store.db());

@@ -38,6 +38,27 @@ void finishDocumentWrites(AppStore& store);
 // false as saveProtected.
 bool backUpAndSaveBeforeLeaving(AppStore& store);
 
+// The compact copy of the open database that the copies written while it is left are made from:
+// its day backup, its last save, and the copy Save As and the password commands make of it.
+// Nothing is written to the database between them, and on a big book that copy is most of the
+// time each of them takes. The copy is made off the window's thread, at `at` (which the caller
+// keeps) or in a work folder of its own (removed with this object). While one exists, a second
+// one makes nothing. Throws UserError when the copy cannot be made.
+class LeavingImage {
+public:
+    explicit LeavingImage(AppStore& store, const QString& at = QString());
+    ~LeavingImage();
+    LeavingImage(const LeavingImage&) = delete;
+    LeavingImage& operator=(const LeavingImage&) = delete;
+
+    // The copy this object made, or empty.
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    QString ownFolder_;
+};
+
 // File > Save.
 void saveDocument(AppStore& store);
 

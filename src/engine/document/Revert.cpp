@@ -51,6 +51,16 @@ void closeForRevert(AppStore& store, const QString& previousWork)
     clearLoadedData(store);
 }
 
+// The snapshot is a byte copy of the working copy as it was: what goes back into the container is
+// the compact copy every save seals.
+void sealCompactCopy(const QString& snapshot, const QString& target, const DocCrypto& crypto)
+{
+    const QString image = QFileInfo(snapshot).absolutePath() + QStringLiteral("/revert-image.sqlite");
+    const DocumentFiles::RemoveOnExit removeImage(image);
+    Database::compactCopy(snapshot, image, 0600);
+    DocumentFiles::writeSealed(target, crypto, image);
+}
+
 } // namespace
 
 void revertToOpened(AppStore& store)
@@ -87,9 +97,9 @@ void revertToOpened(AppStore& store)
         runWaitedWork(store, QStringLiteral("Reverting ") + quoted(name) + QStringLiteral("…"),
             [&, crypto = isProtected ? std::optional<DocCrypto>(*store.docCrypto()) : std::nullopt] {
                 if (crypto)
-                    DocumentFiles::writeSealed(target, *crypto, snapshot);
+                    sealCompactCopy(snapshot, target, *crypto);
                 else
-                    staged = DocumentFiles::stageCopy(snapshot, target);
+                    staged = DocumentFiles::stageCompactCopy(snapshot, target);
             });
     } catch (const UserError& error) {
         store.setErrorMessage(quoted(name)

@@ -3,7 +3,6 @@
 #include "database/Database.h"
 #include "document/Backups.h"
 #include "document/DataFiles.h"
-#include "document/FileClone.h"
 #include "document/PasswordPrompt.h"
 #include "document/Protection.h"
 #include "document/SessionSnapshot.h"
@@ -79,35 +78,23 @@ bool refuseTarget(AppStore& store, const QString& target)
     return false;
 }
 
-// Writes the copy of the open database to `target`: sealed with a new key made from `password`
-// (returned in `crypto`) and kept unsealed at `work` as the new file's working copy, or, without
-// a password, as an ordinary database. The key derivation and the compact copy take seconds on a
-// big book, so both run off the window's thread from a byte copy of the file. Throws UserError.
-void writeCopy(AppStore& store, const QString& target, const std::optional<QString>& password, const QString& work,
+using KeyJob = std::future<std::unique_ptr<DocCrypto>>;
+
+// Writes the copy of the open database to `target` from `image`, the compact copy its day backup
+// was written from: sealed with the key `key` gives (returned in `crypto`), the image itself then
+// being the new file's working copy, or, without a key, as an ordinary database. Throws UserError.
+void writeCopy(AppStore& store, const QString& target, const QString& image, KeyJob* key,
     std::unique_ptr<DocCrypto>& crypto)
 {
-    const FileClone clone(*store.db());
     const QString dataFile = store.dataPath();
-    if (clone.path().isEmpty()) {
-        // Only the connection holds the latest changes: the copy is made through it, here.
-        if (!password) {
-            DocumentFiles::writeDatabaseCopy(*store.db(), target, dataFile);
-            return;
-        }
-        store.db()->backup(work);
-    }
     runWaitedWork(store, QStringLiteral("Saving ") + quoted(fileName(target)) + QStringLiteral("…"), [&] {
-        if (!password) {
-            DocumentFiles::writeCompactCopy(clone.path(), target, dataFile);
+        if (!key) {
+            DocumentFiles::writeFileCopy(image, target, dataFile);
             return;
         }
-        // The key derivation, slow on purpose, runs beside the copy instead of before it.
-        auto key = std::async(std::launch::async, [&password] { return std::make_unique<DocCrypto>(*password); });
-        if (!clone.path().isEmpty())
-            Database::compactCopy(clone.path(), work, 0600);
-        crypto = key.get();
-        WorkFolders::makePrivate(work);
-        DocumentFiles::writeSealed(target, *crypto, work, dataFile);
+        crypto = key->get();
+        WorkFolders::makePrivate(image);
+        DocumentFiles::writeSealed(target, *crypto, image, dataFile);
     });
 }
 
@@ -121,16 +108,26 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
         return;
     if (!confirmDiscardEditing(store))
         return;
-    if (!settleCurrentFile(store))
-        return;
     const QString name = fileName(target);
+    // The key derivation, slow on purpose, runs beside the copies instead of before them.
+    KeyJob key;
+    if (password)
+        key = std::async(std::launch::async, [password = *password] { return std::make_unique<DocCrypto>(password); });
     QString work;
     std::unique_ptr<DocCrypto> crypto;
     std::unique_ptr<Database> database;
     try {
+        // One compact copy serves the day backup of the file left and the copy written here; with a
+        // password it is the new file's working copy.
         if (password)
             work = WorkFolders::make() + QStringLiteral("/work.sqlite");
-        writeCopy(store, target, password, work, crypto);
+        const LeavingImage image(store, work);
+        if (!settleCurrentFile(store)) {
+            if (!work.isEmpty())
+                WorkFolders::removeContaining(work);
+            return;
+        }
+        writeCopy(store, target, image.path(), password ? &key : nullptr, crypto);
         database = std::make_unique<Database>(password ? work : target);
         database->migrate();
         if (password)

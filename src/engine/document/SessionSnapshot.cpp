@@ -6,34 +6,25 @@
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace vesmor {
 
 namespace {
 
 const QString kSnapshotName = QStringLiteral("/session-snapshot.sqlite");
-const QString kSourceName = QStringLiteral("/session-source.sqlite");
 
-// The compact copy takes a second or more on a big book. It is made on the copies' thread from a
-// byte-for-byte copy of the file taken here, which the kernel makes in a fraction of that time:
-// so the window is free at once, the snapshot holds the file as it is now whatever is written
-// next, and no reader of the copy ever holds the file against the window's own writes.
-void snapshotInBackground(AppStore& store, const QString& file, const QString& snapshot, const CopyFollower& follower)
+// A byte-for-byte copy of the file, which the kernel makes in a fraction of the time a compact
+// copy takes: so the snapshot is complete at once, holds the file as it is now whatever is written
+// next, and no reader of it ever holds the file against the window's own writes. Revert makes the
+// compact copy it puts back from it. Only the connection itself sees changes still inside a
+// transaction (or a database in memory): it copies them then.
+void copyOpenDatabase(Database& db, const QString& snapshot)
 {
-    const QString source = QFileInfo(snapshot).absolutePath() + kSourceName;
-    DocumentFiles::clonePrivate(file, source);
-    store.backgroundCopies().post([source, snapshot, follower](const std::atomic<bool>& stop) {
-        try {
-            Database::compactCopy(source, snapshot, 0600, &stop);
-        } catch (const UserError&) {
-            // No snapshot: Revert says it has no copy.
-        }
-        if (follower && !stop)
-            follower(source, stop);
-        QFile::remove(source);
-    });
+    if (const std::optional<QString> file = db.fileForCopies()) {
+        DocumentFiles::clonePrivate(*file, snapshot);
+        return;
+    }
+    db.backup(snapshot);
+    WorkFolders::makePrivate(snapshot);
 }
 
 } // namespace
@@ -46,20 +37,19 @@ void takeSessionSnapshot(AppStore& store, const CopyFollower& follower)
     QString snapshot;
     try {
         snapshot = WorkFolders::make() + kSnapshotName;
-        if (const std::optional<QString> file = store.db()->fileForCopies()) {
-            snapshotInBackground(store, *file, snapshot, follower);
-        } else {
-            store.db()->backup(snapshot);
-            WorkFolders::makePrivate(snapshot);
-            if (follower)
-                follower(snapshot, std::atomic<bool>(false));
-        }
+        copyOpenDatabase(*store.db(), snapshot);
     } catch (const UserError&) {
         if (!snapshot.isEmpty())
             WorkFolders::removeContaining(snapshot);
         return;
     }
     store.setSessionSnapshotPath(snapshot);
+    if (follower) {
+        store.backgroundCopies().post([snapshot, follower](const std::atomic<bool>& stop) {
+            if (!stop)
+                follower(snapshot, stop);
+        });
+    }
 }
 
 void finishSessionSnapshot(AppStore& store)
@@ -69,7 +59,7 @@ void finishSessionSnapshot(AppStore& store)
 
 void discardSessionSnapshot(AppStore& store)
 {
-    // A copy still being made into the snapshot's folder goes with it.
+    // The follower still reading the snapshot is stopped first.
     store.backgroundCopies().stop();
     if (!store.sessionSnapshotPath().isEmpty())
         WorkFolders::removeContaining(store.sessionSnapshotPath());

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vesmor::DocumentFiles {
@@ -94,16 +96,28 @@ bool copyContents(QFile& in, QFile& out, QString& reason, bool& readFailed)
     }
 }
 
-// Copies `source` to the new file `file`, readable by this user only; a failure to write names
-// `named`, the file the user knows of. Nothing is left at `file` on failure.
-void copyToNewPrivateFile(const QString& source, const QString& file, const QString& named)
+// Why a copy failed, and whether reading its source did.
+struct CopyFailure {
+    QString reason;
+    bool reading = false;
+};
+
+// Copies `source` to the new file `file`, created with `mode` as a database copy would be. Nothing
+// is left at `file` on failure.
+std::optional<CopyFailure> copyToNewFile(const QString& source, const QString& file, int mode)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        failRead(source, in.errorString());
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        failWrite(named, out.errorString());
+        return CopyFailure {in.errorString(), true};
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return CopyFailure {QString::fromLocal8Bit(std::strerror(errno))};
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        QFile::remove(file);
+        return CopyFailure {out.errorString()};
+    }
     QString reason;
     bool readFailed = false;
     if (!copyContents(in, out, reason, readFailed) || !out.flush()) {
@@ -111,9 +125,19 @@ void copyToNewPrivateFile(const QString& source, const QString& file, const QStr
             reason = out.errorString();
         out.close();
         QFile::remove(file);
-        if (readFailed)
-            failRead(source, reason);
-        failWrite(named, reason);
+        return CopyFailure {reason, readFailed};
+    }
+    return std::nullopt;
+}
+
+// Copies `source` to the new file `file`, readable by this user only; a failure to write names
+// `named`, the file the user knows of. Nothing is left at `file` on failure.
+void copyToNewPrivateFile(const QString& source, const QString& file, const QString& named)
+{
+    if (const std::optional<CopyFailure> failure = copyToNewFile(source, file, 0600)) {
+        if (failure->reading)
+            failRead(source, failure->reason);
+        failWrite(named, failure->reason);
     }
 }
 
@@ -226,11 +250,27 @@ void writeCompactCopy(const QString& file, const QString& target, const QString&
     });
 }
 
-QString stageCopy(const QString& source, const QString& target)
+void writeFileCopy(const QString& file, const QString& target, const QString& source)
+{
+    replaceWithCopy(target, source, [&file](const QString& temporary, int mode) {
+        if (const std::optional<CopyFailure> failure = copyToNewFile(file, temporary, mode)) {
+            if (failure->reading)
+                failRead(file, failure->reason);
+            throw UserError(failure->reason);
+        }
+    });
+}
+
+QString stageCompactCopy(const QString& source, const QString& target)
 {
     const QString temporary = AtomicFile::temporaryPathBeside(target);
-    // Private from the start; its final rights are given once it is complete.
-    copyToNewPrivateFile(source, temporary, target);
+    try {
+        // Private from the start; its final rights are given once it is complete.
+        Database::compactCopy(source, temporary, 0600);
+    } catch (const UserError& error) {
+        QFile::remove(temporary);
+        failWrite(target, error.message());
+    }
     // A replaced file keeps the permissions of the one it replaces (the source may be a private
     // snapshot of it).
     AtomicFile::keepPermissions(temporary, target, QString());

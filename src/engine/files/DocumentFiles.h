@@ -64,10 +64,14 @@ void writeDatabaseCopy(Database& db, const QString& target, const QString& sourc
 void writeCompactCopy(const QString& file, const QString& target, const QString& source,
     const std::atomic<bool>* stop = nullptr);
 
-// Copies `source` to a temporary file beside `target` and returns its path, ready for
-// AtomicFile::commit; the copy has the permissions of `target` when it exists, else this user's
-// only. Throws UserError; nothing is left behind on failure.
-QString stageCopy(const QString& source, const QString& target);
+// Writes a byte copy of the database file `file` (a compact copy already) over `target`, as
+// writeCompactCopy does. Throws UserError; the target is untouched then.
+void writeFileCopy(const QString& file, const QString& target, const QString& source);
+
+// Writes a compact copy of the database file `source` to a temporary file beside `target` and
+// returns its path, ready for AtomicFile::commit; the copy has the permissions of `target` when it
+// exists, else this user's only. Throws UserError; nothing is left behind on failure.
+QString stageCompactCopy(const QString& source, const QString& target);
 
 // Copies `source` byte for byte to the new file `target`, readable by this user only. Throws
 // UserError; nothing is left at `target` on failure.

@@ -46,6 +46,9 @@ protected:
 TEST_F(Revert, APlainFileGoesBackToItsStateAtOpeningAgainAndAgain)
 {
     openLedger();
+    // What goes back is the compact copy of the file as it was opened, as every copy the program
+    // writes of a data file.
+    Database::compactCopy(ledger(), path("expected.sqlite"), 0600);
     makeAccount("Later");
     const QString firstSnapshot = store->sessionSnapshotPath();
 
@@ -57,6 +60,7 @@ TEST_F(Revert, APlainFileGoesBackToItsStateAtOpeningAgainAndAgain)
     EXPECT_EQ(store->statusMessage(), "“Ledger.vsm” is back the way it was when you opened it.");
     EXPECT_TRUE(store->fileOpen());
     EXPECT_EQ(accountNames(), QStringList {"Opening"});
+    EXPECT_EQ(fileBytes(ledger()), fileBytes(path("expected.sqlite")));
     for (const char* companion : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(QFileInfo::exists(ledger() + companion)) << companion;
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(firstSnapshot).absolutePath()));

@@ -2,9 +2,11 @@
 
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "document/Backups.h"
 #include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "document/Revert.h"
+#include "document/SessionSnapshot.h"
 #include "files/DocCrypto.h"
 #include "files/WorkFolders.h"
 #include "prefs/AppSettings.h"
@@ -243,6 +245,33 @@ TEST_F(SaveAs, SettingAPasswordOffersToTrashTheUnprotectedCopies)
     const QString trash
         = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     EXPECT_TRUE(QFileInfo::exists(trash + "/Ledger.sqlite"));
+}
+
+TEST_F(SaveAs, SettingAPasswordSealsTheSameCompactCopyTheDayBackupIs)
+{
+    makeDatabase(path("Ledger.vsm"), "Checking");
+    QFile::setPermissions(path("Ledger.vsm"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    open(*store, path("Ledger.vsm"), false);
+    finishSessionSnapshot(*store);
+    // The day backup as the daily backup writes it of the file as it is now.
+    const QString todays = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + "/Vesmor Backups/Ledger " + DateUtil::todayISO() + ".vsmb";
+    autoBackup(*store);
+    const QByteArray dayCopy = fileBytes(todays);
+    const int dayCopyMode = posixMode(todays);
+    ASSERT_FALSE(dayCopy.isEmpty());
+    QFile::remove(todays);
+
+    prompts.answerNewPassword("ledger password", "ledger password");
+    prompts.answerAlert(1); // Keep Them
+    protectWithPassword(*store);
+
+    ASSERT_EQ(store->dataPath(), path("Ledger (Protected).vsm"));
+    EXPECT_EQ(fileBytes(todays), dayCopy);
+    EXPECT_EQ(posixMode(todays), dayCopyMode);
+    EXPECT_EQ(DocCrypto::decrypt(fileBytes(store->dataPath()), "ledger password").plain, dayCopy);
+    EXPECT_EQ(posixMode(store->workPath()), 0600);
+    EXPECT_EQ(QDir(QFileInfo(store->workPath()).absolutePath()).entryList(QDir::Files), QStringList {"work.sqlite"});
 }
 
 TEST_F(SaveAs, PasswordCommandsNameTheirCopiesAfterTheFile)

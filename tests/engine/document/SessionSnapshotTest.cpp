@@ -58,13 +58,6 @@ protected:
         AppSettings::remove("backupFolderPath");
     }
     QString ledger() const { return path("Ledger.vsm"); }
-    // What the open database's own copy gives, to compare the background copies with.
-    QByteArray directCopy(const QString& name)
-    {
-        const QString target = path(name);
-        store->db()->backup(target);
-        return readAll(target);
-    }
 };
 
 } // namespace
@@ -72,18 +65,16 @@ protected:
 TEST_F(SessionSnapshots, TheSnapshotIsTheFileAsOpenedEvenWhenAWriteFollowsAtOnce)
 {
     finishSessionSnapshot(*store);
-    const QByteArray expected = directCopy("expected.sqlite");
+    const QByteArray expected = readAll(ledger());
 
     takeSessionSnapshot(*store);
     store->db()->exec("INSERT INTO accounts(name, kind) VALUES ('Later', 'cash')");
-    finishSessionSnapshot(*store);
 
     const QString snapshot = store->sessionSnapshotPath();
     ASSERT_TRUE(QFileInfo(snapshot).isFile());
-    EXPECT_EQ(readAll(snapshot), expected) << "the same bytes as a copy made by the connection itself";
+    EXPECT_EQ(readAll(snapshot), expected);
     EXPECT_EQ(test::posixMode(snapshot), 0600);
-    EXPECT_EQ(QDir(QFileInfo(snapshot).absolutePath()).entryList(QDir::Files), QStringList {"session-snapshot.sqlite"})
-        << "the copy it was made from is gone";
+    EXPECT_EQ(QDir(QFileInfo(snapshot).absolutePath()).entryList(QDir::Files), QStringList {"session-snapshot.sqlite"});
 }
 
 TEST_F(SessionSnapshots, DiscardingStopsACopyBeingMadeAndLeavesNothing)
