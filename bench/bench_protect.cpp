@@ -113,15 +113,15 @@ void BM_VacuumInto100MB(benchmark::State& state)
 }
 BENCHMARK(BM_VacuumInto100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Part two: sealing the copy, read through a memory mapping.
+// Part two: sealing the copy, read piece by piece as a save reads it (the container is dropped).
 void BM_SealCopy100MB(benchmark::State& state)
 {
     AppStore& store = protectedStore();
     store.db()->backup(probePath());
     for (auto _ : state) {
-        const DocumentFiles::MappedFile image(probePath());
-        QByteArray container = store.docCrypto()->encrypt(image.bytes());
-        benchmark::DoNotOptimize(container.data());
+        qint64 sealed = 0;
+        DocumentFiles::seal(*store.docCrypto(), probePath(), [&sealed](const char*, qsizetype size) { sealed += size; });
+        benchmark::DoNotOptimize(sealed);
     }
     QFile::remove(probePath());
     reportSize(state);

@@ -210,11 +210,19 @@ QByteArray DocCrypto::encrypt(const QByteArray& plain) const
 
 void DocCrypto::encryptTo(const QByteArray& plain, const std::function<void(const char*, qsizetype)>& put) const
 {
+    encryptTo(
+        plain.size(), [&plain](qsizetype offset, qsizetype size) { return QByteArrayView(plain).sliced(offset, size); },
+        put);
+}
+
+void DocCrypto::encryptTo(qsizetype plainSize, const PlainPieces& pieces,
+    const std::function<void(const char*, qsizetype)>& put) const
+{
     if (iterations_ == 0 || salt_.size() != saltSize)
         throw Error(ErrorKind::keyDerivation);
     // A container of an empty image is refused by decrypt(); sealing one over a good
     // file would lock its owner out.
-    if (plain.isEmpty())
+    if (plainSize <= 0)
         throw Error(ErrorKind::damaged);
 
     const QByteArray head = header();
@@ -231,10 +239,13 @@ void DocCrypto::encryptTo(const QByteArray& plain, const std::function<void(cons
     // One small buffer used over and over: the pages it needs are touched once, where a buffer of
     // the whole database would cost a fresh page of memory for every page of the file.
     constexpr qsizetype piece = qsizetype(1) << 20;
-    QByteArray sealed(std::min(piece, plain.size()), Qt::Uninitialized);
-    for (qsizetype offset = 0; offset < plain.size(); offset += piece) {
-        const qsizetype size = std::min(piece, plain.size() - offset);
-        if (!cipherUpdate(context.get(), bytes(sealed, 0), bytes(plain, offset), size, true))
+    QByteArray sealed(std::min(piece, plainSize), Qt::Uninitialized);
+    for (qsizetype offset = 0; offset < plainSize; offset += piece) {
+        const qsizetype size = std::min(piece, plainSize - offset);
+        const QByteArrayView plain = pieces(offset, size);
+        if (plain.size() != size
+            || !cipherUpdate(context.get(), bytes(sealed, 0),
+                reinterpret_cast<const unsigned char*>(plain.data()), size, true))
             throw Error(ErrorKind::damaged);
         put(sealed.constData(), size);
     }

@@ -69,6 +69,13 @@ public:
     // without a second copy of it in memory. Throws as encrypt() does, and whatever `put` throws.
     void encryptTo(const QByteArray& plain, const std::function<void(const char*, qsizetype)>& put) const;
 
+    // The image's bytes from `offset`, `size` of them, valid until the next call. Throws to stop.
+    using PlainPieces = std::function<QByteArrayView(qsizetype offset, qsizetype size)>;
+    // The same for an image of `plainSize` bytes read piece by piece, in order, from `pieces`: a
+    // database on disk is sealed without bringing all of it into memory at once.
+    void encryptTo(qsizetype plainSize, const PlainPieces& pieces,
+        const std::function<void(const char*, qsizetype)>& put) const;
+
     // Opens container bytes with a password; the record returned carries the
     // container's own salt and count so that later saves keep them.
     static Opened decrypt(const QByteArray& container, const QString& password);

@@ -169,26 +169,6 @@ QByteArray readWhole(const QString& path)
     return bytes;
 }
 
-MappedFile::MappedFile(const QString& path)
-    : file_(path)
-{
-    if (!file_.open(QIODevice::ReadOnly))
-        failRead(path, file_.errorString());
-    const qint64 size = file_.size();
-    if (size == 0)
-        return;
-    uchar* data = file_.map(0, size);
-    if (!data)
-        failRead(path, file_.errorString());
-    bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(data), size);
-}
-
-MappedFile::~MappedFile()
-{
-    bytes_.clear();
-    file_.close(); // unmaps
-}
-
 void writePrivate(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -204,11 +184,29 @@ void writePrivate(const QString& path, const QByteArray& bytes)
     }
 }
 
+void seal(const DocCrypto& crypto, const QString& image, const std::function<void(const char*, qsizetype)>& put)
+{
+    // Read piece by piece into one buffer used over and over, not mapped: on a virtual machine
+    // every page of a mapping costs a fault of its own, which on a big book adds more time than
+    // the cipher takes.
+    QFile plain(image);
+    if (!plain.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        failRead(image, plain.errorString());
+    QByteArray buffer;
+    const auto pieces = [&](qsizetype, qsizetype size) {
+        buffer.resize(size);
+        if (plain.read(buffer.data(), size) != size) {
+            failRead(image,
+                plain.error() != QFileDevice::NoError ? plain.errorString() : QStringLiteral("it ended early"));
+        }
+        return QByteArrayView(buffer);
+    };
+    crypto.encryptTo(plain.size(), pieces, put);
+}
+
 void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image, const QString& source)
 {
-    const MappedFile plain(image);
-    AtomicFile::write(
-        target, [&](const AtomicFile::Sink& put) { crypto.encryptTo(plain.bytes(), put); }, source);
+    AtomicFile::write(target, [&](const AtomicFile::Sink& put) { seal(crypto, image, put); }, source);
 }
 
 void removeCompanions(const QString& databasePath)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace vesmor {
 
@@ -26,27 +26,13 @@ QString replacementTarget(const QString& document);
 // The whole file; throws UserError with the reason.
 QByteArray readWhole(const QString& path);
 
-// A whole file mapped into memory, read-only, for one pass over it without a copy. Only for
-// private files that nobody else changes meanwhile. Throws UserError.
-class MappedFile {
-public:
-    explicit MappedFile(const QString& path);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    // The file's bytes, valid while this object lives.
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    QFile file_;
-    QByteArray bytes_;
-};
-
 // Writes `bytes` to a new file that only this user can read (the file must not exist yet).
 // Throws UserError; nothing is left behind on failure.
 void writePrivate(const QString& path, const QByteArray& bytes);
 
+// Seals the database file at `image` with `crypto`, handing the container to `put` piece by piece.
+// Throws UserError.
+void seal(const DocCrypto& crypto, const QString& image, const std::function<void(const char*, qsizetype)>& put);
 // Seals the database file at `image` with `crypto` into `target`, replaced as AtomicFile::write
 // does (no more rights than `source`). Throws UserError; the target is untouched then.
 void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image,
