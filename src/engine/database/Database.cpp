@@ -1,6 +1,7 @@
 #include "database/Database.h"
 
 #include "core/Utf8Text.h"
+#include "database/CopyVfs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,13 +56,16 @@ struct ReaderCloser {
 // A second, read-only connection to the file `file`, for a copy. The copy takes the page cache
 // size of the connection that makes it, and the store's connection has one sized for the whole
 // book: filling it with the copy's pages would cost most of the copy's time and keep that memory.
-// This one has SQLite's small default cache and reads the file through a mapping. Nothing when the
-// file cannot be opened so.
+// This one has SQLite's small default cache and reads the file through a mapping, or, for a
+// private file nothing else writes (not `mapped`), through the layer that reads it ahead and writes
+// the copy in large pieces. Nothing when the file cannot be opened so.
 std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file, bool mapped = true)
 {
     configureSqliteOnce();
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A file only this copy reads goes through the layer that reads and writes in large pieces.
+    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+        mapped ? nullptr : CopyVfs::name());
     std::unique_ptr<sqlite3, ReaderCloser> reader(raw);
     if (rc != SQLITE_OK)
         return nullptr;
@@ -251,7 +255,10 @@ void Database::compactCopy(const QString& source, const QString& path, int mode,
             throw Error(QStringLiteral("Could not open database: ") + QFileInfo(source).fileName());
         if (stop)
             sqlite3_progress_handler(reader.get(), 1000, &stopRequested, const_cast<std::atomic<bool>*>(stop));
+        CopyVfs::takeDeferredFailure();
         vacuumInto(reader.get(), plainFileName(path));
+        if (const int failure = CopyVfs::takeDeferredFailure(); failure != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errstr(failure)));
     } catch (const Error&) {
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             QFile::remove(path);

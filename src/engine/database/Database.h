@@ -82,8 +82,9 @@ public:
     std::optional<QString> fileForCopies();
 
     // What `backup` writes, made from the database file at `source` on a connection of its own, so
-    // it may run on any thread. Setting `stop` ends the copy early with an Error; no file is left
-    // at `path` then.
+    // it may run on any thread. Nothing may write `source` while the copy runs (it is read ahead
+    // in large pieces): a private byte copy of the file. Setting `stop` ends the copy early with
+    // an Error; no file is left at `path` then.
     static void compactCopy(
         const QString& source, const QString& path, int mode = 0600, const std::atomic<bool>* stop = nullptr);
 

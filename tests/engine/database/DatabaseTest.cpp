@@ -554,6 +554,44 @@ TEST_F(DatabaseTest, ABackupIsTheCopyTheConnectionItselfWouldWrite)
     EXPECT_TRUE(readFile(path("backup.vsmb")) == readFile(path("direct.vsmb")));
 }
 
+// A compact copy of a file nothing else writes reads and writes it in large pieces; the copy must
+// still be byte for byte the one the connection itself writes, also of a book larger than SQLite's
+// small cache, and a disk that fills up at the very end must still fail the copy.
+TEST_F(DatabaseTest, ACompactCopyOfAFileIsTheConnectionsOwnCopy)
+{
+    const QString source = path("source.vsm");
+    {
+        Database db(source);
+        db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, amount INTEGER);"
+                "CREATE INDEX t_name ON t(name, amount);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                "INSERT INTO t (name, amount) SELECT hex(randomblob(40)), i * 7 FROM n;"
+                "DELETE FROM t WHERE id % 3 = 0;");
+        db.run("VACUUM INTO ?;", {path("direct.vsmb")});
+    }
+    const QByteArray direct = readFile(path("direct.vsmb"));
+    ASSERT_GT(direct.size(), 4 * 1024 * 1024);
+
+    Database::compactCopy(source, path("copy.vsmb"));
+    EXPECT_TRUE(readFile(path("copy.vsmb")) == direct);
+
+    for (const qint64 limit : {qint64(512 * 1024), qint64(direct.size() - 3 * 4096)}) {
+        SCOPED_TRACE(limit);
+        rlimit original {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = original;
+        small.rlim_cur = rlim_t(limit);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString message = errorOf([&] { Database::compactCopy(source, path("full.vsmb")); });
+        setrlimit(RLIMIT_FSIZE, &original);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_NE(message, "<no error>");
+        EXPECT_FALSE(QFileInfo::exists(path("full.vsmb")));
+    }
+}
+
 TEST_F(DatabaseTest, AFailedBackupLeavesNoFile)
 {
     Database db(makeDatabaseFile("source.vsm"));
