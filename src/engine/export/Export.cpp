@@ -2,37 +2,40 @@
 
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
+#include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "document/FileClone.h"
 #include "document/WaitedWork.h"
+#include "export/OrderedParts.h"
 #include "files/AtomicFile.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
 
 namespace vesmor {
 
 namespace {
 
 void writeQifFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put);
+void writeQifFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put);
 void writeCsvFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put);
+void writeCsvFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put);
 
-// The split lines of every split transaction the export visits, in the order it visits them
-// (by date, then id), so that one pass over both reads each line once: a query per transaction
-// would cost a statement and a lock for each.
-const QString kSplitColumns = QStringLiteral(
+// The split lines of every split transaction the CSV visits, in the order it visits them (by
+// date, then id), so that one pass over both reads each line once. The same transactions as the
+// CSV's own query: a line of one it never visits would stop the walk.
+const QString kAllSplitsQuery = QStringLiteral(
     "SELECT s.txn_id, s.category, s.tag, s.transfer_account, s.memo, s.amount_cents FROM splits s "
-    "JOIN transactions t ON t.id = s.txn_id ");
-const QString kAccountSplitsQuery = kSplitColumns
-    + QStringLiteral("WHERE t.split_count != 0 AND t.account_id = ? ORDER BY t.date, t.id, s.id");
-// The same transactions as the CSV's own query: a line of one it never visits would stop the walk.
-const QString kAllSplitsQuery = kSplitColumns
-    + QStringLiteral("JOIN accounts a ON a.id = t.account_id WHERE t.split_count != 0 "
-                     "ORDER BY t.date, t.id, s.id");
+    "JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = t.account_id "
+    "WHERE t.split_count != 0 ORDER BY t.date, t.id, s.id");
 
 struct ExportSplit {
     QString category;
@@ -86,14 +89,6 @@ QString qifDate(const QString& date)
     if (pieces.size() != 3)
         return date;
     return pieces[1] + QLatin1Char('/') + pieces[2] + QLatin1Char('/') + pieces[0];
-}
-
-QString qifCategory(const QString& category, const QString& tag, const QString& transfer)
-{
-    QString text = transfer.isEmpty() ? category : QLatin1Char('[') + transfer + QLatin1Char(']');
-    if (!tag.isEmpty())
-        text += QLatin1Char('/') + tag;
-    return text;
 }
 
 // A QIF field is one line: a line break inside a text would start a new field. Every character
@@ -197,32 +192,231 @@ private:
     bool more_ = false;
 };
 
-class QifWriter {
+// QIF text as UTF-8, gathered in a piece of bounded size and handed on whenever the piece is
+// full. The texts of the transactions go in as the file's own UTF-8 bytes: decoding each into a
+// QString and the whole text back into UTF-8 cost more than reading them from the file.
+class QifOut {
 public:
-    explicit QifWriter(TextOut& out)
-        : text_(out)
+    explicit QifOut(const ExportSink& put)
+        : put_(put)
     {
+        bytes_.reserve(pieceSize + 4096);
     }
+    ~QifOut() = default;
+    QifOut(const QifOut&) = delete;
+    QifOut& operator=(const QifOut&) = delete;
 
     void line(const QString& text)
     {
-        text_ += text;
-        text_ += QLatin1Char('\n');
-        text_.lineDone();
+        append(QByteArrayView(text.toUtf8()));
+        lineDone();
     }
-    void field(QChar code, const QString& value) { line(code + value); }
-
-    void account(const Account& account)
+    void endRecord()
     {
-        field(u'N', cleaned(account.name));
-        field(u'B', qifAmount(account.balanceCents));
-        field(u'T', qifType(account.kind));
-        line(QStringLiteral("^"));
+        bytes_ += '^';
+        lineDone();
+    }
+    void field(char code, const QString& value)
+    {
+        bytes_ += code;
+        line(value);
+    }
+    // A text read from the file, every line break in it a space when it must stay on one line.
+    void textField(char code, QByteArrayView text, bool oneLine)
+    {
+        bytes_ += code;
+        appendText(text, oneLine);
+        lineDone();
+    }
+    void amountField(char code, qint64 cents);
+    void dateField(char code, QByteArrayView date);
+    void categoryField(char code, QByteArrayView category, QByteArrayView tag, QByteArrayView transfer);
+
+    void flush()
+    {
+        if (bytes_.empty())
+            return;
+        put_(bytes_.data(), qsizetype(bytes_.size()));
+        bytes_.clear(); // keeps the capacity for the next piece
     }
 
 private:
-    TextOut& text_;
+    void append(QByteArrayView bytes) { bytes_.append(bytes.data(), size_t(bytes.size())); }
+    void appendText(QByteArrayView text, bool oneLine);
+    // Ends a line, and hands on what has gathered once the piece is full.
+    void lineDone()
+    {
+        bytes_ += '\n';
+        if (bytes_.size() >= pieceSize)
+            flush();
+    }
+
+    static constexpr size_t pieceSize = size_t(1) << 18;
+    const ExportSink& put_;
+    std::string bytes_;
 };
+
+// True when `text` is well-formed UTF-8 (no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing past U+10FFFF): exactly then a QString made of it gives the same
+// bytes back.
+bool wellFormedUtf8(QByteArrayView text)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    const auto within = [&](qsizetype offset, unsigned char low, unsigned char high) {
+        return end - at > offset && at[offset] >= low && at[offset] <= high;
+    };
+    while (at < end) {
+        const unsigned char lead = *at;
+        int length = 0;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = within(1, 0x80, 0xBF) ? 2 : 0;
+        else if (lead == 0xE0)
+            length = within(1, 0xA0, 0xBF) ? 3 : 0;
+        else if (lead == 0xED)
+            length = within(1, 0x80, 0x9F) ? 3 : 0;
+        else if (lead >= 0xE1 && lead <= 0xEF)
+            length = within(1, 0x80, 0xBF) ? 3 : 0;
+        else if (lead == 0xF0)
+            length = within(1, 0x90, 0xBF) ? 4 : 0;
+        else if (lead == 0xF4)
+            length = within(1, 0x80, 0x8F) ? 4 : 0;
+        else if (lead >= 0xF1 && lead <= 0xF3)
+            length = within(1, 0x80, 0xBF) ? 4 : 0;
+        if (length == 0)
+            return false;
+        for (int i = 2; i < length; ++i) {
+            if (!within(i, 0x80, 0xBF))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The byte count of the line break at `at` (see `cleaned`), 0 for anything else. In well-formed
+// UTF-8 a lead byte is never part of another character, so a match is always a whole character.
+qsizetype lineBreakAt(const unsigned char* at, const unsigned char* end)
+{
+    if (*at >= 0x0A && *at <= 0x0D)
+        return 1;
+    if (*at == 0xC2 && end - at >= 2 && at[1] == 0x85)
+        return 2;
+    if (*at == 0xE2 && end - at >= 3 && at[1] == 0x80 && (at[2] == 0xA8 || at[2] == 0xA9))
+        return 3;
+    return 0;
+}
+
+void QifOut::appendText(QByteArrayView text, bool oneLine)
+{
+    // Bytes that are not well-formed UTF-8 take the way every text took through a QString: each
+    // stray byte becomes U+FFFD there.
+    if (!wellFormedUtf8(text)) {
+        const QString decoded = decodeUtf8(text);
+        append(QByteArrayView((oneLine ? cleaned(decoded) : decoded).toUtf8()));
+        return;
+    }
+    if (!oneLine) {
+        append(text);
+        return;
+    }
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* run = begin;
+    for (const auto* at = begin; at < end;) {
+        const qsizetype breakSize = *at < 0x0A || (*at > 0x0D && *at < 0xC2) ? 0 : lineBreakAt(at, end);
+        if (breakSize == 0) {
+            ++at;
+            continue;
+        }
+        bytes_.append(reinterpret_cast<const char*>(run), size_t(at - run));
+        bytes_ += ' ';
+        at += breakSize;
+        run = at;
+    }
+    bytes_.append(reinterpret_cast<const char*>(run), size_t(end - run));
+}
+
+// As qifAmount.
+void QifOut::amountField(char code, qint64 cents)
+{
+    const quint64 magnitude = magnitudeOf(cents);
+    char text[32];
+    char* at = text;
+    *at++ = code;
+    if (cents < 0)
+        *at++ = '-';
+    at = std::to_chars(at, text + sizeof text, magnitude / 100).ptr;
+    *at++ = '.';
+    *at++ = char('0' + magnitude % 100 / 10);
+    *at++ = char('0' + magnitude % 10);
+    append(QByteArrayView(text, at - text));
+    lineDone();
+}
+
+// As qifDate: "03/05/2025" for "2025-03-05", the three pieces between dashes (none of them
+// empty) the other way round; any other text unchanged.
+void QifOut::dateField(char code, QByteArrayView date)
+{
+    if (!wellFormedUtf8(date)) {
+        field(code, qifDate(decodeUtf8(date)));
+        return;
+    }
+    QByteArrayView pieces[3];
+    int count = 0;
+    for (qsizetype at = 0; at < date.size() && count <= 3;) {
+        if (date[at] == '-') {
+            ++at;
+            continue;
+        }
+        const qsizetype dash = date.indexOf('-', at);
+        const qsizetype end = dash < 0 ? date.size() : dash;
+        if (count < 3)
+            pieces[count] = date.sliced(at, end - at);
+        ++count;
+        at = end;
+    }
+    bytes_ += code;
+    if (count != 3) {
+        append(date);
+    } else {
+        append(pieces[1]);
+        bytes_ += '/';
+        append(pieces[2]);
+        bytes_ += '/';
+        append(pieces[0]);
+    }
+    lineDone();
+}
+
+// "Food:Groceries/weekly", "[Savings]/rent": the transfer in brackets in place of the category,
+// the tag after a slash; on one line.
+void QifOut::categoryField(char code, QByteArrayView category, QByteArrayView tag, QByteArrayView transfer)
+{
+    bytes_ += code;
+    if (transfer.isEmpty()) {
+        appendText(category, true);
+    } else {
+        bytes_ += '[';
+        appendText(transfer, true);
+        bytes_ += ']';
+    }
+    if (!tag.isEmpty()) {
+        bytes_ += '/';
+        appendText(tag, true);
+    }
+    lineDone();
+}
+
+void writeAccountLines(const Account& account, QifOut& qif)
+{
+    qif.field('N', cleaned(account.name));
+    qif.field('B', qifAmount(account.balanceCents));
+    qif.field('T', qifType(account.kind));
+    qif.endRecord();
+}
 
 QList<Account> accountsInNameOrder(QList<Account> accounts)
 {
@@ -233,54 +427,100 @@ QList<Account> accountsInNameOrder(QList<Account> accounts)
     return accounts;
 }
 
-void writeCategories(Database& db, QifWriter& qif)
+// Investing accounts are listed with their value but have no register other programs can take.
+QList<Account> accountsWithRegisters(const QList<Account>& accounts)
+{
+    QList<Account> registers;
+    for (const Account& account : accounts) {
+        if (!AccountKinds::isValuation(account.kind))
+            registers.append(account);
+    }
+    return registers;
+}
+
+void writeCategories(Database& db, QifOut& qif)
 {
     qif.line(QStringLiteral("!Type:Cat"));
     Database::Statement categories = db.prepare(
         QStringLiteral("SELECT name, description, is_income, is_tax FROM categories ORDER BY name"));
     categories.bind({});
     while (categories.step()) {
-        qif.field(u'N', cleaned(categories.text(0)));
+        qif.field('N', cleaned(categories.text(0)));
         const QString description = categories.text(1);
         if (!description.isEmpty())
-            qif.field(u'D', cleaned(description));
+            qif.field('D', cleaned(description));
         qif.line(categories.int64(2) == 1 ? QStringLiteral("I") : QStringLiteral("E"));
         if (categories.int64(3) == 1)
             qif.line(QStringLiteral("T"));
-        qif.line(QStringLiteral("^"));
+        qif.endRecord();
     }
 }
 
-void writeTransactions(
-    Database::Statement& txns, Database::Statement& splits, qint64 accountID, QifWriter& qif)
+// What comes before the registers: every account with its balance, then the categories.
+void writeQifHeader(Database& db, const QList<Account>& accounts, QifOut& qif)
 {
-    txns.bind({accountID});
-    SplitCursor lines(splits, {accountID});
-    while (txns.step()) {
-        qif.field(u'D', qifDate(txns.text(1)));
-        qif.field(u'P', cleaned(txns.text(3)));
-        qif.field(u'M', cleaned(txns.text(4)));
-        qif.field(u'T', qifAmount(txns.int64(5)));
-        const QString cleared = txns.text(6);
-        if (!cleared.isEmpty())
-            qif.field(u'C', cleared);
-        const QString check = txns.text(2);
-        if (!check.isEmpty())
-            qif.field(u'N', cleaned(check));
-        if (txns.int64(10) == 0) {
-            const QString category = qifCategory(txns.text(7), txns.text(8), txns.text(9));
-            if (!category.isEmpty())
-                qif.field(u'L', cleaned(category));
+    qif.line(QStringLiteral("!Option:AutoSwitch"));
+    qif.line(QStringLiteral("!Account"));
+    for (const Account& account : accounts)
+        writeAccountLines(account, qif);
+    qif.line(QStringLiteral("!Clear:AutoSwitch"));
+    writeCategories(db, qif);
+}
+
+// The registers of accounts, one after another, through statements prepared once per connection.
+class QifRegisters {
+public:
+    explicit QifRegisters(Database& db)
+        : txns_(db.prepare(QStringLiteral(
+            "SELECT id, date, check_no, payee, memo, amount_cents, cleared, category, tag, "
+            "transfer_account, split_count FROM transactions WHERE account_id = ? ORDER BY date, id")))
+        // Each split transaction's lines by one look-up in the index of their transaction: walking
+        // all the account's lines alongside its transactions read every transaction row twice.
+        , splits_(db.prepare(QStringLiteral("SELECT category, tag, transfer_account, memo, amount_cents "
+                                            "FROM splits WHERE txn_id = ? ORDER BY id")))
+    {
+    }
+
+    void write(const Account& account, QifOut& qif)
+    {
+        qif.line(QStringLiteral("!Account"));
+        writeAccountLines(account, qif);
+        qif.line(QStringLiteral("!Type:") + qifType(account.kind));
+        txns_.bind({account.id});
+        const Database::Row row = txns_.row();
+        while (txns_.step())
+            writeTransaction(row, qif);
+    }
+
+private:
+    void writeTransaction(const Database::Row& txn, QifOut& qif)
+    {
+        qif.dateField('D', txn.bytes(1));
+        qif.textField('P', txn.bytes(3), true);
+        qif.textField('M', txn.bytes(4), true);
+        qif.amountField('T', txn.int64(5));
+        if (const QByteArrayView cleared = txn.bytes(6); !cleared.isEmpty())
+            qif.textField('C', cleared, false);
+        if (const QByteArrayView check = txn.bytes(2); !check.isEmpty())
+            qif.textField('N', check, true);
+        if (txn.int64(10) == 0) {
+            if (!txn.bytes(7).isEmpty() || !txn.bytes(8).isEmpty() || !txn.bytes(9).isEmpty())
+                qif.categoryField('L', txn.bytes(7), txn.bytes(8), txn.bytes(9));
         } else {
-            for (const ExportSplit& split : lines.linesOf(txns.int64(0))) {
-                qif.field(u'S', cleaned(qifCategory(split.category, split.tag, split.transfer)));
-                qif.field(u'E', cleaned(split.memo));
-                qif.field(u'$', qifAmount(split.amountCents));
+            splits_.bind({txn.int64(0)});
+            const Database::Row line = splits_.row();
+            while (splits_.step()) {
+                qif.categoryField('S', line.bytes(0), line.bytes(1), line.bytes(2));
+                qif.textField('E', line.bytes(3), true);
+                qif.amountField('$', line.int64(4));
             }
         }
-        qif.line(QStringLiteral("^"));
+        qif.endRecord();
     }
-}
+
+    Database::Statement txns_;
+    Database::Statement splits_;
+};
 
 // Quoted when a comma, a double quote or a line break would otherwise end the field early; a
 // carriage return counts as a line break, since spreadsheets start a new row at it.
@@ -348,7 +588,10 @@ struct ExportFormat {
     QString namePrefix;
     QString extension;
     QString label;
+    // On the connection itself, the only one that sees its latest changes.
     void (*write)(Database&, const QList<Account>&, const ExportSink&);
+    // From a byte copy of the file that nothing else reads or writes.
+    void (*writeFromClone)(const QString&, const QList<Account>&, const ExportSink&);
 };
 
 void exportWithPanel(AppStore& store, const ExportFormat& format)
@@ -362,20 +605,21 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
     store.attempt([&] {
         Database& db = openDatabase(store);
         const QString target = choice->path;
-        const auto write = [target, dataFile = store.dataPath(), accounts = store.accounts(), &format](Database& from) {
-            AtomicFile::write(
-                target, [&](const AtomicFile::Sink& put) { format.write(from, accounts, put); }, dataFile);
-        };
+        const auto write
+            = [target, dataFile = store.dataPath()](const std::function<void(const ExportSink&)>& text) {
+                  AtomicFile::write(
+                      target, [&](const AtomicFile::Sink& put) { text(put); }, dataFile);
+              };
+        const QList<Account> accounts = store.accounts();
         // A big book takes seconds: the text is written off the window's thread from a copy of the
         // file, which the window may go on changing meanwhile.
         const FileClone clone(db);
         if (clone.path().isEmpty()) {
-            write(db);
+            write([&](const ExportSink& put) { format.write(db, accounts, put); });
         } else {
             runWaitedWork(store, QStringLiteral("Exporting to %1…").arg(QFileInfo(target).fileName()),
-                [&write, source = clone.path()] {
-                    Database copy(source);
-                    write(copy);
+                [&write, &format, &accounts, source = clone.path()] {
+                    write([&](const ExportSink& put) { format.writeFromClone(source, accounts, put); });
                 });
         }
         store.setStatusMessage(
@@ -418,30 +662,55 @@ void writeQifFrom(Database& db, const QList<Account>& bookAccounts, const Export
 {
     // One read of the file for the whole export, instead of a lock taken for every statement.
     const Database::Transaction reading(db);
-    TextOut out(put);
-    QifWriter qif(out);
-    qif.line(QStringLiteral("!Option:AutoSwitch"));
-    qif.line(QStringLiteral("!Account"));
+    QifOut qif(put);
     const QList<Account> accounts = accountsInNameOrder(bookAccounts);
-    for (const Account& account : accounts)
-        qif.account(account);
-    qif.line(QStringLiteral("!Clear:AutoSwitch"));
-    writeCategories(db, qif);
+    writeQifHeader(db, accounts, qif);
+    QifRegisters registers(db);
+    for (const Account& account : accountsWithRegisters(accounts))
+        registers.write(account, qif);
+    qif.flush();
+}
 
-    Database::Statement txns = db.prepare(QStringLiteral(
-        "SELECT id, date, check_no, payee, memo, amount_cents, cleared, category, tag, "
-        "transfer_account, split_count FROM transactions WHERE account_id = ? ORDER BY date, id"));
-    Database::Statement splits = db.prepare(kAccountSplitsQuery);
-    // Investing accounts are listed with their value but have no register other programs can take.
-    for (const Account& account : accounts) {
-        if (AccountKinds::isValuation(account.kind))
-            continue;
-        qif.line(QStringLiteral("!Account"));
-        qif.account(account);
-        qif.line(QStringLiteral("!Type:") + qifType(account.kind));
-        writeTransactions(txns, splits, account.id, qif);
+Database& readOnly(Database& db)
+{
+    db.exec(QStringLiteral("PRAGMA query_only = ON;"));
+    return db;
+}
+
+// A connection of one export thread to the clone, inside one read from start to end.
+struct CloneReader {
+    explicit CloneReader(const QString& clone)
+        : db(clone)
+        , reading(readOnly(db))
+        , registers(db)
+    {
     }
-    out.flush();
+    Database db;
+    const Database::Transaction reading;
+    QifRegisters registers;
+};
+
+// The registers are independent of each other and most of the time goes to reading them from the
+// file: each is made on one of a few threads with a connection of its own, and they are written
+// in order as they come. Part 0 is the header, part i the register of the i-th account that has
+// one. The same text as writeQifFrom, byte for byte.
+void writeQifFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put)
+{
+    const QList<Account> accounts = accountsInNameOrder(bookAccounts);
+    const QList<Account> registers = accountsWithRegisters(accounts);
+    const auto start = [&]() -> PartWriter {
+        auto reader = std::make_shared<CloneReader>(clone);
+        return [reader, &accounts, &registers](int part, const ExportSink& hand) {
+            QifOut qif(hand);
+            if (part == 0)
+                writeQifHeader(reader->db, accounts, qif);
+            else
+                reader->registers.write(registers.at(part - 1), qif);
+            qif.flush();
+        };
+    };
+    // A few threads: more would only wait for the file and for each other.
+    writePartsInOrder(int(registers.size()) + 1, std::clamp(QThread::idealThreadCount(), 1, 4), start, put);
 }
 
 void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
@@ -490,20 +759,26 @@ void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
     out.flush();
 }
 
+void writeCsvFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put)
+{
+    Database copy(clone);
+    writeCsvFrom(copy, bookAccounts, put);
+}
+
 } // namespace
 
 void exportQIFWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export to QIF"), QStringLiteral("Vesmor Export "), QStringLiteral(".qif"),
-            QStringLiteral("QIF"), &writeQifFrom});
+            QStringLiteral("QIF"), &writeQifFrom, &writeQifFromClone});
 }
 
 void exportCSVWithPanel(AppStore& store)
 {
     exportWithPanel(store,
         {QStringLiteral("Export All Transactions to CSV"), QStringLiteral("Vesmor Transactions "),
-            QStringLiteral(".csv"), QStringLiteral("CSV"), &writeCsvFrom});
+            QStringLiteral(".csv"), QStringLiteral("CSV"), &writeCsvFrom, &writeCsvFromClone});
 }
 
 } // namespace vesmor

@@ -8,6 +8,7 @@
 #include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,11 +24,24 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class Export : public test::StoreFixture {
 protected:
     test::FixedClock clock {QDateTime(QDate(2025, 3, 10), QTime(9, 30))};
 
     qint64 add(const test::LedgerRow& row) { return test::addRow(*store->db(), row); }
+    // The QIF text as one pass over the open file writes it.
+    QByteArray qifBytes()
+    {
+        QByteArray bytes;
+        writeQif(*store, [&bytes](const char* data, qsizetype size) { bytes.append(data, size); });
+        return bytes;
+    }
     void split(const test::SplitRow& row) { test::addSplit(*store->db(), row); }
 
     // The example book: one checking account, the expense category Food, one cleared payment.
@@ -421,6 +435,143 @@ TEST_F(Export, CancellingOrAnUnwritableFolderWritesNothing)
     EXPECT_TRUE(store->errorMessage().value_or("").contains("Books.csv"));
     EXPECT_EQ(store->statusMessage(), "");
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// The texts of the file go into the export as the UTF-8 they are stored as; bytes that are not
+// UTF-8 are written as U+FFFD each, as they read on the window.
+TEST_F(Export, QifTextsKeepEveryCharacterAndStrayBytesBecomeReplacementCharacters)
+{
+    struct Case {
+        QByteArray stored;
+        QByteArray onOneLine;
+    };
+    const QByteArray replacement("\xEF\xBF\xBD");
+    // clang-format off
+    const Case cases[] = {
+        {"Caf\xC3\xA9 \xF0\x9D\x84\x9E", "Caf\xC3\xA9 \xF0\x9D\x84\x9E"},
+        // A byte-order mark at the start is a character like any other.
+        {"\xEF\xBB\xBF" "Chk", "\xEF\xBB\xBF" "Chk"},
+        {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d\x0B" "e\r\nf", "a b c d e  f"},
+        {"\xEF\xBF\xBE\xF4\x8F\xBF\xBF", "\xEF\xBF\xBE\xF4\x8F\xBF\xBF"},
+        {"A\xFF" "B", "A" + replacement + "B"},
+        {"\xED\xA0\x80", replacement.repeated(3)},
+        // Cut short where a line separator would begin.
+        {"x\xE2\x80", "x" + replacement.repeated(2)},
+        {"\xC0\xAF\n", replacement.repeated(2) + " "},
+    };
+    // clang-format on
+    const qint64 checking = makeAccount("Checking");
+    for (const Case& c : cases) {
+        store->db()->run(
+            "INSERT INTO transactions(account_id, date, amount_cents, payee, memo, category, cleared) "
+            "VALUES (?, '2025-03-05', 1, CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT))",
+            {checking, c.stored, c.stored, c.stored, c.stored});
+        const qint64 split = store->db()->run("INSERT INTO transactions(account_id, date, amount_cents, "
+                                              "split_count) VALUES (?, '2025-03-06', 1, 1)",
+            {checking});
+        store->db()->run("INSERT INTO splits(txn_id, category, tag, transfer_account, memo, amount_cents) "
+                         "VALUES (?, '', CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), 1)",
+            {split, c.stored, c.stored, c.stored});
+    }
+    store->reload();
+
+    const QByteArray qif = qifBytes();
+    for (const Case& c : cases) {
+        const QByteArray& text = c.onOneLine;
+        EXPECT_TRUE(qif.contains("\nP" + text + "\nM" + text + "\nT0.01\n"))
+            << c.stored.toHex().toStdString();
+        EXPECT_TRUE(qif.contains("\nL" + text + "\n^\n")) << c.stored.toHex().toStdString();
+        EXPECT_TRUE(qif.contains("\nS[" + text + "]/" + text + "\nE" + text + "\n$0.01\n"))
+            << c.stored.toHex().toStdString();
+    }
+    // The cleared mark is written as it is stored, stray bytes aside.
+    EXPECT_TRUE(qif.contains("\nCA" + replacement + "B\n"));
+
+    sql("DELETE FROM transactions");
+    store->db()->run("INSERT INTO transactions(account_id, date, amount_cents) VALUES "
+                     "(?, CAST(? AS TEXT), 1), (?, CAST(? AS TEXT), 2), (?, ?, 3)",
+        {checking, QByteArray("2025\xFF-03-05"), checking, QByteArray("2025-03-0\xC3\xA9"), checking,
+            "2025-03--"});
+    store->reload();
+    const QByteArray dates = qifBytes();
+    EXPECT_TRUE(dates.contains("\nD03/05/2025" + replacement + "\nP\nM\nT0.01\n"));
+    EXPECT_TRUE(dates.contains("\nD03/0\xC3\xA9/2025\nP\nM\nT0.02\n"));
+    EXPECT_TRUE(dates.contains("\nD2025-03--\nP\nM\nT0.03\n"));
+}
+
+// The command makes the registers side by side from a copy of the file: whatever the accounts
+// hold, the file it writes is what one pass over the open file gives, byte for byte.
+TEST_F(Export, TheCommandWritesTheOnePassTextByteForByte)
+{
+    const qint64 big = makeAccount("Big Checking");
+    const qint64 card = makeAccount("card", "creditCard");
+    const qint64 brokerage = makeAccount("Brokerage", "investment");
+    makeAccount("Empty Savings", "savings");
+    const qint64 house = makeAccount("House", "asset");
+    {
+        Database::Transaction writing(*store->db());
+        // Several pieces of text for one account.
+        for (int i = 0; i < 5000; ++i) {
+            add({.account = big,
+                .date = QDate(2024, 1, 1).addDays(i % 400).toString(Qt::ISODate),
+                .cents = -100 * i,
+                .payee = QString("Payee %1 é\n𝄞").arg(i % 37),
+                .memo = i % 3 ? QString() : QString("memo\r\n%1").arg(i),
+                .category = i % 5 ? "Food" : "",
+                .tag = i % 7 ? "" : "tag\u2028x",
+                .transfer = i % 11 ? "" : "card",
+                .cleared = i % 2 ? "*" : "X",
+                .check = i % 13 ? "" : QString::number(i)});
+        }
+        for (int i = 0; i < 300; ++i) {
+            const qint64 txn = add({.account = card,
+                .date = QString("2025-02-%1").arg(1 + i % 28, 2, 10, QChar('0')),
+                .cents = -3000,
+                .payee = "Split\u0085Shop",
+                .splitCount = 2});
+            split({.txn = txn, .cents = -1000, .category = "Food", .memo = "line\nbreak"});
+            split({.txn = txn, .cents = -2000, .tag = "t", .transfer = "Big Checking"});
+        }
+        add({.account = brokerage, .date = "2025-03-01", .cents = -500, .payee = "Fee"});
+        add({.account = house, .date = "2025-03-01", .cents = 100000000, .payee = "Value"});
+        writing.commit();
+    }
+    store->reload();
+    const QByteArray onePass = qifBytes();
+    ASSERT_GT(onePass.size(), 300000); // the big account's register is handed on in several pieces
+
+    ASSERT_TRUE(store->db()->fileForCopies()); // so the command reads a copy on its threads
+    prompts.answerSave(path("Books.qif"));
+    exportQIFWithPanel(*store);
+    EXPECT_EQ(store->errorMessage(), std::nullopt);
+    const QByteArray written = readBytes(path("Books.qif"));
+    EXPECT_EQ(written.size(), onePass.size());
+    EXPECT_TRUE(written == onePass);
+}
+
+// An account whose rows cannot be read fails the export on the thread that makes its register:
+// the user reads the reason and finds no file, whole or half written.
+TEST_F(Export, AFailureOnAnExportThreadIsReportedAndNothingIsWritten)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        const qint64 account = makeAccount(name);
+        for (int i = 0; i < 50; ++i)
+            add({.account = account, .date = "2025-03-05", .cents = -100 - i, .payee = "Shop"});
+    }
+    store->reload();
+    // Reading an amount of Beta overflows.
+    sql("ALTER TABLE transactions RENAME TO ledger; "
+        "CREATE VIEW transactions AS SELECT id, account_id, date, check_no, payee, memo, "
+        "CASE WHEN account_id = (SELECT id FROM accounts WHERE name = 'Beta') "
+        "THEN abs(-9223372036854775807 - 1) ELSE amount_cents END AS amount_cents, "
+        "cleared, category, tag, transfer_account, split_count FROM ledger");
+
+    prompts.answerSave(path("Books.qif"));
+    exportQIFWithPanel(*store);
+    EXPECT_TRUE(store->errorMessage().value_or("").contains("integer overflow"))
+        << store->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(store->statusMessage(), "");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {"Books.vsm"});
 }
 
 TEST_F(Export, AFailingStatementStopsTheExport)
