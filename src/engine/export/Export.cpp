@@ -4,6 +4,7 @@
 #include "core/DateUtil.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
+#include "database/RangedFold.h"
 #include "document/FileClone.h"
 #include "document/WaitedWork.h"
 #include "export/OrderedParts.h"
@@ -12,6 +13,7 @@
 #include "store/UserPrompts.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QFileInfo>
 #include <QThread>
 
@@ -29,13 +31,33 @@ void writeQifFromClone(const QString& clone, const QList<Account>& bookAccounts,
 void writeCsvFrom(Database& db, const QList<Account>& bookAccounts, const ExportSink& put);
 void writeCsvFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put);
 
+// The CSV's transactions in the order of its rows, with their accounts' names; `dates` limits
+// them ("" for all).
+QString csvTransactionsQuery(const QString& dates)
+{
+    return QStringLiteral(
+               "SELECT t.id, t.date, a.name, t.check_no, t.payee, t.category, t.tag, t.transfer_account, "
+               "t.amount_cents, t.memo, t.cleared, t.split_count FROM transactions t JOIN accounts a ON "
+               "a.id = t.account_id WHERE 1 ")
+        + dates + QStringLiteral(" ORDER BY t.date, t.id");
+}
+
 // The split lines of every split transaction the CSV visits, in the order it visits them (by
 // date, then id), so that one pass over both reads each line once. The same transactions as the
 // CSV's own query: a line of one it never visits would stop the walk.
-const QString kAllSplitsQuery = QStringLiteral(
-    "SELECT s.txn_id, s.category, s.tag, s.transfer_account, s.memo, s.amount_cents FROM splits s "
-    "JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = t.account_id "
-    "WHERE t.split_count != 0 ORDER BY t.date, t.id, s.id");
+QString csvSplitsQuery(const QString& dates)
+{
+    return QStringLiteral(
+               "SELECT s.txn_id, s.category, s.tag, s.transfer_account, s.memo, s.amount_cents FROM splits s "
+               "JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = t.account_id "
+               "WHERE t.split_count != 0 ")
+        + dates + QStringLiteral(" ORDER BY t.date, t.id, s.id");
+}
+
+// The transactions of one span of days, bound as its first and last bound.
+const QString kDateSpan = QStringLiteral("AND t.date >= ? AND t.date < ?");
+const QString kCsvHeader
+    = QStringLiteral("Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split\n");
 
 struct ExportSplit {
     QString category;
@@ -677,18 +699,26 @@ Database& readOnly(Database& db)
     return db;
 }
 
-// A connection of one export thread to the clone, inside one read from start to end.
+// A connection of one export thread to the clone, inside one read from start to end, with the
+// statements that make its parts.
+template<class Rows>
 struct CloneReader {
     explicit CloneReader(const QString& clone)
         : db(clone)
         , reading(readOnly(db))
-        , registers(db)
+        , rows(db)
     {
     }
     Database db;
     const Database::Transaction reading;
-    QifRegisters registers;
+    Rows rows;
 };
+
+// A few threads: more would only wait for the file and for each other.
+int exportThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
 
 // The registers are independent of each other and most of the time goes to reading them from the
 // file: each is made on one of a few threads with a connection of its own, and they are written
@@ -699,27 +729,39 @@ void writeQifFromClone(const QString& clone, const QList<Account>& bookAccounts,
     const QList<Account> accounts = accountsInNameOrder(bookAccounts);
     const QList<Account> registers = accountsWithRegisters(accounts);
     const auto start = [&]() -> PartWriter {
-        auto reader = std::make_shared<CloneReader>(clone);
+        auto reader = std::make_shared<CloneReader<QifRegisters>>(clone);
         return [reader, &accounts, &registers](int part, const ExportSink& hand) {
             QifOut qif(hand);
             if (part == 0)
                 writeQifHeader(reader->db, accounts, qif);
             else
-                reader->registers.write(registers.at(part - 1), qif);
+                reader->rows.write(registers.at(part - 1), qif);
             qif.flush();
         };
     };
-    // A few threads: more would only wait for the file and for each other.
-    writePartsInOrder(int(registers.size()) + 1, std::clamp(QThread::idealThreadCount(), 1, 4), start, put);
+    writePartsInOrder(int(registers.size()) + 1, exportThreads(), start, put);
 }
 
-void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
-{
-    // One read of the file for the whole export, instead of a lock taken for every statement.
-    const Database::Transaction reading(db);
-    TextOut out(put);
-    out += QStringLiteral(
-        "Date,Account,Check #,Payee,Category,Tags,Transfer,Payment,Deposit,Memo,Status,Split\n");
+// The CSV's rows, of every transaction or of one span of days at a time, through statements
+// prepared once per connection.
+class CsvRows {
+public:
+    explicit CsvRows(Database& db, bool bySpan = true)
+        : txns_(db.prepare(csvTransactionsQuery(bySpan ? kDateSpan : QString())))
+        , splits_(db.prepare(csvSplitsQuery(bySpan ? kDateSpan : QString())))
+    {
+    }
+
+    // `span`: the span's two bounds, or nothing for every transaction.
+    void write(const QList<DbValue>& span, TextOut& out)
+    {
+        SplitCursor lines(splits_, span);
+        txns_.bind(span);
+        while (txns_.step())
+            writeTransaction(lines, out);
+    }
+
+private:
     struct Row {
         qint64 id;
         QString date, account, check, payee, category, tag, transfer;
@@ -727,16 +769,11 @@ void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
         QString memo, cleared;
         qint64 splitCount;
     };
-    Database::Statement txns = db.prepare(QStringLiteral(
-        "SELECT t.id, t.date, a.name, t.check_no, t.payee, t.category, t.tag, t.transfer_account, "
-        "t.amount_cents, t.memo, t.cleared, t.split_count FROM transactions t JOIN accounts a ON "
-        "a.id = t.account_id ORDER BY t.date, t.id"));
-    Database::Statement splits = db.prepare(kAllSplitsQuery);
-    SplitCursor lines(splits, {});
-    txns.bind({});
-    while (txns.step()) {
-        const Row row {txns.int64(0), txns.text(1), txns.text(2), txns.text(3), txns.text(4), txns.text(5),
-            txns.text(6), txns.text(7), txns.int64(8), txns.text(9), txns.text(10), txns.int64(11)};
+
+    void writeTransaction(SplitCursor& lines, TextOut& out)
+    {
+        const Row row {txns_.int64(0), txns_.text(1), txns_.text(2), txns_.text(3), txns_.text(4), txns_.text(5),
+            txns_.text(6), txns_.text(7), txns_.int64(8), txns_.text(9), txns_.text(10), txns_.int64(11)};
         const QString status = csvStatus(row.cleared);
         if (row.splitCount == 0) {
             csvRow(out,
@@ -744,7 +781,7 @@ void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
                     spreadsheetSafe(row.payee), spreadsheetSafe(row.category), spreadsheetSafe(row.tag),
                     spreadsheetSafe(row.transfer), csvPayment(row.amountCents), csvDeposit(row.amountCents),
                     spreadsheetSafe(row.memo), status, QStringLiteral("N")});
-            continue;
+            return;
         }
         for (const ExportSplit& split : lines.linesOf(row.id)) {
             csvRow(out,
@@ -756,13 +793,69 @@ void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
                     QStringLiteral("Y")});
         }
     }
+
+    Database::Statement txns_;
+    Database::Statement splits_;
+};
+
+void writeCsvFrom(Database& db, const QList<Account>&, const ExportSink& put)
+{
+    // One read of the file for the whole export, instead of a lock taken for every statement.
+    const Database::Transaction reading(db);
+    TextOut out(put);
+    out += kCsvHeader;
+    CsvRows rows(db, false);
+    rows.write({}, out);
     out.flush();
+}
+
+// Spans of days that together take every transaction of the file, in order, for the CSV's rows
+// made side by side; nothing when its dates are not all texts of days (a file another program
+// wrote), whose order only one pass over all of them keeps.
+QList<DbValue> csvDaySpans(const QString& clone)
+{
+    Database db(clone);
+    struct Dates {
+        QString first, last;
+        bool allTexts = false;
+    };
+    const QList<Dates> dates = db.query(
+        QStringLiteral("SELECT MIN(date), MAX(date), typeof(MIN(date)) = 'text' AND typeof(MAX(date)) = 'text' "
+                       "AND NOT EXISTS (SELECT 1 FROM transactions WHERE date IS NULL) FROM transactions"),
+        {}, [](const Database::Row& row) { return Dates {row.text(0), row.text(1), row.int64(2) == 1}; });
+    if (dates.isEmpty() || !dates.first().allTexts)
+        return {};
+    const QDate first = QDate::fromString(dates.first().first, Qt::ISODate);
+    const QDate last = QDate::fromString(dates.first().last, Qt::ISODate);
+    if (!first.isValid() || !last.isValid())
+        return {};
+    // Enough spans that a few threads share the work evenly however the days are spread.
+    constexpr qint64 spans = 48;
+    const int daysPerSpan = int(std::max<qint64>(1, (first.daysTo(last) + spans) / spans));
+    return dayRangeBounds(dates.first().first, dates.first().last, daysPerSpan);
 }
 
 void writeCsvFromClone(const QString& clone, const QList<Account>& bookAccounts, const ExportSink& put)
 {
-    Database copy(clone);
-    writeCsvFrom(copy, bookAccounts, put);
+    const QList<DbValue> bounds = csvDaySpans(clone);
+    if (bounds.size() < 3) {
+        Database copy(clone);
+        writeCsvFrom(copy, bookAccounts, put);
+        return;
+    }
+    // Part 0 is the header, part i the rows of the i-th span of days.
+    const auto start = [&clone, &bounds]() -> PartWriter {
+        auto reader = std::make_shared<CloneReader<CsvRows>>(clone);
+        return [reader, &bounds](int part, const ExportSink& hand) {
+            TextOut out(hand);
+            if (part == 0)
+                out += kCsvHeader;
+            else
+                reader->rows.write({bounds.at(part - 1), bounds.at(part)}, out);
+            out.flush();
+        };
+    };
+    writePartsInOrder(int(bounds.size()), exportThreads(), start, put);
 }
 
 } // namespace

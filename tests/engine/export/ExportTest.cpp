@@ -499,9 +499,10 @@ TEST_F(Export, QifTextsKeepEveryCharacterAndStrayBytesBecomeReplacementCharacter
     EXPECT_TRUE(dates.contains("\nD2025-03--\nP\nM\nT0.03\n"));
 }
 
-// The command makes the registers side by side from a copy of the file: whatever the accounts
-// hold, the file it writes is what one pass over the open file gives, byte for byte.
-TEST_F(Export, TheCommandWritesTheOnePassTextByteForByte)
+// The commands make the QIF's registers, and the CSV's rows of spans of days, side by side from a
+// copy of the file: whatever the accounts hold, the file written is what one pass over the open
+// file gives, byte for byte.
+TEST_F(Export, TheCommandsWriteTheOnePassTextsByteForByte)
 {
     const qint64 big = makeAccount("Big Checking");
     const qint64 card = makeAccount("card", "creditCard");
@@ -547,6 +548,24 @@ TEST_F(Export, TheCommandWritesTheOnePassTextByteForByte)
     const QByteArray written = readBytes(path("Books.qif"));
     EXPECT_EQ(written.size(), onePass.size());
     EXPECT_TRUE(written == onePass);
+
+    const auto csvOnePass = [this] {
+        QByteArray bytes;
+        writeCsv(*store, [&bytes](const char* data, qsizetype size) { bytes.append(data, size); });
+        return bytes;
+    };
+    // Days spread over more than a year make many spans; a date that is no day (a file another
+    // program wrote) leaves the order to one pass.
+    for (const char* oddDate : {"", "someday"}) {
+        SCOPED_TRACE(oddDate);
+        if (*oddDate)
+            add({.account = card, .date = oddDate, .cents = -1, .payee = "Odd"});
+        store->reload();
+        prompts.answerSave(path("Books.csv"));
+        exportCSVWithPanel(*store);
+        EXPECT_EQ(store->errorMessage(), std::nullopt);
+        EXPECT_TRUE(readBytes(path("Books.csv")) == csvOnePass());
+    }
 }
 
 // An account whose rows cannot be read fails the export on the thread that makes its register:
