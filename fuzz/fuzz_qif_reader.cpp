@@ -2,6 +2,7 @@
 // in small pieces so that records and characters are cut at every place.
 #include "FuzzSupport.h"
 
+#include "core/UserError.h"
 #include "import/QIFReader.h"
 
 #include <QBuffer>

@@ -62,7 +62,8 @@ void LargeBlock::release(void* data, size_t bytes) noexcept
         return;
     }
 #endif
-    ::operator delete(data, bytes);
+    // The unsized form: sized deallocation is not on by default with every compiler.
+    ::operator delete(data);
 }
 
 LargeBlock::LargeBlock(size_t bytes)
