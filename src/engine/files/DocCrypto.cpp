@@ -220,9 +220,9 @@ void DocCrypto::encryptTo(qsizetype plainSize, const PlainPieces& pieces,
 {
     if (iterations_ == 0 || salt_.size() != saltSize)
         throw Error(ErrorKind::keyDerivation);
-    // A container of an empty image is refused by decrypt(); sealing one over a good
-    // file would lock its owner out.
-    if (plainSize <= 0)
+    // decrypt() refuses a container of an empty image or of one that is not whole database
+    // units; sealing one over a good file would lock its owner out.
+    if (plainSize <= 0 || plainSize % databaseUnit != 0)
         throw Error(ErrorKind::damaged);
 
     const QByteArray head = header();

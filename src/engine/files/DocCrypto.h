@@ -42,7 +42,10 @@ public:
 
     static constexpr quint32 newRecordIterations = 600000;
     static constexpr quint32 minIterations = 10000;
-    static constexpr quint32 maxIterations = 20000000;
+    // Every protected file has been written with newRecordIterations. Opening derives the key
+    // with the count the file declares, so a higher one would only let a damaged or hostile
+    // file hold the program for as long as it likes before any check can fail.
+    static constexpr quint32 maxIterations = newRecordIterations;
 
     // A record for a new password: fresh random salt, newRecordIterations.
     // Throws Error(keyDerivation).
@@ -60,9 +63,9 @@ public:
     ~DocCrypto();
 
     // The whole database image sealed into container bytes with this record's key,
-    // salt and count. Throws Error(damaged) when the image is empty (its container
-    // could never be opened again) or the cipher fails, Error(keyDerivation) for a
-    // moved-from record.
+    // salt and count. Throws Error(damaged) when the image is empty or not whole
+    // 512-byte units (its container could never be opened again) or the cipher fails,
+    // Error(keyDerivation) for a moved-from record.
     QByteArray encrypt(const QByteArray& plain) const;
 
     // The same container, handed to `put` piece by piece in order: a large database is sealed

@@ -373,7 +373,7 @@ TEST_F(Backups, RestoreIntoAProtectedFileReplacesItsWorkingCopyAndKeepsThePasswo
         copy.exec("INSERT INTO accounts(name, kind) VALUES ('Secret', 'cash')");
     }
     const DocCrypto crypto = DocCrypto::withIterations("correct horse", DocCrypto::minIterations);
-    writeFile(path("Locked.vsm"), crypto.encrypt("sealed data"));
+    writeFile(path("Locked.vsm"), crypto.encrypt(QByteArray(512, 's')));
     store->setDatabase(std::make_unique<Database>(work));
     setDocumentState(*store, path("Locked.vsm"), work, std::make_unique<DocCrypto>(crypto));
     store->reload();

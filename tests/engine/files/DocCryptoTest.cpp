@@ -216,7 +216,11 @@ TEST_F(DocCryptoTest, AlteredContainersFailAsTheUserWouldBeTold)
         {"magic in lower case", lowerMagic, password, Kind::notProtected},
         {"last magic byte", flip(7), password, Kind::notProtected},
         {"count 9999", withCount(9999), password, Kind::damaged},
-        {"count 20000001", withCount(20000001), password, Kind::damaged},
+        // Every file was written with 600000; a higher count is refused before any derivation,
+        // so a hostile file cannot hold the open for seconds (13.1 million took 13 s).
+        {"count 600001", withCount(600001), password, Kind::damaged},
+        {"count 13100000", withCount(13100000), password, Kind::damaged},
+        {"count 20000000", withCount(20000000), password, Kind::damaged},
         {"count 0", withCount(0), password, Kind::damaged},
         {"count 0xffffffff", withCount(0xffffffffu), password, Kind::damaged},
         {"count 10001 within range", withCount(10001), password, Kind::wrongPassword},
@@ -243,10 +247,9 @@ TEST_F(DocCryptoTest, AlteredContainersFailAsTheUserWouldBeTold)
 
 TEST_F(DocCryptoTest, HighestAcceptedCountGetsPastTheCountCheck)
 {
-    // Deriving with twenty million rounds takes seconds; the count check passing is
-    // what matters, so the key is simply wrong for this container.
+    // The count check passing is what matters, so the key is simply wrong for this container.
     QByteArray container = DocCrypto::withIterations(password, cheapCount).encrypt(database);
-    setCount(container, 20000000);
+    setCount(container, DocCrypto::newRecordIterations);
     EXPECT_EQ(openError(container, password), Kind::wrongPassword);
 }
 
@@ -376,14 +379,26 @@ TEST_F(DocCryptoTest, RecordsCopyAndMoveTheirKey)
     EXPECT_EQ(DocCrypto::decrypt(other.encrypt(database), password).plain, database);
 }
 
-TEST_F(DocCryptoTest, EmptyImageIsNotSealed)
+TEST_F(DocCryptoTest, OnlyImagesOfWholeDatabaseUnitsAreSealed)
 {
-    // Its container would be too short to open again.
-    try {
-        DocCrypto::withIterations(password, cheapCount).encrypt(QByteArray());
-        ADD_FAILURE() << "an empty image was sealed";
-    } catch (const DocCrypto::Error& error) {
-        EXPECT_EQ(error.kind(), Kind::damaged);
+    // Any other image gives a container that decrypt() refuses as damaged: sealing it over a
+    // good file would lock its owner out.
+    const DocCrypto record = DocCrypto::withIterations(password, cheapCount);
+    for (const qsizetype size : {0, 1, 28, 511, 513, 1000, 4097}) {
+        SCOPED_TRACE(size);
+        qsizetype handedOut = 0;
+        try {
+            record.encryptTo(QByteArray(size, 'p'), [&](const char*, qsizetype n) { handedOut += n; });
+            ADD_FAILURE() << "the image was sealed";
+        } catch (const DocCrypto::Error& error) {
+            EXPECT_EQ(error.kind(), Kind::damaged);
+        }
+        EXPECT_EQ(handedOut, 0);
+    }
+    for (const qsizetype size : {512, 1024, 4096}) {
+        SCOPED_TRACE(size);
+        const QByteArray image(size, 'p');
+        EXPECT_EQ(DocCrypto::decrypt(record.encrypt(image), password).plain, image);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(ImportDriver, AProtectedFileIsImportedIntoItsWorkingCopy)
     const DocCrypto crypto = DocCrypto::withIterations("correct horse", DocCrypto::minIterations);
     QFile document(path("Locked.vsm"));
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
-    document.write(crypto.encrypt("sealed data"));
+    document.write(crypto.encrypt(QByteArray(512, 's')));
     document.close();
     store->setDatabase(std::make_unique<Database>(work));
     setDocumentState(*store, path("Locked.vsm"), work, std::make_unique<DocCrypto>(crypto));
