@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "document/Backups.h"
+#include "document/Leftovers.h"
 #include "document/PasswordPrompt.h"
 #include "document/Protection.h"
 #include "document/SessionSnapshot.h"
@@ -241,6 +242,7 @@ void open(AppStore& store, const QString& path, bool creating)
             store.setErrorMessage(*problem);
             return;
         }
+        removeLeftoversBeside(path);
         if (DocCrypto::isEncrypted(path)) {
             openProtected(store, path);
             return;

@@ -12,4 +12,10 @@ namespace vesmor {
 // that is (or was last) open.
 void removeLeftovers(const QString& document);
 
+// The temporary files that a save or copy ended halfway left in the folder of `document`: those of
+// the document itself and of any protected file there. Run whenever a data file is
+// opened, since the file that was being saved when the program was killed may not be the one
+// it starts with. A temporary file that another save still writes stays.
+void removeLeftoversBeside(const QString& document);
+
 } // namespace vesmor

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,82 @@ std::optional<mode_t> modeOf(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return info.st_mode & 07777;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file being written is locked (flock) by its writer until it is renamed over its
+// target, and a writer killed halfway leaves it unlocked, so the lock tells a save in progress,
+// of this process or any other, from the leftover of one that ended. A file system without such
+// locks leaves the file unlocked; the write goes on all the same.
+void holdWhileWriting(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Creates `temporary` for writing and locks it. Nothing else can be there yet, as its name is
+// fresh, but a sweep of leftovers may have removed it between the creation and the lock: the
+// file is then made again under a fresh name. -1 with errno on failure.
+int createHeld(QString& temporary, const QString& target, int mode)
+{
+    for (;;) {
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0)
+            return -1;
+        holdWhileWriting(fd);
+        struct stat opened { };
+        struct stat named { };
+        if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(opened, named))
+            return fd;
+        ::close(fd);
+        temporary = temporaryPathBeside(target);
+    }
+}
+
+// Removes the temporary file at `path` when it is ours and no writer holds it.
+void removeUnheld(const QByteArray& path)
+{
+    // Never through a link, never waiting on a pipe. Write access is asked for first, since some
+    // network file systems lock only files open for writing.
+    int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened { };
+    struct stat named { };
+    // A file that cannot be locked may be one a writer holds: it stays.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+        && sameFile(opened, named))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+// Flushes the temporary file open at `fd` and renames it over `target`; closes `fd` in any case
+// (the rename comes first, so a held temporary file is never free for a sweep before it is gone).
+void commitOpen(int fd, const QString& temporary, const QString& target)
+{
+    if (::fsync(fd) != 0) {
+        const QString reason = systemReason();
+        ::close(fd);
+        QFile::remove(temporary);
+        fail(target, reason);
+    }
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = systemReason();
+        ::close(fd);
+        QFile::remove(temporary);
+        fail(target, reason);
+    }
+    ::close(fd);
+    // The rename itself is durable only once the folder is flushed too.
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace
@@ -87,34 +164,20 @@ void removeTemporaries(const QString& folder, const QString& targetNames)
     const QDir dir(folder);
     for (const QString& name :
         dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat info { };
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
-            ::unlink(path.constData());
+        if (ours.match(name).hasMatch())
+            removeUnheld(QFile::encodeName(dir.filePath(name)));
     }
 }
 
 void commit(const QString& temporary, const QString& target)
 {
-    const QByteArray from = QFile::encodeName(temporary);
-    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = systemReason();
-        if (fd >= 0)
-            ::close(fd);
-        QFile::remove(temporary);
-        fail(target, reason);
-    }
-    ::close(fd);
-    if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         const QString reason = systemReason();
         QFile::remove(temporary);
         fail(target, reason);
     }
-    // The rename itself is durable only once the folder is flushed too.
-    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    commitOpen(fd, temporary, target);
 }
 
 void write(const QString& target, const QByteArray& bytes, const QString& source)
@@ -124,11 +187,10 @@ void write(const QString& target, const QByteArray& bytes, const QString& source
 
 void write(const QString& target, const std::function<void(const Sink&)>& produce, const QString& source)
 {
-    const QString temporary = temporaryPathBeside(target);
-    const QByteArray name = QFile::encodeName(temporary);
+    QString temporary = temporaryPathBeside(target);
     // Created with no more rights than the source from the start: the copy is never readable by
     // others while it is written.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode(source));
+    const int fd = createHeld(temporary, target, newFileMode(source));
     if (fd < 0)
         fail(target, systemReason());
     // Written with the system calls themselves: a short write on a full disk then still tells
@@ -151,10 +213,9 @@ void write(const QString& target, const std::function<void(const Sink&)>& produc
         QFile::remove(temporary);
         throw;
     }
-    ::close(fd);
     // A replaced file keeps the permissions of the one it replaces (a private file stays private).
     keepPermissions(temporary, target, source);
-    commit(temporary, target);
+    commitOpen(fd, temporary, target);
 }
 
 }  // namespace vesmor::AtomicFile

@@ -39,7 +39,8 @@ QString temporaryPathBeside(const QString& target);
 
 // Removes this user's temporary files in `folder` that replacements of files whose names match
 // `targetNames` (a regular expression for the whole name) left behind when the program ended
-// halfway (a crash or a power cut). Files of other names or owners are never touched.
+// halfway (a crash, a kill or a power cut). Files of other names or owners are never touched, nor
+// one that a write() of this or another process is still writing (it holds a lock on it).
 void removeTemporaries(const QString& folder, const QString& targetNames);
 
 // Flushes the finished temporary file `temporary` and renames it over `target`. Throws UserError;

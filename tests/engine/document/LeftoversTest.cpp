@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "document/Attachments.h"
 #include "document/Backups.h"
+#include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -12,7 +13,12 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vesmor;
 using namespace vesmor::test;
@@ -23,10 +29,13 @@ const QStringList leftBehindBesideTheDocument = {
     ".Books.vsm.0123456789ab.tmp",
     "..Books.vsm.0123456789ab.tmp.abcdef012345.tmp",
     ".Books.vsm.0123456789ab.tmp-journal",
+    // Another protected file's: its name is ours whatever it is.
+    ".Other.vsm.0123456789ab.tmp",
+    ".Old.QZRT.0123456789ab.tmp",
 };
 const QStringList othersBesideTheDocument = {
     ".Books.vsm.0123456789AB.tmp", // not a name we give
-    ".Other.vsm.0123456789ab.tmp", // another file's
+    ".Ledger.db.0123456789ab.tmp", // a plain file of any name is known only when it is opened
     "Books.vsm.0123456789ab.tmp",
     ".Books.vsm.tmp",
     ".Books.vsm.0123456789ab.tmp.txt",
@@ -39,6 +48,32 @@ const QStringList leftBehindInBackups = {
 const QStringList othersInBackups = {
     "Books 2025-03-05.vsmb",
     ".notes.txt.0123456789ab.tmp",
+};
+
+// A temporary file that a save still writes, as another running program (or a thread of this one)
+// holds it: open and locked until the holder lets go.
+class HeldBySave {
+public:
+    explicit HeldBySave(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldBySave() { letGo(); }
+    HeldBySave(const HeldBySave&) = delete;
+    HeldBySave& operator=(const HeldBySave&) = delete;
+
+    // As when the writer is killed: the system drops its locks with it.
+    void letGo()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
 };
 
 class Leftovers : public ProtectedFixture {
@@ -119,4 +154,36 @@ TEST_F(Leftovers, AttachmentCopiesOfARunThatNeverQuitGoAtTheNextStart)
     AppStore next;
     next.start();
     EXPECT_FALSE(QFileInfo::exists(*copy));
+}
+
+TEST_F(Leftovers, OpeningAFileRemovesItsFoldersLeftoversButNotATemporaryFileASaveHolds)
+{
+    createSecret();
+    const QStringList killedSaves = {".Secret.vsm.0123456789ab.tmp", ".Other.vsm.abcdef012345.tmp"};
+    for (const QString& name : killedSaves)
+        writeFile(path(name), "left behind");
+    writeFile(path(".Ledger.db.0123456789ab.tmp"), "not known here");
+    HeldBySave saving(path(".Secret.vsm.fedcba987654.tmp"));
+
+    // Another file of the same folder.
+    open(*store, path("Books.vsm"), false);
+    ASSERT_EQ(store->dataPath(), path("Books.vsm"));
+    for (const QString& name : killedSaves)
+        EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(".Secret.vsm.fedcba987654.tmp")));
+    EXPECT_TRUE(QFileInfo::exists(path(".Ledger.db.0123456789ab.tmp")));
+
+    // The file itself, once its saver is gone.
+    saving.letGo();
+    prompts.answerPassword(password);
+    open(*store, secret(), false);
+    ASSERT_EQ(store->dataPath(), secret());
+    EXPECT_FALSE(QFileInfo::exists(path(".Secret.vsm.fedcba987654.tmp")));
+    EXPECT_TRUE(QFileInfo::exists(path(".Ledger.db.0123456789ab.tmp")));
+
+    // A plain file of any name clears its own.
+    writeFile(path("Ledger.db"), QByteArray());
+    open(*store, path("Ledger.db"), false);
+    ASSERT_EQ(store->dataPath(), path("Ledger.db")) << store->errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(".Ledger.db.0123456789ab.tmp")));
 }

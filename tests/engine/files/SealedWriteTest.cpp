@@ -72,3 +72,25 @@ TEST(SealedWrite, AFailureHalfwayLeavesTheTargetAsItWasAndNoTemporaryFile)
     EXPECT_EQ(readAll(target), "the file as it was");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"Locked.vsm"_s});
 }
+
+TEST(SealedWrite, ASweepForLeftoversWhileAFileIsWrittenLeavesItsTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"Locked.vsm"_s);
+    writeAll(target, "the file as it was");
+    const auto temporaries = [&] {
+        return QDir(dir.path()).entryList({u".Locked.vsm.*.tmp"_s}, QDir::Files | QDir::Hidden);
+    };
+
+    const auto sweepHalfway = [&](const AtomicFile::Sink& put) {
+        put("first piece, ", 13);
+        // As the open of another file of this folder would, on another thread or in another program.
+        AtomicFile::removeTemporaries(dir.path(), u"Locked\\.vsm"_s);
+        EXPECT_EQ(temporaries().size(), 1);
+        put("second piece", 12);
+    };
+    AtomicFile::write(target, sweepHalfway);
+
+    EXPECT_EQ(readAll(target), "first piece, second piece");
+    EXPECT_TRUE(temporaries().isEmpty());
+}
