@@ -83,7 +83,9 @@ case "${1:-}" in
     shift; dir=$1; shift; build "$dir" "$@"; exit ;;
   sanitize)
     install_missing; build build-sanitize -DVESMOR_SANITIZE=ON -DVESMOR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 exec ctest --output-on-failure --timeout 1200 -j "$jobs" ;;
+    cd build-sanitize &&
+      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        exec ctest --output-on-failure --timeout 1200 -j "$jobs" ;;
   bench)
     shift; install_missing; build build-release -DCMAKE_BUILD_TYPE=Release -DVESMOR_TESTS=OFF
     ./build-release/bench/vesmor_bench "$@"
@@ -103,8 +105,16 @@ case "${1:-}" in
     build build-fuzz -DVESMOR_FUZZ=ON -DVESMOR_TESTS=OFF -DVESMOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
     failed=()
+    # Undefined behaviour stops a target like a crash (the build makes it unrecoverable as well).
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    # Every target has a folder of seeds (fuzz/CMakeLists.txt insists), so the folders name them all.
     for seeds in fuzz/corpus/*/; do
       name=$(basename "$seeds")
+      if [ ! -x "build-fuzz/fuzz/fuzz_$name" ]; then
+        echo "fuzz/corpus/$name has no target fuzz_$name in fuzz/CMakeLists.txt" >&2
+        failed+=("$name")
+        continue
+      fi
       # New inputs go to a corpus of the build tree; the seeds in the repository stay as they are.
       mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
       echo "== fuzz_$name for ${FUZZ_SECONDS:-60} s"
