@@ -42,6 +42,14 @@ std::vector<Read> reads(const CSVMapping::Reading& reading)
     return result;
 }
 
+std::vector<qint64> amounts(const CSVMapping::Reading& reading)
+{
+    std::vector<qint64> cents;
+    for (const ImportedTxn& txn : reading.txns)
+        cents.push_back(txn.cents);
+    return cents;
+}
+
 // The mapping with a date in column 0 and a signed amount in column 1.
 CSVMapping dateAndAmount(const QString& format = QStringLiteral("MM/dd/yyyy"))
 {
@@ -259,10 +267,7 @@ TEST(CSVMappingTest, MoneyOutAndMoneyInIgnoreTheirSigns)
         {"01/15/2024", "", ""},
         {"01/15/2024", "x", "y"},
     }));
-    std::vector<qint64> cents;
-    for (const ImportedTxn& txn : reading.txns)
-        cents.push_back(txn.cents);
-    EXPECT_EQ(cents, (std::vector<qint64> {-1250, -1250, 300, 300}));
+    EXPECT_EQ(amounts(reading), (std::vector<qint64> {-1250, -1250, 300, 300}));
     EXPECT_EQ(reading.skipped, 2);
 
     mapping.amountCol = 1;
@@ -352,10 +357,7 @@ TEST(CSVMappingTest, SignsFromADebitCreditColumn)
         {"01/15/2024", "5", "pending"},
         {"01/15/2024", "", "debit"},
     }));
-    std::vector<qint64> cents;
-    for (const ImportedTxn& txn : reading.txns)
-        cents.push_back(txn.cents);
-    EXPECT_EQ(cents, (std::vector<qint64> {-500, -500, -500, -500, 500, 500, 500}));
+    EXPECT_EQ(amounts(reading), (std::vector<qint64> {-500, -500, -500, -500, 500, 500, 500}));
     EXPECT_EQ(reading.skipped, 3) << "a row that does not say its side is not read as a deposit";
 
     mapping.flipSign = true;
