@@ -77,6 +77,16 @@ std::optional<Side> sideOf(const QString& cell)
     return std::nullopt;
 }
 
+// The amount's magnitude with the sign its debit/credit cell gives; nothing when the cell says
+// neither, for an unknown side is no guess: a debit must not pass for a deposit.
+std::optional<qint64> withSide(qint64 cents, const QString& cell)
+{
+    const std::optional<Side> side = sideOf(cell);
+    if (!side)
+        return std::nullopt;
+    return *side == Side::out ? -std::llabs(cents) : std::llabs(cents);
+}
+
 // The first column whose title may name the side of the amount and whose values in the first
 // 60 data rows are all debit/credit words (at least one); -1 when none. A value that repeats
 // the title, as a header repeated further down does, is no value.
@@ -288,12 +298,15 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
     mapping.dateCol = find(titles, {"transaction date", "posting date", "posted", "date"});
     mapping.payeeCol = find(titles, {"description", "payee", "merchant", "name", "details"});
     mapping.memoCol = find(titles, {"memo", "note", "reference"}, {mapping.payeeCol});
-    // The money columns before the amount: titles such as "Debit Amount" and "Credit Amount"
-    // name the two sides, not one signed amount, which would miss every line of the other side.
+    // The money columns before the amount: where both sides are found, titles such as "Debit
+    // Amount" and "Credit Amount" name them, not one signed amount, which would miss every line
+    // of the other side. One side alone ("Payment Amount") may well be the signed amount.
     mapping.debitCreditCol = findDebitCreditColumn(rows, titles);
     mapping.debitCol = find(titles, {"debit", "withdrawal", "payment"}, {mapping.debitCreditCol});
     mapping.creditCol = find(titles, {"credit", "deposit"}, {mapping.debitCreditCol});
-    mapping.amountCol = find(titles, {"amount"}, {mapping.debitCol, mapping.creditCol});
+    const bool bothSides = mapping.debitCol >= 0 && mapping.creditCol >= 0;
+    mapping.amountCol
+        = find(titles, {"amount"}, {bothSides ? mapping.debitCol : -1, bothSides ? mapping.creditCol : -1});
     mapping.checkCol = find(titles, {"check", "serial", "number"}, {mapping.dateCol, mapping.amountCol});
     if (mapping.dateCol >= 0) {
         QStringList dates;
@@ -365,14 +378,8 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
         std::optional<qint64> cents;
         if (date && amountCol >= 0) {
             cents = amount(amountCol);
-            if (cents && debitCreditCol >= 0) {
-                const std::optional<Side> side = sideOf(cellText(bytes(debitCreditCol)));
-                // An unknown side is no guess: a debit must not pass for a deposit.
-                if (!side)
-                    cents.reset();
-                else
-                    cents = *side == Side::out ? -std::llabs(*cents) : std::llabs(*cents);
-            }
+            if (cents && debitCreditCol >= 0)
+                cents = withSide(*cents, cellText(bytes(debitCreditCol)));
         } else if (date) {
             const std::optional<qint64> in = amount(creditCol);
             const std::optional<qint64> out = amount(debitCol);

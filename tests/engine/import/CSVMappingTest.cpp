@@ -144,6 +144,8 @@ TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
         {"debit and credit amounts are the two sides, not one amount",
             "Date,Description,Credit Amount,Debit Amount\n",
             {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false, -1}},
+        {"one side titled as an amount is the amount", "Date,Payment Amount,Description\n",
+            {true, 0, 2, -1, 1, 1, -1, -1, "MM/dd/yyyy", false, -1}},
         {"a type column of debit and credit words", "Date,Amount,Transaction Type\n01/15/2024,5,debit\n"
                                                     "01/16/2024,7, Credit \n01/17/2024,1,\n",
             {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
