@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "import/BankFileReader.h"
 #include "import/BankImportModel.h"
+#include "import/CSVMapping.h"
 #include "import/CSVParser.h"
 #include "import/OFXParser.h"
 #include "store/AppStore.h"
@@ -81,6 +82,7 @@ std::shared_ptr<BankImportModel> reviewOf(
             "%1 isn't a QFX, OFX or CSV file. For a QMTF or QIF file use Import QMTF or QIF File.")
                             .arg(quoted(name)));
     CsvRows rows = CSVParser::parse(file.text());
+    rows.removeFirst(CSVMapping::preambleRows(rows));
     if (rows.size() < 2)
         throw UserError(QStringLiteral("That file has no transactions in it."));
     return std::make_shared<BankImportModel>(

@@ -37,15 +37,80 @@ int find(const QStringList& titles, std::initializer_list<const char*> keywords,
     return -1;
 }
 
+bool holdsHeaderWord(const QString& title)
+{
+    return std::any_of(std::begin(headerWords), std::end(headerWords),
+        [&](const char* word) { return title.contains(QLatin1String(word)); });
+}
+
 bool isHeader(const QStringList& titles)
 {
-    for (const QString& title : titles) {
-        for (const char* word : headerWords) {
-            if (title.contains(QLatin1String(word)))
-                return true;
+    return std::any_of(titles.cbegin(), titles.cend(), holdsHeaderWord);
+}
+
+QStringList lowered(QStringList texts)
+{
+    for (QString& text : texts)
+        text = text.toLower();
+    return texts;
+}
+
+// The fields of a row up to its last one that is not blank.
+qsizetype filledWidth(const QStringList& fields)
+{
+    qsizetype width = fields.size();
+    while (width > 0 && Blanks::trimmed(fields.at(width - 1)).isEmpty())
+        --width;
+    return width;
+}
+
+enum class Side { out, in };
+
+// What a debit/credit cell says, nothing for any other text.
+std::optional<Side> sideOf(const QString& cell)
+{
+    const QString word = cell.toLower();
+    if (word == u"debit" || word == u"dr" || word == u"d")
+        return Side::out;
+    if (word == u"credit" || word == u"cr" || word == u"c")
+        return Side::in;
+    return std::nullopt;
+}
+
+// The amount's magnitude with the sign its debit/credit cell gives; nothing when the cell says
+// neither, for an unknown side is no guess: a debit must not pass for a deposit.
+std::optional<qint64> withSide(qint64 cents, const QString& cell)
+{
+    const std::optional<Side> side = sideOf(cell);
+    if (!side)
+        return std::nullopt;
+    return *side == Side::out ? -std::llabs(cents) : std::llabs(cents);
+}
+
+// The first column whose title may name the side of the amount and whose values in the first
+// 60 data rows are all debit/credit words (at least one); -1 when none. A value that repeats
+// the title, as a header repeated further down does, is no value.
+int findDebitCreditColumn(const CsvRows& rows, const QStringList& titles)
+{
+    const char* const titleWords[] = {"type", "indicator", "debit", "credit", "dr/cr", "cr/dr", "d/c", "c/d"};
+    for (int column = 0; column < titles.size(); ++column) {
+        const QString& title = titles.at(column);
+        if (std::none_of(std::begin(titleWords), std::end(titleWords),
+                [&](const char* word) { return title.contains(QLatin1String(word)); }))
+            continue;
+        int sides = 0;
+        bool all = true;
+        for (qsizetype row = 1; row < std::min<qsizetype>(rows.size(), 61) && all; ++row) {
+            const QString value = Blanks::trimmed(rows.field(row, column));
+            if (value.isEmpty() || value.toLower() == Blanks::trimmed(title))
+                continue;
+            all = sideOf(value).has_value();
+            ++sides;
         }
+        if (all && sides > 0)
+            return column;
     }
-    return false;
+    return -1;
 }
 
 bool isDigit(QChar c)
@@ -117,7 +182,9 @@ std::optional<qint64> plainAmountOf(const QString& cell)
     return negative ? -cents : cents;
 }
 
-// The cents of an amount cell: a plain amount or a calculation, without currency signs.
+// The cents of an amount cell: a plain amount or a calculation, without currency signs. A plain
+// amount is read in full, as far as cents go in 64 bits; only a calculation has the bound of
+// calculated amounts.
 std::optional<qint64> amountOf(const QString& cell)
 {
     if (const std::optional<qint64> cents = plainAmountOf(cell))
@@ -125,11 +192,7 @@ std::optional<qint64> amountOf(const QString& cell)
     const QString text = Blanks::trimmed(Money::stripCurrency(cell));
     if (text.isEmpty())
         return std::nullopt;
-    const std::optional<qint64> cents = Money::parse(withDecimalPoint(text));
-    // Beyond the bound of a calculated amount lies no bank line, only sums that overflow.
-    if (!cents || !Money::withinAmountBound(*cents))
-        return std::nullopt;
-    return cents;
+    return Money::parse(withDecimalPoint(text));
 }
 
 // FNV-1a, 64 bits: the offset basis, then for every byte an exclusive-or and a multiplication
@@ -214,8 +277,11 @@ private:
 
 const QStringList& CSVMapping::dateFormats()
 {
+    // The dotted and month-name forms come after the others, so that a file one of those
+    // fitted keeps the pattern it was given before.
     static const QStringList formats {"MM/dd/yyyy", "M/d/yyyy", "MM/dd/yy", "M/d/yy", "yyyy-MM-dd",
-        "dd/MM/yyyy", "d/M/yyyy", "MM-dd-yyyy", "yyyy/MM/dd"};
+        "dd/MM/yyyy", "d/M/yyyy", "MM-dd-yyyy", "yyyy/MM/dd", "dd.MM.yyyy", "dd.MM.yy", "yyyy.MM.dd",
+        "dd MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy", "dd-MMM-yy"};
     return formats;
 }
 
@@ -224,9 +290,7 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
     CSVMapping mapping;
     if (rows.isEmpty())
         return mapping;
-    QStringList titles = rows.row(0);
-    for (QString& title : titles)
-        title = title.toLower();
+    const QStringList titles = lowered(rows.row(0));
     if (!isHeader(titles)) {
         mapping.hasHeader = false;
         return mapping;
@@ -234,9 +298,15 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
     mapping.dateCol = find(titles, {"transaction date", "posting date", "posted", "date"});
     mapping.payeeCol = find(titles, {"description", "payee", "merchant", "name", "details"});
     mapping.memoCol = find(titles, {"memo", "note", "reference"}, {mapping.payeeCol});
-    mapping.amountCol = find(titles, {"amount"});
-    mapping.debitCol = find(titles, {"debit", "withdrawal", "payment"}, {mapping.amountCol});
-    mapping.creditCol = find(titles, {"credit", "deposit"}, {mapping.amountCol});
+    // The money columns before the amount: where both sides are found, titles such as "Debit
+    // Amount" and "Credit Amount" name them, not one signed amount, which would miss every line
+    // of the other side. One side alone ("Payment Amount") may well be the signed amount.
+    mapping.debitCreditCol = findDebitCreditColumn(rows, titles);
+    mapping.debitCol = find(titles, {"debit", "withdrawal", "payment"}, {mapping.debitCreditCol});
+    mapping.creditCol = find(titles, {"credit", "deposit"}, {mapping.debitCreditCol});
+    const bool bothSides = mapping.debitCol >= 0 && mapping.creditCol >= 0;
+    mapping.amountCol
+        = find(titles, {"amount"}, {bothSides ? mapping.debitCol : -1, bothSides ? mapping.creditCol : -1});
     mapping.checkCol = find(titles, {"check", "serial", "number"}, {mapping.dateCol, mapping.amountCol});
     if (mapping.dateCol >= 0) {
         QStringList dates;
@@ -245,6 +315,25 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
         mapping.dateFormat = detectDateFormat(dates).value_or(mapping.dateFormat);
     }
     return mapping;
+}
+
+qsizetype CSVMapping::preambleRows(const CsvRows& rows)
+{
+    constexpr qsizetype lookedAt = 20;
+    for (qsizetype row = 0; row < std::min(rows.size(), lookedAt); ++row) {
+        const QStringList fields = rows.row(row);
+        if (filledWidth(fields) < 3)
+            continue;
+        if (row == 0)
+            return 0;
+        const QStringList titles = lowered(fields);
+        const bool titled = std::count_if(titles.cbegin(), titles.cend(), holdsHeaderWord) >= 2;
+        // Every bank line has an amount; a title never is one.
+        const bool amounts = std::any_of(fields.cbegin(), fields.cend(),
+            [](const QString& field) { return Money::parsePlain(field).has_value(); });
+        return titled && !amounts ? row : 0;
+    }
+    return 0;
 }
 
 std::optional<QString> CSVMapping::detectDateFormat(const QStringList& texts)
@@ -289,6 +378,8 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
         std::optional<qint64> cents;
         if (date && amountCol >= 0) {
             cents = amount(amountCol);
+            if (cents && debitCreditCol >= 0)
+                cents = withSide(*cents, cellText(bytes(debitCreditCol)));
         } else if (date) {
             const std::optional<qint64> in = amount(creditCol);
             const std::optional<qint64> out = amount(debitCol);
@@ -344,6 +435,7 @@ QByteArray CSVMapping::toJson() const
         {"checkCol", checkCol},
         {"dateFormat", dateFormat},
         {"flipSign", flipSign},
+        {"debitCreditCol", debitCreditCol},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -380,6 +472,8 @@ std::optional<CSVMapping> CSVMapping::fromJson(const QByteArray& json)
     complete = complete && format.isString();
     mapping.dateFormat = format.toString();
     mapping.flipSign = flag("flipSign");
+    if (object.contains(QLatin1String("debitCreditCol")))
+        mapping.debitCreditCol = column("debitCreditCol");
     if (!complete)
         return std::nullopt;
     return mapping;

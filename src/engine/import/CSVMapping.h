@@ -25,15 +25,25 @@ struct CSVMapping {
     int checkCol = -1;
     QString dateFormat = QStringLiteral("MM/dd/yyyy");
     bool flipSign = false; // negate every amount
+    // A column whose values say whether the amount's magnitude is money out ("debit", "dr",
+    // "d") or in ("credit", "cr", "c"), in any letter case, for files that write amounts
+    // unsigned; read with the amount column only, a row with another value is unreadable.
+    int debitCreditCol = -1;
 
     bool operator==(const CSVMapping&) const = default;
 
-    // The nine date patterns tried when guessing, in order; the review offers the same.
+    // The date patterns tried when guessing, in order; the review offers the same.
     static const QStringList& dateFormats();
 
     // The mapping a file's rows suggest: columns by the words of a header row (none without
-    // one) and the date pattern that fits the date column.
+    // one) and the date pattern that fits the date column. A debit/credit column is guessed
+    // where its title says so and its values are all such words.
     static CSVMapping guess(const CsvRows& rows);
+    // How many rows above the table a file starts with: lines about the account and the
+    // period, of one or two fields each, before a header row of three or more fields of which
+    // two or more hold header words and none an amount. 0 when no such header follows them
+    // within the first 20 rows.
+    static qsizetype preambleRows(const CsvRows& rows);
     // The first pattern of dateFormats() under which every one of the first 60 non-blank texts
     // reads as a day; nothing when none fits.
     static std::optional<QString> detectDateFormat(const QStringList& texts);
@@ -47,9 +57,10 @@ struct CSVMapping {
     // before it, so that reading the same file again gives the same identifiers.
     Reading transactions(const CsvRows& rows) const;
 
-    // The JSON object with the ten field names as keys.
+    // The JSON object with the field names as keys.
     QByteArray toJson() const;
-    // Nothing unless every one of the ten keys is there with a value of its type.
+    // Nothing unless every key but "debitCreditCol" is there with a value of its type; that
+    // one, unknown to mappings saved before it, is -1 when missing.
     static std::optional<CSVMapping> fromJson(const QByteArray& json);
 };
 

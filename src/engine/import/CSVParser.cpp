@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vesmor {
 
@@ -49,31 +50,70 @@ bool standsAlone(const QByteArray& text, qsizetype at)
         || !extendsCharacter(codePointAt(text, next));
 }
 
-char chooseSeparator(const QByteArray& text, qsizetype from)
+constexpr char candidates[] = {',', ';', '\t'};
+
+// How often each candidate separator stands on one line.
+struct LineMarks {
+    qsizetype counts[3] = {0, 0, 0};
+
+    // The candidate the line holds most of, ties keeping the order of `candidates`.
+    int best() const
+    {
+        int chosen = 0;
+        for (int i = 1; i < 3; ++i) {
+            if (counts[i] > counts[chosen])
+                chosen = i;
+        }
+        return chosen;
+    }
+};
+
+// The marks of the line that starts at `from`; `from` moves past its line end.
+LineMarks marksOfLine(const QByteArray& text, qsizetype& from)
 {
-    qsizetype commas = 0;
-    qsizetype semicolons = 0;
-    qsizetype tabs = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
+    LineMarks marks;
+    qsizetype i = from;
+    for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\n' || c == '\r')
             break;
         if (c == ',' && standsAlone(text, i))
-            ++commas;
+            ++marks.counts[0];
         else if (c == ';' && standsAlone(text, i))
-            ++semicolons;
+            ++marks.counts[1];
         else if (c == '\t')
-            ++tabs;
+            ++marks.counts[2];
     }
-    char separator = ',';
-    qsizetype best = commas;
-    if (semicolons > best) {
-        separator = ';';
-        best = semicolons;
+    while (i < text.size() && (text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    from = i;
+    return marks;
+}
+
+// The first line chooses. Some banks put a few lines about the account above the table
+// ("Account: Checking, 1234"); such a line holds at most one mark, and when it does, the table
+// below chooses instead: the first of the next lines that holds two or more of a candidate as
+// another of those lines does, a header and a row of one shape.
+char chooseSeparator(const QByteArray& text, qsizetype from)
+{
+    constexpr int linesBelow = 20;
+    const LineMarks first = marksOfLine(text, from);
+    if (first.counts[first.best()] <= 1) {
+        std::vector<LineMarks> below;
+        while (from < text.size() && int(below.size()) < linesBelow)
+            below.push_back(marksOfLine(text, from));
+        for (size_t line = 0; line < below.size(); ++line) {
+            const int chosen = below[line].best();
+            const qsizetype count = below[line].counts[chosen];
+            if (count < 2)
+                continue;
+            for (size_t other = 0; other < below.size(); ++other) {
+                if (other != line && below[other].counts[chosen] == count)
+                    return candidates[chosen];
+            }
+        }
     }
-    if (tabs > best)
-        separator = '\t';
-    return separator;
+    return candidates[first.best()];
 }
 
 bool isBlankText(const QString& text)
@@ -109,7 +149,7 @@ public:
                 } else {
                     i += addTextRun(i, separator);
                 }
-            } else if (quote) {
+            } else if (quote && shape_ == Shape::plain && i == start_) {
                 openQuotes(i);
                 ++i;
             } else if (c == separator && (c == '\t' || standsAlone(text, i))) {
@@ -203,19 +243,13 @@ private:
         rows_.unquoted_.append(rows_.text_.constData() + at, 1);
     }
 
+    // Only a quote that opens a field quotes it. One further in is text, as in `12" PIZZA`:
+    // taken as an opening quote it would swallow the separators and lines after it.
     void openQuotes(qsizetype at)
     {
         inQuotes_ = true;
-        if (shape_ == Shape::plain && at == start_) {
-            shape_ = Shape::quoted;
-            start_ = end_ = at + 1;
-        } else if (shape_ == Shape::plain) {
-            shape_ = Shape::copied;
-            copyStart_ = rows_.unquoted_.size();
-            rows_.unquoted_.append(rows_.text_.constData() + start_, at - start_);
-        } else if (shape_ == Shape::quoted) {
-            copyQuoted();
-        }
+        shape_ = Shape::quoted;
+        start_ = end_ = at + 1;
     }
 
     void copyQuoted()
@@ -319,6 +353,13 @@ QStringList CsvRows::row(qsizetype row) const
     for (qsizetype column = 0; column < count; ++column)
         fields.append(field(row, column));
     return fields;
+}
+
+void CsvRows::removeFirst(qsizetype count)
+{
+    // The rows' spans stay where they are; only where the rows start is forgotten.
+    count = std::clamp<qsizetype>(count, 0, size());
+    rowStarts_.erase(rowStarts_.begin(), rowStarts_.begin() + count);
 }
 
 CsvRows CsvRows::of(const QList<QStringList>& rows)

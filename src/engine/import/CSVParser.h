@@ -25,6 +25,9 @@ public:
     // column.
     QByteArrayView fieldBytes(qsizetype row, qsizetype column) const;
 
+    // Leaves out the first `count` rows (all of them when there are fewer).
+    void removeFirst(qsizetype count);
+
     // Rows made of given fields, for callers that build them by hand.
     static CsvRows of(const QList<QStringList>& rows);
 
@@ -50,10 +53,13 @@ namespace CSVParser {
 constexpr qsizetype maxTextSize = qsizetype(1) << 30;
 
 // Splits a UTF-8 text (BankFileText::decode) into rows. The separator is ",", ";" or tab,
-// whichever the first line holds most of (ties keep that order); double quotes enclose fields
-// with separators, line ends and doubled quotes in them. Lines that are empty or blank give no
-// row. Works on characters as the user sees them: a separator or quote carrying a combining
-// accent is text. Never fails; a text longer than maxTextSize gives no rows.
+// whichever the first line holds most of (ties keep that order); when the first line holds at
+// most one mark, as a line about the account above the table does, the first of the next 20
+// lines that holds two or more of one candidate as another of them does chooses. Double quotes
+// that open a field enclose it, with separators, line ends and doubled quotes in it; a quote
+// further in a field is text. Lines that are empty or blank give no row. Works on characters
+// as the user sees them: a separator or quote carrying a combining accent is text. Never
+// fails; a text longer than maxTextSize gives no rows.
 CsvRows parse(const QByteArray& text);
 
 } // namespace CSVParser

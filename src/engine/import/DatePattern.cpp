@@ -16,6 +16,26 @@ bool isPatternLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// The month (1 to 12) whose English three-letter name starts at `at`, in any letter case, as
+// banks write "04 Nov 2009"; `at` moves past it. Nothing, and `at` unmoved, for anything else.
+std::optional<int> monthName(QStringView text, qsizetype& at)
+{
+    static const char names[12][4]
+        = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (at + 3 > text.size())
+        return std::nullopt;
+    for (int month = 0; month < 12; ++month) {
+        bool same = true;
+        for (int i = 0; i < 3 && same; ++i)
+            same = text[at + i].toLower() == QLatin1Char(names[month][i]);
+        if (same) {
+            at += 3;
+            return month + 1;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 DatePattern::DatePattern(const QString& pattern)
@@ -43,6 +63,8 @@ DatePattern::DatePattern(const QString& pattern, int currentYear)
             pieces_.push_back({Field::year2, {}});
         else if (c == u'M' && run <= 2)
             pieces_.push_back({Field::month, {}});
+        else if (c == u'M' && run == 3)
+            pieces_.push_back({Field::monthName, {}});
         else if (c == u'd' && run <= 2)
             pieces_.push_back({Field::day, {}});
         else
@@ -93,6 +115,10 @@ std::optional<QDate> DatePattern::read(QStringView text) const
             break;
         case Field::month:
             value = number(1, 2);
+            month = value.value_or(0);
+            break;
+        case Field::monthName:
+            value = monthName(text, at);
             month = value.value_or(0);
             break;
         case Field::day:

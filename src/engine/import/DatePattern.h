@@ -11,7 +11,8 @@ namespace vesmor {
 
 // A date reader for the patterns of CSV date columns, in Unicode pattern letters: "yyyy" four
 // digits, "yy" two digits placed in the hundred years from 80 years ago, "MM" or "M" and "dd"
-// or "d" one or two digits; any other character must stand as written. A pattern with other
+// or "d" one or two digits, "MMM" the month's English three-letter name in any letter case; any
+// other character must stand as written. A pattern with other
 // letters reads nothing. Only real calendar days are read: month 13 or day 40 is no date.
 class DatePattern {
 public:
@@ -22,7 +23,7 @@ public:
     std::optional<QDate> read(QStringView text) const;
 
 private:
-    enum class Field { year4, year2, month, day, literal };
+    enum class Field { year4, year2, month, monthName, day, literal };
     struct Piece {
         Field field;
         QChar literal;

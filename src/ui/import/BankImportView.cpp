@@ -42,6 +42,7 @@ const struct {
     {"Amount", &CSVMapping::amountCol},
     {"Money out", &CSVMapping::debitCol},
     {"Money in", &CSVMapping::creditCol},
+    {"Debit/credit", &CSVMapping::debitCreditCol},
     {"Check #", &CSVMapping::checkCol},
 };
 
@@ -241,15 +242,19 @@ QGroupBox* BankImportView::buildCsvColumns()
         columnPickers_.append(picker);
         connect(picker, &QComboBox::activated, this, &BankImportView::mappingEdited);
     }
+    columnPicker(QStringLiteral("Debit/credit"))
+        ->setToolTip(QStringLiteral("The column that says whether each amount is a debit or a credit"));
     dateFormat_ = addPicker(row, QStringLiteral("Date format"));
     dateFormat_->addItems(CSVMapping::dateFormats());
     connect(dateFormat_, &QComboBox::activated, this, &BankImportView::mappingEdited);
-    hasHeader_ = new QCheckBox(QStringLiteral("First row is a header"), csvColumns_);
-    row->addWidget(hasHeader_);
     row->addStretch();
-    connect(hasHeader_, &QCheckBox::toggled, this, &BankImportView::mappingEdited);
 
+    // The two check boxes share a line: the three pickers of the line above fill its width.
     auto* signRow = new QHBoxLayout;
+    signRow->setSpacing(18);
+    hasHeader_ = new QCheckBox(QStringLiteral("First row is a header"), csvColumns_);
+    signRow->addWidget(hasHeader_);
+    connect(hasHeader_, &QCheckBox::toggled, this, &BankImportView::mappingEdited);
     flipSign_ = new QCheckBox(
         QStringLiteral("Reverse the sign (charges are positive, as in some credit card files)"), csvColumns_);
     signRow->addWidget(flipSign_);

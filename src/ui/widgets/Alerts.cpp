@@ -1,5 +1,8 @@
 #include "widgets/Alerts.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -7,11 +10,27 @@ namespace vesmor {
 
 namespace {
 
+// Window managers draw a title in bold beside the frame's icon and buttons and cut it short
+// ("Someth…nt wrong") when the window is narrower; the box leaves them only 50 pixels. The main
+// text, which repeats the title, is kept as wide as the bold title and the room of four such
+// buttons. The box lays itself out again whenever its texts change, but keeps that label.
+void keepTitleWhole(QMessageBox* box, const QString& title)
+{
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    label->setMinimumWidth(metrics.horizontalAdvance(title) + 4 * 2 * metrics.height());
+}
+
 QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
 {
     auto* box
         = new QMessageBox(icon, title, title, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setInformativeText(message);
+    keepTitleWhole(box, title);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;

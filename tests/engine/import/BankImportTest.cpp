@@ -446,6 +446,48 @@ TEST_F(BankImport, StartingChoosesTheReaderByNameAndContent)
     EXPECT_EQ(error(), "Could not read “missing.ofx”. No such file or directory");
 }
 
+TEST_F(BankImport, CsvFilesAreReadFromTheirHeaderRowWithTheirOwnSigns)
+{
+    using Lines = std::vector<std::pair<std::string, qint64>>;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Lines lines;
+    } cases[] = {
+        {"lines about the account above the table",
+            "Account Name: Everyday Checking\nAccount Number: ****6789\n"
+            "Statement Period: 01/01/2025 - 01/31/2025\n\nDate,Description,Amount\n"
+            "01/02/2025,Corner Shop,-5.00\n01/03/2025,Rent,-500.00\n01/04/2025,Payroll,1000.00\n",
+            {{"2025-01-02", -500}, {"2025-01-03", -50000}, {"2025-01-04", 100000}}},
+        {"a comma above a table of semicolons with dotted dates",
+            "Account: Smith, Jane\nPeriod: 01.12.2025 - 31.12.2025\n\nDate;Description;Amount\n"
+            "04.12.2025;Shop;-1,50\n05.12.2025;Rent;-500,00\n06.12.2025;Salary;2.000,00\n",
+            {{"2025-12-04", -150}, {"2025-12-05", -50000}, {"2025-12-06", 200000}}},
+        {"unsigned amounts and a column that says debit or credit",
+            "Date,Description,Amount,Transaction Type\n"
+            "6/12/15,Transfer to Savings,\"1,000.00\",debit\n6/13/15,Refund,25.00,credit\n",
+            {{"2015-06-12", -100000}, {"2015-06-13", 2500}}},
+        {"money out and money in, each titled as an amount",
+            "Date,Description,Credit Amount,Debit Amount\n03/01/2024,Shop,,5.00\n03/02/2024,Refund,2.50,\n",
+            {{"2024-03-01", -500}, {"2024-03-02", 250}}},
+        {"a quote in a description",
+            "Date,Description,Amount\n03/01/2024,12\" PIZZA,-15.00\n03/02/2024,Shop,-2.00\n"
+            "03/03/2024,Rent,-500.00\n03/04/2024,Pay,900.00\n",
+            {{"2024-03-01", -1500}, {"2024-03-02", -200}, {"2024-03-03", -50000}, {"2024-03-04", 90000}}},
+    };
+    for (const auto& c : cases) {
+        store->setBankImport(nullptr);
+        BankImportModel* model = open(QStringLiteral("bank.csv"), c.bytes, checking);
+        ASSERT_NE(model, nullptr) << c.what << ": " << error().toStdString();
+        EXPECT_EQ(model->headerTitles().value(0).title, "Date") << c.what;
+        EXPECT_EQ(model->skippedRows(), 0) << c.what;
+        Lines lines;
+        for (const ImportedTxn& txn : model->statements().value(0).txns)
+            lines.push_back({txn.date.toStdString(), txn.cents});
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
 TEST_F(BankImport, StartingAsksForAFileOnlyWhenItCan)
 {
     beginBankImport(*store, checking);

@@ -42,6 +42,14 @@ std::vector<Read> reads(const CSVMapping::Reading& reading)
     return result;
 }
 
+std::vector<qint64> amounts(const CSVMapping::Reading& reading)
+{
+    std::vector<qint64> cents;
+    for (const ImportedTxn& txn : reading.txns)
+        cents.push_back(txn.cents);
+    return cents;
+}
+
 // The mapping with a date in column 0 and a signed amount in column 1.
 CSVMapping dateAndAmount(const QString& format = QStringLiteral("MM/dd/yyyy"))
 {
@@ -55,7 +63,7 @@ CSVMapping dateAndAmount(const QString& format = QStringLiteral("MM/dd/yyyy"))
 
 } // namespace
 
-TEST(DatePatternTest, ReadsTheNinePatternsStrictly)
+TEST(DatePatternTest, ReadsThePatternsStrictly)
 {
     const struct {
         const char* pattern;
@@ -83,7 +91,22 @@ TEST(DatePatternTest, ReadsTheNinePatternsStrictly)
         {"MM-dd-yyyy", "03-24-2022", "2022-03-24"},
         {"yyyy/MM/dd", "2022/03/24", "2022-03-24"},
         {"dd.MM.yyyy", "10.10.2017", "2017-10-10"},
-        {"dd MMM yyyy", "10 Oct 2017", ""}, // month names are not offered
+        {"dd.MM.yyyy", "4.12.2025", "2025-12-04"},
+        {"dd.MM.yy", "04.12.25", "2025-12-04"},
+        {"yyyy.MM.dd", "2025.12.04", "2025-12-04"},
+        {"dd MMM yyyy", "10 Oct 2017", "2017-10-10"},
+        {"dd MMM yyyy", "04 NOV 2009", "2009-11-04"},
+        {"dd MMM yyyy", "04 nov 2009", "2009-11-04"},
+        {"dd MMM yyyy", "04 November 2009", ""},
+        {"dd MMM yyyy", "04 Nob 2009", ""},
+        {"dd MMM yyyy", "31 Apr 2009", ""},
+        {"dd MMM yyyy", "04 No", ""},
+        {"MMM d, yyyy", "Nov 4, 2009", "2009-11-04"},
+        {"MMM d, yyyy", "May 31, 2009", "2009-05-31"},
+        {"MMM d, yyyy", "Nov 4 2009", ""},
+        {"dd-MMM-yyyy", "4-Nov-2009", "2009-11-04"},
+        {"dd-MMM-yy", "23-Jan-15", "2015-01-23"},
+        {"dd-MMM-yy", "23-Jan-2015", ""},
         {"MM/dd", "01/15", ""},
         {"yyyy-MM-dd", "２０２４-01-15", ""},
         {"yyyy-MM-dd", "", ""},
@@ -118,6 +141,22 @@ TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
             {false, -1, -1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
         {"a header word in data makes it a header", "01/15/2024,Check 1043,-5\n",
             {true, -1, -1, -1, -1, -1, -1, 1, "MM/dd/yyyy", false}},
+        {"debit and credit amounts are the two sides, not one amount",
+            "Date,Description,Credit Amount,Debit Amount\n",
+            {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false, -1}},
+        {"one side titled as an amount is the amount", "Date,Payment Amount,Description\n",
+            {true, 0, 2, -1, 1, 1, -1, -1, "MM/dd/yyyy", false, -1}},
+        {"a type column of debit and credit words", "Date,Amount,Transaction Type\n01/15/2024,5,debit\n"
+                                                    "01/16/2024,7, Credit \n01/17/2024,1,\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
+        {"a debit/credit column is no money column", "Date,Amount,Debit/Credit\n01/15/2024,5,CR\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
+        {"a repeated header is no value", "Date,Amount,Type\n01/15/2024,5,DR\nDate,Amount,Type\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
+        {"a type column of other words", "Date,Type,Amount\n01/15/2024,ATM,5\n01/16/2024,debit,5\n",
+            {true, 0, -1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false, -1}},
+        {"debit words under another title", "Date,Amount,Side\n01/15/2024,5,debit\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, -1}},
         {"no rows", "", {}},
     };
     for (const auto& c : cases)
@@ -135,7 +174,14 @@ TEST(CSVMappingTest, DetectsTheDatePatternOfTheDateColumn)
         {{"24/03/2022", "08/04/2022"}, "dd/MM/yyyy"},
         {{"2/8/15", "12/30/15"}, "MM/dd/yy"},
         {{"03-24-2022"}, "MM-dd-yyyy"},
-        {{"10.10.2017"}, std::nullopt},
+        {{"10.10.2017", "24.12.2017"}, "dd.MM.yyyy"},
+        {{"10.10.17"}, "dd.MM.yy"},
+        {{"2025.12.04"}, "yyyy.MM.dd"},
+        {{"04 Nov 2009", "15 Dec 2009"}, "dd MMM yyyy"},
+        {{"Nov 4, 2009", "Dec 15, 2009"}, "MMM d, yyyy"},
+        {{"4-Nov-2009"}, "dd-MMM-yyyy"},
+        {{"23-Jan-15"}, "dd-MMM-yy"},
+        {{"2021-02-03 13:12"}, std::nullopt},
         {{"", "  "}, std::nullopt},
     };
     for (const auto& c : cases)
@@ -174,7 +220,13 @@ TEST(CSVMappingTest, ReadsAmounts)
         {"11'373.94", std::nullopt},
         {"=9e13", std::nullopt},
         {"=1/0", std::nullopt},
-        {"90000000000000", std::nullopt},
+        {"90000000000000", 9000000000000000},
+        {"=90000000000000", 9000000000000000},
+        {"$92,233,720,368,547,758.07", 9223372036854775807},
+        {"-92233720368547758.07", -9223372036854775807},
+        {"92233720368547758.08", std::nullopt},
+        {"=100000000000000000", std::nullopt},
+        {"=90000000000000*1", std::nullopt},
         {"89999999999999.99", 8999999999999999},
         {"$-5", -500},
         {"-$5", -500},
@@ -186,7 +238,7 @@ TEST(CSVMappingTest, ReadsAmounts)
         {"-", std::nullopt},
         {"1234567890123.45", 123456789012345},
         {"12345678901234", 1234567890123400},
-        {"99999999999999", std::nullopt},
+        {"99999999999999", 9999999999999900},
         {"1.2.3", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -217,10 +269,7 @@ TEST(CSVMappingTest, MoneyOutAndMoneyInIgnoreTheirSigns)
         {"01/15/2024", "", ""},
         {"01/15/2024", "x", "y"},
     }));
-    std::vector<qint64> cents;
-    for (const ImportedTxn& txn : reading.txns)
-        cents.push_back(txn.cents);
-    EXPECT_EQ(cents, (std::vector<qint64> {-1250, -1250, 300, 300}));
+    EXPECT_EQ(amounts(reading), (std::vector<qint64> {-1250, -1250, 300, 300}));
     EXPECT_EQ(reading.skipped, 2);
 
     mapping.amountCol = 1;
@@ -228,6 +277,97 @@ TEST(CSVMappingTest, MoneyOutAndMoneyInIgnoreTheirSigns)
     const CSVMapping::Reading flipped = mapping.transactions(CsvRows::of({{"01/15/2024", "-4", "9"}}));
     ASSERT_EQ(flipped.txns.size(), 1);
     EXPECT_EQ(flipped.txns[0].cents, 400) << "the amount column wins, and the sign is reversed";
+}
+
+TEST(CSVMappingTest, ReadsDatesAsBanksWriteThem)
+{
+    // Three lines whose dates no pattern read before: the guess finds the pattern, every line
+    // is read and none is left over.
+    const struct {
+        const char* first;
+        const char* second;
+        const char* third;
+        const char* format;
+    } cases[] = {
+        {"2025.12.04", "2025.12.05", "2025.12.31", "yyyy.MM.dd"},
+        {"04.12.2025", "05.12.2025", "31.12.2025", "dd.MM.yyyy"},
+        {"04 Dec 2025", "05 Dec 2025", "31 Dec 2025", "dd MMM yyyy"},
+        {"\"Dec 4, 2025\"", "\"Dec 5, 2025\"", "\"Dec 31, 2025\"", "MMM d, yyyy"},
+        {"4-Dec-2025", "5-Dec-2025", "31-Dec-2025", "dd-MMM-yyyy"},
+    };
+    for (const auto& c : cases) {
+        const CsvRows file = rows(QByteArray("Date,Description,Amount\n") + c.first + ",Shop,-5\n" + c.second
+            + ",Rent,-500\n" + c.third + ",Pay,1000\n");
+        const CSVMapping mapping = CSVMapping::guess(file);
+        EXPECT_EQ(mapping.dateFormat, c.format) << c.first;
+        EXPECT_TRUE(CSVMapping::dateFormats().contains(mapping.dateFormat)) << "offered in the sheet";
+        const CSVMapping::Reading reading = mapping.transactions(file);
+        EXPECT_EQ(reading.skipped, 0) << c.first;
+        std::vector<std::string> days;
+        for (const ImportedTxn& txn : reading.txns)
+            days.push_back(txn.date.toStdString());
+        EXPECT_EQ(days, (std::vector<std::string> {"2025-12-04", "2025-12-05", "2025-12-31"})) << c.first;
+    }
+}
+
+TEST(CSVMappingTest, FindsTheTableBelowLinesAboutTheAccount)
+{
+    test::ScratchSettings settings;
+    const struct {
+        const char* what;
+        QByteArray text;
+        qsizetype preamble;
+    } cases[] = {
+        {"name, period and a blank line",
+            "Account Name: Everyday Checking\nStatement Period: 01/01/2025 - 01/31/2025\n\n"
+            "Date,Description,Amount\n01/02/2025,Shop,-5.00\n",
+            2},
+        {"keys and values", "Account,1234\nFrom,01/01/2025\nTo,01/31/2025\n\"Date\",\"Payee\",\"Amount\",\"Balance\"\n",
+            3},
+        {"a header on the first line", "Date,Description,Amount\n01/02/2025,Shop,-5.00\n", 0},
+        {"a header of one field's width is no table", "Account Number: 1234\nStatement Date,01/31/2025\n", 0},
+        {"a first row of data with empty fields",
+            "01/02/2025,-5.00,,\n01/03/2025,-40.00,CHECK 1043 PAYMENT,Type\n", 0},
+        {"a wide row with an amount is data", "Account: 1\n01/03/2025,Check payment,-40.00\n", 0},
+        {"titles without the words of a header", "Konto: 1234\nBuchungstag;Text;Betrag\n10.10.2017;X;-1,00\n", 0},
+        {"one header word is not enough", "Note: x\nDate,Foo,Bar\n", 0},
+        {"nothing", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::preambleRows(rows(c.text)), c.preamble) << c.what;
+
+    QByteArray late;
+    for (int i = 0; i < 20; ++i)
+        late += "Line " + QByteArray::number(i) + "\n";
+    EXPECT_EQ(CSVMapping::preambleRows(rows(late + "Date,Description,Amount\n")), 0)
+        << "a header below the first 20 rows is not looked for";
+}
+
+TEST(CSVMappingTest, SignsFromADebitCreditColumn)
+{
+    CSVMapping mapping = dateAndAmount();
+    mapping.debitCreditCol = 2;
+    const CSVMapping::Reading reading = mapping.transactions(CsvRows::of({
+        {"01/15/2024", "5", "debit"},
+        {"01/15/2024", "-5", "DEBIT"},
+        {"01/15/2024", "5", "Dr"},
+        {"01/15/2024", "5", " D "},
+        {"01/15/2024", "5", "credit"},
+        {"01/15/2024", "-5", "CR"},
+        {"01/15/2024", "5", "c"},
+        {"01/15/2024", "5", ""},
+        {"01/15/2024", "5", "pending"},
+        {"01/15/2024", "", "debit"},
+    }));
+    EXPECT_EQ(amounts(reading), (std::vector<qint64> {-500, -500, -500, -500, 500, 500, 500}));
+    EXPECT_EQ(reading.skipped, 3) << "a row that does not say its side is not read as a deposit";
+
+    mapping.flipSign = true;
+    EXPECT_EQ(mapping.transactions(CsvRows::of({{"01/15/2024", "5", "debit"}})).txns.value(0).cents, 500);
+    mapping.amountCol = -1;
+    mapping.debitCol = 1;
+    EXPECT_EQ(mapping.transactions(CsvRows::of({{"01/15/2024", "5", "credit"}})).txns.value(0).cents, 500)
+        << "money out and money in say the side themselves";
 }
 
 TEST(CSVMappingTest, ReadsRowsIntoTransactions)
@@ -325,6 +465,8 @@ TEST(CSVMappingTest, JsonFormNeedsEveryField)
     mapping.flipSign = true;
     mapping.checkCol = 7;
     EXPECT_EQ(CSVMapping::fromJson(mapping.toJson()), mapping);
+    mapping.debitCreditCol = 4;
+    EXPECT_EQ(CSVMapping::fromJson(mapping.toJson()), mapping);
     EXPECT_EQ(CSVMapping::fromJson(R"({"hasHeader":true,"dateCol":0,"payeeCol":1,"memoCol":-1,"amountCol":2,
         "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false,"extra":1})"),
         (CSVMapping {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}));
@@ -335,6 +477,9 @@ TEST(CSVMappingTest, JsonFormNeedsEveryField)
                  "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false})"),
              QByteArray(R"({"hasHeader":true,"dateCol":0.5,"payeeCol":1,"memoCol":-1,"amountCol":2,
                  "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false})"),
+             QByteArray(R"({"hasHeader":true,"dateCol":0,"payeeCol":1,"memoCol":-1,"amountCol":2,
+                 "debitCol":-1,"creditCol":-1,"checkCol":-1,"dateFormat":"MM/dd/yyyy","flipSign":false,
+                 "debitCreditCol":"4"})"),
              QByteArray("[]"),
              QByteArray("not json"),
          })

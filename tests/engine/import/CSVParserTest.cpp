@@ -57,7 +57,9 @@ TEST(CSVParser, SplitsRowsAndFields)
         {"quotes keep separators and line ends", "\"a,b\",\"c\nd\"\n", {{"a,b", "c\nd"}}},
         {"a doubled quote is one quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}},
         {"text after the closing quote continues the field", "\"ab\"cd,e\n", {{"abcd", "e"}}},
-        {"a quote inside a field starts a quoted part", "ab\"c,d\"e,f\n", {{"abc,de", "f"}}},
+        {"a quote inside a field is text", "ab\"c,d\"e,f\n", {{"ab\"c", "d\"e", "f"}}},
+        {"a quote after blanks is text", " \"a,b\"\n", {{" \"a", "b\""}}},
+        {"a quote after a quoted part is text", "\"ab\"c\"d,e\n", {{"abc\"d", "e"}}},
         {"an empty quoted field", "\"\",x\n", {{"", "x"}}},
         {"an unclosed quote takes the rest", "a,\"b\nc,d\n", {{"a", "b\nc,d\n"}}},
         {"rows differ in length", "a,b,c\nd\n", {{"a", "b", "c"}, {"d"}}},
@@ -82,6 +84,41 @@ TEST(CSVParser, TheFirstLineChoosesTheSeparator)
         {"as many semicolons as commas keeps the comma", "a;b,c\n", {{"a;b", "c"}}},
         {"a single column", "amount\n1;2\n", {{"amount"}, {"1;2"}}},
         {"quotes are not looked at while counting", "\"a,b,c,d\";e;f\n", {{"a,b,c,d;e;f"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(c.text), c.rows) << c.what;
+}
+
+TEST(CSVParser, AnInchMarkKeepsEveryLine)
+{
+    // Four lines of a card statement, the second with the quote of 12" in an unquoted field: read
+    // as an opening quote it would swallow the rest of the file into one field.
+    EXPECT_EQ(parse("Date,Description,Amount\n"
+                    "01/02/2025,12\" PIZZA,-15.00\n"
+                    "01/03/2025,\"GROCER, INC\",-40.00\n"
+                    "01/04/2025,6'2\" SHELF \"XL\",-99.00\n"),
+        (Rows {{"Date", "Description", "Amount"}, {"01/02/2025", "12\" PIZZA", "-15.00"},
+            {"01/03/2025", "GROCER, INC", "-40.00"}, {"01/04/2025", "6'2\" SHELF \"XL\"", "-99.00"}}));
+}
+
+TEST(CSVParser, LinesAboveTheTableDoNotChooseTheSeparator)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        Rows rows;
+    } cases[] = {
+        {"a line with a comma above a table of semicolons",
+            "Account: Smith, Jane\n\nDate;Payee;Amount\n04.12.2025;Shop;-1,50\n",
+            {{"Account: Smith, Jane"}, {"Date", "Payee", "Amount"}, {"04.12.2025", "Shop", "-1,50"}}},
+        {"a title without marks above a table of tabs", "Checking\nDate\tPayee\tAmount\n1/2/25\tShop\t-1\n",
+            {{"Checking"}, {"Date", "Payee", "Amount"}, {"1/2/25", "Shop", "-1"}}},
+        {"a key and value per line above a table of commas",
+            "Account;1234\nPeriod;January\nDate,Payee,Amount\n1/2/25,Shop,-1\n",
+            {{"Account;1234"}, {"Period;January"}, {"Date", "Payee", "Amount"}, {"1/2/25", "Shop", "-1"}}},
+        {"one wider line alone is no table", "amount\n1;2;3\n4,5\n", {{"amount"}, {"1;2;3"}, {"4", "5"}}},
+        {"a first line with two marks keeps its choice", "a;b;c\nd,e,f,g\nh,i,j,k\n",
+            {{"a", "b", "c"}, {"d,e,f,g"}, {"h,i,j,k"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse(c.text), c.rows) << c.what;

@@ -200,6 +200,16 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
             "amazon.ofx", Compare::included},
         {"creditunion.csv", {}, "creditunion.qif", Compare::same},
         {"default.csv", {}, "default.ofx", Compare::same},
+        // A German export: no English titles, the day first with dots, the decimal comma.
+        {"gls.csv",
+            [](CSVMapping& m) {
+                m.hasHeader = true;
+                m.dateCol = 1;
+                m.payeeCol = 3;
+                m.amountCol = 19;
+                m.dateFormat = QStringLiteral("dd.MM.yyyy");
+            },
+            "gls.ofx", Compare::same},
         // The converter read 08/04/2022 month first, although 24/03/2022 in the same column shows
         // the bank writes the day first: the line is 8 April.
         {"ingesp.csv", {}, "ingesp.ofx", Compare::dayFirst},
@@ -228,6 +238,14 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
             "payoneer.ofx", Compare::same},
         {"pcmastercard.csv", [](CSVMapping& m) { m.flipSign = true; }, "pcmastercard.ofx", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking.ofx", Compare::same},
+        // French titles ("Débit", "Crédit") name no money column the guess knows; the dotted
+        // dates are found.
+        {"ubs-ch-fr_trimmed.csv",
+            [](CSVMapping& m) {
+                m.debitCol = 8;
+                m.creditCol = 9;
+            },
+            "ubs-ch-fr.qif", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking-msmoney.ofx", Compare::same},
         {"schwab-checking-baltest-case1.csv", {}, "schwab-checking-baltest-case1.ofx", Compare::same},
         {"schwab-checking-baltest-case2.csv", {}, "schwab-checking-baltest-case2.ofx", Compare::same},
@@ -267,9 +285,9 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
 TEST(RealBankFiles, CsvExportsWhoseDatesNoPatternReadsGiveNothing)
 {
     test::ScratchSettings settings;
-    // Dates such as 10.10.2017, 23-Jan-15 or 2021-02-03 13:12 fit none of the offered patterns:
-    // with the columns a user would choose, every data row is counted unreadable under every
-    // pattern, and nothing is taken with a wrong date.
+    // Dates such as 2021-02-03 13:12 fit none of the offered patterns: with the columns a user
+    // would choose, every data row is counted unreadable under every pattern, and nothing is
+    // taken with a wrong date.
     const struct {
         const char* file;
         int dateCol;
@@ -278,9 +296,6 @@ TEST(RealBankFiles, CsvExportsWhoseDatesNoPatternReadsGiveNothing)
         int creditCol;
         int dataRows;
     } cases[] = {
-        {"gls.csv", 1, 19, -1, -1, 1},
-        {"ubs-ch-fr_trimmed.csv", 3, -1, 8, 9, 3},
-        {"xero.csv", 1, 3, -1, -1, 13},
         {"stripe-all.csv", 3, 4, -1, -1, 5},
         {"stripe-default.csv", 3, 4, -1, -1, 5},
     };
@@ -311,4 +326,33 @@ TEST(RealBankFiles, ACapitalOneExportNeedsNoChoices)
     EXPECT_EQ(linesOf(reading.txns), (Lines {{"2015-12-31", -100000}, {"2015-12-31", 100000}}));
     ASSERT_EQ(reading.txns.size(), 2);
     EXPECT_EQ(reading.txns[0].payee, "Airplanes R Us");
+}
+
+TEST(RealBankFiles, AMintExportTakesItsSignsFromItsTypeColumn)
+{
+    test::ScratchSettings settings;
+    // Unsigned amounts with "debit" or "credit" in the Transaction Type column: the debits are
+    // money out, whatever the amounts' own signs say.
+    const CsvRows rows = CSVParser::parse(fileText(QStringLiteral("csv2ofx/test/mint.csv")));
+    const CSVMapping mapping = CSVMapping::guess(rows);
+    EXPECT_EQ(mapping.amountCol, 3);
+    EXPECT_EQ(mapping.debitCreditCol, 4);
+    const CSVMapping::Reading reading = mapping.transactions(rows);
+    EXPECT_EQ(linesOf(reading.txns),
+        (Lines {{"2015-06-12", -100000}, {"2015-06-12", -150000}, {"2015-06-13", 200000},
+            {"2015-06-14", -250000}}));
+    EXPECT_EQ(reading.skipped, 0);
+}
+
+TEST(RealBankFiles, AXeroJournalWithNamedMonthsNeedsNoChoices)
+{
+    test::ScratchSettings settings;
+    const CsvRows rows = CSVParser::parse(fileText(QStringLiteral("csv2ofx/test/xero.csv")));
+    const CSVMapping mapping = CSVMapping::guess(rows);
+    EXPECT_EQ(mapping.dateFormat, "dd-MMM-yy");
+    const CSVMapping::Reading reading = mapping.transactions(rows);
+    EXPECT_EQ(reading.skipped, 0);
+    ASSERT_EQ(reading.txns.size(), 13);
+    EXPECT_EQ(linesOf({reading.txns.first(), reading.txns.last()}),
+        (Lines {{"2015-01-23", -3600000}, {"2015-02-14", -20900000}}));
 }

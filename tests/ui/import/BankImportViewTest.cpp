@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace vesmor;
 
 namespace {
@@ -225,6 +227,38 @@ TEST_F(BankImportViewTest, CsvColumnsAreChosenInTheSheet)
     EXPECT_EQ(items(view.columnPicker("Date")),
         (std::vector<std::string> {"(none)", "Column 1", "Column 2", "Column 3", "Column 4"}));
     EXPECT_EQ(text(view.summary()), "2 new  ·  1 rows could not be read");
+}
+
+TEST_F(BankImportViewTest, TheSideOfEachAmountComesFromTheColumnChosenForIt)
+{
+    BankImportView view(*store,
+        open("mint.csv",
+            "Date,Description,Amount,Transaction Type\n"
+            "06/12/2015,Transfer to Savings,\"1,000.00\",debit\n06/13/2015,Refund,25.00,credit\n",
+            checking));
+    view.show();
+    settle();
+    QComboBox* side = view.columnPicker("Debit/credit");
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->currentText().toStdString(), "Transaction Type") << "guessed from the title and values";
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::amount), "-$1,000.00");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::amount), "$25.00");
+
+    const auto choose = [&](const QString& item) {
+        const int index = side->findText(item);
+        side->setCurrentIndex(index);
+        Q_EMIT side->activated(index);
+        settle();
+    };
+    choose("(none)");
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::amount), "$1,000.00") << "the amount as written";
+    choose("Transaction Type");
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::amount), "-$1,000.00");
+    EXPECT_EQ(store->bankImport()->mapping().debitCreditCol, 3);
+
+    const std::vector<std::string> formats = items(view.columnPicker("Date format"));
+    for (const char* format : {"dd.MM.yyyy", "yyyy.MM.dd", "dd MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy"})
+        EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end()) << format;
 }
 
 TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)

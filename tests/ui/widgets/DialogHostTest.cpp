@@ -358,4 +358,24 @@ TEST_F(DialogHostTest, ConfirmationsOpenWithoutBlockingAndReportTheAnswer)
     EXPECT_TRUE(closed);
 }
 
+TEST_F(DialogHostTest, AlertsShowTheirWholeTitle)
+{
+    // The frame draws the title in bold beside its icon and buttons; the box leaves room for
+    // them, also after its message changes and it lays itself out again.
+    window.show();
+    showAlert(button, "Something went wrong", "That file has no transactions in it.");
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(box->windowTitle()) + 6 * metrics.height();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), needed);
+    box->setInformativeText(QStringLiteral("No."));
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), needed);
+    box->button(QMessageBox::Ok)->click();
+}
+
 } // namespace
