@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "database/RangedFold.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
         item.isSplit = isSplit;
         read_.push_back(item);
     }
+
+    // Room for `count` items read: growing a list of a million records maps and fills every
+    // size on the way again.
+    void reserve(qsizetype count) { read_.reserve(size_t(count)); }
 
     QList<ReportItem> items() const
     {
@@ -74,6 +79,24 @@ const QString splitColumns
     = QStringLiteral("t.id, t.date, t.check_no, t.payee, s.category, s.tag, a.name, "
                      "CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, s.amount_cents");
 
+// How many items all dates can give at most: the rowids both tables span, found at their ends.
+// Memory reserved and never written costs no page, so a span wider than the rows costs little;
+// ids far apart are not followed past a few million.
+qsizetype rowsAtMost(Database& db)
+{
+    constexpr qint64 limit = qint64(1) << 23;
+    const auto span = [&db](const char* table) {
+        return db
+            .query<qint64>(
+                QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
+                    .arg(QLatin1String(table)),
+                {}, [](const Database::Row& row) { return row.isNull(0) ? 0 : row.int64(0); })
+            .value(0);
+    };
+    return qsizetype(
+        std::clamp<qint64>(span("transactions"), 0, limit) + std::clamp<qint64>(span("splits"), 0, limit));
+}
+
 // Over all dates SQLite scans both tables in rowid order; the same scans cut into rowid ranges
 // (each kept to that order by CROSS JOIN) are read on reader threads and handed back in order.
 void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
@@ -88,6 +111,7 @@ void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& 
                          "WHERE s.transfer_account = '' AND ")
         + filter + QStringLiteral(" AND s.id BETWEEN ? AND ?");
     const int arity = 2 + textCount;
+    items.reserve(rowsAtMost(db));
     foldRowsInRanges(
         db, "transactions", unsplit, args, arity, [&items](const auto& row) { items.add(row, false); });
     foldRowsInRanges(db, "splits", split, args, arity, [&items](const auto& row) { items.add(row, true); });

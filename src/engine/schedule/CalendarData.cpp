@@ -700,7 +700,9 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
     if (filter.isActive())
         return std::nullopt;
     // A day's kinds are those of its counted rows: a transfer, else the amount's sign as the
-    // rows read it (a whole number of cents); a row of zero still gives its day a key.
+    // rows read it (a whole number of cents); a row of zero still gives its day a key. The
+    // account test is kept off the account index ("+"): the date index then gives the rows in
+    // day order, and the days need no sorting.
     QList<DbValue> args {DateUtil::iso(from), DateUtil::iso(to)};
     QStringList marks;
     for (qint64 account : scope.counted) {
@@ -713,7 +715,7 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
             "SELECT date, MAX(length(transfer_account) > 0),\n"
             "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) < 0),\n"
             "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) > 0)\n"
-            "FROM transactions WHERE date >= ? AND date <= ? AND account_id IN (%1) GROUP BY date")
+            "FROM transactions WHERE date >= ? AND date <= ? AND +account_id IN (%1) GROUP BY date")
                                 .arg(marks.join(QLatin1Char(',')));
         Database::Statement select = db->prepare(sql);
         select.bind(args);
