@@ -71,13 +71,28 @@ void commitUnchangedRow(AppStore& store)
     store.bumpRevision();
 }
 
+// A committed edit of one recent transaction, as a user makes in the register: its memo.
+void commitEditedTransaction(AppStore& store, int round)
+{
+    store.db()->run(
+        QStringLiteral("UPDATE transactions SET memo = ? WHERE id = (SELECT MAX(id) FROM transactions "
+                       "WHERE transfer_account = '' AND payee <> '')"),
+        {QStringLiteral("edit %1").arg(round)});
+    store.bumpRevision();
+}
+
+// Argument 0: after an account row is written again; 1: after one transaction is edited.
 void BM_HomeReload(benchmark::State& state)
 {
     AppStore& store = householdBook();
     benchmark::DoNotOptimize(loadHome(store)); // SQLite's page cache warm for every iteration
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        commitUnchangedRow(store);
+        if (state.range(0) == 0)
+            commitUnchangedRow(store);
+        else
+            commitEditedTransaction(store, ++round);
         state.ResumeTiming();
         HomeData data = loadHome(store);
         MiniCalendarData calendar = calendarAroundToday(store);
@@ -88,7 +103,7 @@ void BM_HomeReload(benchmark::State& state)
     }
     bench::failOnError(state, store);
 }
-BENCHMARK(BM_HomeReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeReload)->ArgName("editTxn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts, to see where the time goes.
 void BM_HomeStats(benchmark::State& state)

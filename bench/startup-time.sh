@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time as a user sees it: starts the program under a private X server with a new,
-# private profile, waits until its window is mapped, prints the seconds that took and the peak
-# memory of the process, then quits it.
+# private profile, waits until its window is mapped (with a book, until the window that names
+# the book is: the program may show another window first), prints the seconds that took and the
+# peak memory of the process, then quits it.
 #   bench/startup-time.sh [--runs N] [--first-start] [PROGRAM [BOOK]]
 # PROGRAM defaults to the Release build (build-release/src/vesmor), else build/src/vesmor. With
 # BOOK (a data file, such as one bench/make_book writes), a copy of it is the profile's data
@@ -72,10 +73,11 @@ start_and_quit() {
     XDG_CACHE_HOME=$profile/cache "$program" >"$profile/output" 2>&1 &
   app=$!
   # Polled every 10 ms: xdotool's own --sync sleeps half a second between looks, which rounds
-  # every start up to the next half second.
-  local window="" deadline=$((SECONDS + 300))
+  # every start up to the next half second. The book's window is titled after its file.
+  local window="" deadline=$((SECONDS + 300)) title=()
+  [ -z "$book" ] || title=(--all --name '^Book')
   while [ -z "$window" ] && [ $SECONDS -lt $deadline ] && kill -0 "$app" 2>/dev/null; do
-    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --onlyvisible --pid "$app" "${title[@]}" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] || sleep 0.01
   done
   end=$(date +%s.%N)

@@ -66,6 +66,20 @@ void LargeBlock::release(void* data, size_t bytes) noexcept
     ::operator delete(data);
 }
 
+void LargeBlock::adviseHugePages(void* data, size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + hugePage - 1) & ~std::uintptr_t(hugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t(hugePage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 LargeBlock::LargeBlock(size_t bytes)
     : data_(allocate(bytes))
     , size_(bytes)

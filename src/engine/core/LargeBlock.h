@@ -33,6 +33,11 @@ public:
     static void* allocate(size_t bytes);
     static void release(void* data, size_t bytes) noexcept;
 
+    // Asks for huge pages under the whole huge pages of memory another allocator has just
+    // handed out and nothing has written yet (a list reserved for a million rows): the same
+    // few faults, where the allocator cannot be chosen. Only a hint.
+    static void adviseHugePages(void* data, size_t bytes) noexcept;
+
 private:
     void* data_ = nullptr;
     size_t size_ = 0;

@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "prefs/AppSettings.h"
+#include "register/RegisterChangeLog.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
 
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -72,16 +74,39 @@ struct Group {
 // once and shared.
 class LineReader {
 public:
-    template<class Row> void take(const Row& row)
+    // Gives the line's group, or -1 for a line that takes no part.
+    template<class Row> int take(const Row& row)
     {
         // Lines come in day order, so the day text is nearly always the one before.
         const int date = dates_.intern(row.text(3));
         const QDate day = dayOfText(date);
         if (!day.isValid())
-            return;
+            return -1;
         const int payee = payees_.intern(row.text(4));
         const ReadLine line {row.int64(0), row.int64(6), day, date, payee, categories_.intern(row.text(5))};
-        groupOf(row.int64(1), payee, row.text(2)).lines.push_back(line);
+        const int index = groupOf(row.int64(1), payee, row.text(2));
+        groups_[size_t(index)].lines.push_back(line);
+        return index;
+    }
+
+    // Takes out the lines of the transactions `ids`; gives the groups that lost a line.
+    std::vector<int> removeLines(const QSet<qint64>& ids)
+    {
+        std::vector<int> touched;
+        if (ids.isEmpty())
+            return touched;
+        const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+        for (size_t index = 0; index < groups_.size(); ++index) {
+            std::vector<ReadLine>& lines = groups_[index].lines;
+            const auto gone = std::remove_if(lines.begin(), lines.end(), [&](const ReadLine& line) {
+                return line.id >= *lowest && line.id <= *highest && ids.contains(line.id);
+            });
+            if (gone != lines.end()) {
+                lines.erase(gone, lines.end());
+                touched.push_back(int(index));
+            }
+        }
+        return touched;
     }
 
     std::vector<Group>& groups() { return groups_; }
@@ -145,7 +170,7 @@ private:
         return key;
     }
 
-    Group& groupOf(qint64 accountID, int payee, QByteArrayView accountText)
+    int groupOf(qint64 accountID, int payee, QByteArrayView accountText)
     {
         const int key = lowerKey(payee);
         if (key >= int(groupsOfKey_.size()))
@@ -155,10 +180,11 @@ private:
         std::vector<GroupOfAccount>& ofKey = groupsOfKey_[key];
         for (const GroupOfAccount& group : ofKey) {
             if (group.accountID == accountID)
-                return groups_[size_t(group.index)];
+                return group.index;
         }
         ofKey.push_back({accountID, int(groups_.size())});
-        return groups_.emplace_back(Group {accountID, accountName(accountID, accountText), {}});
+        groups_.emplace_back(Group {accountID, accountName(accountID, accountText), {}});
+        return int(groups_.size()) - 1;
     }
 
     TextPool dates_;
@@ -303,34 +329,140 @@ struct Findings {
     bool complete = true;
 };
 
-Findings findInsights(const AppStore& store, const Window& window)
-{
+// A group's findings before the ignored ones are taken out, and for which scheduled state.
+struct GroupFindings {
+    bool worked = false;
+    bool scheduled = false;
+    QList<Insight> found;
+};
+
+// The lines of the window and each group's findings, as of a mark in the register's change
+// log: after a small change only the groups of the transactions it touched are worked out again.
+struct KeptLines {
+    Window window;
+    QString currency;
+    RegisterChangeMark mark;
     LineReader reader;
-    if (!readLines(store, window, reader))
-        return {{}, false};
-    if (reader.groups().empty())
+    std::vector<GroupFindings> findings; // by group
+};
+
+// Past this many changed transactions the window is read again.
+constexpr qsizetype changeLimit = 2000;
+
+const QList<Insight>& findingsOfGroup(KeptLines& kept, size_t index, bool scheduled)
+{
+    GroupFindings& group = kept.findings[index];
+    if (group.worked && group.scheduled == scheduled)
+        return group.found;
+    group = {true, scheduled, {}};
+    Group& lines = kept.reader.groups()[index];
+    if (!lines.lines.empty()
+        && InsightDetectors::mayReport(
+            qsizetype(lines.lines.size()), lines.lines.back().day, kept.window.recent))
+        group.found = findingsOf(kept.reader.linesOf(lines), scheduled, kept.window.recent);
+    return group.found;
+}
+
+Findings assemble(const AppStore& store, KeptLines& kept)
+{
+    std::vector<Group>& groups = kept.reader.groups();
+    kept.findings.resize(groups.size());
+    // The groups in the order one reading of the window meets them, by day text and id: by
+    // their first line.
+    std::vector<size_t> reading;
+    for (size_t index = 0; index < groups.size(); ++index) {
+        sortByDayThenID(groups[index].lines);
+        if (!groups[index].lines.empty())
+            reading.push_back(index);
+    }
+    if (reading.empty())
         return {};
+    std::stable_sort(reading.begin(), reading.end(), [&groups](size_t a, size_t b) {
+        const ReadLine& first = groups[a].lines.front();
+        const ReadLine& second = groups[b].lines.front();
+        return first.day != second.day ? first.day < second.day : first.id < second.id;
+    });
     // Without the ignored list every finding shows: better than hiding what should show.
     const std::optional<QSet<QString>> ignored = readDismissed(store);
-    const std::vector<bool> scheduled = scheduledGroups(store, reader);
+    const std::vector<bool> scheduled = scheduledGroups(store, kept.reader);
 
     QList<Insight> found;
-    QSet<QString> kept;
-    for (std::size_t index = 0; index < reader.groups().size(); ++index) {
-        Group& group = reader.groups()[index];
-        sortByDayThenID(group.lines);
-        if (!InsightDetectors::mayReport(
-                qsizetype(group.lines.size()), group.lines.back().day, window.recent))
-            continue;
-        for (Insight& insight : findingsOf(reader.linesOf(group), scheduled[index], window.recent)) {
-            if ((ignored && ignored->contains(insight.id)) || kept.contains(insight.id))
+    QSet<QString> shown;
+    for (size_t index : reading) {
+        for (const Insight& insight : findingsOfGroup(kept, index, scheduled[index])) {
+            if ((ignored && ignored->contains(insight.id)) || shown.contains(insight.id))
                 continue;
-            kept.insert(insight.id);
-            found.append(std::move(insight));
+            shown.insert(insight.id);
+            found.append(insight);
         }
     }
     order(found);
     return {found, ignored.has_value()};
+}
+
+// Takes the changes since the kept mark into the kept lines: the lines of every changed
+// transaction out, and those it has now read again. False when the log cannot tell the changes
+// or a read fails; the kept lines are then of no use.
+bool bringUpToDate(const AppStore& store, KeptLines& kept, const Window& window)
+{
+    Database* db = store.db();
+    if (!db || !(kept.window == window) || kept.currency != AppSettings::currencyCode())
+        return false;
+    try {
+        const std::optional<RegisterChanges> changes = registerChangesSince(*db, kept.mark, changeLimit);
+        const std::optional<RegisterChangeMark> now = registerChangeMark(*db);
+        if (!changes || !now)
+            return false;
+        for (int index : kept.reader.removeLines(changes->txnIDs))
+            kept.findings[size_t(index)].worked = false;
+        if (!changes->txnIDs.isEmpty()) {
+            QList<DbValue> args = dayRangeBounds(window.from, window.to, 0);
+            QStringList marks;
+            for (qint64 id : changes->txnIDs) {
+                marks.append(QStringLiteral("?"));
+                args.append(id);
+            }
+            kept.findings.resize(kept.reader.groups().size());
+            foldRows(*db,
+                lineStatement() + QStringLiteral(" AND t.id IN (") + marks.join(QLatin1Char(',')) + u')',
+                args, 7, [&kept](const auto& row) {
+                    const int index = kept.reader.take(row);
+                    if (index < 0)
+                        return;
+                    kept.findings.resize(kept.reader.groups().size());
+                    kept.findings[size_t(index)].worked = false;
+                });
+        }
+        kept.mark = *now;
+        return true;
+    } catch (const UserError&) {
+        return false;
+    }
+}
+
+// The whole window read afresh; `keepable` when a mark of the change log came with it, so that
+// later changes can be taken in.
+struct WindowReading {
+    std::unique_ptr<KeptLines> lines = std::make_unique<KeptLines>();
+    bool read = false;
+    bool keepable = false;
+};
+
+WindowReading readWindow(const AppStore& store, const Window& window)
+{
+    WindowReading reading;
+    KeptLines& kept = *reading.lines;
+    kept.window = window;
+    kept.currency = AppSettings::currencyCode();
+    // Taken before the reading, so that a change made meanwhile is taken in again later.
+    std::optional<RegisterChangeMark> mark;
+    if (Database* db = store.db())
+        mark = registerChangeMark(*db);
+    reading.read = readLines(store, window, kept.reader);
+    reading.keepable = reading.read && mark.has_value();
+    if (mark)
+        kept.mark = *mark;
+    return reading;
 }
 
 // Everything a list of insights depends on apart from the detectors: which connection, the state
@@ -381,9 +513,27 @@ public:
         remembered_.emplace(key, insights);
     }
 
+    // The findings of now: from the kept lines brought up to date, or from a new reading.
+    Findings work(const AppStore& store, const Window& window)
+    {
+        const std::lock_guard<std::mutex> guard(workLock_);
+        if (lines_ && bringUpToDate(store, *lines_, window))
+            return assemble(store, *lines_);
+        lines_.reset();
+        WindowReading reading = readWindow(store, window);
+        if (!reading.read)
+            return {{}, false};
+        Findings findings = assemble(store, *reading.lines);
+        if (reading.keepable)
+            lines_ = std::move(reading.lines);
+        return findings;
+    }
+
 private:
     std::mutex lock_;
     std::optional<std::pair<InsightsKey, QList<Insight>>> remembered_;
+    std::mutex workLock_;
+    std::unique_ptr<KeptLines> lines_;
 };
 
 RememberedInsights& remembered()
@@ -415,7 +565,7 @@ QList<Insight> insights(const AppStore& store)
         if (std::optional<QList<Insight>> known = remembered().find(*key))
             return *known;
     }
-    Findings findings = findInsights(store, window);
+    Findings findings = remembered().work(store, window);
     if (key && findings.complete)
         remembered().keep(*key, findings.insights);
     return findings.insights;

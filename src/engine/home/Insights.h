@@ -15,8 +15,9 @@ class AppStore;
 // and payee, run through the four detectors, without the ignored findings, newest first. The list
 // is worked out once for each state of the file, day and currency and then handed out again, so
 // that Home, the sidebar's badge and the pages share it; any write to the file (a new transaction,
-// schedule or ignored finding) makes the next call work it out afresh. Every failure reads as no
-// finding and is never reported.
+// schedule or ignored finding) makes the next call work it out afresh, after a change of a few
+// transactions only for the groups they were or are in. Every failure reads as no finding and is
+// never reported.
 
 // The current insights; empty while Smart Insights is off.
 QList<Insight> insights(const AppStore& store);

@@ -37,7 +37,14 @@ MiniCalendarData loadMiniCalendar(AppStore& store, int firstWeek, int lastWeek)
     const QDate to = CalendarWeeks::weekStart(lastWeek).addDays(6);
     MiniCalendarData result;
     result.reminders = reminders(store, from, to.addDays(1));
-    result.dots = dayDots(calendarData(store, CalendarSettings::config(), from, to, true, false, false));
+    const ReportConfig config = CalendarSettings::config();
+    // The dots need only each day's kinds of entries, not the entries themselves.
+    if (const auto kinds = calendarDayKinds(store, config, from, to)) {
+        for (auto day = kinds->cbegin(); day != kinds->cend(); ++day)
+            result.dots.insert(day.key(), DayDots {day->expense, day->income, day->transfer});
+        return result;
+    }
+    result.dots = dayDots(calendarData(store, config, from, to, true, false, false));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "database/RowFold.h"
+#include "reports/ReportItemReader.h"
 #include "store/AppStore.h"
 
 #include <QLocale>
@@ -192,27 +193,8 @@ QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
         return {};
     QList<DbValue> args;
     const QString filter = reportItemsFilter(accountID, kinds, from, to, args);
-    const QString sql
-        = QStringLiteral(
-              "SELECT t.id, t.date, t.check_no, t.payee, t.category, t.tag, t.amount_cents, a.name, "
-              "t.memo, 0\n"
-              "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-              "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
-        + filter
-        + QStringLiteral(
-            "\nUNION ALL\n"
-            "SELECT t.id, t.date, t.check_no, t.payee, s.category, s.tag, s.amount_cents, a.name,\n"
-            "       CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, 1\n"
-            "FROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
-            "t.account_id\n"
-            "WHERE s.transfer_account = '' AND ")
-        + filter;
     try {
-        int position = 0;
-        return db->query<ReportItem>(sql, args + args, [&position](const Database::Row& row) {
-            return ReportItem {position++, row.int64(0), row.text(1), row.text(2), row.text(3), row.text(4),
-                row.text(5), row.int64(6), row.text(7), row.text(8), row.int64(9) == 1};
-        });
+        return readReportItems(*db, filter, args, !accountID && !from && !to);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};

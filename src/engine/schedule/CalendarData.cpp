@@ -689,4 +689,57 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     return data;
 }
 
+std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
+    AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to)
+{
+    Database* db = store.db();
+    if (!db)
+        return QHash<QString, CalendarDayKinds> {};
+    const AccountScope scope = accountScope(store, config);
+    const EntryFilter filter(config, scope.counted);
+    if (filter.isActive())
+        return std::nullopt;
+    // A day's kinds are those of its counted rows: a transfer, else the amount's sign as the
+    // rows read it (a whole number of cents); a row of zero still gives its day a key. The
+    // account test is kept off the account index ("+"): the date index then gives the rows in
+    // day order, and the days need no sorting.
+    QList<DbValue> args {DateUtil::iso(from), DateUtil::iso(to)};
+    QStringList marks;
+    for (qint64 account : scope.counted) {
+        marks.append(QStringLiteral("?"));
+        args.append(account);
+    }
+    QHash<QString, CalendarDayKinds> days;
+    try {
+        const QString sql = QStringLiteral(
+            "SELECT date, MAX(length(transfer_account) > 0),\n"
+            "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) < 0),\n"
+            "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) > 0)\n"
+            "FROM transactions WHERE date >= ? AND date <= ? AND +account_id IN (%1) GROUP BY date")
+                                .arg(marks.join(QLatin1Char(',')));
+        Database::Statement select = db->prepare(sql);
+        select.bind(args);
+        const Database::Row row = select.row();
+        while (select.step())
+            days.insert(
+                row.text(0), CalendarDayKinds {row.int64(2) != 0, row.int64(3) != 0, row.int64(1) != 0});
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+    const QList<ScheduledItem> items = schedules(store);
+    for (const Occurrence& occurrence : openOccurrences(items, scope.counted, to)) {
+        if (occurrence.date < from)
+            continue;
+        const ScheduledItem& item = *occurrence.item;
+        CalendarDayKinds& day = days[DateUtil::iso(occurrence.date)];
+        if (isTransferCategory(item.category))
+            day.transfer = true;
+        else if (item.amountCents < 0)
+            day.expense = true;
+        else if (item.amountCents > 0)
+            day.income = true;
+    }
+    return days;
+}
+
 } // namespace vesmor

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace vesmor {
 
@@ -70,5 +71,21 @@ struct CalendarOpeningCache {
 CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
     const QDate& to, bool transactions, bool balances, bool investments,
     CalendarOpeningCache* cache = nullptr);
+
+// Which kinds of entries a day of a stretch has.
+struct CalendarDayKinds {
+    bool expense = false; // money out, not a transfer
+    bool income = false; // money in, not a transfer
+    bool transfer = false;
+
+    bool operator==(const CalendarDayKinds&) const = default;
+};
+
+// For each day with transaction entries (or occurrences) in calendarData's list, which kinds
+// they are, summed in SQL rather than made entry by entry: what a calendar that only marks its
+// days needs. Nothing when the configuration narrows by category, payee or tag, or a read
+// fails: calendarData then tells.
+std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
+    AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to);
 
 } // namespace vesmor

@@ -325,4 +325,88 @@ TEST_F(Insights, ReadInRangesOfDaysTheBookGivesWhatOnePassGives)
     EXPECT_EQ(rangedFound, onePassFound);
 }
 
+// After a change the insights are worked out again only for the groups it touched: each list
+// must be the one a reading of the whole window gives (inside a transaction the window is always
+// read whole, and what is read there is neither kept nor taken).
+TEST_F(Insights, AfterEachChangeTheListIsTheOneAWholeReadingGives)
+{
+    const auto described = [this] {
+        QStringList all;
+        for (const Insight& insight : insights(*store))
+            all << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(insight.id, insight.date, insight.payee, insight.accountName, insight.title,
+                           insight.detail);
+        return all;
+    };
+    const auto wholeReading = [&] {
+        Database::Transaction transaction(*store->db());
+        return described();
+    };
+    monthly(checking, "Gym");
+    monthly(savings, "gym");
+    for (int month = 1; month <= 10; ++month)
+        makeTxn(checking, QDate(2023, 7, 20).addMonths(month).toString(Qt::ISODate), -1200, "Power");
+    const qint64 cafe = makeTxn(checking, "2024-05-10", -900, "Cafe");
+    makeTxn(checking, "2024-05-11", -900, "Cafe");
+    const qint64 oldGym = makeTxn(checking, "2021-01-01", -4500, "Gym");
+    const qint64 newestPower = makeTxn(checking, "2024-05-20", -1200, "Power");
+    const qint64 newestGym = scalar("SELECT MAX(id) FROM transactions WHERE payee = 'Gym'");
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a payment's payee renamed into another group",
+            [&] {
+                sql(QStringLiteral("UPDATE transactions SET payee = 'Power' WHERE id = %1").arg(newestGym));
+            }},
+        {"a duplicate entered", [&] { makeTxn(checking, "2024-05-12", -900, "Cafe"); }},
+        {"a payment removed",
+            [&] { sql(QStringLiteral("DELETE FROM transactions WHERE id = %1").arg(cafe)); }},
+        {"an old payment moved into the window",
+            [&] {
+                sql(QStringLiteral("UPDATE transactions SET date = '2024-05-01' WHERE id = %1").arg(oldGym));
+            }},
+        {"a payment moved out of the window",
+            [&] {
+                sql(QStringLiteral("UPDATE transactions SET date = '2020-05-01' WHERE id = %1").arg(oldGym));
+            }},
+        {"a new price",
+            [&] {
+                sql(QStringLiteral("UPDATE transactions SET amount_cents = -1500 WHERE id = %1")
+                        .arg(newestPower));
+            }},
+        {"a payment moved to the other account",
+            [&] {
+                sql(QStringLiteral("UPDATE transactions SET account_id = %1 WHERE id = %2")
+                        .arg(savings)
+                        .arg(newestPower));
+            }},
+        {"a series scheduled", [&] { schedulePayee(checking, "Power"); }},
+        {"a finding ignored", [&] { ASSERT_TRUE(dismissInsight(*store, insights(*store).value(0).id)); }},
+        {"a new payee paid first of all",
+            [&] {
+                for (const char* day : {"2022-05-16", "2024-03-03", "2024-04-03", "2024-05-03"})
+                    makeTxn(savings, day, -3000, "Aardvark");
+            }},
+        {"a transfer entered",
+            [&] {
+                makeTxn(checking, "2024-05-13", -900, "Cafe");
+                sql("UPDATE transactions SET transfer_account = 'Savings' WHERE id = (SELECT MAX(id) FROM "
+                    "transactions)");
+            }},
+    };
+    ASSERT_FALSE(described().isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // A new revision, so that this call reads the window again and keeps what it read:
+        // the next call brings that up to date.
+        store->bumpRevision();
+        described();
+        c.make();
+        const QStringList afterChange = described();
+        EXPECT_EQ(afterChange, wholeReading());
+    }
+}
+
 } // namespace

@@ -1,0 +1,152 @@
+#include "reports/ReportItemReader.h"
+
+#include "core/LargeBlock.h"
+#include "core/TextPool.h"
+#include "database/Database.h"
+#include "database/RangedFold.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace vesmor {
+
+namespace {
+
+enum Text { date, check, payee, category, tag, account, memo, textCount };
+
+struct PooledItem {
+    qint64 txnID = 0;
+    qint64 cents = 0;
+    std::array<qint32, textCount> texts {};
+    bool isSplit = false;
+};
+
+// The items as read, their texts kept once in a pool per column. A million items of eight
+// strings each, made one by one in a list grown as it goes, spent most of their time in the
+// allocator and in page faults: here each distinct text is decoded once, and the list is made
+// at its final size from records a sixth as large.
+class ItemCollector {
+public:
+    // `row` reads as KeptRow or Database::Row: id, the seven texts in Text order, then cents.
+    template<class Row> void add(const Row& row, bool isSplit)
+    {
+        PooledItem item;
+        item.txnID = row.int64(0);
+        for (int text = 0; text < textCount; ++text)
+            item.texts[size_t(text)] = pools_[size_t(text)].intern(row.text(1 + text));
+        item.cents = row.int64(1 + textCount);
+        item.isSplit = isSplit;
+        read_.push_back(item);
+    }
+
+    // Room for `count` items read: growing a list of a million records maps and fills every
+    // size on the way again.
+    void reserve(qsizetype count) { read_.reserve(size_t(count)); }
+
+    QList<ReportItem> items() const
+    {
+        QList<ReportItem> items;
+        items.reserve(qsizetype(read_.size()));
+        LargeBlock::adviseHugePages(items.data(), read_.size() * sizeof(ReportItem));
+        const auto text = [this](const PooledItem& item, Text column) -> const QString& {
+            return pools_[size_t(column)].text(item.texts[size_t(column)]);
+        };
+        int position = 0;
+        for (const PooledItem& item : read_) {
+            items.append(ReportItem {position++, item.txnID, text(item, date), text(item, check),
+                text(item, payee), text(item, category), text(item, tag), item.cents, text(item, account),
+                text(item, memo), item.isSplit});
+        }
+        return items;
+    }
+
+private:
+    std::array<TextPool, textCount> pools_;
+    std::vector<PooledItem, LargeAllocator<PooledItem>> read_;
+};
+
+// Database::Row read by the names KeptRow has, so that one collector takes both.
+struct StatementRow {
+    const Database::Row& row;
+    qint64 int64(int column) const { return row.int64(column); }
+    QByteArrayView text(int column) const { return row.bytes(column); }
+};
+
+const QString unsplitColumns
+    = QStringLiteral("t.id, t.date, t.check_no, t.payee, t.category, t.tag, a.name, t.memo, t.amount_cents");
+const QString splitColumns
+    = QStringLiteral("t.id, t.date, t.check_no, t.payee, s.category, s.tag, a.name, "
+                     "CASE WHEN s.memo <> '' THEN s.memo ELSE t.memo END, s.amount_cents");
+
+// How many items all dates can give at most: the rowids both tables span, found at their ends.
+// Memory reserved and never written costs no page, so a span wider than the rows costs little;
+// ids far apart are not followed past a few million.
+qsizetype rowsAtMost(Database& db)
+{
+    constexpr qint64 limit = qint64(1) << 23;
+    const auto span = [&db](const char* table) {
+        return db
+            .query<qint64>(
+                QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
+                    .arg(QLatin1String(table)),
+                {}, [](const Database::Row& row) { return row.isNull(0) ? 0 : row.int64(0); })
+            .value(0);
+    };
+    return qsizetype(
+        std::clamp<qint64>(span("transactions"), 0, limit) + std::clamp<qint64>(span("splits"), 0, limit));
+}
+
+// Over all dates SQLite scans both tables in rowid order; the same scans cut into rowid ranges
+// (each kept to that order by CROSS JOIN) are read on reader threads and handed back in order.
+void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
+{
+    const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(") + unsplitColumns
+        + QStringLiteral("))\nFROM transactions t NOT INDEXED CROSS JOIN accounts a ON a.id = t.account_id\n"
+                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+        + filter + QStringLiteral(" AND t.id BETWEEN ? AND ?");
+    const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(") + splitColumns
+        + QStringLiteral("))\nFROM splits s CROSS JOIN transactions t ON t.id = s.txn_id\n"
+                         "JOIN accounts a ON a.id = t.account_id\n"
+                         "WHERE s.transfer_account = '' AND ")
+        + filter + QStringLiteral(" AND s.id BETWEEN ? AND ?");
+    const int arity = 2 + textCount;
+    items.reserve(rowsAtMost(db));
+    foldRowsInRanges(
+        db, "transactions", unsplit, args, arity, [&items](const auto& row) { items.add(row, false); });
+    foldRowsInRanges(db, "splits", split, args, arity, [&items](const auto& row) { items.add(row, true); });
+}
+
+void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
+{
+    const QString sql = QStringLiteral("SELECT ") + unsplitColumns
+        + QStringLiteral(", 0\nFROM transactions t JOIN accounts a ON a.id = t.account_id\n"
+                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+        + filter + QStringLiteral("\nUNION ALL\nSELECT ") + splitColumns
+        + QStringLiteral(
+            ", 1\nFROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "
+            "t.account_id\n"
+            "WHERE s.transfer_account = '' AND ")
+        + filter;
+    Database::Statement statement = db.prepare(sql);
+    statement.bind(args + args);
+    const Database::Row row = statement.row();
+    const StatementRow columns {row};
+    while (statement.step())
+        items.add(columns, row.int64(2 + textCount) == 1);
+}
+
+} // namespace
+
+QList<ReportItem> readReportItems(
+    Database& db, const QString& filter, const QList<DbValue>& args, bool wholeTables)
+{
+    ItemCollector items;
+    if (wholeTables)
+        readWholeTables(db, filter, args, items);
+    else
+        readOnePass(db, filter, args, items);
+    return items.items();
+}
+
+} // namespace vesmor

@@ -1,0 +1,109 @@
+// The small calendar's dots, summed in SQL, held against the dots of the calendar's own entries
+// on a generated book with scheduled series, transfers, rows of zero and hidden accounts.
+
+#include "home/MiniCalendar.h"
+
+#include "book/BookGenerator.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
+#include "schedule/CalendarData.h"
+#include "schedule/CalendarSettings.h"
+#include "schedule/CalendarWeeks.h"
+#include "store/AppStore.h"
+
+#include "support/FixedClock.h"
+#include "support/StoreFixture.h"
+
+using namespace vesmor;
+
+namespace {
+
+class MiniCalendarDots : public test::StoreFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2025, 6, 30), QTime(12, 0))};
+
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        bench::BookPlan plan;
+        plan.transactions = 4000;
+        const QString book = path("Generated.vsm");
+        bench::generateBook(book, plan);
+        open(*store, book, false);
+        ASSERT_FALSE(store->errorMessage());
+        Database& db = *store->db();
+        const qint64 first
+            = db.query<qint64>("SELECT MIN(id) FROM accounts", {}, [](const Database::Row& row) {
+                    return row.int64(0);
+                }).value(0);
+        db.run("UPDATE accounts SET hide_reports = 1 WHERE id = ?", {first + 1});
+        db.run("INSERT INTO transactions(account_id, date, payee, amount_cents) VALUES (?, '2025-06-03', "
+               "'Zero', 0), "
+               "(?, '2025-06-29', 'Zero', 0)",
+            {first, first});
+        const struct {
+            const char* freq;
+            qint64 cents;
+            const char* category;
+        } series[] = {
+            {"Weekly", -2500, "Food"},
+            {"Monthly", 180000, "Salary"},
+            {"Monthly", -50000, "[Savings]"},
+            {"Monthly", 0, ""},
+            {"Yearly", -12000, "Insurance"},
+        };
+        for (const auto& s : series) {
+            db.run("INSERT INTO scheduled(account_id, payee, amount_cents, freq, day_of_month, start_date, "
+                   "category) "
+                   "VALUES (?, 'Series', ?, ?, 7, '2024-11-15', ?)",
+                {first, s.cents, QString::fromLatin1(s.freq), QString::fromLatin1(s.category)});
+        }
+        store->reload();
+    }
+
+    QHash<QString, DayDots> dotsOfEntries(const ReportConfig& config, const QDate& from, const QDate& to)
+    {
+        return dayDots(calendarData(*store, config, from, to, true, false, false));
+    }
+};
+
+TEST_F(MiniCalendarDots, SameAsTheDotsOfTheCalendarsEntries)
+{
+    CalendarWindow window;
+    window.setup(CalendarWeeks::firstOfMonth(QDate(2025, 6, 30)));
+    const QDate from = CalendarWeeks::weekStart(window.firstWeek);
+    const QDate to = CalendarWeeks::weekStart(window.lastWeek).addDays(6);
+
+    const MiniCalendarData mini = loadMiniCalendar(*store, window.firstWeek, window.lastWeek);
+    ASSERT_FALSE(mini.dots.isEmpty());
+    EXPECT_EQ(mini.dots, dotsOfEntries(CalendarSettings::config(), from, to));
+
+    ReportConfig hiddenToo = CalendarSettings::config();
+    hiddenToo.includeHidden = true;
+    const auto kindsOf = [&](const ReportConfig& config) {
+        QHash<QString, DayDots> dots;
+        const auto kinds = calendarDayKinds(*store, config, from, to);
+        EXPECT_TRUE(kinds.has_value());
+        for (auto day = kinds->cbegin(); kinds && day != kinds->cend(); ++day)
+            dots.insert(day.key(), DayDots {day->expense, day->income, day->transfer});
+        return dots;
+    };
+    EXPECT_EQ(kindsOf(hiddenToo), dotsOfEntries(hiddenToo, from, to));
+
+    ReportConfig oneAccount = CalendarSettings::config();
+    oneAccount.accountIDs = QList<qint64> {store->accounts().first().id};
+    EXPECT_EQ(kindsOf(oneAccount), dotsOfEntries(oneAccount, from, to));
+
+    ReportConfig noAccount = CalendarSettings::config();
+    noAccount.accountIDs = QList<qint64> {};
+    EXPECT_EQ(kindsOf(noAccount), dotsOfEntries(noAccount, from, to));
+}
+
+TEST_F(MiniCalendarDots, AFilterByPayeeLeavesTheDotsToTheEntries)
+{
+    ReportConfig byPayee = CalendarSettings::config();
+    byPayee.payees = {QStringLiteral("Series")};
+    EXPECT_FALSE(calendarDayKinds(*store, byPayee, QDate(2025, 6, 1), QDate(2025, 6, 30)).has_value());
+}
+
+} // namespace
