@@ -45,16 +45,6 @@ int clampedDays(int days)
 
 } // namespace
 
-QString openingSectionTitle()
-{
-    return QStringLiteral("When Vesmor Opens");
-}
-
-QString openingScreenLabel()
-{
-    return QStringLiteral("Opening screen");
-}
-
 QString openingScreenHelp()
 {
     return QStringLiteral(
@@ -121,33 +111,12 @@ void setOpeningScreen(const QString& code)
     AppSettings::setValue(QString::fromLatin1(StartScreen::startScreenKey), code);
 }
 
-QString smartSectionTitle()
-{
-    return QStringLiteral("Smart Features");
-}
-
-QString smartCategoriesLabel()
-{
-    return QStringLiteral("Fill in categories and payees from what I did before");
-}
-
 QString smartCategoriesHelp()
 {
     return QStringLiteral(
         "When you type a payee Vesmor knows, it fills in the category you usually give it. "
         "Downloaded transactions get the payee name and category you chose for the same bank "
         "text before.");
-}
-
-QString smartInsightsLabel()
-{
-    return QStringLiteral("Show Insights (price changes, possible duplicates, repeating payments)");
-}
-
-QString smartPrivacyHelp()
-{
-    return QStringLiteral("Everything here works from the transactions in your file, on this computer. "
-                          "Nothing is sent anywhere.");
 }
 
 bool smartCategories()
@@ -177,11 +146,6 @@ QString learnedPayeesText(int count)
         + QStringLiteral(" from your bank imports.");
 }
 
-QString forgetLearnedPayeesButton()
-{
-    return QStringLiteral("Forget Learned Payees");
-}
-
 void forgetLearnedPayees(AppStore& store)
 {
     Database* db = store.db();
@@ -199,16 +163,6 @@ void forgetLearnedPayees(AppStore& store)
     store.documentChanged();
     store.setStatusMessage(QStringLiteral(
         "Vesmor forgot what it had learned about payees. It will learn again from your next imports."));
-}
-
-QString currencySectionTitle()
-{
-    return QStringLiteral("Currency");
-}
-
-QString currencyLabel()
-{
-    return QStringLiteral("Currency");
 }
 
 QString currencyHelp()
@@ -242,11 +196,6 @@ std::optional<int> currencyIndex(const QString& code)
     return std::nullopt;
 }
 
-QString scheduledSectionTitle()
-{
-    return QStringLiteral("Scheduled Transactions");
-}
-
 QString lookaheadLabel(int days)
 {
     return QStringLiteral("Show scheduled transactions up to ") + QString::number(days)
@@ -258,11 +207,6 @@ QString lookaheadStandardText()
     return QStringLiteral("Standard is ") + QString::number(standardLookahead) + QStringLiteral(" days.");
 }
 
-QString useStandardButton()
-{
-    return QStringLiteral("Use Standard");
-}
-
 int lookahead()
 {
     return AppSettings::scheduleDays();
@@ -271,31 +215,6 @@ int lookahead()
 void setLookahead(int days)
 {
     AppSettings::setValue(lookaheadKey, clampedDays(days));
-}
-
-QString backupsSectionTitle()
-{
-    return QStringLiteral("Backups");
-}
-
-QString backupFolderLabel()
-{
-    return QStringLiteral("Backup folder");
-}
-
-QString chooseFolderButton()
-{
-    return QStringLiteral("Choose Folder…");
-}
-
-QString useStandardFolderButton()
-{
-    return QStringLiteral("Use Standard Folder");
-}
-
-QString showFolderButton()
-{
-    return QStringLiteral("Show in File Manager");
 }
 
 QString backupFolderDisplay()

@@ -24,8 +24,8 @@ inline constexpr int standardLookahead = 45;
 inline constexpr int standardBackupsKept = 30;
 
 // --- Section "When Vesmor Opens"
-QString openingSectionTitle(); // "When Vesmor Opens"
-QString openingScreenLabel(); // "Opening screen"
+inline const QString openingSectionTitle = QStringLiteral("When Vesmor Opens");
+inline const QString openingScreenLabel = QStringLiteral("Opening screen");
 QString openingScreenHelp();
 
 // One entry of the "Opening screen" picker: its label and the start-screen code it stores.
@@ -48,25 +48,30 @@ QString openingScreen();
 void setOpeningScreen(const QString& code);
 
 // --- Section "Smart Features"
-QString smartSectionTitle(); // "Smart Features"
-QString smartCategoriesLabel();
+inline const QString smartSectionTitle = QStringLiteral("Smart Features");
+inline const QString smartCategoriesLabel
+    = QStringLiteral("Fill in categories and payees from what I did before");
 QString smartCategoriesHelp();
-QString smartInsightsLabel();
-QString smartPrivacyHelp();
+inline const QString smartInsightsLabel
+    = QStringLiteral("Show Insights (price changes, possible duplicates, repeating payments)");
+inline const QString smartPrivacyHelp
+    = QStringLiteral("Everything here works from the transactions in your file, on this computer. "
+                     "Nothing is sent anywhere.");
 bool smartCategories();
 void setSmartCategories(bool on);
 bool smartInsights();
 void setSmartInsights(bool on);
 // "Vesmor has learned 1 payee from your bank imports." / "… 3 payees …".
 QString learnedPayeesText(int count);
-QString forgetLearnedPayeesButton(); // "Forget Learned Payees", disabled while the count is 0
+// Disabled while the count is 0.
+inline const QString forgetLearnedPayeesButton = QStringLiteral("Forget Learned Payees");
 // Empties the learned payee rules of the open file and says so in the status line; with no
 // file open it does nothing. A failure is reported as an error instead.
 void forgetLearnedPayees(AppStore& store);
 
 // --- Section "Currency"
-QString currencySectionTitle(); // "Currency"
-QString currencyLabel(); // "Currency"
+inline const QString currencySectionTitle = QStringLiteral("Currency");
+inline const QString currencyLabel = QStringLiteral("Currency");
 QString currencyHelp();
 // "US Dollar (USD)".
 QString currencyChoiceLabel(const CurrencyChoice& choice);
@@ -78,21 +83,23 @@ void setCurrencyCode(const QString& code);
 std::optional<int> currencyIndex(const QString& code);
 
 // --- Section "Scheduled Transactions"
-QString scheduledSectionTitle(); // "Scheduled Transactions"
+inline const QString scheduledSectionTitle = QStringLiteral("Scheduled Transactions");
 // "Show scheduled transactions up to 1 day ahead" / "… 45 days ahead".
 QString lookaheadLabel(int days);
 QString lookaheadStandardText(); // "Standard is 45 days."
-QString useStandardButton(); // "Use Standard", disabled while the value is the standard one
+// Disabled while the value is the standard one.
+inline const QString useStandardButton = QStringLiteral("Use Standard");
 int lookahead();
 // Clamped to 1…365.
 void setLookahead(int days);
 
 // --- Section "Backups"
-QString backupsSectionTitle(); // "Backups"
-QString backupFolderLabel(); // "Backup folder"
-QString chooseFolderButton(); // "Choose Folder…"
-QString useStandardFolderButton(); // "Use Standard Folder", disabled while the standard one is used
-QString showFolderButton(); // "Show in File Manager"
+inline const QString backupsSectionTitle = QStringLiteral("Backups");
+inline const QString backupFolderLabel = QStringLiteral("Backup folder");
+inline const QString chooseFolderButton = QStringLiteral("Choose Folder…");
+// Disabled while the standard one is used.
+inline const QString useStandardFolderButton = QStringLiteral("Use Standard Folder");
+inline const QString showFolderButton = QStringLiteral("Show in File Manager");
 // The folder backups go to: the chosen one, else the standard backups folder.
 QString backupFolderDisplay();
 bool usesStandardBackupFolder();

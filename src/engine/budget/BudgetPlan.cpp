@@ -1,21 +1,18 @@
 #include "budget/BudgetPlan.h"
 
-#include <array>
-#include <utility>
+#include "core/EnumNames.h"
 
 namespace vesmor {
 
 namespace {
 
-template<class Enum, size_t N> using Names = std::array<std::pair<Enum, const char*>, N>;
-
-const Names<BudgetFreq, 3> freqNames {{
+const EnumNames<BudgetFreq, 3> freqNames {{
     {BudgetFreq::monthly, "monthly"},
     {BudgetFreq::quarterly, "quarterly"},
     {BudgetFreq::annual, "annual"},
 }};
 
-const Names<IncomeFreq, 6> incomeFreqNames {{
+const EnumNames<IncomeFreq, 6> incomeFreqNames {{
     {IncomeFreq::weekly, "weekly"},
     {IncomeFreq::biweekly, "biweekly"},
     {IncomeFreq::monthly, "monthly"},
@@ -24,57 +21,17 @@ const Names<IncomeFreq, 6> incomeFreqNames {{
     {IncomeFreq::once, "once"},
 }};
 
-const Names<BudgetCostType, 3> costTypeNames {{
+const EnumNames<BudgetCostType, 3> costTypeNames {{
     {BudgetCostType::fixed, "fixed"},
     {BudgetCostType::flexible, "flexible"},
     {BudgetCostType::nonMonthly, "nonMonthly"},
 }};
 
-template<class Enum, size_t N> QList<Enum> casesOf(const Names<Enum, N>& names)
-{
-    QList<Enum> cases;
-    for (const auto& [value, name] : names)
-        cases.append(value);
-    return cases;
-}
-
-template<class Enum, size_t N> QString rawOf(const Names<Enum, N>& names, Enum value)
-{
-    for (const auto& [candidate, name] : names) {
-        if (candidate == value)
-            return QString::fromLatin1(name);
-    }
-    return {};
-}
-
-template<class Enum, size_t N> std::optional<Enum> parse(const Names<Enum, N>& names, const QString& raw)
-{
-    for (const auto& [value, name] : names) {
-        if (raw == QLatin1String(name))
-            return value;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 namespace BudgetFreqs {
 
-const QList<BudgetFreq>& all()
-{
-    static const QList<BudgetFreq> cases = casesOf(freqNames);
-    return cases;
-}
-
-QString rawValue(BudgetFreq freq)
-{
-    return rawOf(freqNames, freq);
-}
-
-std::optional<BudgetFreq> fromRaw(const QString& raw)
-{
-    return parse(freqNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(BudgetFreq, freqNames)
 
 int monthsPerPeriod(BudgetFreq freq)
 {
@@ -106,41 +63,13 @@ QString title(BudgetFreq freq)
 
 namespace IncomeFreqs {
 
-const QList<IncomeFreq>& all()
-{
-    static const QList<IncomeFreq> cases = casesOf(incomeFreqNames);
-    return cases;
-}
-
-QString rawValue(IncomeFreq freq)
-{
-    return rawOf(incomeFreqNames, freq);
-}
-
-std::optional<IncomeFreq> fromRaw(const QString& raw)
-{
-    return parse(incomeFreqNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(IncomeFreq, incomeFreqNames)
 
 } // namespace IncomeFreqs
 
 namespace BudgetCostTypes {
 
-const QList<BudgetCostType>& all()
-{
-    static const QList<BudgetCostType> cases = casesOf(costTypeNames);
-    return cases;
-}
-
-QString rawValue(BudgetCostType type)
-{
-    return rawOf(costTypeNames, type);
-}
-
-std::optional<BudgetCostType> fromRaw(const QString& raw)
-{
-    return parse(costTypeNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(BudgetCostType, costTypeNames)
 
 QString title(BudgetCostType type)
 {

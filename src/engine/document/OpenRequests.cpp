@@ -1,5 +1,7 @@
 #include "document/OpenRequests.h"
 
+#include <utility>
+
 namespace vesmor {
 
 OpenRequests& OpenRequests::shared()
@@ -12,7 +14,6 @@ void OpenRequests::add(const QStringList& paths)
 {
     OpenRequests& self = shared();
     self.asked_ = true;
-    self.lastAsked_ = QDateTime::currentDateTime();
     self.pending_ += paths;
     Q_EMIT self.filesAdded();
 }
@@ -25,11 +26,6 @@ QStringList OpenRequests::takePending()
 bool OpenRequests::finderAskedToOpen()
 {
     return shared().asked_;
-}
-
-QDateTime OpenRequests::lastAsked()
-{
-    return shared().lastAsked_;
 }
 
 } // namespace vesmor

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
@@ -18,14 +17,12 @@ public:
     // Takes the whole queue, leaving it empty, so each request is handled once.
     static QStringList takePending();
     static bool finderAskedToOpen();
-    static QDateTime lastAsked();
 
 Q_SIGNALS:
     void filesAdded();
 
 private:
     QStringList pending_;
-    QDateTime lastAsked_;
     bool asked_ = false;
 };
 

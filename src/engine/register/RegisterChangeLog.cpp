@@ -2,8 +2,7 @@
 
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
-
-#include <sqlite3.h>
+#include "database/TriggerLog.h"
 
 #include <algorithm>
 
@@ -52,13 +51,11 @@ CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_delete AFTER DELETE ON
 END;
 )SQL";
 
-const char* const logObjectsQuery
-    = "SELECT COUNT(*) FROM sqlite_temp_master WHERE type IN ('table', 'trigger') AND name IN "
-      "('vesmor_register_log', 'vesmor_register_insert', 'vesmor_register_delete', "
-      "'vesmor_register_update', 'vesmor_register_split_insert', 'vesmor_register_split_delete', "
-      "'vesmor_register_split_update', 'vesmor_register_account_update', "
-      "'vesmor_register_account_delete')";
-constexpr qint64 logObjects = 9;
+const TriggerLog& changeLog()
+{
+    static const TriggerLog log(logScript);
+    return log;
+}
 
 // Past this many entries the log is emptied but for an entry that tells every register marked
 // before it to read all its rows again: a bulk change is cheaper to read than to follow.
@@ -67,11 +64,6 @@ constexpr qint64 trimAfter = 20000;
 qint64 scalar(Database& db, const QString& sql)
 {
     return db.query<qint64>(sql, {}, [](const Database::Row& row) { return row.int64(0); }).value(0);
-}
-
-bool logInPlace(Database& db)
-{
-    return scalar(db, QString::fromLatin1(logObjectsQuery)) == logObjects;
 }
 
 qint64 lastEntry(Database& db)
@@ -104,8 +96,9 @@ std::optional<RegisterChangeMark> markOf(Database& db)
     mark.connection = connectionSerial(db);
     if (mark.connection == 0)
         return std::nullopt;
-    mark.othersCommits = scalar(db, QStringLiteral("PRAGMA data_version"));
-    mark.schemaVersion = scalar(db, QStringLiteral("PRAGMA schema_version"));
+    const DataCounters counters = dataCounters(db);
+    mark.othersCommits = counters.othersCommits;
+    mark.schemaVersion = counters.schemaVersion;
     mark.lastEntry = lastEntry(db);
     return mark;
 }
@@ -114,11 +107,10 @@ std::optional<RegisterChangeMark> markOf(Database& db)
 
 std::optional<RegisterChangeMark> registerChangeMark(Database& db)
 {
-    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+    if (!TriggerLog::usable(db))
         return std::nullopt;
     try {
-        if (!logInPlace(db))
-            db.exec(QString::fromUtf8(logScript));
+        changeLog().place(db);
         trim(db);
         return markOf(db);
     } catch (const UserError&) {
@@ -128,10 +120,10 @@ std::optional<RegisterChangeMark> registerChangeMark(Database& db)
 
 std::optional<RegisterChanges> registerChangesSince(Database& db, const RegisterChangeMark& mark, qsizetype limit)
 {
-    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+    if (!TriggerLog::usable(db))
         return std::nullopt;
     try {
-        if (!logInPlace(db))
+        if (!changeLog().inPlace(db))
             return std::nullopt;
         const std::optional<RegisterChangeMark> now = markOf(db);
         if (!now || now->connection != mark.connection || now->othersCommits != mark.othersCommits

@@ -1,6 +1,7 @@
 #include "reports/ReportFilters.h"
 
 #include "core/AccountKind.h"
+#include "core/EnumNames.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "database/RowFold.h"
@@ -9,18 +10,11 @@
 
 #include <QLocale>
 
-#include <array>
-
 namespace vesmor {
 
 namespace {
 
-template<class Enum> struct Named {
-    Enum value;
-    const char* raw;
-};
-
-constexpr std::array<Named<DateOption>, 17> dateOptionNames = {{
+constexpr EnumNames<DateOption, 17> dateOptionNames = {{
     {DateOption::all, "All Dates"},
     {DateOption::thisMonth, "This Month"},
     {DateOption::thisQuarter, "This Quarter"},
@@ -40,61 +34,24 @@ constexpr std::array<Named<DateOption>, 17> dateOptionNames = {{
     {DateOption::custom, "Custom Dates\u2026"},
 }};
 
-constexpr std::array<Named<ScopeChoice>, 2> scopeNames = {{
+constexpr EnumNames<ScopeChoice, 2> scopeNames = {{
     {ScopeChoice::banking, "All Banking & Investing"},
     {ScopeChoice::all, "All Accounts"},
 }};
 
-constexpr std::array<Named<TxnTypeFilter>, 4> typeNames = {{
+constexpr EnumNames<TxnTypeFilter, 4> typeNames = {{
     {TxnTypeFilter::any, "Any Type"},
     {TxnTypeFilter::payments, "Payments"},
     {TxnTypeFilter::deposits, "Deposits"},
     {TxnTypeFilter::transfers, "Transfers"},
 }};
 
-constexpr std::array<Named<StatusFilter>, 4> statusNames = {{
+constexpr EnumNames<StatusFilter, 4> statusNames = {{
     {StatusFilter::any, "Any Status"},
     {StatusFilter::notCleared, "Not Cleared"},
     {StatusFilter::cleared, "Cleared"},
     {StatusFilter::reconciled, "Reconciled"},
 }};
-
-// The tables are indexed by the enumeration's value.
-template<class Table> constexpr bool followsDeclarationOrder(const Table& table)
-{
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (static_cast<size_t>(table[i].value) != i)
-            return false;
-    }
-    return true;
-}
-static_assert(followsDeclarationOrder(dateOptionNames));
-static_assert(followsDeclarationOrder(scopeNames));
-static_assert(followsDeclarationOrder(typeNames));
-static_assert(followsDeclarationOrder(statusNames));
-
-template<class Table> auto allOf(const Table& table)
-{
-    QList<decltype(table[0].value)> values;
-    for (const auto& entry : table)
-        values.append(entry.value);
-    return values;
-}
-
-template<class Table, class Enum> QString rawOf(const Table& table, Enum value)
-{
-    return QString::fromUtf8(table[static_cast<size_t>(value)].raw);
-}
-
-template<class Table>
-auto fromRawOf(const Table& table, const QString& raw) -> std::optional<decltype(table[0].value)>
-{
-    for (const auto& entry : table) {
-        if (raw == QString::fromUtf8(entry.raw))
-            return entry.value;
-    }
-    return std::nullopt;
-}
 
 QDate monthStart(const QDate& day)
 {
@@ -264,21 +221,7 @@ bool isIncomeCategory(const AppStore& store, const QString& path, const QSet<QSt
 
 namespace vesmor::DateOptions {
 
-const QList<DateOption>& all()
-{
-    static const QList<DateOption> options = allOf(dateOptionNames);
-    return options;
-}
-
-QString rawValue(DateOption option)
-{
-    return rawOf(dateOptionNames, option);
-}
-
-std::optional<DateOption> fromRaw(const QString& raw)
-{
-    return fromRawOf(dateOptionNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(DateOption, dateOptionNames)
 
 const QList<QList<DateOption>>& sections()
 {
@@ -356,21 +299,7 @@ QString title(DateOption option, const QDate& customFrom, const QDate& customTo)
 
 namespace vesmor::ScopeChoices {
 
-const QList<ScopeChoice>& all()
-{
-    static const QList<ScopeChoice> scopes = allOf(scopeNames);
-    return scopes;
-}
-
-QString rawValue(ScopeChoice scope)
-{
-    return rawOf(scopeNames, scope);
-}
-
-std::optional<ScopeChoice> fromRaw(const QString& raw)
-{
-    return fromRawOf(scopeNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(ScopeChoice, scopeNames)
 
 std::optional<QStringList> kinds(ScopeChoice scope)
 {
@@ -388,40 +317,12 @@ std::optional<QStringList> kinds(ScopeChoice scope)
 
 namespace vesmor::TxnTypeFilters {
 
-const QList<TxnTypeFilter>& all()
-{
-    static const QList<TxnTypeFilter> filters = allOf(typeNames);
-    return filters;
-}
-
-QString rawValue(TxnTypeFilter filter)
-{
-    return rawOf(typeNames, filter);
-}
-
-std::optional<TxnTypeFilter> fromRaw(const QString& raw)
-{
-    return fromRawOf(typeNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(TxnTypeFilter, typeNames)
 
 } // namespace vesmor::TxnTypeFilters
 
 namespace vesmor::StatusFilters {
 
-const QList<StatusFilter>& all()
-{
-    static const QList<StatusFilter> filters = allOf(statusNames);
-    return filters;
-}
-
-QString rawValue(StatusFilter filter)
-{
-    return rawOf(statusNames, filter);
-}
-
-std::optional<StatusFilter> fromRaw(const QString& raw)
-{
-    return fromRawOf(statusNames, raw);
-}
+VESMOR_ENUM_NAME_FUNCTIONS(StatusFilter, statusNames)
 
 } // namespace vesmor::StatusFilters

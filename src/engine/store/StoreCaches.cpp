@@ -4,6 +4,7 @@
 #include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "database/ScopedSqlFunction.h"
+#include "database/TriggerLog.h"
 
 #include <sqlite3.h>
 
@@ -67,11 +68,11 @@ BEGIN
 END;
 )SQL";
 
-const char* const logObjectsQuery
-    = "SELECT COUNT(*) FROM sqlite_temp_master WHERE type IN ('table', 'trigger') AND name IN "
-      "('vesmor_reload_deltas', 'vesmor_reload_payees', 'vesmor_reload_categories', 'vesmor_reload_insert', "
-      "'vesmor_reload_delete', 'vesmor_reload_amount', 'vesmor_reload_payee', 'vesmor_reload_category')";
-constexpr qint64 logObjects = 8;
+const TriggerLog& changeLog()
+{
+    static const TriggerLog log(logScript);
+    return log;
+}
 
 // The ranks keep every different payee and category in memory; past this many values the
 // statements' own sorts, which can spill to disk, are used instead.
@@ -188,16 +189,13 @@ void StoreCaches::begin(Database& db, const QString& today)
     logging_ = false;
     // Inside an open transaction what is read may still be rolled back, and the log with it:
     // such a reload neither uses nor keeps anything.
-    if (!db.handle() || sqlite3_get_autocommit(db.handle()) == 0)
+    if (!TriggerLog::usable(db))
         return;
     try {
         // The log goes in before anything is read, so that no change can fall between the two.
-        if (scalar(db, QString::fromLatin1(logObjectsQuery)) != logObjects) {
+        if (changeLog().place(db))
             clear();
-            db.exec(QString::fromUtf8(logScript));
-        }
-        const Counters now {scalar(db, QStringLiteral("PRAGMA data_version")),
-            scalar(db, QStringLiteral("PRAGMA schema_version"))};
+        const DataCounters now = dataCounters(db);
         if (counters_ != now)
             clear();
         counters_ = now;

@@ -2,6 +2,7 @@
 
 #include "core/GroupRanks.h"
 #include "core/Models.h"
+#include "database/TriggerLog.h"
 
 #include <QHash>
 #include <QString>
@@ -52,11 +53,6 @@ private:
         qint64 count = 0; // of all rows, whatever their date
         bool exact = true; // false once an amount is not an integer or a sum could overflow
     };
-    struct Counters {
-        qint64 dataVersion = 0;
-        qint64 schemaVersion = 0;
-        bool operator==(const Counters&) const = default;
-    };
     // A ranked list: its column, its log and what is known of it.
     struct Ranked {
         const char* column;
@@ -77,7 +73,7 @@ private:
     void readStale(Database& db, Ranked& list);
 
     bool logging_ = false; // the change log is in place on the connection
-    std::optional<Counters> counters_;
+    std::optional<DataCounters> counters_;
     QString today_;
     std::optional<QHash<qint64, Figures>> figures_;
     Ranked categories_ {"category", "vesmor_reload_categories", 4, {}, {}};

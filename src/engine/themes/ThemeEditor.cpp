@@ -6,16 +6,6 @@
 
 namespace vesmor::ThemeEditor {
 
-QString namePlaceholder()
-{
-    return QStringLiteral("Theme name");
-}
-
-QString appearanceLabel()
-{
-    return QStringLiteral("Appearance");
-}
-
 const QList<AppearanceChoice>& appearanceChoices()
 {
     static const QList<AppearanceChoice> choices {{QStringLiteral("Match System"), QStringLiteral("system")},
@@ -137,26 +127,6 @@ QString strengthReadout(double value)
 bool showsStrength(const Theme& theme, Strength field)
 {
     return field == Strength::selection || theme.surfaceTint.has_value();
-}
-
-QString strongSecondaryTextLabel()
-{
-    return QStringLiteral("Darker secondary text (easier to read)");
-}
-
-QString categoryPillsLabel()
-{
-    return QStringLiteral("Colored category pills in the register");
-}
-
-QString summaryCardsLabel()
-{
-    return QStringLiteral("Balance cards above the register");
-}
-
-QString standardChartColorsLabel()
-{
-    return QStringLiteral("Use the standard chart colors");
 }
 
 bool usesStandardChartColors(const Theme& theme)

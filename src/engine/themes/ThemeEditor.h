@@ -12,7 +12,7 @@
 // control writes the working copy at once; nothing is saved here.
 namespace vesmor::ThemeEditor {
 
-QString namePlaceholder(); // "Theme name"
+inline const QString namePlaceholder = QStringLiteral("Theme name");
 
 // --- "Appearance": three segments and the values they store.
 struct AppearanceChoice {
@@ -21,7 +21,7 @@ struct AppearanceChoice {
 
     bool operator==(const AppearanceChoice&) const = default;
 };
-QString appearanceLabel(); // "Appearance"
+inline const QString appearanceLabel = QStringLiteral("Appearance");
 const QList<AppearanceChoice>& appearanceChoices(); // Match System, Light, Dark
 
 // --- The four groups, in their order.
@@ -81,12 +81,12 @@ QString strengthReadout(double value);
 bool showsStrength(const Theme& theme, Strength field);
 
 // --- Check boxes bound to the theme's switches.
-QString strongSecondaryTextLabel();
-QString categoryPillsLabel();
-QString summaryCardsLabel();
+inline const QString strongSecondaryTextLabel = QStringLiteral("Darker secondary text (easier to read)");
+inline const QString categoryPillsLabel = QStringLiteral("Colored category pills in the register");
+inline const QString summaryCardsLabel = QStringLiteral("Balance cards above the register");
 
 // --- "Chart and breakdown colors"
-QString standardChartColorsLabel(); // "Use the standard chart colors"
+inline const QString standardChartColorsLabel = QStringLiteral("Use the standard chart colors");
 // On while the theme has no palette of its own (an empty one counts as its own).
 bool usesStandardChartColors(const Theme& theme);
 // On clears the palette; off starts it from the standard twelve colours, not earlier edits.

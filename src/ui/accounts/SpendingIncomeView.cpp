@@ -14,6 +14,7 @@
 #include "widgets/ColorSwatch.h"
 #include "widgets/DateFilterMenu.h"
 #include "widgets/DonutChart.h"
+#include "widgets/DonutLegendRow.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
 #include "widgets/LayoutParts.h"
@@ -32,7 +33,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -190,64 +190,21 @@ QWidget* SpendingIncomeView::buildFilterBar()
 
 QWidget* SpendingIncomeView::buildChartArea()
 {
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QLabel(
-        QStringLiteral("No ") + kindWord(breakdown_.kind()) + QStringLiteral(" for this selection."), area);
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setFixedHeight(200);
-    setTextRole(empty_, TextRole::secondary);
-    column->addWidget(empty_);
-
-    chartRow_ = new QWidget(area);
-    auto* row = new QHBoxLayout(chartRow_);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(24);
-    chart_ = new DonutChart(chartRow_);
-    chart_->setFixedSize(220, 200);
-    chart_->setInner(0.48);
+    chartArea_ = new DonutLegendRow(
+        QStringLiteral("No ") + kindWord(breakdown_.kind()) + QStringLiteral(" for this selection."),
+        {200, 380, Qt::ScrollBarAlwaysOn}, this);
+    empty_ = chartArea_->emptyText();
+    chart_ = chartArea_->chart();
     chart_->setTooltip([this](const QString& id) { return breakdown_.tooltip(id); });
-    row->addWidget(chart_, 0, Qt::AlignTop);
-
-    auto* legendScroll = new QScrollArea(chartRow_);
-    legendScroll->setWidgetResizable(true);
-    legendScroll->setFrameShape(QFrame::NoFrame);
-    legendScroll->setMinimumWidth(200);
-    legendScroll->setMaximumWidth(380);
-    legendScroll->setFixedHeight(200);
-    legendScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* legendHolder = new QWidget(legendScroll);
-    legend_ = new QVBoxLayout(legendHolder);
-    legend_->setContentsMargins(0, 0, 0, 0);
-    legend_->setSpacing(0);
-    legendScroll->setWidget(legendHolder);
-    row->addWidget(legendScroll, 1, Qt::AlignTop);
-
-    auto* totals = new QWidget(chartRow_);
-    auto* totalColumn = new QVBoxLayout(totals);
-    totalColumn->setContentsMargins(0, 14, 0, 0);
-    totalColumn->setSpacing(4);
-    total_ = new QLabel(totals);
+    legend_ = chartArea_->legend();
+    total_ = chartArea_->total();
     QFont big = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     big.setFamily(total_->font().family());
     big.setPointSizeF(total_->font().pointSizeF() > 0 ? total_->font().pointSizeF() * 2 : 26);
     total_->setFont(big);
-    period_ = new QLabel(totals);
-    setTextRole(period_, TextRole::secondary);
-    totalColumn->addWidget(total_);
-    totalColumn->addWidget(period_);
-    totalColumn->addStretch();
-    row->addWidget(totals, 0, Qt::AlignTop);
-    row->addStretch();
-    column->addWidget(chartRow_);
-
+    period_ = chartArea_->caption();
     connect(chart_, &DonutChart::selected, this, &SpendingIncomeView::drill);
-    connect(chart_, &DonutChart::hoveredChanged, this, [this] {
-        for (QWidget* legendRow : legendRows())
-            legendRow->update();
-    });
-    return area;
+    return chartArea_;
 }
 
 void SpendingIncomeView::buildList(QVBoxLayout* column)
@@ -320,8 +277,7 @@ void SpendingIncomeView::showLevel()
     }
     chart_->setSlices(slices);
     const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty();
-    empty_->setVisible(empty);
-    chartRow_->setVisible(!empty);
+    chartArea_->setEmpty(empty);
     total_->setText(Money::formatWithSymbol(breakdown_.totalCents()));
     period_->setText(DateOptions::title(option_, customFrom_, customTo_));
     rebuildLegend();

@@ -27,6 +27,7 @@ namespace vesmor {
 class AppStore;
 class DateFilterMenu;
 class DonutChart;
+class DonutLegendRow;
 class GlyphButton;
 class SpendingItemsModel;
 
@@ -120,7 +121,7 @@ private:
     QLabel* summary_ = nullptr;
     QHBoxLayout* crumbRow_ = nullptr;
     QLabel* empty_ = nullptr;
-    QWidget* chartRow_ = nullptr;
+    DonutLegendRow* chartArea_ = nullptr;
     DonutChart* chart_ = nullptr;
     QVBoxLayout* legend_ = nullptr;
     QLabel* total_ = nullptr;

@@ -57,6 +57,10 @@ AppDelegate::~AppDelegate()
     }
 }
 
+// Where a program quits as its last window closes, it must not quit while the desktop is handing
+// it a file, and so remembers when files were last asked for. Here closing windows never quits
+// the program by itself (main.cpp), and a hand-over brings a window up at once, opening one when
+// none is left, so when the files were asked for needs no keeping.
 void AppDelegate::openFiles(const QStringList& paths)
 {
     if (!paths.isEmpty())

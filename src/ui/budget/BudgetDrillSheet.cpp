@@ -14,6 +14,7 @@
 #include "widgets/ColorSwatch.h"
 #include "widgets/DialogMove.h"
 #include "widgets/DonutChart.h"
+#include "widgets/DonutLegendRow.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
 #include "widgets/LayoutParts.h"
@@ -104,62 +105,20 @@ QWidget* BudgetDrillSheet::buildHeader()
 
 QWidget* BudgetDrillSheet::buildChartArea()
 {
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QLabel(
-        QStringLiteral("No spending recorded here for ") + month_.title() + QLatin1Char('.'), area);
-    empty_->setAlignment(Qt::AlignCenter);
-    empty_->setFixedHeight(200);
-    setTextRole(empty_, TextRole::secondary);
-    column->addWidget(empty_);
-
-    chartRow_ = new QWidget(area);
-    auto* row = new QHBoxLayout(chartRow_);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(24);
-    chart_ = new DonutChart(chartRow_);
-    chart_->setFixedSize(220, 200);
-    chart_->setInner(0.48);
+    chartArea_ = new DonutLegendRow(
+        QStringLiteral("No spending recorded here for ") + month_.title() + QLatin1Char('.'),
+        {220, 400, Qt::ScrollBarAsNeeded}, this);
+    empty_ = chartArea_->emptyText();
+    chart_ = chartArea_->chart();
     chart_->setTooltip([this](const QString& id) { return drill_.tooltip(id); });
-    row->addWidget(chart_, 0, Qt::AlignTop);
-
-    auto* legendScroll = new QScrollArea(chartRow_);
-    legendScroll->setWidgetResizable(true);
-    legendScroll->setFrameShape(QFrame::NoFrame);
-    legendScroll->setMinimumWidth(220);
-    legendScroll->setMaximumWidth(400);
-    legendScroll->setFixedHeight(200);
-    auto* legendHolder = new QWidget(legendScroll);
-    legend_ = new QVBoxLayout(legendHolder);
-    legend_->setContentsMargins(0, 0, 0, 0);
-    legend_->setSpacing(0);
-    legendScroll->setWidget(legendHolder);
-    row->addWidget(legendScroll, 1, Qt::AlignTop);
-
-    auto* totals = new QWidget(chartRow_);
-    auto* totalColumn = new QVBoxLayout(totals);
-    totalColumn->setContentsMargins(0, 14, 0, 0);
-    totalColumn->setSpacing(4);
-    total_ = new QLabel(totals);
+    legend_ = chartArea_->legend();
+    total_ = chartArea_->total();
     QFont big = total_->font();
     big.setPointSizeF(big.pointSizeF() > 0 ? big.pointSizeF() * 26.0 / 13.0 : 26);
     total_->setFont(big);
-    auto* month = new QLabel(month_.title(), totals);
-    setTextRole(month, TextRole::secondary);
-    totalColumn->addWidget(total_);
-    totalColumn->addWidget(month);
-    totalColumn->addStretch();
-    row->addWidget(totals, 0, Qt::AlignTop);
-    row->addStretch();
-    column->addWidget(chartRow_);
-
+    chartArea_->caption()->setText(month_.title());
     connect(chart_, &DonutChart::selected, this, &BudgetDrillSheet::drillInto);
-    connect(chart_, &DonutChart::hoveredChanged, this, [this] {
-        for (QWidget* legendRow : legendRows())
-            legendRow->update();
-    });
-    return area;
+    return chartArea_;
 }
 
 void BudgetDrillSheet::buildList(QVBoxLayout* column)
@@ -211,8 +170,7 @@ void BudgetDrillSheet::showLevel()
     }
     chart_->setSlices(slices);
     const bool empty = drill_.groups().isEmpty();
-    empty_->setVisible(empty);
-    chartRow_->setVisible(!empty);
+    chartArea_->setEmpty(empty);
     total_->setText(Money::formatWithSymbol(drill_.totalCents()));
     rebuildLegend();
     rebuildCrumbs();

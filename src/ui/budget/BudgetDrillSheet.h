@@ -21,6 +21,7 @@ namespace vesmor {
 class AppStore;
 class BudgetDrillListModel;
 class DonutChart;
+class DonutLegendRow;
 class GlyphButton;
 
 // The spending drill-down of a budget section or category in one month: a ring chart of the
@@ -89,7 +90,7 @@ private:
     QHBoxLayout* crumbRow_;
     GlyphButton* back_;
     QLabel* count_;
-    QWidget* chartRow_;
+    DonutLegendRow* chartArea_;
     QLabel* empty_;
     DonutChart* chart_;
     QVBoxLayout* legend_;

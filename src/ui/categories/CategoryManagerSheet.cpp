@@ -93,11 +93,8 @@ CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
         if (!shown)
             editor_.reset();
     });
-    deleteSheet_ = new MovableSheet(this, [this](const QVariant&) { return buildDeleteDialog(); });
-    connect(deleteSheet_, &MovableSheet::presentedChanged, this, [this](bool shown) {
-        if (!shown)
-            deleting_.reset();
-    });
+    deleteSheet_ = ManagerParts::deleteSheet(
+        this, [this] { return buildDeleteDialog(); }, [this] { deleting_.reset(); });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
     load();
@@ -119,11 +116,7 @@ QList<CategoryRow> CategoryManagerSheet::shown() const
 
 std::optional<CategoryRow> CategoryManagerSheet::selectedRow() const
 {
-    for (const CategoryRow& row : rows_) {
-        if (row.name == selection_)
-            return row;
-    }
-    return std::nullopt;
+    return ManagerParts::rowNamed(rows_, selection_);
 }
 
 void CategoryManagerSheet::refreshList()

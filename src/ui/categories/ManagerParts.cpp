@@ -88,4 +88,15 @@ QWidget* deleteConfirmation(const QString& name, const QString& question, const 
     return sheet;
 }
 
+MovableSheet* deleteSheet(QWidget* manager, std::function<QWidget*()> build, std::function<void()> forget)
+{
+    auto* sheet = new MovableSheet(manager, [build = std::move(build)](const QVariant&) { return build(); });
+    QObject::connect(
+        sheet, &MovableSheet::presentedChanged, manager, [forget = std::move(forget)](bool shown) {
+            if (!shown)
+                forget();
+        });
+    return sheet;
+}
+
 } // namespace vesmor::ManagerParts

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLayout;
@@ -10,6 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+
+namespace vesmor {
+class MovableSheet;
+}
 
 // The pieces the category and tag managers are built of alike.
 namespace vesmor::ManagerParts {
@@ -25,5 +31,19 @@ QLineEdit* header(QWidget* manager, QVBoxLayout*& column, const QString& title, 
 // Cancel and Delete. Delete runs `onDelete` and closes the dialog whether or not it worked.
 QWidget* deleteConfirmation(const QString& name, const QString& question, const QString& explanation,
     QLayout* extra, std::function<void()> onDelete);
+
+// The sheet of the delete confirmation `build` makes; `forget` runs once it is dismissed, so that
+// the row it asked about is not deleted later by mistake.
+MovableSheet* deleteSheet(QWidget* manager, std::function<QWidget*()> build, std::function<void()> forget);
+
+// The row of that name, if the list has one.
+template<class Row> std::optional<Row> rowNamed(const QList<Row>& rows, const QString& name)
+{
+    for (const Row& row : rows) {
+        if (row.name == name)
+            return row;
+    }
+    return std::nullopt;
+}
 
 } // namespace vesmor::ManagerParts

@@ -72,11 +72,8 @@ TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
     connect(list_, &TagListView::opened, this, [this](const QString& name) { openNaming(name); });
 
     nameSheet_ = new MovableSheet(this, [this](const QVariant&) { return buildNameSheet(); });
-    deleteSheet_ = new MovableSheet(this, [this](const QVariant&) { return buildDeleteDialog(); });
-    connect(deleteSheet_, &MovableSheet::presentedChanged, this, [this](bool shown) {
-        if (!shown)
-            deleting_.reset();
-    });
+    deleteSheet_ = ManagerParts::deleteSheet(
+        this, [this] { return buildDeleteDialog(); }, [this] { deleting_.reset(); });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
     load();
@@ -98,11 +95,7 @@ QList<TagRow> TagManagerSheet::shown() const
 
 std::optional<TagRow> TagManagerSheet::selected() const
 {
-    for (const TagRow& row : rows_) {
-        if (row.name == selection_)
-            return row;
-    }
-    return std::nullopt;
+    return ManagerParts::rowNamed(rows_, selection_);
 }
 
 void TagManagerSheet::refresh()

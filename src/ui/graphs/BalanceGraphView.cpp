@@ -3,9 +3,9 @@
 #include "graphs/BalanceChart.h"
 #include "graphs/BalanceSummary.h"
 #include "graphs/GraphAccountPicker.h"
+#include "graphs/GraphBody.h"
 #include "graphs/SaveGroupSheet.h"
 #include "store/AppStore.h"
-#include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
@@ -13,22 +13,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vesmor {
-
-namespace {
-
-QStringList rangeTitles()
-{
-    QStringList titles;
-    for (GraphRange range : GraphRanges::all())
-        titles << GraphRanges::title(range);
-    return titles;
-}
-
-} // namespace
 
 BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidget* parent)
     : QWidget(parent)
@@ -76,32 +63,18 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
         connect(
             combinePicker_, &SegmentedPicker::chosen, this, [this](int index) { setCombine(index == 0); });
     }
-    rangePicker_ = new SegmentedPicker(QStringLiteral("Range"), rangeTitles(), this);
-    rangePicker_->setObjectName(QStringLiteral("rangePicker"));
-    rangePicker_->setFixedWidth(360);
-    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(request_.range)));
+    rangePicker_ = graphRangePicker(request_.range, this);
     controls->addWidget(rangePicker_);
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
     right->addLayout(controls);
 
-    body_ = new QStackedWidget(this);
-    auto* drawn = new QWidget(body_);
-    auto* drawnColumn = new QVBoxLayout(drawn);
-    drawnColumn->setContentsMargins(0, 0, 0, 0);
-    drawnColumn->setSpacing(4);
-    chart_ = new BalanceChart(drawn);
-    summary_ = new BalanceSummary(drawn);
-    drawnColumn->addWidget(chart_, 1);
-    drawnColumn->addWidget(summary_);
-    empty_ = new QLabel(accounts ? QStringLiteral("Check one or more accounts to graph them.")
-                                 : QStringLiteral("No data yet."),
-        body_);
-    empty_->setObjectName(QStringLiteral("emptyGraph"));
-    empty_->setAlignment(Qt::AlignCenter);
-    setTextRole(empty_, TextRole::secondary);
-    body_->addWidget(drawn);
-    body_->addWidget(empty_);
+    body_ = new GraphBody(accounts ? QStringLiteral("Check one or more accounts to graph them.")
+                                   : QStringLiteral("No data yet."),
+        this);
+    chart_ = new BalanceChart(body_->drawn());
+    summary_ = new BalanceSummary(body_->drawn());
+    body_->place(chart_, summary_, 4);
     right->addWidget(body_, 1);
     row->addLayout(right, 1);
 
@@ -174,10 +147,10 @@ void BalanceGraphView::rebuild()
     if (data_.hasPoints()) {
         chart_->setData(data_, combined);
         summary_->setSeries(data_.series, combined);
-        body_->setCurrentIndex(0);
+        body_->showChart(true);
     } else {
         chart_->setData({}, false);
-        body_->setCurrentIndex(1);
+        body_->showChart(false);
     }
 }
 

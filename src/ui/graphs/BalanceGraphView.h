@@ -5,15 +5,13 @@
 
 #include <QWidget>
 
-class QLabel;
-class QStackedWidget;
-
 namespace vesmor {
 
 class AppStore;
 class BalanceChart;
 class BalanceSummary;
 class GraphAccountPicker;
+class GraphBody;
 class MovableSheet;
 class SegmentedPicker;
 
@@ -51,10 +49,9 @@ private:
     GraphAccountPicker* picker_ = nullptr;
     SegmentedPicker* combinePicker_ = nullptr;
     SegmentedPicker* rangePicker_;
-    QStackedWidget* body_;
+    GraphBody* body_;
     BalanceChart* chart_;
     BalanceSummary* summary_;
-    QLabel* empty_;
     MovableSheet* saveSheet_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "graphs/BalanceGraph.h"
 #include "graphs/GraphFormat.h"
+#include "graphs/SummaryGrid.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
@@ -9,40 +10,14 @@
 #include "widgets/Typography.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace vesmor {
 
 namespace {
 
 constexpr int columns = 5;
-
-// The coloured dot of a line before its name.
-class SeriesDot : public QWidget {
-public:
-    SeriesDot(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
 
 qint64 firstCents(const GraphSeries& series)
 {
@@ -75,17 +50,7 @@ void BalanceSummary::setSeries(const QList<GraphSeries>& series, bool withNote)
 
 QStringList BalanceSummary::rowTexts(int row) const
 {
-    QStringList texts;
-    for (int column = 0; column < columns; ++column) {
-        QLayoutItem* item = grid_->itemAtPosition(row + 2, column);
-        QLabel* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        if (!label && item && item->layout()) {
-            for (int i = 0; i < item->layout()->count() && !label; ++i)
-                label = qobject_cast<QLabel*>(item->layout()->itemAt(i)->widget());
-        }
-        texts << (label ? label->text() : QString());
-    }
-    return texts;
+    return SummaryGrid::rowTexts(grid_, row + 2, columns);
 }
 
 void BalanceSummary::changeEvent(QEvent* event)
@@ -99,27 +64,16 @@ void BalanceSummary::rebuild()
 {
     clearLayout(grid_);
     const Theme& theme = ThemeStore::shared().effective();
-    const QStringList titles = {QString(), QStringLiteral("Start"), QStringLiteral("Now"),
-        QStringLiteral("Change"), QStringLiteral("%")};
-    for (int column = 0; column < columns; ++column) {
-        auto* title = new QLabel(titles.at(column), this);
-        setTextStyle(title, TextStyle::caption);
-        setTextRole(title, TextRole::secondary);
-        grid_->addWidget(title, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    }
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid_->addWidget(line, 1, 0, 1, columns);
+    SummaryGrid::addHeading(grid_,
+        {QString(), QStringLiteral("Start"), QStringLiteral("Now"), QStringLiteral("Change"),
+            QStringLiteral("%")},
+        this);
+    SummaryGrid::addDivider(grid_, 1, columns, this);
 
     for (qsizetype i = 0; i < series_.size(); ++i) {
         const GraphSeries& series = series_.at(i);
         const int row = int(i) + 2;
-        auto* name = new QHBoxLayout;
-        name->setSpacing(6);
-        name->addWidget(new SeriesDot(ThemePaint::paletteColor(int(i)), this));
-        name->addWidget(new QLabel(series.name, this));
-        grid_->addLayout(name, row, 0, Qt::AlignLeft);
+        SummaryGrid::addName(grid_, row, ThemePaint::paletteColor(int(i)), series.name, this);
         const qint64 change = series.change();
         const QColor trend = change < 0 ? ThemePaint::negative(theme) : ThemePaint::positive(theme);
         const QStringList cells

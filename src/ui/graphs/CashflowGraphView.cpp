@@ -2,30 +2,17 @@
 
 #include "graphs/CashflowChart.h"
 #include "graphs/CashflowSummary.h"
+#include "graphs/GraphBody.h"
 #include "store/AppStore.h"
-#include "themes/ThemedText.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vesmor {
-
-namespace {
-
-QStringList rangeTitles()
-{
-    QStringList titles;
-    for (GraphRange range : GraphRanges::all())
-        titles << GraphRanges::title(range);
-    return titles;
-}
-
-} // namespace
 
 CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* parent)
     : QWidget(parent)
@@ -52,30 +39,16 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     connect(scopePicker_, &QComboBox::activated, this,
         [this](int index) { setScope(ScopeChoices::all().value(index, ScopeChoice::banking)); });
     heading->addWidget(scopePicker_);
-    rangePicker_ = new SegmentedPicker(QStringLiteral("Range"), rangeTitles(), this);
-    rangePicker_->setObjectName(QStringLiteral("rangePicker"));
-    rangePicker_->setFixedWidth(360);
-    rangePicker_->setCurrent(int(GraphRanges::all().indexOf(request_.range)));
+    rangePicker_ = graphRangePicker(request_.range, this);
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
     heading->addWidget(rangePicker_);
     column->addLayout(heading);
 
-    body_ = new QStackedWidget(this);
-    auto* drawn = new QWidget(body_);
-    auto* drawnColumn = new QVBoxLayout(drawn);
-    drawnColumn->setContentsMargins(0, 0, 0, 0);
-    drawnColumn->setSpacing(12);
-    chart_ = new CashflowChart(drawn);
-    summary_ = new CashflowSummary(drawn);
-    drawnColumn->addWidget(chart_, 1);
-    drawnColumn->addWidget(summary_);
-    empty_ = new QLabel(QStringLiteral("Nothing to show for this period."), body_);
-    empty_->setObjectName(QStringLiteral("emptyGraph"));
-    empty_->setAlignment(Qt::AlignCenter);
-    setTextRole(empty_, TextRole::secondary);
-    body_->addWidget(drawn);
-    body_->addWidget(empty_);
+    body_ = new GraphBody(QStringLiteral("Nothing to show for this period."), this);
+    chart_ = new CashflowChart(body_->drawn());
+    summary_ = new CashflowSummary(body_->drawn());
+    body_->place(chart_, summary_, 12);
     column->addWidget(body_, 1);
 
     connect(&store_, &AppStore::revisionChanged, this, &CashflowGraphView::reloadIfNeeded);
@@ -98,7 +71,7 @@ void CashflowGraphView::setScope(ScopeChoice scope)
 
 bool CashflowGraphView::showsChart() const
 {
-    return body_->currentIndex() == 0;
+    return body_->showsChart();
 }
 
 void CashflowGraphView::reloadIfNeeded()
@@ -116,7 +89,7 @@ void CashflowGraphView::rebuild()
     data_ = Cashflow::build(store_, request_);
     chart_->setData(data_, request_.kind);
     summary_->setData(data_, request_.kind);
-    body_->setCurrentIndex(data_.bars.isEmpty() ? 1 : 0);
+    body_->showChart(!data_.bars.isEmpty());
 }
 
 } // namespace vesmor

@@ -5,14 +5,13 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QStackedWidget;
 
 namespace vesmor {
 
 class AppStore;
 class CashflowChart;
 class CashflowSummary;
+class GraphBody;
 class SegmentedPicker;
 
 // The expenses, income, or income and expenses graph: monthly bars over a chosen range of the
@@ -47,10 +46,9 @@ private:
     int rebuilds_ = 0;
     QComboBox* scopePicker_;
     SegmentedPicker* rangePicker_;
-    QStackedWidget* body_;
+    GraphBody* body_;
     CashflowChart* chart_;
     CashflowSummary* summary_;
-    QLabel* empty_;
 };
 
 } // namespace vesmor

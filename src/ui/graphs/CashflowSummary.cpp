@@ -1,6 +1,7 @@
 #include "graphs/CashflowSummary.h"
 
 #include "graphs/GraphFormat.h"
+#include "graphs/SummaryGrid.h"
 #include "themes/ThemeEditor.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemedText.h"
@@ -10,9 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,30 +20,6 @@ namespace vesmor {
 namespace {
 
 constexpr int breakdownHeight = 220;
-
-// The coloured dot of a series before its name.
-class SeriesDot : public QWidget {
-public:
-    SeriesDot(const QColor& color, QWidget* parent)
-        : QWidget(parent)
-        , color_(color)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color_);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor color_;
-};
 
 // Figures are right-aligned in their column; the desktop fonts' digits are of one width.
 QLabel* figure(const QString& text, QWidget* parent, bool bold = false)
@@ -100,20 +75,10 @@ int CashflowSummary::rowCount() const
 
 QStringList CashflowSummary::rowTexts(int row) const
 {
-    QStringList texts;
     const int gridRow = figureRows_.value(row, -1);
     if (gridRow < 0)
-        return texts;
-    for (int column = 0; column < columns_; ++column) {
-        QLayoutItem* item = grid_->itemAtPosition(gridRow, column);
-        QLabel* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        if (!label && item && item->layout()) {
-            for (int i = 0; i < item->layout()->count() && !label; ++i)
-                label = qobject_cast<QLabel*>(item->layout()->itemAt(i)->widget());
-        }
-        texts << (label ? label->text() : QString());
-    }
-    return texts;
+        return {};
+    return SummaryGrid::rowTexts(grid_, gridRow, columns_);
 }
 
 QColor CashflowSummary::rowColor(int row) const
@@ -162,20 +127,12 @@ void CashflowSummary::rebuild()
 void CashflowSummary::addHeading(const QStringList& titles)
 {
     columns_ = int(titles.size());
-    for (int column = 0; column < titles.size(); ++column) {
-        auto* title = new QLabel(titles.at(column), content_);
-        setTextStyle(title, TextStyle::caption);
-        setTextRole(title, TextRole::secondary);
-        grid_->addWidget(title, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    }
+    SummaryGrid::addHeading(grid_, titles, content_);
 }
 
 void CashflowSummary::addDivider(int row)
 {
-    auto* line = new QFrame(content_);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid_->addWidget(line, row, 0, 1, columns_);
+    SummaryGrid::addDivider(grid_, row, columns_, content_);
 }
 
 void CashflowSummary::buildTotals()
@@ -223,11 +180,7 @@ void CashflowSummary::buildBreakdown()
         const CashflowRow& row = data_.breakdown.at(i);
         const qsizetype position = data_.seriesNames.indexOf(row.name);
         const QColor dot = ThemePaint::paletteColor(int(position >= 0 ? position : i));
-        auto* name = new QHBoxLayout;
-        name->setSpacing(6);
-        name->addWidget(new SeriesDot(dot, content_));
-        name->addWidget(new QLabel(row.name, content_));
-        grid_->addLayout(name, gridRow, 0, Qt::AlignLeft);
+        SummaryGrid::addName(grid_, gridRow, dot, row.name, content_);
         grid_->addWidget(figure(GraphFormat::dollars(row.cents), content_), gridRow, 1, Qt::AlignRight);
         grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(row.cents, data_.monthCount)), content_),
             gridRow, 2, Qt::AlignRight);

@@ -14,6 +14,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
+#include "widgets/PageColumn.h"
 #include "widgets/Typography.h"
 
 #include <QHBoxLayout>
@@ -35,15 +36,6 @@ constexpr int kPageWidth = 900;
 constexpr int kScrollDelayMs = 400;
 constexpr int kFlashMs = 2500;
 
-QLabel* secondaryLabel(QWidget* parent, const QString& text, TextStyle style)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    setTextStyle(label, style);
-    setTextRole(label, TextRole::secondary);
-    return label;
-}
-
 } // namespace
 
 struct InsightsView::Section {
@@ -62,26 +54,10 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
     , onOpen_(std::move(onOpen))
 {
     setObjectName(QStringLiteral("insightsView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroll_);
-
-    auto* page = new QWidget(scroll_);
-    page->setObjectName(QStringLiteral("insightsPage"));
-    auto* centering = new QHBoxLayout(page);
-    centering->setContentsMargins(16, 16, 16, 16);
-    auto* content = new QWidget(page);
-    content->setMaximumWidth(kPageWidth);
-    centering->addWidget(content, 1);
-    centering->addStretch(0);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    const PageColumn pageColumn(this, QStringLiteral("insightsPage"), kPageWidth);
+    scroll_ = pageColumn.scroll;
+    QWidget* content = pageColumn.content;
+    QVBoxLayout* column = pageColumn.column;
 
     column->addWidget(buildHeader(content));
     column->addWidget(secondaryLabel(content,
@@ -114,7 +90,6 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
     for (Section* section : sections_)
         column->addWidget(buildSection(content, *section));
     column->addStretch(1);
-    scroll_->setWidget(page);
 
     scheduleSheet_ = new MovableSheet(this, [this](const QVariant&) { return buildScheduleSheet(); });
     connect(scheduleSheet_, &MovableSheet::presentedChanged, this, [this](bool shown) {

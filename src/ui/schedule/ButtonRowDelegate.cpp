@@ -1,5 +1,7 @@
 #include "schedule/ButtonRowDelegate.h"
 
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
 
 #include <QAbstractItemView>
@@ -21,11 +23,36 @@ constexpr int kButtonTextPadding = 10;
 
 } // namespace
 
-ButtonRowDelegate::ButtonRowDelegate(QAbstractItemView* view)
+ButtonRowDelegate::ButtonRowDelegate(QAbstractItemView* view, const QAbstractItemModel& rows)
     : QStyledItemDelegate(view)
     , view_(view)
+    , rows_(rows)
 {
     view->viewport()->installEventFilter(this);
+}
+
+void ButtonRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // A view may still paint a row its model has just dropped.
+    if (!index.isValid() || index.row() >= rows_.rowCount())
+        return;
+    painter->save();
+    paintUnder(painter, option, index);
+    if (option.state.testFlag(QStyle::State_HasFocus) && view_->hasFocus()) {
+        painter->setPen(QPen(ThemePaint::accent(ThemeStore::shared().effective(), option.palette), 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -2));
+    }
+    paintContent(painter, option, index);
+    paintButtons(painter, option, index);
+    if (index.row() + 1 < rows_.rowCount()) {
+        QColor divider = option.palette.color(QPalette::PlaceholderText);
+        divider.setAlphaF(0.3f);
+        painter->setPen(divider);
+        painter->drawLine(
+            option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    }
+    painter->restore();
 }
 
 // Compact buttons: the style's height, but only as wide as the title needs, since a row's

@@ -10,6 +10,9 @@ namespace vesmor {
 // A list delegate whose rows end in push buttons, painted in place rather than made as widgets
 // so that the list stays one view however long it grows. A press on a button neither selects
 // the row nor counts towards a double click; releasing it over the same button clicks it.
+//
+// A row is painted in layers: what lies under it, the accent ring of the row with the focus, the
+// row's own content, its buttons, and a faint line under every row but the last.
 class ButtonRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,7 +24,8 @@ public:
         bool enabled = true;
     };
 
-    explicit ButtonRowDelegate(QAbstractItemView* view);
+    // `rows` is the model the view shows.
+    ButtonRowDelegate(QAbstractItemView* view, const QAbstractItemModel& rows);
 
     // The buttons of a row, left to right.
     virtual QList<Button> buttons(const QModelIndex& index) const = 0;
@@ -36,11 +40,20 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 Q_SIGNALS:
     // `place` is the button's rectangle in the view's viewport, where a menu can drop down.
     void buttonClicked(const QModelIndex& index, const QString& key, const QRect& place);
 
 protected:
+    // Under the focus ring: a background, a selection, or nothing.
+    virtual void paintUnder(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const { }
+    // Between the focus ring and the buttons: the row's pictures and texts.
+    virtual void paintContent(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintButtons(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QAbstractItemView* view() const { return view_; }
@@ -51,6 +64,7 @@ private:
     int buttonAt(const QRect& row, const QModelIndex& index, const QPoint& point) const;
 
     QAbstractItemView* view_;
+    const QAbstractItemModel& rows_;
     QPersistentModelIndex pressedIndex_;
     int pressedButton_ = -1;
 };

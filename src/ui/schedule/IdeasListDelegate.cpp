@@ -22,7 +22,7 @@ constexpr int kButtonHeight = 24;
 } // namespace
 
 IdeasListDelegate::IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model)
-    : ButtonRowDelegate(view)
+    : ButtonRowDelegate(view, model)
     , model_(model)
 {
 }
@@ -78,23 +78,22 @@ QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
 }
 
-void IdeasListDelegate::paint(
+// The whole row is drawn smoothed, the focus ring and the divider too.
+void IdeasListDelegate::paintUnder(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= model_.ideas().size())
-        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter, option.rect, model_.idea(index.row()));
+}
+
+void IdeasListDelegate::paintContent(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
     const Insight& idea = model_.idea(index.row());
     const Theme theme = ThemeStore::shared().effective();
     const QPalette& palette = option.palette;
     const QFont base = view()->font();
 
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    paintBackground(painter, option.rect, idea);
-    if (option.state.testFlag(QStyle::State_HasFocus) && view()->hasFocus()) {
-        painter->setPen(QPen(ThemePaint::accent(theme, palette), 1));
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -2));
-    }
     const QRect inner = option.rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     paintPicture(painter, QRectF(inner.left(), inner.top() + 2, kIconWidth, kIconWidth - 4), idea);
 
@@ -111,17 +110,6 @@ void IdeasListDelegate::paint(
     painter->drawText(QRect(text.left(), text.top() + titleHeight + kTitleGap, text.width(),
                           text.height() - titleHeight - kTitleGap),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, idea.detail);
-
-    paintButtons(painter, option, index);
-
-    if (index.row() + 1 < model_.rowCount()) {
-        QColor divider = palette.color(QPalette::PlaceholderText);
-        divider.setAlphaF(0.3f);
-        painter->setPen(divider);
-        painter->drawLine(
-            option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
-    }
-    painter->restore();
 }
 
 } // namespace vesmor

@@ -22,11 +22,13 @@ public:
     QList<Button> buttons(const QModelIndex& index) const override;
     QRect buttonArea(const QRect& row) const override;
 
-    void paint(
-        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    void paintUnder(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintContent(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Drawn under a row before anything else; nothing for an idea.
     virtual void paintBackground(QPainter*, const QRect&, const Insight&) const { }
     // The picture before a row's text: the ideas all show the calendar in the accent colour.

@@ -75,7 +75,7 @@ ScheduledColumns ScheduledColumns::within(const QRect& row, int verticalPadding)
 }
 
 ScheduledListDelegate::ScheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model)
-    : ButtonRowDelegate(view)
+    : ButtonRowDelegate(view, model)
     , model_(model)
 {
 }
@@ -107,11 +107,20 @@ QSize ScheduledListDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return {option.rect.width(), std::max({payee, repeats, buttons}) + 2 * kRowPadding + 1};
 }
 
-void ScheduledListDelegate::paint(
+void ScheduledListDelegate::paintUnder(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    if (option.state.testFlag(QStyle::State_Selected)) {
+        const Theme theme = ThemeStore::shared().effective();
+        QColor selection = ThemePaint::selection(theme);
+        selection.setAlphaF(float(theme.selectionStrength));
+        painter->fillRect(option.rect, selection);
+    }
+}
+
+void ScheduledListDelegate::paintContent(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= model_.lines().size())
-        return;
     const ScheduledLine& line = model_.line(index.row());
     const Theme theme = ThemeStore::shared().effective();
     const QPalette& palette = option.palette;
@@ -120,17 +129,6 @@ void ScheduledListDelegate::paint(
     const QColor negative = ThemePaint::negative(theme);
     const QFont base = view()->font();
 
-    painter->save();
-    if (option.state.testFlag(QStyle::State_Selected)) {
-        QColor selection = ThemePaint::selection(theme);
-        selection.setAlphaF(float(theme.selectionStrength));
-        painter->fillRect(option.rect, selection);
-    }
-    if (option.state.testFlag(QStyle::State_HasFocus) && view()->hasFocus()) {
-        QColor ring = ThemePaint::accent(theme, palette);
-        painter->setPen(QPen(ring, 1));
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -2));
-    }
     const ScheduledColumns cells = ScheduledColumns::within(option.rect.adjusted(0, 0, 0, -1), kRowPadding);
 
     const QFont titleFont = styledFont(base, TextStyle::headline);
@@ -176,17 +174,6 @@ void ScheduledListDelegate::paint(
 
     painter->setPen(line.row.item.amountCents < 0 ? negative : primary);
     drawElided(painter, cells.amount, line.amount, Qt::AlignRight | Qt::AlignVCenter);
-
-    paintButtons(painter, option, index);
-
-    if (index.row() + 1 < model_.rowCount()) {
-        QColor divider = palette.color(QPalette::PlaceholderText);
-        divider.setAlphaF(0.3f);
-        painter->setPen(divider);
-        painter->drawLine(
-            option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
-    }
-    painter->restore();
 }
 
 ScheduledListHeader::ScheduledListHeader(QWidget* parent)

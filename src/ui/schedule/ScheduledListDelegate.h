@@ -35,9 +35,13 @@ public:
     QList<Button> buttons(const QModelIndex& index) const override;
     QRect buttonArea(const QRect& row) const override;
 
-    void paint(
-        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void paintUnder(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintContent(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     const ScheduledListModel& model_;

@@ -13,6 +13,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
+#include "widgets/PageColumn.h"
 #include "widgets/Typography.h"
 
 #include <QContextMenuEvent>
@@ -38,18 +39,9 @@ QLabel* sectionHeading(QWidget* parent, const QString& name, int topPadding)
     return heading;
 }
 
-QLabel* secondaryText(QWidget* parent, const QString& text, TextStyle style)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    setTextStyle(label, style);
-    setTextRole(label, TextRole::secondary);
-    return label;
-}
-
 QLabel* emptyNote(QWidget* parent, const QString& name)
 {
-    QLabel* note = secondaryText(parent, {}, TextStyle::body);
+    QLabel* note = secondaryLabel(parent, {}, TextStyle::body);
     note->setObjectName(name);
     note->setContentsMargins(0, 8, 0, 8);
     return note;
@@ -72,33 +64,15 @@ ScheduledView::ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas, Q
     , ideasModel_(new IdeasListModel(this))
 {
     setObjectName(QStringLiteral("scheduledView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tab goes straight to the lists; the page scrolls to whichever has the focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget(scroll);
-    page->setObjectName(QStringLiteral("scheduledPage"));
-    auto* centering = new QHBoxLayout(page);
-    centering->setContentsMargins(16, 16, 16, 16);
-    auto* content = new QWidget(page);
-    content->setMaximumWidth(kPageWidth);
-    centering->addWidget(content, 1);
-    centering->addStretch(0);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    const PageColumn pageColumn(this, QStringLiteral("scheduledPage"), kPageWidth);
+    QWidget* content = pageColumn.content;
+    QVBoxLayout* column = pageColumn.column;
 
     auto* title = new QLabel(QStringLiteral("Scheduled Transactions"), content);
     title->setObjectName(QStringLiteral("pageTitle"));
     setTextStyle(title, TextStyle::title2);
     column->addWidget(title);
-    column->addWidget(secondaryText(content,
+    column->addWidget(secondaryLabel(content,
         QStringLiteral("Bills, paychecks and transfers that repeat. Each one shows in its account and on the "
                        "Calendar and Home before it is due. Use Enter to record the next one as a real "
                        "transaction."),
@@ -106,7 +80,6 @@ ScheduledView::ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas, Q
     column->addWidget(buildScheduledSection(content));
     column->addWidget(buildIdeasSection(content));
     column->addStretch(1);
-    scroll->setWidget(page);
 
     ruleSheet_ = new MovableSheet(this, [this] { return buildRuleSheet(); });
     connect(ruleSheet_, &MovableSheet::presentedChanged, this, [this](bool shown) {
@@ -172,7 +145,7 @@ QWidget* ScheduledView::buildIdeasSection(QWidget* parent)
     column->setSpacing(6);
     ideasHeading_ = sectionHeading(section, QStringLiteral("ideasHeading"), 12);
     column->addWidget(ideasHeading_);
-    column->addWidget(secondaryText(section,
+    column->addWidget(secondaryLabel(section,
         QStringLiteral(
             "Payees that come on a steady cadence in your register but have no scheduled transaction "
             "yet. This list is worked out on this computer from your own transactions, and shrinks as you "

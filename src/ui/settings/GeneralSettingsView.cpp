@@ -90,12 +90,12 @@ void GeneralSettingsView::refreshIfShown()
 
 QWidget* GeneralSettingsView::openingSection()
 {
-    auto* section = new FormSection(GeneralSettings::openingSectionTitle(), this);
+    auto* section = new FormSection(GeneralSettings::openingSectionTitle, this);
     openingScreen_ = new QComboBox(section);
     openingScreen_->setObjectName(QStringLiteral("openingScreen"));
     openingScreen_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     openingScreen_->setMaxVisibleItems(24);
-    section->addRow(labelledRow(GeneralSettings::openingScreenLabel(), openingScreen_, section));
+    section->addRow(labelledRow(GeneralSettings::openingScreenLabel, openingScreen_, section));
     section->addRow(helpLabel(GeneralSettings::openingScreenHelp(), section));
     connect(openingScreen_, &QComboBox::activated, this, [this](int index) {
         const QString code = openingScreen_->itemData(index).toString();
@@ -107,17 +107,17 @@ QWidget* GeneralSettingsView::openingSection()
 
 QWidget* GeneralSettingsView::smartSection()
 {
-    auto* section = new FormSection(GeneralSettings::smartSectionTitle(), this);
-    smartCategories_ = new QCheckBox(GeneralSettings::smartCategoriesLabel(), section);
+    auto* section = new FormSection(GeneralSettings::smartSectionTitle, this);
+    smartCategories_ = new QCheckBox(GeneralSettings::smartCategoriesLabel, section);
     section->addRow(smartCategories_);
     section->addRow(helpLabel(GeneralSettings::smartCategoriesHelp(), section));
-    smartInsights_ = new QCheckBox(GeneralSettings::smartInsightsLabel(), section);
+    smartInsights_ = new QCheckBox(GeneralSettings::smartInsightsLabel, section);
     section->addRow(smartInsights_);
     learnedPayees_ = helpLabel(QString(), section);
     learnedPayees_->setObjectName(QStringLiteral("learnedPayees"));
-    forgetPayees_ = new QPushButton(GeneralSettings::forgetLearnedPayeesButton(), section);
+    forgetPayees_ = new QPushButton(GeneralSettings::forgetLearnedPayeesButton, section);
     section->addRow(helpWithButton(learnedPayees_, forgetPayees_));
-    section->addRow(helpLabel(GeneralSettings::smartPrivacyHelp(), section));
+    section->addRow(helpLabel(GeneralSettings::smartPrivacyHelp, section));
     connect(smartCategories_, &QCheckBox::toggled, this, &GeneralSettings::setSmartCategories);
     connect(smartInsights_, &QCheckBox::toggled, this, &GeneralSettings::setSmartInsights);
     connect(forgetPayees_, &QPushButton::clicked, this, [this] {
@@ -129,13 +129,13 @@ QWidget* GeneralSettingsView::smartSection()
 
 QWidget* GeneralSettingsView::currencySection()
 {
-    auto* section = new FormSection(GeneralSettings::currencySectionTitle(), this);
+    auto* section = new FormSection(GeneralSettings::currencySectionTitle, this);
     currency_ = new QComboBox(section);
     currency_->setObjectName(QStringLiteral("currency"));
     currency_->setMaxVisibleItems(20);
     for (const CurrencyChoice& choice : Money::currencies())
         currency_->addItem(GeneralSettings::currencyChoiceLabel(choice), choice.code);
-    section->addRow(labelledRow(GeneralSettings::currencyLabel(), currency_, section));
+    section->addRow(labelledRow(GeneralSettings::currencyLabel, currency_, section));
     section->addRow(helpLabel(GeneralSettings::currencyHelp(), section));
     connect(currency_, &QComboBox::activated, this,
         [this](int index) { GeneralSettings::setCurrencyCode(currency_->itemData(index).toString()); });
@@ -144,12 +144,12 @@ QWidget* GeneralSettingsView::currencySection()
 
 QWidget* GeneralSettingsView::scheduledSection()
 {
-    auto* section = new FormSection(GeneralSettings::scheduledSectionTitle(), this);
+    auto* section = new FormSection(GeneralSettings::scheduledSectionTitle, this);
     lookahead_ = new Stepper(
         GeneralSettings::fewestDays, GeneralSettings::mostDays, &GeneralSettings::lookaheadLabel, section);
     lookahead_->setObjectName(QStringLiteral("lookahead"));
     section->addRow(lookahead_);
-    lookaheadStandard_ = new QPushButton(GeneralSettings::useStandardButton(), section);
+    lookaheadStandard_ = new QPushButton(GeneralSettings::useStandardButton, section);
     section->addRow(
         helpWithButton(helpLabel(GeneralSettings::lookaheadStandardText(), section), lookaheadStandard_));
     connect(lookahead_, &Stepper::stepped, this, &GeneralSettings::setLookahead);
@@ -160,11 +160,11 @@ QWidget* GeneralSettingsView::scheduledSection()
 
 QWidget* GeneralSettingsView::backupsSection()
 {
-    auto* section = new FormSection(GeneralSettings::backupsSectionTitle(), this);
+    auto* section = new FormSection(GeneralSettings::backupsSectionTitle, this);
     backupFolder_ = new PathLabel(section);
     backupFolder_->setObjectName(QStringLiteral("backupFolder"));
     auto* folderRow = new QHBoxLayout;
-    auto* folderTitle = new QLabel(GeneralSettings::backupFolderLabel(), section);
+    auto* folderTitle = new QLabel(GeneralSettings::backupFolderLabel, section);
     folderTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     folderRow->addWidget(folderTitle, 0, Qt::AlignTop);
     folderRow->addSpacing(16);
@@ -172,9 +172,9 @@ QWidget* GeneralSettingsView::backupsSection()
     section->addRow(folderRow);
 
     auto* buttons = new QHBoxLayout;
-    chooseFolder_ = new QPushButton(GeneralSettings::chooseFolderButton(), section);
-    useStandardFolder_ = new QPushButton(GeneralSettings::useStandardFolderButton(), section);
-    showFolder_ = new QPushButton(GeneralSettings::showFolderButton(), section);
+    chooseFolder_ = new QPushButton(GeneralSettings::chooseFolderButton, section);
+    useStandardFolder_ = new QPushButton(GeneralSettings::useStandardFolderButton, section);
+    showFolder_ = new QPushButton(GeneralSettings::showFolderButton, section);
     buttons->addWidget(chooseFolder_);
     buttons->addWidget(useStandardFolder_);
     buttons->addWidget(showFolder_);
@@ -185,7 +185,7 @@ QWidget* GeneralSettingsView::backupsSection()
         GeneralSettings::fewestDays, GeneralSettings::mostDays, &GeneralSettings::backupsKeptLabel, section);
     kept_->setObjectName(QStringLiteral("backupsKept"));
     section->addRow(kept_);
-    keptStandard_ = new QPushButton(GeneralSettings::useStandardButton(), section);
+    keptStandard_ = new QPushButton(GeneralSettings::useStandardButton, section);
     section->addRow(
         helpWithButton(helpLabel(GeneralSettings::backupsKeptStandardText(), section), keptStandard_));
 

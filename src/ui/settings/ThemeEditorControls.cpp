@@ -70,8 +70,8 @@ ThemeEditorControls::ThemeEditorControls(std::function<Theme&()> draft, QWidget*
 {
     name_ = new QLineEdit(parent);
     name_->setObjectName(QStringLiteral("themeName"));
-    name_->setPlaceholderText(namePlaceholder());
-    name_->setAccessibleName(namePlaceholder());
+    name_->setPlaceholderText(namePlaceholder);
+    name_->setAccessibleName(namePlaceholder);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft_().name = text;
         changed();
@@ -81,7 +81,7 @@ ThemeEditorControls::ThemeEditorControls(std::function<Theme&()> draft, QWidget*
     auto* picker = new QHBoxLayout(appearance_);
     picker->setContentsMargins(0, 0, 0, 0);
     picker->setSpacing(0);
-    picker->addWidget(new QLabel(appearanceLabel(), appearance_));
+    picker->addWidget(new QLabel(appearanceLabel, appearance_));
     picker->addSpacing(12);
     appearanceButtons_ = new QButtonGroup(this);
     appearanceButtons_->setExclusive(true);
@@ -89,7 +89,7 @@ ThemeEditorControls::ThemeEditorControls(std::function<Theme&()> draft, QWidget*
         auto* segment = new QPushButton(choice.label, appearance_);
         segment->setCheckable(true);
         segment->setProperty("appearanceValue", choice.value);
-        segment->setAccessibleName(appearanceLabel() + QStringLiteral(": ") + choice.label);
+        segment->setAccessibleName(appearanceLabel + QStringLiteral(": ") + choice.label);
         segment->setMinimumWidth(96);
         appearanceButtons_->addButton(segment);
         picker->addWidget(segment);
@@ -121,20 +121,20 @@ QGroupBox* ThemeEditorControls::makeGroup(Group group, QWidget* parent)
     }
     switch (group) {
     case Group::colors:
-        strongSecondary_ = makeSwitch(strongSecondaryTextLabel(), &Theme::strongSecondaryText, box);
+        strongSecondary_ = makeSwitch(strongSecondaryTextLabel, &Theme::strongSecondaryText, box);
         column->addWidget(strongSecondary_);
         break;
     case Group::layout:
         // The switches come before the banner and sidebar colours.
-        pills_ = makeSwitch(categoryPillsLabel(), &Theme::categoryPills, box);
-        cards_ = makeSwitch(summaryCardsLabel(), &Theme::summaryCards, box);
+        pills_ = makeSwitch(categoryPillsLabel, &Theme::categoryPills, box);
+        cards_ = makeSwitch(summaryCardsLabel, &Theme::summaryCards, box);
         column->insertWidget(0, pills_);
         column->insertWidget(1, cards_);
         break;
     case Group::tint:
         break;
     case Group::chart: {
-        standardChart_ = new QCheckBox(standardChartColorsLabel(), box);
+        standardChart_ = new QCheckBox(standardChartColorsLabel, box);
         column->addWidget(standardChart_);
         connect(standardChart_, &QCheckBox::toggled, this, [this](bool on) {
             setUsesStandardChartColors(draft_(), on);

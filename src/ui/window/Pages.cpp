@@ -15,7 +15,6 @@
 #include "store/AppStore.h"
 #include "window/ContentView.h"
 #include "window/PageMemory.h"
-#include "window/PlaceholderPage.h"
 
 namespace vesmor::Pages {
 

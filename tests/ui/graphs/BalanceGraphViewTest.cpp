@@ -13,8 +13,8 @@
 #include "widgets/GraphTooltip.h"
 
 #include "support/FixedClock.h"
+#include "support/HostedPageFixture.h"
 #include "support/ScratchSettings.h"
-#include "support/StoreFixture.h"
 #include "support/WidgetShot.h"
 
 #include <QtCharts/QChart>
@@ -36,30 +36,12 @@ using namespace vesmor;
 namespace {
 
 // The balance graph page inside a window with a dialog stack, on 15 May 2024.
-class BalanceGraphViewTest : public test::StoreFixture {
+class BalanceGraphViewTest : public test::HostedPageFixture {
 protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        window = std::make_unique<QWidget>();
-        window->resize(1100, 720);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        StoreFixture::TearDown();
-    }
-
     BalanceGraphView& show(BalanceGraphMode mode)
     {
         store->reload();
-        view = new BalanceGraphView(*store, mode);
-        host = new DialogHost(view, window.get());
-        host->setGeometry(0, 0, 1100, 720);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
+        showHosted(QSize(1100, 720), [&] { return view = new BalanceGraphView(*store, mode); });
         settle();
         return *view;
     }
@@ -132,9 +114,7 @@ protected:
 
     test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     test::ScratchSettings settings;
-    std::unique_ptr<QWidget> window;
     BalanceGraphView* view = nullptr;
-    DialogHost* host = nullptr;
 };
 
 TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)

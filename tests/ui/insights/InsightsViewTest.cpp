@@ -9,8 +9,8 @@
 #include "widgets/DialogMove.h"
 
 #include "support/FixedClock.h"
+#include "support/HostedPageFixture.h"
 #include "support/ScratchSettings.h"
-#include "support/StoreFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,18 +23,12 @@ using namespace vesmor;
 namespace {
 
 // The page in a window with a dialog stack, on a file whose today is 2024-05-15.
-class InsightsViewTest : public test::StoreFixture {
+class InsightsViewTest : public test::HostedPageFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        HostedPageFixture::SetUp();
         checking = makeAccount("Checking");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        StoreFixture::TearDown();
     }
 
     // A file with one possible duplicate (Cafe) and one monthly payment to schedule (Gym).
@@ -50,26 +44,11 @@ protected:
     // Builds the page anew, as the window does whenever it switches to it.
     InsightsView& show()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(1000, 800);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        page = new InsightsView(*store, [this](const SidebarItem& item) { opened.append(item); });
-        column->addWidget(page);
-        auto* host = new DialogHost(content, window.get());
-        host->setGeometry(0, 0, 1000, 800);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        settle();
+        showHosted(QSize(1000, 800), [this] {
+            page = new InsightsView(*store, [this](const SidebarItem& item) { opened.append(item); });
+            return inColumn(page);
+        });
         return *page;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
     }
 
     QStringList buttonTexts(InsightKind kind, int row = 0) const
@@ -116,7 +95,6 @@ protected:
     qint64 cafeEarlier = 0;
     qint64 cafeLater = 0;
     qint64 gymNewest = 0;
-    std::unique_ptr<QWidget> window;
     InsightsView* page = nullptr;
     QList<SidebarItem> opened;
 };

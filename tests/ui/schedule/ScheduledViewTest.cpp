@@ -11,8 +11,8 @@
 #include "widgets/ValidationMessageView.h"
 
 #include "support/FixedClock.h"
+#include "support/HostedPageFixture.h"
 #include "support/ScratchSettings.h"
-#include "support/StoreFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,43 +29,22 @@ using namespace vesmor;
 namespace {
 
 // The page in a window with a dialog stack, on a file whose today is Monday 2024-05-13.
-class ScheduledViewTest : public test::StoreFixture {
+class ScheduledViewTest : public test::HostedPageFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        HostedPageFixture::SetUp();
         checking = makeAccount("Checking");
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        StoreFixture::TearDown();
     }
 
     ScheduledView& show(ScheduledView::IdeaSource ideas = {})
     {
-        window = std::make_unique<QWidget>();
-        window->resize(1100, 800);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        page = new ScheduledView(
-            *store, [this](const SidebarItem& item) { opened.append(item); }, std::move(ideas));
-        column->addWidget(page);
-        auto* host = new DialogHost(content, window.get());
-        host->setGeometry(0, 0, 1100, 800);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        settle();
+        showHosted(QSize(1100, 800), [&] {
+            page = new ScheduledView(
+                *store, [this](const SidebarItem& item) { opened.append(item); }, std::move(ideas));
+            return inColumn(page);
+        });
         return *page;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
     }
 
     qint64 series(const QString& payee, const QString& start, qint64 cents, qint64 done = 0)
@@ -109,7 +88,6 @@ protected:
     test::FixedClock clock {QDateTime(QDate(2024, 5, 13), QTime(9, 0))};
     test::ScratchSettings scratch;
     qint64 checking = 0;
-    std::unique_ptr<QWidget> window;
     ScheduledView* page = nullptr;
     QList<SidebarItem> opened;
 };

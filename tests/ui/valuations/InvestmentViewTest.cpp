@@ -7,9 +7,9 @@
 #include "widgets/DialogMove.h"
 
 #include "support/FixedClock.h"
+#include "support/HostedPageFixture.h"
 #include "support/MessageBoxButtons.h"
 #include "support/ScratchSettings.h"
-#include "support/StoreFixture.h"
 #include "support/WidgetShot.h"
 
 #include <QApplication>
@@ -27,20 +27,12 @@ namespace {
 
 // The history page of one investment account inside a window with a dialog stack, on
 // 15 May 2024.
-class InvestmentViewTest : public test::StoreFixture {
+class InvestmentViewTest : public test::HostedPageFixture {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        HostedPageFixture::SetUp();
         broker = makeAccount("Broker", "investment");
-        window = std::make_unique<QWidget>();
-        window->resize(760, 640);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        StoreFixture::TearDown();
     }
 
     qint64 value(const QString& date, qint64 cents)
@@ -52,20 +44,8 @@ protected:
     InvestmentView& show(bool showHeader = false)
     {
         store->reload();
-        view = new InvestmentView(*store, broker, showHeader);
-        host = new DialogHost(view, window.get());
-        host->setGeometry(0, 0, 760, 640);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        settle();
+        showHosted(QSize(760, 640), [&] { return view = new InvestmentView(*store, broker, showHeader); });
         return *view;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
     }
 
     QListView* table() const { return view->findChild<QListView*>("valuationTable"); }
@@ -128,9 +108,7 @@ protected:
     test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     test::ScratchSettings settings;
     qint64 broker = 0;
-    std::unique_ptr<QWidget> window;
     InvestmentView* view = nullptr;
-    DialogHost* host = nullptr;
 };
 
 TEST_F(InvestmentViewTest, AnAccountWithoutValuesShowsAnEmptyTableAndNothingToEdit)

@@ -11,7 +11,6 @@
 #include "window/ContentView.h"
 #include "window/MainArea.h"
 #include "window/PageRouter.h"
-#include "window/PlaceholderPage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,17 +58,13 @@ protected:
 
     static MainArea& area(const ContentView& window) { return *MainArea::of(window); }
 
-    // The title of the page the window shows: a placeholder's, the text of a page's title label
-    // (named "pageTitle"), or the name of the account whose register it shows; "" otherwise.
+    // The title of the page the window shows: the text of a page's title label (named
+    // "pageTitle"), or the name of the account whose register it shows; "" otherwise.
     static QString shownTitle(const ContentView& window)
     {
         QWidget* page = area(window).router()->page();
         if (page && page->objectName() == QLatin1String("homeDashboard"))
             return QStringLiteral("Home");
-        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
-            return placeholder->title();
-        if (auto* placeholder = page ? page->findChild<PlaceholderPage*>() : nullptr)
-            return placeholder->title();
         if (auto* title = page ? page->findChild<QLabel*>(QStringLiteral("pageTitle")) : nullptr)
             return title->text();
         if (auto* graphs = qobject_cast<GraphsView*>(page))

@@ -1,0 +1,44 @@
+#include "graphs/GraphBody.h"
+
+#include "themes/ThemedText.h"
+#include "widgets/SegmentedPicker.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vesmor {
+
+GraphBody::GraphBody(const QString& emptyText, QWidget* parent)
+    : QStackedWidget(parent)
+    , drawn_(new QWidget(this))
+    , empty_(new QLabel(emptyText, this))
+{
+    empty_->setObjectName(QStringLiteral("emptyGraph"));
+    empty_->setAlignment(Qt::AlignCenter);
+    setTextRole(empty_, TextRole::secondary);
+    addWidget(drawn_);
+    addWidget(empty_);
+}
+
+void GraphBody::place(QWidget* chart, QWidget* summary, int spacing)
+{
+    auto* drawnColumn = new QVBoxLayout(drawn_);
+    drawnColumn->setContentsMargins(0, 0, 0, 0);
+    drawnColumn->setSpacing(spacing);
+    drawnColumn->addWidget(chart, 1);
+    drawnColumn->addWidget(summary);
+}
+
+SegmentedPicker* graphRangePicker(GraphRange current, QWidget* parent)
+{
+    QStringList titles;
+    for (GraphRange range : GraphRanges::all())
+        titles << GraphRanges::title(range);
+    auto* picker = new SegmentedPicker(QStringLiteral("Range"), titles, parent);
+    picker->setObjectName(QStringLiteral("rangePicker"));
+    picker->setFixedWidth(360);
+    picker->setCurrent(int(GraphRanges::all().indexOf(current)));
+    return picker;
+}
+
+} // namespace vesmor
