@@ -18,6 +18,11 @@ BankFileReader::BankFileReader(const QString& path)
     : name_(QFileInfo(path).fileName())
     , file_(path)
 {
+    // Opening a pipe waits for its writer, perhaps forever, on the window's thread; a folder or
+    // a device has no statement in it either. A missing file is left to open() to name.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(QStringLiteral("It is not an ordinary file."));
     if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(file_.errorString());
     if (file_.size() > CSVParser::maxTextSize)

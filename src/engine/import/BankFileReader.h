@@ -17,7 +17,8 @@ namespace vesmor {
 class BankFileReader {
 public:
     // Opens the file and settles its reading. Throws UserError ("Could not read “name”. …")
-    // when it cannot be read or is too large to be a bank statement.
+    // when it is not an ordinary file (a folder, a pipe, a device), cannot be read or is too
+    // large to be a bank statement.
     explicit BankFileReader(const QString& path);
 
     // The start of the text: at least its first 16,000 bytes, or all of it.
