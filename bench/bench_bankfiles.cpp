@@ -174,11 +174,9 @@ struct HostileFile {
 
 QByteArray randomBytes(qsizetype size)
 {
-    QRandomGenerator random(55);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
+    QList<quint32> words(size / 4 + 1);
+    QRandomGenerator(55).fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char*>(words.constData()), size);
 }
 
 // A statement with NUL bytes before its header, in its values and between its lines.

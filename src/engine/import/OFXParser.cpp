@@ -721,6 +721,8 @@ QList<ImportedStatement> parse(QByteArrayView text)
 
 QList<ImportedStatement> read(BankFileReader& file)
 {
+    if (!file.mayHold("<OFX>"))
+        throw ParseError();
     StatementReader reader(statementSizes(file));
     file.readText([&reader](QByteArrayView piece) { reader.add(piece); });
     return reader.finish();
