@@ -1,18 +1,26 @@
 #include "BenchSupport.h"
+#include "database/Database.h"
 #include "import/BankFileReader.h"
 #include "import/BankFileText.h"
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
 #include "import/CSVMapping.h"
 #include "import/CSVParser.h"
 #include "import/OFXParser.h"
+#include "store/AppStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,3 +162,88 @@ static void BM_MapCsvRows(benchmark::State& state)
     state.counters["transactions"] = double(transactions);
 }
 BENCHMARK(BM_MapCsvRows)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+// Files a user may choose as a bank file by mistake or by malice. The folder, the pipe and the
+// unreadable file are made once, the others written as their size asks.
+struct HostileFile {
+    const char* name;
+    std::function<QByteArray()> bytes; // nothing for the ones that are no plain file
+};
+
+QByteArray randomBytes(qsizetype size)
+{
+    QList<quint32> words(size / 4 + 1);
+    QRandomGenerator(55).fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char*>(words.constData()), size);
+}
+
+// A statement with NUL bytes before its header, in its values and between its lines.
+QByteArray withNuls()
+{
+    QByteArray text = ofxStatement(5);
+    for (qsizetype at = 0; at < text.size(); at += 997)
+        text[at] = '\0';
+    return QByteArray(4096, '\0') + text;
+}
+
+const HostileFile hostileFiles[] = {
+    {"empty.ofx", [] { return QByteArray(); }},
+    {"binary.ofx", [] { return randomBytes(50 * 1000 * 1000); }},
+    {"folder.ofx", nullptr},
+    {"pipe.ofx", nullptr},
+    {"unreadable.ofx", [] { return ofxStatement(1); }},
+    {"statement-200.ofx", [] { return ofxStatement(200); }},
+    {"million-rows.csv", [] { return csvExport(100); }},
+    {"nul-bytes.ofx", withNuls},
+};
+
+QString hostilePath(const HostileFile& file)
+{
+    const QString path = vesmor::bench::scratchFolder() + u'/' + QLatin1String(file.name);
+    if (QFileInfo::exists(path))
+        return path;
+    const QByteArray name(file.name);
+    if (name == "folder.ofx")
+        QDir().mkdir(path);
+    else if (name == "pipe.ofx")
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    else
+        writtenFile(QLatin1String(file.name), file.bytes);
+    if (name == "unreadable.ofx")
+        QFile::setPermissions(path, QFileDevice::Permissions());
+    return path;
+}
+
+} // namespace
+
+// A hostile file through the path the File menu takes, into a book of one account: the time and
+// the memory until the review opens or the message says why not, and whether the book's bytes
+// stayed as they were.
+static void BM_OpenHostileFile(benchmark::State& state)
+{
+    vesmor::bench::useScratchSettings();
+    const HostileFile& file = hostileFiles[state.range(0)];
+    const QString path = hostilePath(file);
+    state.SetLabel(file.name);
+    const QString book = vesmor::bench::scratchFolder() + QStringLiteral("/hostile.vsm");
+    QFile::remove(book);
+    vesmor::AppStore store;
+    store.setDatabase(vesmor::bench::openForStore(book));
+    const qint64 checking = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
+    store.reload();
+    const QByteArray before = readFile(book);
+    qsizetype lines = 0;
+    measureReading(state, path, [&](const QString& chosen) {
+        store.setBankImport(nullptr);
+        store.setErrorMessage(std::nullopt);
+        vesmor::openBankFile(store, chosen, checking);
+        lines = store.bankImport() ? store.bankImport()->currentRows().size() : 0;
+        store.setBankImport(nullptr);
+    });
+    state.counters["review_lines"] = double(lines);
+    state.counters["refused"] = store.errorMessage() ? 1 : 0;
+    state.counters["book_unchanged"] = readFile(book) == before ? 1 : 0;
+}
+BENCHMARK(BM_OpenHostileFile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -18,12 +18,20 @@ BankFileReader::BankFileReader(const QString& path)
     : name_(QFileInfo(path).fileName())
     , file_(path)
 {
+    // Opening a pipe waits for its writer, perhaps forever, on the window's thread; a folder or
+    // a device has no statement in it either. A missing file is left to open() to name.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(QStringLiteral("It is not an ordinary file."));
     if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(file_.errorString());
     if (file_.size() > CSVParser::maxTextSize)
         fail(QStringLiteral("The file is larger than 1 GB, far too large for a bank statement."));
     BankFileText::EncodingProbe probe;
-    readBytes([&probe](const QByteArray& piece) { probe.feed(piece); });
+    readBytes([&probe](const QByteArray& piece) {
+        probe.feed(piece);
+        return true;
+    });
     encoding_ = probe.encoding();
 }
 
@@ -32,7 +40,12 @@ QByteArray BankFileReader::head()
     if (!BankFileText::decodesByPieces(encoding_))
         return text();
     QByteArray start;
-    readBytes([&start](const QByteArray& piece) { start += piece; }, headSize);
+    readBytes(
+        [&start](const QByteArray& piece) {
+            start += piece;
+            return true;
+        },
+        headSize);
     return BankFileText::decode(start, encoding_);
 }
 
@@ -42,7 +55,10 @@ void BankFileReader::readText(const std::function<void(QByteArrayView)>& take)
         take(text());
         return;
     }
-    readBytes([&](const QByteArray& piece) { take(BankFileText::decode(piece, encoding_)); });
+    readBytes([&](const QByteArray& piece) {
+        take(BankFileText::decode(piece, encoding_));
+        return true;
+    });
 }
 
 QByteArray BankFileReader::text()
@@ -50,15 +66,34 @@ QByteArray BankFileReader::text()
     if (decoded_.isEmpty()) {
         QByteArray bytes;
         bytes.reserve(file_.size());
-        readBytes([&bytes](const QByteArray& piece) { bytes += piece; });
+        readBytes([&bytes](const QByteArray& piece) {
+            bytes += piece;
+            return true;
+        });
         decoded_ = BankFileText::decode(bytes, encoding_);
     }
     return decoded_;
 }
 
+bool BankFileReader::mayHold(QByteArrayView mark)
+{
+    if (encoding_ == BankFileText::Encoding::utf16)
+        return true;
+    const QByteArray lowerMark = mark.toByteArray().toLower();
+    // The end of the last piece goes before the next one, for a mark cut between them.
+    QByteArray window;
+    bool found = false;
+    readBytes([&](const QByteArray& piece) {
+        window = window.right(lowerMark.size() - 1) + piece.toLower();
+        found = window.contains(lowerMark);
+        return !found;
+    });
+    return found;
+}
+
 // Reads the file from its start, up to `limit` bytes when one is given, handing on one piece
 // at a time; the piece's buffer is reused for the next one unless `take` keeps it.
-void BankFileReader::readBytes(const std::function<void(const QByteArray&)>& take, qint64 limit)
+void BankFileReader::readBytes(const std::function<bool(const QByteArray&)>& take, qint64 limit)
 {
     if (!file_.seek(0))
         fail(file_.errorString());
@@ -73,7 +108,8 @@ void BankFileReader::readBytes(const std::function<void(const QByteArray&)>& tak
             break;
         piece.resize(got);
         total += got;
-        take(piece);
+        if (!take(piece))
+            break;
     }
 }
 

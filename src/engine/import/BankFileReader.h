@@ -17,7 +17,8 @@ namespace vesmor {
 class BankFileReader {
 public:
     // Opens the file and settles its reading. Throws UserError ("Could not read “name”. …")
-    // when it cannot be read or is too large to be a bank statement.
+    // when it is not an ordinary file (a folder, a pipe, a device), cannot be read or is too
+    // large to be a bank statement.
     explicit BankFileReader(const QString& path);
 
     // The start of the text: at least its first 16,000 bytes, or all of it.
@@ -30,8 +31,14 @@ public:
     // The whole text at once.
     QByteArray text();
 
+    // False when the text cannot hold `mark`, ASCII in any letter case: looked for in the bytes
+    // piece by piece, where ASCII reads as in the text in every encoding but UTF-16, so that a
+    // large file of something else is refused without decoding all of it at once.
+    bool mayHold(QByteArrayView mark);
+
 private:
-    void readBytes(const std::function<void(const QByteArray&)>& take, qint64 limit = -1);
+    // `take` returns false to stop reading.
+    void readBytes(const std::function<bool(const QByteArray&)>& take, qint64 limit = -1);
     [[noreturn]] void fail(const QString& reason) const;
 
     QString name_;

@@ -4,10 +4,13 @@
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "import/BankImportModel.h"
+#include "import/ImportBounds.h"
 #include "import/ImportDestinations.h"
 #include "import/PayeeRules.h"
 #include "store/AppStore.h"
 #include "store/CategoryParents.h"
+
+#include <cmath>
 
 namespace vesmor {
 
@@ -93,6 +96,21 @@ private:
     Written written_;
 };
 
+// A CSV mapping chosen in the review may read other amounts than the file was checked with.
+double selectedMagnitude(const BankImportModel& model)
+{
+    double total = 0;
+    for (int i = 0; i < model.rows().size(); ++i) {
+        if (!model.destinations().value(i))
+            continue;
+        for (const ImportRow& row : model.rows()[i]) {
+            if (row.isWritten())
+                total += std::fabs(double(row.source.cents));
+        }
+    }
+    return total;
+}
+
 QString statusText(const Written& written)
 {
     QString text = QStringLiteral("Imported %1 new transaction%2")
@@ -114,6 +132,7 @@ void performBankImport(AppStore& store, BankImportModel& model)
     Written written;
     try {
         Database::Transaction transaction(*db);
+        checkImportFits(*db, selectedMagnitude(model));
         BatchWriter writer(store, *db, model.fileName(), importedAt);
         for (int i = 0; i < model.statements().size() && i < model.rows().size(); ++i) {
             const std::optional<qint64> account = model.destinations().value(i);

@@ -1,5 +1,6 @@
 #include "import/BankImportModel.h"
 
+#include "core/AccountKind.h"
 #include "core/Blanks.h"
 #include "import/ImportDestinations.h"
 #include "store/AppStore.h"
@@ -13,19 +14,41 @@ struct Destination {
     QString note;
 };
 
+// The card kinds are the ones with a credit limit.
+bool isCard(AppStore& store, std::optional<qint64> account)
+{
+    const std::optional<Account> found = account ? store.account(*account) : std::nullopt;
+    return found && AccountKinds::hasCreditLimit(found->kind);
+}
+
+// A card statement's lines in a checking register would look like deposits and cheques of
+// the wrong account: without a better clue it goes to the first card account of the book.
+std::optional<qint64> firstCard(AppStore& store)
+{
+    for (const Account& account : store.accounts()) {
+        if (AccountKinds::hasCreditLimit(account.kind))
+            return account.id;
+    }
+    return std::nullopt;
+}
+
 // The account a statement goes to at first: the one an earlier import of its bank account
 // went to, else the one the user was looking at (for a file of one statement), else the one
-// its account number points to.
+// its account number points to. A card statement goes only to a card account.
 Destination firstDestination(
     AppStore& store, const ImportedStatement& statement, std::optional<qint64> viewed, bool onlyStatement)
 {
     if (const std::optional<qint64> linked = importLink(store, statement.key()))
         return {linked, QStringLiteral("Remembered from your last import of this account.")};
-    if (viewed && onlyStatement)
+    const bool card = statement.isCreditCard;
+    if (viewed && onlyStatement && (!card || isCard(store, viewed)))
         return {viewed, QStringLiteral("The account you were viewing. Check that it is right.")};
-    if (const std::optional<qint64> guessed = guessAccount(store, statement.acctID))
+    if (const std::optional<qint64> guessed = guessAccount(store, statement.acctID);
+        guessed && (!card || isCard(store, guessed)))
         return {
             guessed, QStringLiteral("Guessed from the account number in the file. Check that it is right.")};
+    if (const std::optional<qint64> account = card ? firstCard(store) : std::nullopt)
+        return {account, QStringLiteral("A credit card statement. Check that this is the right card.")};
     return {};
 }
 
@@ -87,6 +110,12 @@ int BankImportModel::unreadableLines(int statement) const
     if (isCSV())
         return skippedRows_;
     return statement >= 0 && statement < statements_.size() ? statements_[statement].unreadable : 0;
+}
+
+bool BankImportModel::isCut() const
+{
+    return std::any_of(statements_.cbegin(), statements_.cend(),
+        [](const ImportedStatement& statement) { return statement.cut; });
 }
 
 void BankImportModel::applyMapping()

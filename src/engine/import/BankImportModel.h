@@ -53,6 +53,8 @@ public:
     int skippedRows() const { return skippedRows_; }
     // Lines of the statement that could not be read: CSV rows, or OFX lines left out.
     int unreadableLines(int statement) const;
+    // The file ended early (a download cut off): lines after the ones read may be missing.
+    bool isCut() const;
 
     // Reads the CSV rows again under the mapping and classifies the result; nothing for OFX.
     void applyMapping();

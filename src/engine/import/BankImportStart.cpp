@@ -1,10 +1,12 @@
 #include "import/BankImportStart.h"
 
 #include "core/AccountKind.h"
+#include "database/Database.h"
 #include "import/BankFileReader.h"
 #include "import/BankImportModel.h"
 #include "import/CSVMapping.h"
 #include "import/CSVParser.h"
+#include "import/ImportBounds.h"
 #include "import/OFXParser.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -110,7 +112,11 @@ void openBankFile(AppStore& store, const QString& path, std::optional<qint64> pr
     if (!store.fileOpen() || store.isImporting())
         return;
     std::shared_ptr<BankImportModel> review;
-    if (!store.attempt([&] { review = reviewOf(store, path, proposedAccount(store, preferredAccount)); }))
+    if (!store.attempt([&] {
+            review = reviewOf(store, path, proposedAccount(store, preferredAccount));
+            // A file that could never be imported is refused before the user reviews it.
+            checkImportFits(*store.db(), magnitudeOf(review->statements()));
+        }))
         return;
     store.setBankImport(std::move(review));
     store.updateDialogOwner();

@@ -34,6 +34,9 @@ struct ImportedStatement {
     // Lines of the statement left out because their date or amount could not be read; an
     // unreadable amount is never taken for 0.00.
     int unreadable = 0;
+    // The file ended, or the next statement began, before this statement's end: lines of it,
+    // or statements after it, may be missing.
+    bool cut = false;
 
     // Identifies the bank account across imports: "" without an account number, else the bank
     // id and the account number joined by "|".

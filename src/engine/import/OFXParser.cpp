@@ -31,7 +31,15 @@ enum class Tag {
     fitID,
     name,
     memo,
-    checkNumber
+    checkNumber,
+    signOn,
+    signOnEnd,
+    status,
+    statusEnd,
+    code,
+    severity,
+    message,
+    ofxEnd
 };
 
 Tag tagOf(QByteArrayView text)
@@ -55,6 +63,14 @@ Tag tagOf(QByteArrayView text)
         {"NAME", Tag::name},
         {"MEMO", Tag::memo},
         {"CHECKNUM", Tag::checkNumber},
+        {"SONRS", Tag::signOn},
+        {"/SONRS", Tag::signOnEnd},
+        {"STATUS", Tag::status},
+        {"/STATUS", Tag::statusEnd},
+        {"CODE", Tag::code},
+        {"SEVERITY", Tag::severity},
+        {"MESSAGE", Tag::message},
+        {"/OFX", Tag::ofxEnd},
     };
     // Closing tags of values and every aggregate the reader does not need end here.
     constexpr qsizetype longest = 9;
@@ -102,9 +118,67 @@ bool isPlainAscii(QByteArrayView bytes)
     return true;
 }
 
+// Which references a value's text decodes. Days and amounts are digits the bank writes as
+// they are; a number reference there is no digit of it.
+enum class References { all, named };
+
+// The character a reference names: "lt", "amp", "#233", "#xE9"; nothing for any other name,
+// or a number that is no character a text may hold.
+std::optional<char32_t> referencedCharacter(QStringView name, References kinds)
+{
+    static const struct {
+        const char16_t* name;
+        char32_t character;
+    } named[] = {{u"lt", U'<'}, {u"gt", U'>'}, {u"amp", U'&'}, {u"quot", U'"'}, {u"apos", U'\''},
+        {u"nbsp", U'\u00A0'}};
+    for (const auto& entry : named) {
+        if (name == QStringView(entry.name))
+            return entry.character;
+    }
+    if (kinds == References::named || name.size() < 2 || name[0] != u'#')
+        return std::nullopt;
+    const bool hex = name[1] == u'x' || name[1] == u'X';
+    const QStringView digits = name.sliced(hex ? 2 : 1);
+    bool ok = false;
+    const uint value = digits.isEmpty() || digits.size() > 8 ? 0 : digits.toUInt(&ok, hex ? 16 : 10);
+    if (!ok || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return char32_t(value);
+}
+
+// SGML and XML character references replaced by their characters in one pass, so that
+// "&amp;lt;" reads "&lt;" as the bank meant; an "&" that begins no known reference stays.
+QString decodedReferences(const QString& text, References kinds)
+{
+    // The longest reference read: "&#x10FFFF;" and a little room for leading zeros.
+    constexpr qsizetype longestName = 10;
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype amp = text.indexOf(u'&', at);
+        if (amp < 0)
+            break;
+        out += QStringView(text).sliced(at, amp - at);
+        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        std::optional<char32_t> character;
+        if (semicolon > amp + 1 && semicolon - amp - 1 <= longestName)
+            character = referencedCharacter(QStringView(text).sliced(amp + 1, semicolon - amp - 1), kinds);
+        if (character) {
+            out += QString::fromUcs4(&*character, 1);
+            at = semicolon + 1;
+        } else {
+            out += u'&';
+            at = amp + 1;
+        }
+    }
+    out += QStringView(text).sliced(at);
+    return out;
+}
+
 // The value as text: white space and line ends of any script gone from both ends, and the
-// entities of XML decoded. "&amp;" goes last, so "&amp;lt;" stays "&lt;".
-QString valueText(QByteArrayView raw)
+// character references of SGML and XML decoded.
+QString valueText(QByteArrayView raw, References kinds = References::all)
 {
     // The indentation of the next line is dropped before decoding, the rarer spaces of other
     // scripts after it.
@@ -112,14 +186,8 @@ QString valueText(QByteArrayView raw)
     if (isPlainAscii(bytes))
         return QString::fromLatin1(bytes);
     QString value = QString::fromUtf8(bytes).trimmed();
-    if (value.contains(u'&')) {
-        value.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-        value.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        value.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        value.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-        value.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-        value.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    }
+    if (value.contains(u'&'))
+        value = decodedReferences(value, kinds).trimmed();
     return value;
 }
 
@@ -148,7 +216,7 @@ std::optional<QDate> postedDay(QByteArrayView raw)
     // (a space of another script before them) is read through the text.
     QByteArray decoded;
     if (!startsWithEightDigits(text)) {
-        decoded = valueText(raw).toUtf8();
+        decoded = valueText(raw, References::named).toUtf8();
         text = decoded;
         if (!startsWithEightDigits(text))
             return std::nullopt;
@@ -217,7 +285,7 @@ std::optional<qint64> amountCents(QByteArrayView raw)
     const QByteArrayView bytes = asciiTrimmed(raw);
     char number[64];
     if (!isPlainAscii(bytes) || bytes.size() > qsizetype(sizeof number))
-        return amountCents(valueText(raw));
+        return amountCents(valueText(raw, References::named));
     qsizetype length = 0;
     for (const char c : bytes) {
         if (c != ' ')
@@ -239,6 +307,28 @@ struct OpenTxn {
     bool hasAmount = false;
 };
 
+// A STATUS aggregate: how the bank says a request of the download went.
+struct BankStatus {
+    QString code;
+    QString severity;
+    QString message;
+    bool signOn = false; // of the sign-on, which no statement of the file can be trusted without
+
+    bool isError() const { return severity.compare(u"ERROR", Qt::CaseInsensitive) == 0; }
+};
+
+bool hasLetter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// Some banks fill NAME with a reference number and put the payee in the memo.
+bool isOnlyDigits(const QString& text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isDigit(c) || c == u' '; });
+}
+
 class Reader {
 public:
     // `sizes` are the transactions of each statement in file order, when counted beforehand.
@@ -252,21 +342,42 @@ public:
         switch (tag) {
         case Tag::statement:
         case Tag::creditCardStatement:
+            // A statement left open has lost its end, not its complete lines; a transaction
+            // left open may have lost any of its fields.
+            txn_.reset();
+            if (statement_)
+                closeStatement(true);
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
             statement_->txns.reserve(sizes_.value(opened_++));
             break;
         case Tag::statementEnd:
+            closeTransaction();
             if (statement_)
-                result_.append(std::move(*statement_));
-            statement_.reset();
+                closeStatement(false);
             break;
         case Tag::transaction:
+            closeTransaction();
             txn_ = OpenTxn();
             txn_->txn.id = QUuid::createUuid();
             break;
         case Tag::transactionEnd:
             closeTransaction();
+            break;
+        case Tag::signOn:
+        case Tag::signOnEnd:
+            inSignOn_ = tag == Tag::signOn;
+            break;
+        case Tag::status:
+            closeStatus();
+            status_ = BankStatus();
+            status_->signOn = inSignOn_;
+            break;
+        case Tag::statusEnd:
+            closeStatus();
+            break;
+        case Tag::ofxEnd:
+            ended_ = true;
             break;
         default:
             setField(tag, raw);
@@ -274,16 +385,53 @@ public:
         }
     }
 
-    QList<ImportedStatement> finish() { return std::move(result_); }
+    // The statements read. A file that ends early (no "</OFX>", or inside a statement or a
+    // transaction) keeps its complete lines, and its last statement is marked cut. Throws
+    // BankError when the bank's sign-on failed, or when it reported an error and sent no line.
+    QList<ImportedStatement> finish()
+    {
+        closeStatus();
+        // A transaction without its end may have lost any of its fields.
+        txn_.reset();
+        if (statement_)
+            closeStatement(true);
+        if (!ended_ && !result_.isEmpty())
+            result_.last().cut = true;
+        const bool anyLine = std::any_of(result_.cbegin(), result_.cend(),
+            [](const ImportedStatement& statement) { return !statement.txns.isEmpty() || statement.unreadable > 0; });
+        if (signOnError_)
+            throw BankError(signOnError_->code, signOnError_->message);
+        if (otherError_ && !anyLine)
+            throw BankError(otherError_->code, otherError_->message);
+        return std::move(result_);
+    }
 
 private:
+    void closeStatement(bool cut)
+    {
+        statement_->cut = cut;
+        result_.append(std::move(*statement_));
+        statement_.reset();
+    }
+
+    // The first error of each kind is the one reported.
+    void closeStatus()
+    {
+        if (status_ && status_->isError()) {
+            std::optional<BankStatus>& first = status_->signOn ? signOnError_ : otherError_;
+            if (!first)
+                first = std::move(status_);
+        }
+        status_.reset();
+    }
+
     void closeTransaction()
     {
         if (!txn_)
             return;
         ImportedTxn& txn = txn_->txn;
         const bool readable = !txn.date.isEmpty() && txn_->hasAmount;
-        if (readable && txn.payee.isEmpty())
+        if (readable && (txn.payee.isEmpty() || (isOnlyDigits(txn.payee) && hasLetter(txn.memo))))
             txn.payee = txn.memo;
         if (statement_) {
             if (readable)
@@ -304,6 +452,12 @@ private:
             // statement's own.
             if (statement_ && !txn_)
                 setAccountField(tag, sharedText(raw));
+            return;
+        case Tag::code:
+        case Tag::severity:
+        case Tag::message:
+            if (status_)
+                setStatusField(tag, valueText(raw));
             return;
         default:
             break;
@@ -350,13 +504,31 @@ private:
             statement_->acctType = value;
     }
 
-    QString sharedText(QByteArrayView raw) { return texts_.text(asciiTrimmed(raw), valueText); }
+    void setStatusField(Tag tag, const QString& value)
+    {
+        if (tag == Tag::code)
+            status_->code = value;
+        else if (tag == Tag::severity)
+            status_->severity = value;
+        else
+            status_->message = value;
+    }
+
+    QString sharedText(QByteArrayView raw)
+    {
+        return texts_.text(asciiTrimmed(raw), [](QByteArrayView bytes) { return valueText(bytes); });
+    }
 
     QList<qsizetype> sizes_;
     qsizetype opened_ = 0;
     std::optional<ImportedStatement> statement_;
     std::optional<OpenTxn> txn_;
     QList<ImportedStatement> result_;
+    bool inSignOn_ = false;
+    std::optional<BankStatus> status_;
+    std::optional<BankStatus> signOnError_;
+    std::optional<BankStatus> otherError_;
+    bool ended_ = false; // "</OFX>" was read
     DayTexts days_;
     RepeatedTexts texts_;
 };
@@ -398,6 +570,32 @@ template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, 
 
 ParseError::ParseError()
     : UserError(QStringLiteral("That file doesn't contain any OFX or QFX data."))
+{
+}
+
+namespace {
+
+// The bank's words as it sent them, cut where an alert could no longer show them.
+QString bankErrorText(QString code, QString message)
+{
+    constexpr qsizetype longest = 400;
+    for (QString* text : {&code, &message}) {
+        if (text->size() > longest) {
+            // Never half of a character outside the basic plane.
+            const qsizetype keep = text->at(longest - 2).isHighSurrogate() ? longest - 2 : longest - 1;
+            *text = text->first(keep) + u'…';
+        }
+    }
+    const QString number = code.isEmpty() ? QString() : QStringLiteral(" (error %1)").arg(code);
+    if (message.isEmpty())
+        return QStringLiteral("Your bank sent an error instead of transactions%1.").arg(number);
+    return QStringLiteral("Your bank sent an error instead of transactions%1: “%2”").arg(number, message);
+}
+
+} // namespace
+
+BankError::BankError(const QString& code, const QString& message)
+    : UserError(bankErrorText(code, message))
 {
 }
 
@@ -523,6 +721,8 @@ QList<ImportedStatement> parse(QByteArrayView text)
 
 QList<ImportedStatement> read(BankFileReader& file)
 {
+    if (!file.mayHold("<OFX>"))
+        throw ParseError();
     StatementReader reader(statementSizes(file));
     file.readText([&reader](QByteArrayView piece) { reader.add(piece); });
     return reader.finish();

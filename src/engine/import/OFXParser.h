@@ -23,9 +23,18 @@ public:
     ParseError();
 };
 
+// The bank's own STATUS reports an error: its sign-on failed, or it sent no transaction line.
+// The text carries the bank's code and message.
+class BankError : public UserError {
+public:
+    BankError(const QString& code, const QString& message);
+};
+
 // The statements of a UTF-8 text (BankFileText::decode), in file order, including those
 // without transactions. A transaction whose date or amount cannot be read is left out and
-// counted in its statement's `unreadable`. Throws ParseError when the text has no "<OFX>".
+// counted in its statement's `unreadable`. A text that ends early keeps its complete
+// transactions, and its last statement is marked `cut`. Throws ParseError when the text has no
+// "<OFX>", BankError when the bank reported an error in place of the statements.
 QList<ImportedStatement> parse(QByteArrayView text);
 
 // The same reading of a file, piece by piece as it is read from disk.
@@ -42,7 +51,7 @@ public:
     StatementReader& operator=(const StatementReader&) = delete;
 
     void add(QByteArrayView text);
-    // The statements of all the text added; throws ParseError when it has no "<OFX>".
+    // The statements of all the text added; throws as parse() does.
     QList<ImportedStatement> finish();
 
 private:

@@ -80,6 +80,25 @@ bool isAllCapitals(const QString& text)
     return text.toUcs4().size() > 3 && text == text.toUpper() && hasLetter(text);
 }
 
+// Words with digits in them, or with letters after a sign inside them, are codes and
+// references ("70116-3205LA", "DES:PAYMENTREC", "AT&T"): lowering them would make them wrong,
+// so they keep the bank's spelling. An apostrophe joins the letters of a name ("MACY'S").
+bool keepsBankSpelling(const QString& word)
+{
+    bool afterSign = false;
+    for (const char32_t c : word.toUcs4()) {
+        if (QChar::isDigit(c))
+            return true;
+        if (QChar::isLetter(c)) {
+            if (afterSign)
+                return true;
+        } else if (!QChar::isMark(c) && c != U'\'' && c != U'\u2019') {
+            afterSign = true;
+        }
+    }
+    return false;
+}
+
 // Each word's first character upper case and the others lower case, in the user's locale.
 // Words are delimited by white space only.
 QString capitalizedWords(const QString& text)
@@ -97,6 +116,11 @@ QString capitalizedWords(const QString& text)
         while (end < text.size() && !text.at(end).isSpace())
             ++end;
         const QString word = text.mid(i, end - i);
+        if (keepsBankSpelling(word)) {
+            result += word;
+            i = end;
+            continue;
+        }
         // The first character with its surrogate pair and combining marks.
         const QList<uint> points = word.toUcs4();
         qsizetype firstLength = 1;

@@ -104,6 +104,38 @@ QList<Account> accountsAsWritten(Database& db, const QString& today)
     });
 }
 
+// SQLite stops at the first partial sum beyond 64 bits, though the balance itself may fit:
+// summed in 128 bits it is exact. One that does not fit is held at the nearest bound and the
+// account named in `tooLarge`, so that the book still opens with every account and says why.
+qint64 wideBalance(Database& db, const Account& account, const QString& today, QStringList& tooLarge)
+{
+    Database::Statement rows
+        = db.prepare(QStringLiteral("SELECT amount_cents FROM transactions WHERE account_id = ? AND date <= ?"));
+    rows.bind({account.id, today});
+    __int128 sum = 0;
+    while (rows.step())
+        sum += rows.int64(0);
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    if (sum >= smallest && sum <= largest)
+        return qint64(sum);
+    tooLarge.append(account.name);
+    return sum > largest ? largest : smallest;
+}
+
+// An account's balance as SQLite sums it, or summed wide when SQLite cannot.
+qint64 balanceOf(Database& db, const Account& account, const QString& today, QStringList& tooLarge)
+{
+    try {
+        return scalar(db,
+            QStringLiteral("SELECT COALESCE((SELECT SUM(t.amount_cents) FROM transactions t\n"
+                           "                   WHERE t.account_id = ? AND t.date <= ?), 0)"),
+            {account.id, today});
+    } catch (const Database::Error&) {
+        return wideBalance(db, account, today, tooLarge);
+    }
+}
+
 // The same list, order and valuations as accountsAsWritten, with the sums and counts of
 // transactions left to the caller: column 3 is the valuation of a valuation account (NULL for the
 // others), column 4 tells valuation accounts.
@@ -120,6 +152,33 @@ QString accountListQuery()
         "  a.hide_lists\n"
         "FROM accounts a ORDER BY a.name COLLATE NOCASE")
         .arg(AccountKinds::valuationSQLList());
+}
+
+// The list of accountsAsWritten with each balance summed on its own: one account whose sum
+// fails must not leave the book without any.
+QList<Account> accountsSummedApart(Database& db, const QString& today, QStringList& tooLarge)
+{
+    struct Listed {
+        Account account;
+        bool valuation = false;
+    };
+    const QList<Listed> listed = db.query<Listed>(accountListQuery(), {today}, [](const Database::Row& row) {
+        const bool valuation = row.int64(4) != 0;
+        return Listed {Account {row.int64(0), row.text(1),
+                           AccountKinds::fromRaw(row.text(2)).value_or(AccountKind::cash),
+                           valuation ? row.int64(3) : 0, 0, row.int64(5) != 0},
+            valuation};
+    });
+    QList<Account> accounts;
+    for (Listed entry : listed) {
+        Account& account = entry.account;
+        account.txnCount = int(scalar(
+            db, QStringLiteral("SELECT COUNT(*) FROM transactions WHERE account_id = ?"), {account.id}));
+        if (!entry.valuation)
+            account.balanceCents = balanceOf(db, account, today, tooLarge);
+        accounts.append(account);
+    }
+    return accounts;
 }
 
 QStringList groupsAsWritten(Database& db, const char* column, int limit)
@@ -176,6 +235,7 @@ struct StoreCaches::Reading {
 void StoreCaches::clear()
 {
     counters_.reset();
+    tooLarge_.clear();
     today_.clear();
     figures_.reset();
     for (Ranked* list : {&categories_, &payees_}) {
@@ -315,10 +375,20 @@ void StoreCaches::applyDeltas(Database& db, const QString& today)
         db.exec(QStringLiteral("DELETE FROM temp.vesmor_reload_deltas;"));
 }
 
+QList<Account> StoreCaches::plainAccounts(Database& db, const QString& today)
+{
+    try {
+        return accountsAsWritten(db, today);
+    } catch (const Database::Error&) {
+        return accountsSummedApart(db, today, tooLarge_);
+    }
+}
+
 QList<Account> StoreCaches::accounts(Database& db, const QString& today)
 {
+    tooLarge_.clear();
     if (!logging_)
-        return accountsAsWritten(db, today);
+        return plainAccounts(db, today);
     try {
         if (figures_)
             applyDeltas(db, today);
@@ -337,18 +407,14 @@ QList<Account> StoreCaches::accounts(Database& db, const QString& today)
                       valuation ? row.int64(3) : figures.sum, int(figures.count), row.int64(5) != 0};
               });
         for (Account& account : accounts) {
-            if (inexact.contains(account.id)) {
-                account.balanceCents = scalar(db,
-                    QStringLiteral("SELECT COALESCE((SELECT SUM(t.amount_cents) FROM transactions t\n"
-                                   "                   WHERE t.account_id = ? AND t.date <= ?), 0)"),
-                    {account.id, today});
-            }
+            if (inexact.contains(account.id))
+                account.balanceCents = balanceOf(db, account, today, tooLarge_);
         }
         return accounts;
     } catch (const UserError&) {
         // Whatever went wrong, the plain statement decides: its rows, or its error.
         clear();
-        return accountsAsWritten(db, today);
+        return plainAccounts(db, today);
     }
 }
 

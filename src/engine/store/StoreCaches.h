@@ -37,7 +37,10 @@ public:
     void begin(Database& db, const QString& today);
 
     // The accounts with their balances as of today and their transaction counts, in name order.
+    // A balance beyond the 64-bit range is held at the nearest bound; see tooLarge().
     QList<Account> accounts(Database& db, const QString& today);
+    // The names of the accounts whose balances the last accounts() could not keep.
+    const QStringList& tooLarge() const { return tooLarge_; }
     // The four categories used last (transactions only, not split lines).
     QStringList recentCategories(Database& db);
     // Up to 2000 payees, the most recently used first.
@@ -66,6 +69,7 @@ private:
     static void foldRow(sqlite3_context* context, int count, sqlite3_value** values);
     static void foldStaleRow(sqlite3_context* context, int count, sqlite3_value** values);
 
+    QList<Account> plainAccounts(Database& db, const QString& today);
     void readAll(Database& db, const QString& today, bool withFigures);
     void applyDeltas(Database& db, const QString& today);
     QStringList ranked(Database& db, Ranked& list);
@@ -73,6 +77,7 @@ private:
     void readStale(Database& db, Ranked& list);
 
     bool logging_ = false; // the change log is in place on the connection
+    QStringList tooLarge_;
     std::optional<DataCounters> counters_;
     QString today_;
     std::optional<QHash<qint64, Figures>> figures_;

@@ -22,6 +22,19 @@ QSet<qint64> readIds(Database& db, const QString& sql)
     return ids;
 }
 
+// Said when the book is read and whenever the accounts it names change, not at every edit.
+QString tooLargeMessage(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << QStringLiteral("“") + name + QStringLiteral("”");
+    return QStringLiteral("The transactions of %1 add up to more than Vesmor can keep, so %2 shown as the "
+                          "largest amount it can. Undo the import that brought them in, or change or delete "
+                          "the largest of them.")
+        .arg(quoted.join(QStringLiteral(", ")),
+            names.size() == 1 ? QStringLiteral("its balance is") : QStringLiteral("their balances are"));
+}
+
 } // namespace
 
 // The balances and the recent-category and payee lists read the whole transactions table; the
@@ -32,6 +45,7 @@ void AppStore::reload()
     if (!database)
         return;
     const QString today = DateUtil::todayISO();
+    const QStringList toldTooLarge = caches_->tooLarge();
     caches_->begin(*database, today);
     try {
         setAccounts(caches_->accounts(*database, today));
@@ -52,6 +66,8 @@ void AppStore::reload()
         setAttachedScheduleIDs(readIds(*database, "SELECT schedule_id FROM schedule_attachments"));
         const Database::ChangeMark mark = database->changeMark();
         balancesStamp_ = BalancesStamp {today, mark.ownChanges, mark.othersCommits};
+        if (!caches_->tooLarge().isEmpty() && caches_->tooLarge() != toldTooLarge)
+            setErrorMessage(tooLargeMessage(caches_->tooLarge()));
     } catch (const UserError& error) {
         setErrorMessage(error.message());
         return;

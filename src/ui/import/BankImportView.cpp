@@ -80,6 +80,8 @@ QString summaryText(const BankImportModel& review)
                      .arg(counts.skipped);
     if (const int unreadable = review.unreadableLines(current); unreadable > 0)
         parts << QStringLiteral("%1 rows could not be read").arg(unreadable);
+    if (review.isCut())
+        parts << QStringLiteral("the file was cut off, so lines after these may be missing");
     const auto filled
         = std::count_if(review.currentRows().cbegin(), review.currentRows().cend(), [](const ImportRow& row) {
               return row.status.kind() == ImportStatus::Kind::newEntry && !row.category.isEmpty();

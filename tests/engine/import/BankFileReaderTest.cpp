@@ -78,3 +78,31 @@ TEST(BankFileReader, AFileThatCannotBeReadSaysSo)
         EXPECT_EQ(error.message(), "Could not read “missing.ofx”. No such file or directory");
     }
 }
+
+TEST(BankFileReader, AMarkIsLookedForInTheBytesAcrossPieces)
+{
+    // The pieces are 1 MiB: the mark is put across the first cut, and after it.
+    const QByteArray filler((1 << 20) - 2, 'x');
+    QByteArray utf16 = "\xFF\xFE";
+    utf16 += QStringEncoder(QStringConverter::Utf16LE).encode(QStringLiteral("no mark here"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool mayHold;
+    } cases[] = {
+        {"across the cut", filler + "<oFx>", true},
+        {"after the cut", filler + "yyyy\xFF<OFX>", true},
+        {"at the start", "<OFX>", true},
+        {"binary", filler + "\x81\xFF<OF X>", false},
+        {"cut short", filler + "<OF", false},
+        {"empty", "", false},
+        {"utf16 cannot be told by its bytes", utf16, true},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QStringLiteral("f.ofx"));
+        test::writeFile(path, c.bytes);
+        BankFileReader file(path);
+        EXPECT_EQ(file.mayHold("<OFX>"), c.mayHold) << c.name;
+    }
+}

@@ -508,3 +508,119 @@ TEST_F(BankImport, StartingAsksForAFileOnlyWhenItCan)
     EXPECT_EQ(prompts.askedPanels.size(), 2) << "not while a QIF import runs";
     store->setIsImporting(false);
 }
+
+TEST_F(BankImport, CardStatementsAreProposedForACardAccount)
+{
+    const QByteArray card = ofxFile(
+        "<CCSTMTRS><CCACCTFROM><ACCTID>4111222233334444</CCACCTFROM><BANKTRANLIST><STMTTRN><DTPOSTED>20240302"
+        "<TRNAMT>-12.50<FITID>C1<NAME>BOOKSHOP</STMTTRN></BANKTRANLIST></CCSTMTRS>");
+    const QString viewing = QStringLiteral("The account you were viewing. Check that it is right.");
+    const QString firstCard = QStringLiteral("A credit card statement. Check that this is the right card.");
+
+    BankImportModel* model = open("card.qfx", card, checking);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {std::nullopt}))
+        << "never the checking account being viewed";
+
+    const qint64 visa = makeAccount("Visa", "creditCard");
+    const qint64 credit = makeAccount("Bank line", "lineOfCredit");
+    const struct {
+        const char* what;
+        std::optional<qint64> viewed;
+        qint64 expected;
+        QString note;
+    } cases[] = {
+        {"viewing checking", checking, credit, firstCard},
+        {"viewing nothing", std::nullopt, credit, firstCard},
+        {"viewing a card", visa, visa, viewing},
+    };
+    for (const auto& c : cases) {
+        model = open("card.qfx", card, c.viewed);
+        ASSERT_NE(model, nullptr) << c.what;
+        EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {c.expected})) << c.what;
+        EXPECT_EQ(model->destinationNotes(), QStringList {c.note}) << c.what;
+    }
+
+    sql(QStringLiteral("INSERT INTO import_links(key, account_id) VALUES ('|4111222233334444', %1)").arg(visa));
+    model = open("card.qfx", card, checking);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {visa})) << "the remembered card";
+
+    model = open("bank.ofx", ofxFile(ofxStatement("9", "1", {{"20240302", "1", "B1", "X"}})), checking);
+    EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking})) << "a bank statement as before";
+}
+
+TEST_F(BankImport, TheBanksErrorAndACutDownloadReachTheUser)
+{
+    BankImportModel* model = open("refused.ofx",
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>15500<SEVERITY>ERROR<MESSAGE>Signon invalid</STATUS>"
+        "</SONRS></SIGNONMSGSRSV1></OFX>");
+    EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(error(), "Your bank sent an error instead of transactions (error 15500): “Signon invalid”");
+
+    store->setErrorMessage(std::nullopt);
+    const QByteArray whole = ofxFile(ofxStatement("121", "000123456789",
+        {{"20240305", "-12.50", "A1", "CORNER BAKERY"}, {"20240301", "-40.00", "A2", "CITY WATER"}}));
+    model = open("whole.ofx", whole, checking);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->isCut());
+    const qsizetype cutAt = whole.indexOf("<FITID>A2");
+    model = open("cut.ofx", whole.first(cutAt), checking);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    EXPECT_TRUE(model->isCut());
+    ASSERT_EQ(model->currentRows().size(), 1);
+    EXPECT_EQ(model->currentRows()[0].source.cents, -1250);
+}
+
+TEST_F(BankImport, FilesWhoseSumsWouldOverflowAreRefusedAndOldOnesStillOpen)
+{
+    // Each line within the bound of one amount; together past what 64 bits hold.
+    std::vector<Line> lines;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 1100; ++i)
+        ids.push_back("F" + std::to_string(i));
+    for (const std::string& id : ids)
+        lines.push_back({"20240302", "89999999999999.99", id.c_str(), "BIG"});
+    const QByteArray huge = ofxFile(ofxStatement("9", "1", lines));
+    const QStringList before = books();
+    EXPECT_EQ(open("huge.ofx", huge, checking), nullptr);
+    EXPECT_EQ(error(),
+        "That bank file can't be imported: its amounts are so large that, together with the transactions "
+        "already recorded, they would carry balances and totals beyond the largest amount Vesmor can keep.");
+    EXPECT_EQ(books(), before);
+
+    // Half of them fit into an empty book; the same half again would not.
+    store->setErrorMessage(std::nullopt);
+    const QByteArray half = ofxFile(ofxStatement("9", "1", std::vector<Line>(lines.begin(), lines.begin() + 550)));
+    ASSERT_NE(open("half.ofx", half, checking), nullptr) << error().toStdString();
+    commit();
+    EXPECT_EQ(error(), "");
+    EXPECT_EQ(open("again.ofx", half, savings), nullptr);
+    EXPECT_FALSE(error().isEmpty());
+
+    // A book that holds such sums already (written by an older version) still lists every
+    // account, and says which balance it cannot show.
+    store->setErrorMessage(std::nullopt);
+    sql(QStringLiteral("INSERT INTO transactions(account_id, date, amount_cents, payee) "
+                       "SELECT %1, date, amount_cents, payee FROM transactions WHERE account_id = %2")
+            .arg(checking)
+            .arg(checking));
+    for (int round = 0; round < 2; ++round) {
+        store->reload();
+        ASSERT_EQ(store->accounts().size(), 3) << "round " << round;
+        EXPECT_EQ(store->account(checking)->balanceCents, std::numeric_limits<qint64>::max());
+        EXPECT_EQ(store->account(checking)->txnCount, 1100);
+        EXPECT_EQ(error(),
+            "The transactions of “Checking 6789” add up to more than Vesmor can keep, so its balance is shown "
+            "as the largest amount it can. Undo the import that brought them in, or change or delete the "
+            "largest of them.");
+    }
+    // Summed wide, a balance whose partial sums leave the range but whose total fits is exact.
+    store->setErrorMessage(std::nullopt);
+    sql(QStringLiteral("INSERT INTO transactions(account_id, date, amount_cents, payee) "
+                       "SELECT %1, date, -amount_cents, payee FROM transactions WHERE account_id = %1 LIMIT 600")
+            .arg(checking));
+    store->reload();
+    const qint64 each = scalar(QStringLiteral("SELECT MAX(amount_cents) FROM transactions"));
+    EXPECT_EQ(store->account(checking)->balanceCents, 500 * each);
+    EXPECT_EQ(error(), "");
+}

@@ -143,22 +143,134 @@ TEST(OFXParser, TagsMatchInAnyCaseAndValuesLoseTheirLineEnds)
         lines(statements[0]), (std::vector<Line> {{"", "2024-01-05", -500, "Corner Shop", "card 12", ""}}));
 }
 
-TEST(OFXParser, IncompleteTransactionsAndStatementsAreLeftOut)
+TEST(OFXParser, TransactionsOutsideStatementsAreLeftOutAndUnclosedStatementsKept)
 {
-    // Outside any statement, in a statement never closed, in a statement replaced by a second
-    // opening: none of these reaches the result.
+    // A transaction outside any statement is left out; a statement replaced by a second opening,
+    // or never closed, keeps its complete lines and is marked cut.
     const QList<ImportedStatement> statements
         = parse("<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1</STMTTRN>"
                 "<STMTRS><ACCTID>111<STMTTRN><DTPOSTED>20240102<TRNAMT>2</STMTTRN>"
                 "<STMTRS><ACCTID>222<STMTTRN><DTPOSTED>20240103<TRNAMT>3</STMTTRN></STMTRS>"
                 "<CCSTMTRS><ACCTID>333<STMTTRN><DTPOSTED>20240104<TRNAMT>4</STMTTRN>"
                 "<STMTTRN><DTPOSTED>20240105<TRNAMT>5</STMTTRN></OFX>");
-    ASSERT_EQ(statements.size(), 1);
-    EXPECT_EQ(statements[0].acctID, "222");
-    EXPECT_EQ(statements[0].txns.size(), 1);
-    EXPECT_EQ(statements[0].txns[0].cents, 300);
-    EXPECT_TRUE(parse("<OFX><STMTRS><ACCTID>1</STMTRS><CCSTMTRS></CCSTMTRS>").size() == 2)
+    ASSERT_EQ(statements.size(), 3);
+    const struct {
+        const char* acctID;
+        bool cut;
+        QList<qint64> cents;
+    } expected[] = {{"111", true, {200}}, {"222", false, {300}}, {"333", true, {400, 500}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(statements[i].acctID, expected[i].acctID);
+        EXPECT_EQ(statements[i].cut, expected[i].cut) << expected[i].acctID;
+        QList<qint64> cents;
+        for (const ImportedTxn& txn : statements[i].txns)
+            cents << txn.cents;
+        EXPECT_EQ(cents, expected[i].cents) << expected[i].acctID;
+    }
+    EXPECT_TRUE(parse("<OFX><STMTRS><ACCTID>1</STMTRS><CCSTMTRS></CCSTMTRS></OFX>").size() == 2)
         << "statements without transactions are returned";
+}
+
+TEST(OFXParser, ADownloadCutOffKeepsItsCompleteLinesAndSaysSo)
+{
+    const QByteArray first = "<STMTRS><ACCTID>111<STMTTRN><DTPOSTED>20240102<TRNAMT>2</STMTTRN></STMTRS>";
+    const QByteArray second = "<STMTRS><ACCTID>222<STMTTRN><DTPOSTED>20240103<TRNAMT>3<NAME>A</STMTTRN>"
+                              "<STMTTRN><DTPOSTED>20240104<TRNAMT>4";
+    const struct {
+        const char* what;
+        QByteArray text;
+        QList<bool> cut; // per statement read
+        QList<int> lines;
+    } cases[] = {
+        {"whole", "<OFX>" + first + "</OFX>", {false}, {1}},
+        {"in its second statement", "<OFX>" + first + second, {false, true}, {1, 1}},
+        {"in a transaction of its only statement", "<OFX>" + second, {true}, {1}},
+        {"inside a tag", "<OFX>" + first + "<STMTRS><ACCTID>2<STMTTRN><DTPOS", {false, true}, {1, 0}},
+        {"between statements", "<OFX>" + first, {true}, {1}},
+        {"in a closing tag", "<OFX>" + first + "</OF", {true}, {1}},
+    };
+    for (const auto& c : cases) {
+        const QList<ImportedStatement> statements = parse(c.text);
+        QList<bool> cut;
+        QList<int> lines;
+        for (const ImportedStatement& statement : statements) {
+            cut << statement.cut;
+            lines << int(statement.txns.size());
+            EXPECT_EQ(statement.unreadable, 0) << c.what << ": a cut line is not an unreadable one";
+        }
+        EXPECT_EQ(cut, c.cut) << c.what;
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
+TEST(OFXParser, TheBanksOwnErrorIsReported)
+{
+    const QByteArray signOnError = "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>15500<SEVERITY>ERROR"
+                                   "<MESSAGE>Signon invalid &amp; locked</STATUS></SONRS></SIGNONMSGSRSV1>";
+    const QByteArray statementError = "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>2000<SEVERITY>ERROR"
+                                      "</STATUS></STMTTRNRS></BANKMSGSRSV1>";
+    const QByteArray signOnOk = "<SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS></SONRS>";
+    const QByteArray lines = "<STMTRS><ACCTID>1<STMTTRN><DTPOSTED>20240102<TRNAMT>2</STMTTRN></STMTRS>";
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* error; // "" when the statements are read
+    } cases[] = {
+        {"sign-on refused", signOnError,
+            "Your bank sent an error instead of transactions (error 15500): “Signon invalid & locked”"},
+        {"sign-on refused, statements sent anyway", signOnError + lines,
+            "Your bank sent an error instead of transactions (error 15500): “Signon invalid & locked”"},
+        {"XML", "<SONRS><STATUS><CODE>15500</CODE><SEVERITY>ERROR</SEVERITY><MESSAGE>No access</MESSAGE>"
+                "</STATUS></SONRS>",
+            "Your bank sent an error instead of transactions (error 15500): “No access”"},
+        {"a statement refused, without a message", signOnOk + statementError,
+            "Your bank sent an error instead of transactions (error 2000)."},
+        {"one statement refused, another sent", signOnOk + statementError + lines, ""},
+        {"a warning", "<SONRS><STATUS><CODE>2000<SEVERITY>WARN<MESSAGE>Later</STATUS></SONRS>" + lines, ""},
+        {"success", signOnOk + lines, ""},
+        {"a message too long for an alert",
+            "<SONRS><STATUS><CODE>1<SEVERITY>ERROR<MESSAGE>" + QByteArray(5000, 'x') + "</STATUS></SONRS>",
+            nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QList<ImportedStatement> statements = parse("<OFX>" + c.body + "</OFX>");
+            EXPECT_TRUE(c.error && !*c.error) << c.what;
+            EXPECT_EQ(statements.size(), 1) << c.what;
+        } catch (const OFXParser::BankError& error) {
+            const std::string expected = c.error ? std::string(c.error)
+                                                 : "Your bank sent an error instead of transactions (error 1): “"
+                    + std::string(399, 'x') + "…”";
+            EXPECT_EQ(error.message().toStdString(), expected) << c.what;
+        }
+    }
+}
+
+TEST(OFXParser, CharacterReferencesAndNumberNames)
+{
+    const struct {
+        const char* name;
+        const char* memo;
+        const char* payee;
+    } cases[] = {
+        {"TPAY &lt;DEFTPYMT&gt;", "", "TPAY <DEFTPYMT>"},
+        {"CAF&#233; &#xE9;t&#XE9; &#x1F600;", "", "CAFé été 😀"},
+        {"A &amp;#233; &#0; &#x110000; &#xD800; &#; &#x; &#1234567890123; &bogus; &", "",
+            "A &#233; &#0; &#x110000; &#xD800; &#; &#x; &#1234567890123; &bogus; &"},
+        {"&nbsp;SHOP&#32;", "", "SHOP"},
+        // A number for a name gives way to a memo that says who was paid.
+        {"000000", "COFFEE SHOP 12", "COFFEE SHOP 12"},
+        {"12 345", "Rent", "Rent"},
+        {"12345", "6789", "12345"},
+        {"12345", "", "12345"},
+        {"A1", "Rent", "A1"},
+    };
+    for (const auto& c : cases) {
+        const QList<ImportedStatement> statements = parse(statement(QByteArray("<STMTTRN><DTPOSTED>20240105<TRNAMT>1<NAME>")
+            + c.name + (*c.memo ? QByteArray("<MEMO>") + c.memo : QByteArray()) + "</STMTTRN>"));
+        ASSERT_EQ(statements[0].txns.size(), 1) << c.name;
+        EXPECT_EQ(statements[0].txns[0].payee.toStdString(), c.payee) << c.name;
+    }
 }
 
 TEST(OFXParser, AmountsThatCannotBeReadLeaveTheirLineOut)
@@ -373,7 +485,8 @@ std::string described(const QList<ImportedStatement>& statements)
     std::string text;
     for (const ImportedStatement& s : statements) {
         text += (s.bankID + u'|' + s.acctID + u'|' + s.acctType).toStdString()
-            + (s.isCreditCard ? " card" : "") + " unreadable " + std::to_string(s.unreadable) + "\n";
+            + (s.isCreditCard ? " card" : "") + (s.cut ? " cut" : "") + " unreadable "
+            + std::to_string(s.unreadable) + "\n";
         for (const Line& line : lines(s))
             text += line.fitID + " " + line.date + " " + std::to_string(line.cents) + " " + line.payee + " "
                 + line.memo + " " + line.checkNo + "\n";

@@ -160,6 +160,11 @@ TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
         {"ÉPICERIE DU COIN", {"Épicerie Du Coin", "", SuggestionHint::tidied()}},
         {"ABC", {"ABC", "", SuggestionHint::tidied()}},
         {"12 34", {"12 34", "", SuggestionHint::tidied()}},
+        // Codes and references keep the bank's spelling; lowered they would be wrong.
+        {"RANDALL'S NEW ORLEANS LA 70116-3205LA USA",
+            {"Randall's New Orleans La 70116-3205LA Usa", "", SuggestionHint::tidied()}},
+        {"BKOFAMERICA DES:PAYMENTREC ID:XXXXX3", {"Bkofamerica DES:PAYMENTREC ID:XXXXX3", "", SuggestionHint::tidied()}},
+        {"AT&T WIRELESS", {"AT&T Wireless", "", SuggestionHint::tidied()}},
         {"Corner Shop", {"Corner Shop", "", SuggestionHint::tidied()}},
         {" \t ", {"", "", SuggestionHint::none()}},
     };

@@ -135,18 +135,37 @@ TEST(RealBankFiles, OfxStatementsReadToTheirTransactionsOrToNothing)
         EXPECT_EQ(statements[0].unreadable, c.unreadable) << c.file;
     }
 
-    // Sign-on replies, account lists, error replies, investment statements and transfer replies
-    // hold no bank statement with a transaction: the import says the file has none.
+    // Sign-on replies, account lists, investment statements and transfer replies hold no bank
+    // statement with a transaction: the import says the file has none.
     for (const char* file :
-        {"ofxparse/account_listing_aggregation.ofx", "ofxparse/bank_small.ofx", "ofxparse/error_message.ofx",
-            "ofxparse/fidelity-savings.ofx", "ofxparse/fidelity.ofx", "ofxparse/investment_401k.ofx",
+        {"ofxparse/account_listing_aggregation.ofx", "ofxparse/bank_small.ofx", "ofxparse/fidelity-savings.ofx", "ofxparse/fidelity.ofx", "ofxparse/investment_401k.ofx",
             "ofxparse/investment_medium.ofx", "ofxparse/multiple_accounts.ofx",
-            "ofxparse/multiple_accounts2.ofx", "ofxparse/signon_fail.ofx", "ofxparse/signon_success.ofx",
+            "ofxparse/multiple_accounts2.ofx", "ofxparse/signon_success.ofx",
             "ofxparse/signon_success_no_message.ofx", "ofxparse/td_ameritrade.ofx", "ofxparse/tiaacref.ofx",
             "ofxparse/vanguard.ofx", "ofxparse/vanguard401k.ofx", "csv2ofx/converted/default_w_splits.ofx",
             "csv2ofx/converted/mint.ofx"}) {
         for (const ImportedStatement& statement : OFXParser::parse(fileText(file)))
             EXPECT_TRUE(statement.txns.isEmpty()) << file;
+    }
+
+    // Error replies: the import shows the bank's own words.
+    const struct {
+        const char* file;
+        const char* error;
+    } errors[] = {
+        {"ofxparse/error_message.ofx",
+            "Your bank sent an error instead of transactions (error 2000): “General Server Error”"},
+        {"ofxparse/signon_fail.ofx",
+            "Your bank sent an error instead of transactions (error 15500): “Your request could not be "
+            "processed because you supplied an invalid identification code or your password was incorrect”"},
+    };
+    for (const auto& c : errors) {
+        try {
+            OFXParser::parse(fileText(c.file));
+            ADD_FAILURE() << c.file;
+        } catch (const OFXParser::BankError& error) {
+            EXPECT_EQ(error.message().toStdString(), c.error) << c.file;
+        }
     }
 
     const QList<ImportedStatement> two = OFXParser::parse(fileText("ofxparse/multiple_accounts2.ofx"));
@@ -163,8 +182,14 @@ TEST(RealBankFiles, EveryOfxFileIsReadOrRefusedCleanly)
              QStringLiteral("csv2ofx/converted")}) {
         for (const QString& name : QDir(folder.filePath(relative)).entryList({"*.ofx"}, QDir::Files)) {
             ++files;
-            const QList<ImportedStatement> statements = OFXParser::parse(fileText(relative + u'/' + name));
+            QList<ImportedStatement> statements;
+            try {
+                statements = OFXParser::parse(fileText(relative + u'/' + name));
+            } catch (const OFXParser::BankError&) {
+                continue;
+            }
             for (const ImportedStatement& statement : statements) {
+                EXPECT_FALSE(statement.cut) << name.toStdString();
                 for (const ImportedTxn& txn : statement.txns)
                     EXPECT_TRUE(QDate::fromString(txn.date, "yyyy-MM-dd").isValid()) << name.toStdString();
             }

@@ -138,6 +138,17 @@ TEST_F(BankImportViewTest, ShowsTheStatementItsAccountAndItsRows)
     EXPECT_EQ(view.importButton()->text().toStdString(), "Import 3 Transactions");
 }
 
+TEST_F(BankImportViewTest, ACutDownloadSaysLinesMayBeMissing)
+{
+    const QByteArray whole = ofx(statement("000123456789",
+        line("20240305", "-12.50", "A1", "CORNER BAKERY") + line("20240301", "-40", "A2", "CITY WATER")));
+    BankImportView view(*store, open("cut.qfx", whole.first(whole.indexOf("<FITID>A2"))));
+    view.show();
+    settle();
+    EXPECT_EQ(text(view.summary()), "1 new  ·  the file was cut off, so lines after these may be missing");
+    EXPECT_EQ(view.list()->model()->rowCount(), 1);
+}
+
 TEST_F(BankImportViewTest, WorksByKeyboard)
 {
     BankImportView view(*store,
