@@ -859,6 +859,7 @@ TEST_F(InlineEditorTest, DetailsPanelFieldsAndRowControlsAnswerTheirKeys)
 
     editor->dateField()->setFocus();
     key(Qt::Key_D, Qt::AltModifier);
+    test::settle(200); // a button pressed by its key clicks once its press has shown
     ASSERT_TRUE(editor->detailsPanel()->isVisible());
     DetailsPanel* details = editor->detailsPanel();
     const struct {

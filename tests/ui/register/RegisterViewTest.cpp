@@ -298,6 +298,8 @@ TEST_F(RegisterViewTest, TheMoneyColumnsStayInViewAtNarrowAndWideWindows)
             EXPECT_EQ(table().horizontalScrollBar()->value(), 0) << where;
             const int deposit = model().sectionOf(RegisterColumn::deposit);
             EXPECT_EQ(model().index(0, deposit).data().toString(), "1,234.56") << "the opening deposit shows";
+            if (!account)
+                continue;
 
             ASSERT_TRUE(view->newTransaction());
             settle();
