@@ -6,6 +6,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Glyphs.h"
@@ -26,6 +27,9 @@ namespace vesmor {
 namespace {
 
 enum Line { opening, deposits, payments, cleared, ending, differenceLine, lineCount };
+
+// How much of the accent the bar's ground takes.
+constexpr double accentWash = 0.08;
 
 QFont monospacedDigits(const QFont& base)
 {
@@ -200,16 +204,19 @@ void ReconcilePanel::showFigures()
         values_.at(line)->setText(Money::format(lines.at(line).second));
     }
     const Theme& theme = ThemeStore::shared().effective();
-    const QColor tone = differenceCents == 0 ? ThemePaint::positive(theme) : ThemePaint::negative(theme);
-    QPalette palette = differenceValue_->palette();
-    const QColor ink = ThemePaint::readableText(tone, this->palette());
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    differenceValue_->setPalette(palette);
+    for (QLabel* value : std::as_const(values_)) {
+        const QColor ink = value == differenceValue_ ? differenceInk(theme, this->palette(), differenceCents)
+                                                     : figureInk(theme, this->palette());
+        QPalette palette = value->palette();
+        palette.setColor(QPalette::WindowText, ink);
+        palette.setColor(QPalette::Text, ink);
+        value->setPalette(palette);
+    }
 
     finish_->setVisible(differenceCents == 0);
     adjust_->setVisible(differenceCents != 0);
-    adjust_->setText(ReconcileRules::adjustmentButton(differenceCents));
+    // The "&" of "& Finish" is text, not the mark of an access key.
+    adjust_->setText(ReconcileRules::adjustmentButton(differenceCents).replace(u'&', QStringLiteral("&&")));
 }
 
 void ReconcilePanel::setAll(bool clearedMark)
@@ -295,16 +302,30 @@ QString ReconcilePanel::label(int line) const
     return labels_.value(line) ? labels_.at(line)->text() : QString();
 }
 
+QColor ReconcilePanel::ground(const Theme& theme, const QPalette& palette)
+{
+    return ThemePalettes::mix(
+        palette.color(QPalette::Active, QPalette::Window), ThemePaint::accent(theme, palette), accentWash);
+}
+
+QColor ReconcilePanel::differenceInk(const Theme& theme, const QPalette& palette, qint64 differenceCents)
+{
+    const QColor tone = differenceCents == 0 ? ThemePaint::positive(theme) : ThemePaint::negative(theme);
+    return ThemePaint::readable(tone, ground(theme, palette));
+}
+
+QColor ReconcilePanel::figureInk(const Theme& theme, const QPalette& palette)
+{
+    return ThemePaint::readable(
+        palette.color(QPalette::Active, QPalette::WindowText), ground(theme, palette));
+}
+
 void ReconcilePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QColor accent = accentOf(this);
-    painter.fillRect(rect().adjusted(0, 2, 0, 0), [&] {
-        QColor wash = accent;
-        wash.setAlphaF(0.08f);
-        return wash;
-    }());
-    painter.fillRect(QRect(0, 0, width(), 2), accent);
+    const Theme& theme = ThemeStore::shared().effective();
+    painter.fillRect(rect().adjusted(0, 2, 0, 0), ground(theme, palette()));
+    painter.fillRect(QRect(0, 0, width(), 2), accentOf(this));
 }
 
 } // namespace vesmor

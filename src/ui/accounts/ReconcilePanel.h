@@ -3,6 +3,7 @@
 #include "core/Models.h"
 #include "core/SessionRecords.h"
 #include "register/ReconcileRules.h"
+#include "themes/Theme.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +59,12 @@ public:
     CalculatorPad* calculatorPad() const { return pad_; }
     QFrame* calculatorPopup() const { return popup_; }
     QMessageBox* stopConfirmation() const;
+
+    // The bar's ground, a wash of the accent over the window, and the colours of its figures
+    // on it: the difference green at 0 and red otherwise, the others in the text colour.
+    static QColor ground(const Theme& theme, const QPalette& palette);
+    static QColor differenceInk(const Theme& theme, const QPalette& palette, qint64 differenceCents);
+    static QColor figureInk(const Theme& theme, const QPalette& palette);
 
     // Reads the rows and the reconciled balance again.
     void reload();

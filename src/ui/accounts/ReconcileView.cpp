@@ -4,6 +4,7 @@
 #include "core/DateUtil.h"
 #include "core/Money.h"
 #include "editor/CalcField.h"
+#include "editor/DateField.h"
 #include "register/ReconcileRules.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
@@ -12,7 +13,6 @@
 #include "widgets/Typography.h"
 #include "widgets/ValidationMessageView.h"
 
-#include <QDateEdit>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -67,22 +67,24 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // A field too narrow beside its label goes under it, so that its prompt shows whole.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     opening_ = new QLabel(Money::format(reconciledBalance(store_, account.id)), this);
     opening_->setObjectName(QStringLiteral("openingBalance"));
     opening_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     form->addRow(QStringLiteral("Opening balance"), opening_);
 
-    date_ = new QDateEdit(this);
+    // Typed and shown as in the register, and one field for Tab, not three sections.
+    date_ = new DateField(this);
     date_->setObjectName(QStringLiteral("statementDate"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setAccessibleName(QStringLiteral("Statement ending date"));
     const QDate today = DateUtil::today();
     QDate statementDate = ReconcileRules::guessedStatementDate(last, today);
     if (changing) {
         const QDate stored = QDate::fromString(session->statementISO, Qt::ISODate);
         statementDate = stored.isValid() ? stored : today;
     }
-    date_->setDate(statementDate);
+    date_->setDate(statementDate.startOfDay());
     form->addRow(QStringLiteral("Statement ending date"), date_);
 
     const QString prompt = AccountKinds::isOwed(account.kind)
@@ -90,6 +92,8 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
         : QStringLiteral("Statement ending balance");
     ending_ = new CalcField(prompt, this);
     ending_->setObjectName(QStringLiteral("endingBalance"));
+    // Wide enough for its whole prompt, with the room a line edit keeps around its text.
+    ending_->setMinimumWidth(ending_->fontMetrics().horizontalAdvance(prompt) + 24);
     if (changing)
         ending_->setAmountText(ReconcileRules::endingText(session->endingCents, account.kind));
     form->addRow(prompt, ending_);
@@ -150,7 +154,7 @@ bool ReconcileView::startReconciling()
     }
     validation_->setText({});
     validation_->hide();
-    store_.setReconcile(ReconcileSession {account_.id, DateUtil::iso(date_->date()), *cents});
+    store_.setReconcile(ReconcileSession {account_.id, DateUtil::iso(date_->date().date()), *cents});
     dialogDismiss(this);
     return true;
 }

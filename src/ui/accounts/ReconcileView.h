@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QWidget>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -13,6 +12,7 @@ namespace vesmor {
 
 class AppStore;
 class CalcField;
+class DateField;
 class ValidationMessageView;
 
 // The statement sheet: the ending date and balance of the statement the user reconciles an
@@ -25,7 +25,7 @@ public:
 
     QLabel* subtitle() const { return subtitle_; }
     QLabel* openingBalance() const { return opening_; }
-    QDateEdit* dateField() const { return date_; }
+    DateField* dateField() const { return date_; }
     CalcField* endingField() const { return ending_; }
     // The "Last reconciled statement" caption, or nullptr for an account never reconciled.
     QLabel* lastStatement() const { return last_; }
@@ -44,7 +44,7 @@ private:
     Account account_;
     QLabel* subtitle_;
     QLabel* opening_;
-    QDateEdit* date_;
+    DateField* date_;
     CalcField* ending_;
     QLabel* last_ = nullptr;
     ValidationMessageView* validation_;

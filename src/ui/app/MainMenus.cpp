@@ -19,8 +19,10 @@
 #include "window/SidebarItem.h"
 #include "window/WindowArranger.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -89,6 +91,23 @@ void addThemeToggle(QMenu* menu, const Theme& theme)
         toggle, &QAction::triggered, menu, [theme] { ThemeStore::shared().apply(theme, false); });
 }
 
+// A register takes Ctrl+N for a new transaction before the menu bar sees it. While the window
+// would hand the key to something else, the item shows no key, so that the menu never promises
+// what the key will not do; it gets its key back as the menu closes.
+void showWhoTakesTheKey(QMenu* menu, QAction* item, ContentView& window)
+{
+    const QKeySequence key = item->shortcut();
+    QObject::connect(menu, &QMenu::aboutToShow, item, [item, key, &window] {
+        QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+        const QKeyCombination combination = key[0];
+        QKeyEvent probe(QEvent::ShortcutOverride, combination.key(), combination.keyboardModifiers());
+        probe.ignore();
+        QCoreApplication::sendEvent(focus, &probe);
+        item->setShortcut(probe.isAccepted() ? QKeySequence() : key);
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, item, [item, key] { item->setShortcut(key); });
+}
+
 void buildFileMenu(QMenu* file, ContentView& window, OrvandelApp& app)
 {
     AppStore& store = app.store();
@@ -96,8 +115,9 @@ void buildFileMenu(QMenu* file, ContentView& window, OrvandelApp& app)
         return [&app, action = std::move(action)] { app.inWindow(action); };
     };
 
-    addItem(file, QStringLiteral("New File…"), QKeySequence(Qt::CTRL | Qt::Key_N),
+    QAction* newFile = addItem(file, QStringLiteral("New File…"), QKeySequence(Qt::CTRL | Qt::Key_N),
         inWindow([&store] { newDataFile(store); }));
+    showWhoTakesTheKey(file, newFile, window);
     addItem(file, QStringLiteral("Open File…"), QKeySequence(Qt::CTRL | Qt::Key_O),
         inWindow([&store] { openDataFile(store); }));
     QMenu* recent = file->addMenu(QStringLiteral("Open Recent"));

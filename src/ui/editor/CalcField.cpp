@@ -2,6 +2,7 @@
 
 #include "editor/CalcBubble.h"
 #include "editor/CalcEntry.h"
+#include "widgets/Figures.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@ CalcField::CalcField(const QString& prompt, QWidget* parent)
 {
     setPlaceholderText(prompt);
     setAccessibleName(prompt);
+    // Amounts typed here line up with the list's figures above and below.
+    setFont(Figures::font(font()));
     setToolTip(QStringLiteral("Type = to calculate right here, for example =12.50*3+4"));
     connect(this, &QLineEdit::textChanged, this, &CalcField::textDidChange);
 }

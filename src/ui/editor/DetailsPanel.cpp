@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -93,6 +94,7 @@ DetailsPanel::DetailsPanel(AppStore& store, QWidget* parent)
     column->addWidget(pages_);
 
     splits_->installEventFilter(this);
+    splitsArea_->viewport()->installEventFilter(this);
     connect(&store_, &AppStore::accountsChanged, this, &DetailsPanel::refillAccounts);
     refillAccounts();
     setTab(details);
@@ -117,25 +119,29 @@ QWidget* DetailsPanel::buildDetails()
     accountName_->setAccessibleName(QStringLiteral("Account"));
     accountRow->addWidget(account_, 1);
     accountRow->addWidget(accountName_, 1);
-    form->addRow(QStringLiteral("Account"), accountCell);
+    // Access keys reach each field from anywhere in the editor while this tab is shown; their
+    // letters avoid the menu bar's and the editor buttons'.
+    auto* accountLabel = new QLabel(QStringLiteral("Acc&ount"), formBox);
+    accountLabel->setBuddy(account_);
+    form->addRow(accountLabel, accountCell);
     connect(account_, &QComboBox::activated, this,
         [this](int index) { Q_EMIT accountChosen(account_->itemData(index).toLongLong()); });
 
     memo_ = new QLineEdit(formBox);
     memo_->setAccessibleName(QStringLiteral("Memo"));
-    form->addRow(QStringLiteral("Memo"), memo_);
+    form->addRow(QStringLiteral("&Memo"), memo_);
     connect(memo_, &QLineEdit::textEdited, this, &DetailsPanel::memoEdited);
 
     tags_ = new QLineEdit(formBox);
     tags_->setAccessibleName(QStringLiteral("Tags"));
-    form->addRow(QStringLiteral("Tags"), tags_);
+    form->addRow(QStringLiteral("Ta&gs"), tags_);
     connect(tags_, &QLineEdit::textEdited, this, &DetailsPanel::tagsEdited);
 
     status_ = new QComboBox(formBox);
     status_->setAccessibleName(QStringLiteral("Status"));
     for (const Status& status : statuses())
         status_->addItem(status.title, status.value);
-    form->addRow(QStringLiteral("Status"), status_);
+    form->addRow(QStringLiteral("Stat&us"), status_);
     connect(status_, &QComboBox::activated, this,
         [this](int index) { Q_EMIT statusChosen(status_->itemData(index).toString()); });
 
@@ -216,7 +222,15 @@ void DetailsPanel::setListHeight(int height)
 void DetailsPanel::sizeSplitsArea()
 {
     int height = qMax(leastSplitsHeight, listHeight_ - listRoomKept);
-    const int content = splits_->sizeHint().height();
+    // The help text wraps: its height follows the width the lines really get, not the width
+    // its size hint guesses, or its last line would hide under the button bar.
+    const int room = splitsArea_->viewport()->width();
+    splits_->setVisibleWidth(room);
+    const int width = qMax(room, splits_->minimumSizeHint().width());
+    int content = splits_->hasHeightForWidth() && room > 0 ? splits_->heightForWidth(width)
+                                                             : splits_->sizeHint().height();
+    if (width > room && room > 0)
+        content += splitsArea_->horizontalScrollBar()->sizeHint().height();
     if (content > 0)
         height = qMin(height, content);
     splitsArea_->setFixedHeight(height);
@@ -224,7 +238,8 @@ void DetailsPanel::sizeSplitsArea()
 
 bool DetailsPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == splits_ && event->type() == QEvent::LayoutRequest)
+    if ((watched == splits_ && event->type() == QEvent::LayoutRequest)
+        || (watched == splitsArea_->viewport() && event->type() == QEvent::Resize))
         sizeSplitsArea();
     return QWidget::eventFilter(watched, event);
 }

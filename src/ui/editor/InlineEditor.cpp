@@ -7,6 +7,7 @@
 #include "editor/ClearedButton.h"
 #include "editor/DateField.h"
 #include "editor/DetailsPanel.h"
+#include "editor/EditorAccessKeys.h"
 #include "editor/EditorBarModel.h"
 #include "editor/EditorButtonBar.h"
 #include "editor/EditorRules.h"
@@ -21,6 +22,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "widgets/DialogMove.h"
 #include "widgets/GlyphButton.h"
@@ -41,6 +43,7 @@ namespace vesmor {
 namespace {
 
 constexpr int leadingGap = 36;
+constexpr double accentTint = 0.10;
 constexpr int cellSpacing = 8;
 constexpr int firstFocusDelayMs = 150;
 constexpr int keepInViewDelayMs = 250;
@@ -105,6 +108,7 @@ InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWi
     connectRow();
     connectPanel();
     connectBar();
+    EditorAccessKeys::install(*this);
     onThemeRestyle(this, [this](const Theme&) { update(); });
     // Renamed accounts show their new names in the details.
     connect(&store_, &AppStore::accountsChanged, this, &InlineEditor::showDraft);
@@ -138,9 +142,12 @@ void InlineEditor::buildRow()
     buildCategoryCell();
     tags_ = textCell(QStringLiteral("Tags"), QStringLiteral("Tags"), row_);
     transfer_ = new TransferPicker(store_, row_);
+    transfer_->setAccessKey(EditorAccessKeys::transfer());
     paymentField_ = new CalcField(QStringLiteral("Payment"), row_);
     paymentField_->setAlignment(Qt::AlignRight);
     cleared_ = new ClearedButton(row_);
+    cleared_->setToolTip(cleared_->toolTip() + QStringLiteral("\nKey: ")
+        + EditorAccessKeys::cleared().toString(QKeySequence::NativeText));
     depositField_ = new CalcField(QStringLiteral("Deposit"), row_);
     depositField_->setAlignment(Qt::AlignRight);
     memo_ = textCell(QStringLiteral("Memo/Notes"), QStringLiteral("Memo"), row_);
@@ -172,9 +179,10 @@ void InlineEditor::buildCategoryCell()
     cell->setContentsMargins(0, 0, 0, 0);
     cell->setSpacing(2);
     category_ = new CategoryField(store_, CategoryField::Options {}, categoryCell_);
-    startSplit_ = new GlyphButton(
-        QStringLiteral("arrow.triangle.branch"), QStringLiteral("Split this transaction"), categoryCell_);
-    splitCell_ = new QPushButton(QStringLiteral("Split"), categoryCell_);
+    startSplit_ = new GlyphButton(QStringLiteral("arrow.triangle.branch"),
+        EditorAccessKeys::withKey(QStringLiteral("Split this transaction"), EditorAccessKeys::split()),
+        categoryCell_);
+    splitCell_ = new QPushButton(QStringLiteral("Spl&it"), categoryCell_);
     splitCell_->setAccessibleName(QStringLiteral("Split lines"));
     splitCell_->setToolTip(QStringLiteral("Show the split lines"));
     const auto paintIcon = [this](const Theme&) {
@@ -616,13 +624,18 @@ bool InlineEditor::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+QColor InlineEditor::ground(const Theme& theme, const QPalette& palette)
+{
+    return ThemePalettes::mix(
+        palette.color(QPalette::Active, QPalette::Base), ThemePaint::accent(theme, palette), accentTint);
+}
+
 void InlineEditor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor accent = ThemePaint::accent(ThemeStore::shared().effective(), palette());
-    QColor tint = accent;
-    tint.setAlphaF(0.10f);
-    painter.fillRect(rect(), tint);
+    const Theme theme = ThemeStore::shared().effective();
+    const QColor accent = ThemePaint::accent(theme, palette());
+    painter.fillRect(rect(), ground(theme, palette()));
     painter.fillRect(QRect(0, 0, width(), 2), accent);
     painter.fillRect(QRect(0, height() - 2, width(), 2), accent);
 }

@@ -3,6 +3,7 @@
 #include "document/Attachments.h"
 #include "editor/SharedFocus.h"
 #include "editor/TxnDraft.h"
+#include "themes/Theme.h"
 
 #include <QFrame>
 
@@ -51,6 +52,8 @@ public:
 
     // The register's default width of a column; 80 for an unknown key.
     static int defaultColumnWidth(const QString& key);
+    // What the editor is drawn on: a tint of the accent over the list.
+    static QColor ground(const Theme& theme, const QPalette& palette);
 
     InlineEditor(AppStore& store, TxnDraft draft, Options options, QWidget* parent = nullptr);
     ~InlineEditor() override;

@@ -3,9 +3,14 @@
 #include "core/Money.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
+#include "editor/InlineEditor.h"
 #include "editor/SplitAllocation.h"
 #include "editor/TransferPicker.h"
 #include "store/AppStore.h"
+#include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
+#include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Typography.h"
@@ -32,6 +37,15 @@ constexpr int notesWidth = 130;
 constexpr int minimumCategoryWidth = 190;
 constexpr int maximumCategoryWidth = 420;
 constexpr int categoryRoom = 70;
+constexpr double chipFill = 0.08;
+
+void setInk(QLabel* label, const QColor& ink)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    label->setPalette(palette);
+}
 
 const QString helpText = QStringLiteral(
     "Change the first amount and Vesmor adds a line with the balance. Keep going until Unallocated is "
@@ -50,7 +64,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.08f);
+        fill.setAlphaF(float(chipFill));
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 4, 4);
@@ -93,6 +107,7 @@ SplitEditor::SplitEditor(AppStore& store, QWidget* parent)
     build();
     refreshCategoryWidth();
     placeRows();
+    onThemeRestyle(this, [this](const Theme&) { refreshFigures(); });
 }
 
 void SplitEditor::build()
@@ -131,7 +146,6 @@ void SplitEditor::build()
     totalChip_ = new Chip(header_);
     setTextStyle(totalChip_, TextStyle::caption);
     totalChip_->setContentsMargins(6, 2, 6, 2);
-    setTextRole(totalChip_, TextRole::secondary);
     amountTitles->addWidget(totalChip_, 0, Qt::AlignRight);
     amountTitles->addWidget(title(QStringLiteral("Amount"), amountWidth, Qt::AlignRight, header_));
     header->addLayout(amountTitles);
@@ -149,11 +163,11 @@ void SplitEditor::build()
     unallocatedRow->addWidget(unallocated_);
     tableColumn->addLayout(unallocatedRow);
 
-    auto* help = new QLabel(helpText, table_);
-    help->setWordWrap(true);
-    setTextStyle(help, TextStyle::caption);
-    setTextRole(help, TextRole::secondary);
-    tableColumn->addWidget(help);
+    help_ = new QLabel(helpText, table_);
+    help_->setWordWrap(true);
+    setTextStyle(help_, TextStyle::caption);
+    setTextRole(help_, TextRole::secondary);
+    tableColumn->addWidget(help_);
     column->addWidget(table_);
 }
 
@@ -274,20 +288,36 @@ void SplitEditor::placeRows()
             rowsLayout_->insertWidget(i, found->row);
         }
     }
-    // Keyboard order follows the rows.
+    // Keyboard order follows the rows, and within a line the typing: its fields first, then
+    // the buttons that add or remove a line, so that Tab from the category reaches the amount
+    // without passing a button that throws the line away.
     QWidget* previous = nullptr;
     for (const SplitDraft& line : std::as_const(lines_)) {
         const SplitLineFields& fields = fields_[line.id];
-        for (QWidget* cell : std::initializer_list<QWidget*> {fields.remove, fields.add, fields.category,
-                 fields.tags, fields.transfer, fields.amount, fields.notes}) {
+        for (QWidget* cell : std::initializer_list<QWidget*> {fields.category->lineEdit(), fields.tags,
+                 fields.transfer, fields.amount, fields.notes, fields.add, fields.remove}) {
             if (previous)
                 setTabOrder(previous, cell);
             previous = cell;
         }
     }
+    // The start button goes away as the first line comes: its focus goes on to that line.
+    const bool startHadFocus = startButton_->hasFocus();
     empty_->setVisible(lines_.isEmpty());
     table_->setVisible(!lines_.isEmpty());
+    if (startHadFocus && !lines_.isEmpty())
+        focusFirstField();
     refreshFigures();
+}
+
+void SplitEditor::focusFirstField()
+{
+    if (lines_.isEmpty()) {
+        startButton_->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (const SplitLineFields* fields = fieldsOf(lines_.first().id))
+        fields->category->setFocus(Qt::ShortcutFocusReason);
 }
 
 const SplitLineFields* SplitEditor::fieldsOf(const QUuid& line) const
@@ -319,6 +349,12 @@ void SplitEditor::setOwnAccount(std::optional<qint64> accountID)
     ownAccount_ = accountID;
     for (const SplitLineFields& fields : std::as_const(fields_))
         fields.transfer->setOwnAccount(accountID);
+}
+
+void SplitEditor::setVisibleWidth(int width)
+{
+    if (width > 0 && help_->maximumWidth() != width)
+        help_->setMaximumWidth(width);
 }
 
 bool SplitEditor::isSettlePending() const
@@ -386,10 +422,25 @@ void SplitEditor::settle()
 
 void SplitEditor::refreshFigures()
 {
+    const Theme theme = ThemeStore::shared().effective();
     totalChip_->setText(QStringLiteral("Total ") + Money::formatEditable(total_.value_or(0)));
+    setInk(totalChip_, totalInk(theme, palette()));
     const qint64 rest = SplitAllocation::unallocated(lines_, total_);
     unallocated_->setText(QStringLiteral("Unallocated: ") + Money::format(rest));
-    setTextRole(unallocated_, rest == 0 ? TextRole::positive : TextRole::negative);
+    setInk(unallocated_, unallocatedInk(theme, palette(), rest));
+}
+
+QColor SplitEditor::unallocatedInk(const Theme& theme, const QPalette& palette, qint64 rest)
+{
+    const QColor tone = rest == 0 ? ThemePaint::positive(theme) : ThemePaint::negative(theme);
+    return ThemePaint::readable(tone, InlineEditor::ground(theme, palette));
+}
+
+QColor SplitEditor::totalInk(const Theme& theme, const QPalette& palette)
+{
+    const QColor chip = ThemePalettes::mix(InlineEditor::ground(theme, palette),
+        palette.color(QPalette::Active, QPalette::WindowText), chipFill);
+    return ThemePaint::readable(ThemePaint::secondaryText(theme, palette), chip);
 }
 
 } // namespace vesmor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/TxnDraft.h"
+#include "themes/Theme.h"
 
 #include <QHash>
 #include <QWidget>
@@ -52,6 +53,9 @@ public:
     void setTotal(std::optional<qint64> total);
     // The transaction's account, which no line can transfer to.
     void setOwnAccount(std::optional<qint64> accountID);
+    // The width of the part of the tab in view: the help text wraps within it, so that it
+    // reads whole even while the lines are wider than the view.
+    void setVisibleWidth(int width);
 
     // Brings the automatic line up to date now.
     void settle();
@@ -63,8 +67,15 @@ public:
     QLabel* unallocatedLabel() const { return unallocated_; }
     QLabel* totalChip() const { return totalChip_; }
 
+    // The colours of the tab's figures on the editor's ground: "Unallocated" green at 0 and red
+    // otherwise, the total in the secondary colour on its chip.
+    static QColor unallocatedInk(const Theme& theme, const QPalette& palette, qint64 rest);
+    static QColor totalInk(const Theme& theme, const QPalette& palette);
+
     void addLine(const QUuid& after);
     void removeLine(const QUuid& line);
+    // The first line's category, or the start button while there are no lines.
+    void focusFirstField();
 
 Q_SIGNALS:
     void linesEdited(const QList<SplitDraft>& lines);
@@ -99,6 +110,7 @@ private:
     QLabel* totalChip_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QLabel* unallocated_ = nullptr;
+    QLabel* help_ = nullptr;
     QHash<QUuid, SplitLineFields> fields_;
 };
 

@@ -1,5 +1,6 @@
 #include "editor/TransferPicker.h"
 
+#include "editor/EditorAccessKeys.h"
 #include "store/AppStore.h"
 
 namespace vesmor {
@@ -55,7 +56,22 @@ void TransferPicker::refill()
         current = count() - 1;
     }
     setCurrentIndex(current);
-    setToolTip(account_.isEmpty() ? QString() : account_);
+    showHelp();
+}
+
+void TransferPicker::setAccessKey(const QKeySequence& key)
+{
+    accessKey_ = key;
+    showHelp();
+}
+
+void TransferPicker::showHelp()
+{
+    if (accessKey_.isEmpty())
+        setToolTip(account_);
+    else
+        setToolTip(EditorAccessKeys::withKey(
+            account_.isEmpty() ? QStringLiteral("Transfer to another account") : account_, accessKey_));
 }
 
 } // namespace vesmor

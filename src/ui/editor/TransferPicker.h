@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QKeySequence>
 
 #include <optional>
 
@@ -24,16 +25,21 @@ public:
     // The account the transaction belongs to, left out of the list.
     void setOwnAccount(std::optional<qint64> accountID);
 
+    // The key that opens the list, named in the help text.
+    void setAccessKey(const QKeySequence& key);
+
 Q_SIGNALS:
     // The user chose an entry.
     void accountChosen(const QString& name);
 
 private:
     void refill();
+    void showHelp();
 
     AppStore& store_;
     QString account_;
     std::optional<qint64> ownAccount_;
+    QKeySequence accessKey_;
 };
 
 } // namespace vesmor

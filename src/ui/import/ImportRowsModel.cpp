@@ -1,9 +1,11 @@
 #include "import/ImportRowsModel.h"
 
 #include "core/Money.h"
+#include "editor/TypedDate.h"
 #include "import/BankImportModel.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
+#include "widgets/Figures.h"
 #include "widgets/Glyphs.h"
 
 #include <QApplication>
@@ -112,6 +114,9 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
     const QPalette palette = QApplication::palette();
     if (role == Qt::ForegroundRole)
         return foreground(index.row(), index.column());
+    // Dates and amounts line up digit under digit.
+    if (role == Qt::FontRole && (index.column() == date || index.column() == amount))
+        return Figures::font(QApplication::font());
     switch (index.column()) {
     case include:
         if (role == Qt::CheckStateRole)
@@ -121,8 +126,11 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
                 + amountText(row.source.cents);
         break;
     case date:
-        if (role == Qt::DisplayRole)
-            return row.source.date;
+        if (role == Qt::DisplayRole) {
+            // The register's form; a date the file wrote in no form we read shows as it came.
+            const QDate day = QDate::fromString(row.source.date, Qt::ISODate);
+            return day.isValid() ? TypedDate::shown(day) : row.source.date;
+        }
         break;
     case payee:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -167,15 +175,24 @@ QVariant ImportRowsModel::foreground(int row, int column) const
     const ImportRow& line = review_->currentRows()[row];
     const Theme theme = ThemeStore::shared().effective();
     const QPalette palette = QApplication::palette();
-    QColor color = palette.color(QPalette::Text);
     if (column == amount)
-        color = line.source.cents < 0 ? ThemePaint::negative(theme) : ThemePaint::positive(theme);
-    else if (column == status || (column == category && line.category.isEmpty()))
+        return amountInk(theme, palette, line.source.cents, line.include);
+    QColor color = palette.color(QPalette::Text);
+    if (column == status || (column == category && line.category.isEmpty()))
         color = ThemePaint::secondaryText(theme, palette);
     // Rows left out of the import are drawn faded.
     if (!line.include)
         color.setAlphaF(color.alphaF() * 0.6f);
-    return color;
+    return ThemePaint::readable(color, palette.color(QPalette::Base));
+}
+
+QColor ImportRowsModel::amountInk(const Theme& theme, const QPalette& palette, qint64 cents, bool included)
+{
+    QColor color = cents < 0 ? ThemePaint::negative(theme) : ThemePaint::positive(theme);
+    if (!included)
+        color.setAlphaF(color.alphaF() * 0.6f);
+    // Fill colours of the theme, and dimmed: as text on the list they are moved until they read.
+    return ThemePaint::readable(color, palette.color(QPalette::Base));
 }
 
 QVariant ImportRowsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "themes/Theme.h"
+
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QPalette>
 
 #include <memory>
 
@@ -27,6 +31,10 @@ public:
 
     // Selects or deselects the row, as Space does anywhere on it.
     void toggleInclude(int row);
+
+    // The colour of an amount of the review on the list's ground: payments in the negative
+    // colour, everything else in the positive one, dimmed for a row left out, always readable.
+    static QColor amountInk(const Theme& theme, const QPalette& palette, qint64 cents, bool included);
 
 private:
     QVariant foreground(int row, int column) const;

@@ -8,6 +8,7 @@
 #include "accounts/SummaryCards.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
+#include "register/RegisterTable.h"
 #include "register/RegisterView.h"
 #include "store/AppStore.h"
 #include "themes/ChromeSignals.h"
@@ -19,6 +20,7 @@
 #include "widgets/Typography.h"
 #include "window/PageMemory.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
@@ -231,10 +233,15 @@ void AccountPane::refreshPanel()
         transactions_->layout()->addWidget(panel_);
         panel_->show();
     } else if (!shown && panel_) {
+        // The work goes on in the register: a bar that held the focus (Finish, Adjust) hands
+        // it there rather than to whatever follows in the window.
+        const bool hadFocus = panel_->isAncestorOf(QApplication::focusWidget());
         // The bar may be the sender of the change that ends it.
         panel_->hide();
         panel_->deleteLater();
         panel_ = nullptr;
+        if (hadFocus && register_)
+            register_->table()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "register/RegisterColumns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace vesmor::RegisterColumns {
 
@@ -137,6 +139,94 @@ int minimumTableWidth(const ColumnLayout& layout, bool showBalance, bool showAcc
         total += layout.w(key(column)) + spacing;
     }
     return int(std::ceil(total));
+}
+
+namespace {
+
+struct Yield {
+    RegisterColumn column;
+    int floor;
+};
+
+// Takes width from the columns of one tier, in proportion to what each has above its floor,
+// until `excess` is gone or the tier has nothing left; only columns before `end` give. Returns
+// what is still too much.
+int giveUp(
+    const QList<RegisterColumn>& columns, QList<int>& widths, const QList<Yield>& tier, int excess, int end)
+{
+    if (excess <= 0)
+        return excess;
+    QList<std::pair<int, int>> spares; // index, width above the floor
+    int spare = 0;
+    for (const Yield& yield : tier) {
+        const int at = int(columns.indexOf(yield.column));
+        if (at < 0 || at >= end || widths.at(at) <= yield.floor)
+            continue;
+        spares.append({at, widths.at(at) - yield.floor});
+        spare += spares.constLast().second;
+    }
+    if (spare == 0)
+        return excess;
+    const int taken = std::min(spare, excess);
+    int left = taken;
+    for (qsizetype i = 0; i < spares.size(); ++i) {
+        const auto [at, own] = spares.at(i);
+        // The last one takes the rounding, within its own spare.
+        const int share = i + 1 == spares.size()
+            ? std::min(own, left)
+            : std::min(own, int(std::lround(double(taken) * own / spare)));
+        widths[at] -= share;
+        left -= share;
+    }
+    return excess - (taken - left);
+}
+
+int sum(const QList<int>& widths, qsizetype count)
+{
+    return std::accumulate(widths.cbegin(), widths.cbegin() + count, 0);
+}
+
+} // namespace
+
+int lastMoneyColumn(const QList<RegisterColumn>& columns)
+{
+    for (qsizetype i = columns.size() - 1; i >= 0; --i) {
+        switch (columns.at(i)) {
+        case RegisterColumn::payment:
+        case RegisterColumn::clr:
+        case RegisterColumn::deposit:
+        case RegisterColumn::balance:
+            return int(i);
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
+QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
+    const FigureWidths& least)
+{
+    using C = RegisterColumn;
+    const int all = int(columns.size());
+    const QList<QList<Yield>> gentle {
+        {{C::memo, 60}, {C::payee, 100}},
+        {{C::category, 100}, {C::transfer, 60}, {C::tags, 44}, {C::account, 90}},
+    };
+    for (const QList<Yield>& tier : gentle)
+        giveUp(columns, widths, tier, sum(widths, all) - room, all);
+
+    const int money = lastMoneyColumn(columns);
+    if (money < 0)
+        return widths;
+    const QList<QList<Yield>> hard {
+        {{C::payee, 40}, {C::category, 40}, {C::transfer, 30}, {C::tags, 30}},
+        {{C::check, least.check}, {C::date, least.date}},
+        {{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}},
+    };
+    for (const QList<Yield>& tier : hard)
+        giveUp(columns, widths, tier, sum(widths, money + 1) - roomToMoney, money + 1);
+    return widths;
 }
 
 } // namespace vesmor::RegisterColumns

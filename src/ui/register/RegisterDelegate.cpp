@@ -4,7 +4,9 @@
 #include "register/RegisterModel.h"
 #include "themes/CategoryPill.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
+#include "widgets/Figures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
@@ -128,6 +130,31 @@ RegisterDelegate::RegisterDelegate(RegisterModel& model, QObject* parent)
 {
 }
 
+RegisterDelegate::MoneyInk RegisterDelegate::moneyInk(
+    const Theme& theme, const QPalette& palette, RowGround ground)
+{
+    MoneyInk ink;
+    const QColor list = palette.color(QPalette::Active, QPalette::Base);
+    switch (ground) {
+    case RowGround::plain:
+        ink.ground = list;
+        break;
+    case RowGround::selected:
+        ink.ground = ThemePalettes::mix(list, ThemePaint::selection(theme), theme.selectionStrength);
+        break;
+    case RowGround::splitLine:
+        ink.ground = ThemePalettes::mix(list, ThemePaint::selection(theme), 0.12);
+        break;
+    }
+    // Theme colours are picked for fills and charts; as text on this ground they must read.
+    ink.text = ThemePaint::readable(palette.color(QPalette::Active, QPalette::Text), ink.ground);
+    ink.deposit = ThemePaint::readable(ThemePaint::positive(theme), ink.ground);
+    ink.secondary = ThemePaint::readable(ThemePaint::secondaryText(theme, palette), ink.ground);
+    ink.balance = ink.secondary;
+    ink.negativeBalance = ThemePaint::readable(ThemePaint::negative(theme), ink.ground);
+    return ink;
+}
+
 int RegisterDelegate::rowHeight(const QFont& font)
 {
     // Room for a pill or a tag capsule as well as a line of text.
@@ -158,7 +185,7 @@ void RegisterDelegate::paint(
     const RegisterModel::Kind kind = model_.kind(row);
     if (kind == RegisterModel::Kind::editor)
         return;
-    const Ink ink = inkFor(option);
+    Ink ink = inkFor(option);
     const Column column = model_.column(index.column());
     const QRect cell = option.rect;
     const QRect content = contentRect(cell, index.column(), model_.columnCount());
@@ -166,6 +193,8 @@ void RegisterDelegate::paint(
     painter->setFont(option.font);
 
     if (kind == RegisterModel::Kind::splitLine) {
+        const MoneyInk money = moneyInk(ink.theme, option.palette, RowGround::splitLine);
+        ink.secondary = money.secondary;
         painter->fillRect(cell, faded(ink.selection, 0.12));
         const QString value = index.data(Qt::DisplayRole).toString();
         const Qt::Alignment alignment = RegisterColumns::alignment(column);
@@ -173,6 +202,8 @@ void RegisterDelegate::paint(
             painter->setFont(styledFont(option.font, TextStyle::caption));
             drawText(*painter, content, alignment, value, ink.text);
         } else if (column == Column::payment || column == Column::deposit || column == Column::memo) {
+            if (column != Column::memo)
+                painter->setFont(Figures::font(option.font));
             drawText(*painter, content, alignment, value, ink.secondary);
         } else {
             drawText(*painter, content, alignment, value, ink.text);
@@ -183,6 +214,10 @@ void RegisterDelegate::paint(
 
     const Txn txn = model_.txn(row);
     const bool selected = model_.isSelected(txn.id);
+    const MoneyInk money
+        = moneyInk(ink.theme, option.palette, selected ? RowGround::selected : RowGround::plain);
+    ink.secondary = money.secondary;
+    ink.text = money.text;
     if (selected) {
         painter->fillRect(cell, faded(ink.selection, ink.theme.selectionStrength));
         if (index.column() == 0)
@@ -238,13 +273,22 @@ void RegisterDelegate::paint(
         break;
     }
     case Column::deposit:
-        drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), ink.positive);
+        painter->setFont(Figures::font(option.font));
+        drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), money.deposit);
         break;
-    case Column::balance:
+    case Column::balance: {
+        const std::optional<qint64> balance = model_.balance(txn.id);
+        painter->setFont(Figures::font(option.font));
+        drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(),
+            balance && *balance < 0 ? money.negativeBalance : money.balance);
+        break;
+    }
     case Column::memo:
         drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), ink.secondary);
         break;
     default:
+        if (column == Column::date || column == Column::payment)
+            painter->setFont(Figures::font(option.font));
         drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), text);
         break;
     }

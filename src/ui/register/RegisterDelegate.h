@@ -1,5 +1,7 @@
 #pragma once
 
+#include "themes/Theme.h"
+
 #include <QStyledItemDelegate>
 
 namespace vesmor {
@@ -14,6 +16,19 @@ class RegisterDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit RegisterDelegate(RegisterModel& model, QObject* parent = nullptr);
+
+    // The colours of the money and the dimmed texts of a row, each made readable on the ground
+    // the row is drawn on (the list, or the tint of a selected row or of a split line).
+    struct MoneyInk {
+        QColor ground;
+        QColor text;
+        QColor deposit;
+        QColor balance;
+        QColor negativeBalance;
+        QColor secondary;
+    };
+    enum class RowGround { plain, selected, splitLine };
+    static MoneyInk moneyInk(const Theme& theme, const QPalette& palette, RowGround ground);
 
     // A row's height: one line of text with 5 px above and below.
     static int rowHeight(const QFont& font);

@@ -79,29 +79,62 @@ void RegisterTable::applyColumnWidths()
     if (count == 0)
         return;
     applyingWidths_ = true;
+    QList<RegisterColumn> columns;
+    QList<int> cells;
+    int extras = trailingRoom;
+    int extrasToMoney = 0;
+    for (int section = 0; section < count; ++section) {
+        const RegisterColumn column = model_.column(section);
+        columns << column;
+        cells << (column == RegisterColumn::icon ? RegisterColumns::iconWidth
+                                                 : int(std::lround(layout_.w(RegisterColumns::key(column)))));
+        extras += sectionExtra(section, count);
+    }
+    const int money = RegisterColumns::lastMoneyColumn(columns);
+    for (int section = 0; section <= money; ++section)
+        extrasToMoney += sectionExtra(section, count);
+    const int room = viewport()->width();
+    cells = RegisterColumns::fitted(columns, cells, room - extras, room - extrasToMoney, figureWidths());
+
+    shownWidths_.clear();
     QList<int> widths;
     int total = trailingRoom;
     int memo = -1;
     for (int section = 0; section < count; ++section) {
-        const RegisterColumn column = model_.column(section);
-        const int width = column == RegisterColumn::icon
-            ? RegisterColumns::iconWidth
-            : int(std::lround(layout_.w(RegisterColumns::key(column))));
-        widths << width + sectionExtra(section, count);
+        shownWidths_.insert(RegisterColumns::key(columns.at(section)), cells.at(section));
+        widths << cells.at(section) + sectionExtra(section, count);
         total += widths.last();
-        if (column == RegisterColumn::memo)
+        if (columns.at(section) == RegisterColumn::memo)
             memo = section;
     }
     // The memo takes whatever the window has left; the last column keeps the trailing room.
-    const int spare = viewport()->width() - total;
-    if (memo >= 0 && spare > 0)
+    const int spare = room - total;
+    if (memo >= 0 && spare > 0) {
         widths[memo] += spare;
+        shownWidths_[RegisterColumns::key(RegisterColumn::memo)] += spare;
+    }
     widths.last() += trailingRoom;
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setSectionResizeMode(0, QHeaderView::Fixed);
     for (int section = 0; section < count; ++section)
         header_->resizeSection(section, widths.at(section));
     applyingWidths_ = false;
+    Q_EMIT widthsApplied();
+}
+
+int RegisterTable::shownWidth(const QString& key) const
+{
+    return shownWidths_.value(key, int(std::lround(layout_.w(key))));
+}
+
+RegisterColumns::FigureWidths RegisterTable::figureWidths() const
+{
+    const QFontMetrics metrics(font());
+    // Room for the text and a little air, as the cells draw it.
+    constexpr int air = 6;
+    return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
+        metrics.horizontalAdvance(QStringLiteral("0000")) + air,
+        metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air};
 }
 
 void RegisterTable::sectionDragged(int section, int, int newSize)
@@ -208,10 +241,14 @@ void RegisterTable::contextMenuEvent(QContextMenuEvent* event)
 {
     // The row under the pointer becomes current before the menu opens; below the last row the
     // selection stays as it is.
-    const int row = event->reason() == QContextMenuEvent::Mouse ? rowAtPoint(event->pos()) : -1;
     setFocus(Qt::PopupFocusReason);
-    Q_EMIT contextMenuAt(row, event->globalPos());
     event->accept();
+    // From the keyboard the menu belongs at the current row, not where the pointer happens to be.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        Q_EMIT menuKeyPressed();
+        return;
+    }
+    Q_EMIT contextMenuAt(rowAtPoint(event->pos()), event->globalPos());
 }
 
 void RegisterTable::keyPressEvent(QKeyEvent* event)
@@ -235,6 +272,16 @@ void RegisterTable::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         Q_EMIT deleteRequested();
+        break;
+    case Qt::Key_Menu:
+        Q_EMIT menuKeyPressed();
+        break;
+    case Qt::Key_F10:
+        if (!shift) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        Q_EMIT menuKeyPressed();
         break;
     default:
         // Page keys, Home and End scroll the list as usual.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "register/RegisterColumns.h"
 #include "window/ColumnLayout.h"
+
+#include <QHash>
 
 #include <QPoint>
 #include <QTableView>
@@ -28,6 +31,9 @@ public:
     const ColumnLayout& columnLayout() const { return layout_; }
     // Lays the columns out again from the layout and the width of the table.
     void applyColumnWidths();
+    // The width a column's cells have now: the layout's, or less where the window is too
+    // narrow for every column (see RegisterColumns::fitted). The editor lines up with it.
+    int shownWidth(const QString& key) const;
 
     // The editor's row is as tall as the editor; every other row is one line.
     void setEditorHeight(int height);
@@ -43,9 +49,13 @@ public:
 Q_SIGNALS:
     // A column was dragged to a new width (already stored in the preferences).
     void columnLayoutChanged();
+    // The columns were laid out again: the window's width or a column's changed.
+    void widthsApplied();
     void rowClicked(int row, Qt::KeyboardModifiers modifiers, const QPoint& point);
     void rowDoubleClicked(int row, const QPoint& point);
     void contextMenuAt(int row, const QPoint& globalPoint);
+    // The Menu key (or Shift+F10): the menu of the current row, opened at that row.
+    void menuKeyPressed();
     void moveRequested(int delta, bool shift);
     void editRequested();
     void deleteRequested();
@@ -66,11 +76,13 @@ protected:
 
 private:
     void sectionDragged(int section, int oldSize, int newSize);
+    RegisterColumns::FigureWidths figureWidths() const;
     void restoreRowHeights();
 
     RegisterModel& model_;
     RegisterHeader* header_;
     ColumnLayout layout_;
+    QHash<QString, int> shownWidths_;
     bool editing_ = false;
     bool applyingWidths_ = false;
     int editorHeight_ = 0;

@@ -110,6 +110,7 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     connect(table_, &RegisterTable::editRequested, this, &RegisterView::editSelected);
     connect(table_, &RegisterTable::deleteRequested, commands_, &RegisterCommands::requestDelete);
     connect(table_, &RegisterTable::contextMenuAt, this, &RegisterView::showMenu);
+    connect(table_, &RegisterTable::menuKeyPressed, this, &RegisterView::showMenuAtCurrentRow);
     connect(table_, &RegisterTable::dragRequested, this, [this](int row) {
         if (model_->kind(row) == RegisterModel::Kind::transaction)
             commands_->startDrag(model_->txn(row));
@@ -151,6 +152,10 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, &RegisterView::placeEditor);
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &RegisterView::placeEditor);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, &RegisterView::placeEditorSoon);
+    connect(table_, &RegisterTable::widthsApplied, this, [this] {
+        if (editor_)
+            editor_->updateColumnWidths();
+    });
     table_->viewport()->installEventFilter(this);
 
     refreshDrawnState();
@@ -524,6 +529,19 @@ void RegisterView::showMenu(int row, const QPoint& globalPoint)
     commands_->menu(this)->popup(globalPoint);
 }
 
+void RegisterView::showMenuAtCurrentRow()
+{
+    const std::optional<qint64> current = selection_.current();
+    const int row = current ? model_->rowOf(*current) : -1;
+    QPoint at = table_->viewport()->rect().topLeft();
+    if (row >= 0) {
+        table_->revealRow(row, false);
+        const QRect cell = table_->visualRect(model_->index(row, 1));
+        at = QPoint(cell.left(), cell.bottom());
+    }
+    showMenu(-1, table_->viewport()->mapToGlobal(at));
+}
+
 void RegisterView::selectAll()
 {
     const std::optional<qint64> before = selection_.current();
@@ -566,7 +584,7 @@ InlineEditor* RegisterView::makeEditor(const EditTarget& target)
     options.startSplit = target.startSplit;
     options.showAccount = allAccounts();
     options.showBalance = showBalance_;
-    options.columnWidth = [table = table_](const QString& key) { return int(table->columnLayout().w(key)); };
+    options.columnWidth = [table = table_](const QString& key) { return table->shownWidth(key); };
     auto* editor = new InlineEditor(store_, target.draft, options, table_->viewport());
     editor->setObjectName(QStringLiteral("registerEditor"));
     connect(editor, &InlineEditor::saved, this, &RegisterView::closeEditor);
@@ -613,6 +631,8 @@ void RegisterView::closeEditor()
     editTarget_.reset();
     model_->setEditor(std::nullopt);
     table_->setEditing(false);
+    // Typing in the far cells scrolled the list sideways; the rows read from their start again.
+    table_->horizontalScrollBar()->setValue(0);
     table_->setFocus(Qt::OtherFocusReason);
     refreshFooter();
 }

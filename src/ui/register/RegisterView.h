@@ -28,8 +28,8 @@ class RegisterTable;
 // itself: it loads its rows again from the store whenever anything that decides them changes (a
 // committed change anywhere in the data, a filter, the search, the drill path), 0.2 s after the
 // last such change, and keeps the sort order, the selection and the running balances across
-// loads. After a change of the data alone it reads only the rows the change touched. The account page around it gives the search text, the drill path of its chart and
-// the reconcile action.
+// loads. After a change of the data alone it reads only the rows the change touched. The account page around
+// it gives the search text, the drill path of its chart and the reconcile action.
 class RegisterView : public QWidget {
     Q_OBJECT
 public:
@@ -148,6 +148,7 @@ private:
     void toggleCleared(const Txn& txn);
     void showMassEdit(const QList<Txn>& rows);
     void showMenu(int row, const QPoint& globalPoint);
+    void showMenuAtCurrentRow();
     void answerDoubleClick(QWidget* window, const QPoint& point);
     InlineEditor* makeEditor(const EditTarget& target);
     void closeEditor();

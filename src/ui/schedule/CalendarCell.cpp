@@ -33,7 +33,7 @@ QPainterPath rounded(const QRectF& rect, double radius)
     return path;
 }
 
-// Text at the left of a row, elided to the room the amount leaves, and the amount at its right.
+// Text at the left of a row, cut to the room the amount leaves, and the amount at its right.
 void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
     const QString& amount, const QColor& amountColor)
 {
@@ -44,10 +44,25 @@ void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, 
     const double room = std::max(0.0, inner.width() - amountWidth - 2);
     painter.setPen(leftColor);
     painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(left, Qt::ElideRight, room));
+        Qt::AlignLeft | Qt::AlignVCenter, wholeWordsElided(metrics, left, room));
 }
 
 } // namespace
+
+QString wholeWordsElided(const QFontMetricsF& metrics, const QString& text, double room)
+{
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    const double forWords = room - metrics.horizontalAdvance(ellipsis);
+    for (qsizetype space = text.lastIndexOf(QLatin1Char(' ')); space > 0;
+         space = text.lastIndexOf(QLatin1Char(' '), space - 1)) {
+        const QString words = text.left(space).trimmed();
+        if (!words.isEmpty() && metrics.horizontalAdvance(words) <= forWords)
+            return words + ellipsis;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, room);
+}
 
 bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday)
 {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPalette>
 #include <QRectF>
@@ -36,6 +37,10 @@ struct Item {
 QList<Item> layout(const QRectF& cell, int count, bool balanceShown);
 // The rectangle of the day label at the cell's top right corner.
 QRectF labelLine(const QRectF& cell);
+
+// `text` cut to `room` after its last whole word that fits ("Opening…", not "Opening Bal…"); a
+// first word too long for the room is cut where it must be.
+QString wholeWordsElided(const QFontMetricsF& metrics, const QString& text, double room);
 
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.

@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "editor/DateField.h"
+#include "editor/TypedDate.h"
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
@@ -239,6 +240,8 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setObjectName(QStringLiteral("startCalendar"));
     calendar_->setAccessibleName(QStringLiteral("Start date"));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Weeks start on Sunday here as on the Calendar page, whatever the locale says.
+    calendar_->setFirstDayOfWeek(Qt::Sunday);
     calendar_->setSelectedDate(rule_.start);
     // The month grid is a scroll area, which would ask the dialog for all the height there is;
     // the sheet keeps the height of its contents.
@@ -410,8 +413,9 @@ QString ScheduleSheet::preview(const ScheduleRule& rule)
     if (dates.isEmpty())
         return QStringLiteral("—");
     QStringList texts;
+    // The register's form, so that a date reads the same wherever it is shown.
     for (const QDate& date : dates)
-        texts << date.toString(u"M/d/yy");
+        texts << TypedDate::shown(date);
     return texts.join(QStringLiteral(", ")) + QStringLiteral(", …");
 }
 

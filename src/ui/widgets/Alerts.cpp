@@ -1,8 +1,7 @@
 #include "widgets/Alerts.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,19 +9,21 @@ namespace vesmor {
 
 namespace {
 
-// Window managers draw a title in bold beside the frame's icon and buttons and cut it short
-// ("Someth…nt wrong") when the window is narrower; the box leaves them only 50 pixels. The main
-// text, which repeats the title, is kept as wide as the bold title and the room of four such
-// buttons. The box lays itself out again whenever its texts change, but keeps that label.
-void keepTitleWhole(QMessageBox* box, const QString& title)
+// Room a title bar keeps beside its title: the window's buttons and the title's margins.
+constexpr int titleBarRoom = 160;
+
+// A box narrower than its title gets a title bar that cuts it in the middle ("Delete t…saction?");
+// the box is made as wide as its title needs, measured in the bold font title bars use.
+void fitTitle(QMessageBox* box, const QString& title)
 {
-    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
         return;
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    QFont font = box->font();
     font.setBold(true);
-    const QFontMetrics metrics(font);
-    label->setMinimumWidth(metrics.horizontalAdvance(title) + 4 * 2 * metrics.height());
+    const int needed = QFontMetrics(font).horizontalAdvance(title) + titleBarRoom;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+        1, grid->columnCount());
 }
 
 QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
@@ -30,7 +31,8 @@ QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& tit
     auto* box
         = new QMessageBox(icon, title, title, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setInformativeText(message);
-    keepTitleWhole(box, title);
+    // After the text: setting it lays the box out anew.
+    fitTitle(box, title);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     return box;

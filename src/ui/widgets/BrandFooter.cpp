@@ -33,6 +33,8 @@ BrandFooter::BrandFooter(bool onDark, QWidget* parent)
     link_ = new QPushButton(Branding::footerLabel(), this);
     link_->setFlat(true);
     link_->setCursor(Qt::PointingHandCursor);
+    // A link to the maker's site is no step of the work: Tab passes it by.
+    link_->setFocusPolicy(Qt::ClickFocus);
     link_->setToolTip(QStringLiteral("Visit ") + Branding::webDomain());
     link_->setFont(captionFont(font(), true));
     link_->setStyleSheet(

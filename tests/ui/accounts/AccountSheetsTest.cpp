@@ -3,6 +3,7 @@
 #include "accounts/ReconcileView.h"
 #include "accounts/RenameAccountSheet.h"
 #include "editor/CalcField.h"
+#include "editor/DateField.h"
 #include "widgets/DialogMove.h"
 #include "widgets/ValidationMessageView.h"
 #include "window/WindowDialogs.h"
@@ -198,13 +199,13 @@ TEST_F(AccountSheetsTest, TheStatementSheetReadsBalancesAndShowsTheCurrentStatem
             EXPECT_FALSE(store->reconcile().has_value());
         }
         sheet.endingField()->setText("(500)");
-        sheet.dateField()->setDate(QDate(2024, 4, 30));
+        sheet.dateField()->setDate(QDate(2024, 4, 30).startOfDay());
         EXPECT_TRUE(sheet.startReconciling());
         EXPECT_EQ(store->reconcile(), (ReconcileSession {card, "2024-04-30", -50000}));
     }
     ReconcileView again(*store, *store->account(card));
     EXPECT_EQ(again.endingField()->text(), "500.00");
-    EXPECT_EQ(again.dateField()->date(), QDate(2024, 4, 30));
+    EXPECT_EQ(again.dateField()->date().date(), QDate(2024, 4, 30));
     EXPECT_EQ(again.subtitle()->text(),
         "Change the statement information, or cancel to keep reconciling with the current one.");
 
@@ -212,6 +213,37 @@ TEST_F(AccountSheetsTest, TheStatementSheetReadsBalancesAndShowsTheCurrentStatem
     ReconcileView everyday(*store, *store->account(checking));
     EXPECT_EQ(everyday.endingField()->text(), "-100.00");
     EXPECT_EQ(everyday.endingField()->placeholderText(), "Statement ending balance");
+}
+
+// The date is one field in the register's form: Tab leaves it for the balance, and what is typed
+// after it never lands in the date.
+TEST_F(AccountSheetsTest, TheStatementDateIsTypedAsInTheRegisterAndTabLeavesIt)
+{
+    const qint64 checking = makeAccount("Checking");
+    ReconcileView sheet(*store, *store->account(checking));
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.dateField()->setDate(QDate(2026, 12, 15).startOfDay());
+    EXPECT_EQ(sheet.dateField()->text(), "12/15/2026");
+    sheet.dateField()->setFocus(Qt::TabFocusReason);
+    sheet.dateField()->selectAll();
+    QTest::keyClicks(sheet.dateField(), "1/31/2026");
+    QTest::keyClick(sheet.dateField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), sheet.endingField()) << "one Tab from the date";
+    EXPECT_EQ(sheet.dateField()->text(), "01/31/2026");
+    QTest::keyClicks(sheet.endingField(), "2,502.05");
+    QTest::keyClick(sheet.endingField(), Qt::Key_Return);
+    EXPECT_EQ(store->reconcile(), (ReconcileSession {checking, "2026-01-31", 250205}));
+
+    // The balance field shows its whole prompt, the long one of a card too.
+    ReconcileView card(*store, *store->account(cardWithLimit(0)));
+    card.show();
+    for (const ReconcileView* view : {&sheet, &card}) {
+        CalcField* field = view->endingField();
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->placeholderText()) + 12)
+            << field->placeholderText().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "app/AboutWindow.h"
 #include "app/MenuMnemonics.h"
 #include "app/OrvandelApp.h"
+#include "register/RegisterTable.h"
+#include "register/RegisterView.h"
 #include "settings/SettingsWindow.h"
 #include "sidebar/SidebarColumn.h"
 #include "sidebar/SidebarList.h"
@@ -12,11 +14,13 @@
 #include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 #include "widgets/BarButton.h"
+#include "widgets/BrandFooter.h"
 #include "widgets/GlyphButton.h"
 #include "window/ContentView.h"
 #include "window/MainArea.h"
 #include "window/MainToolbar.h"
 #include "window/PageRouter.h"
+#include "window/SidebarItem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,6 +153,43 @@ TEST_F(ShellKeysTest, TabGoesFromTheToolbarToTheSidebarToThePageAndSkipsLabels)
     EXPECT_EQ(order.count(Region::toolbar), 1) << "no region is visited twice in one round";
     EXPECT_EQ(order.count(Region::sidebar), 1);
     EXPECT_TRUE(stops.contains(area().sidebar()->list()));
+}
+
+TEST_F(ShellKeysTest, TabPassesTheMakersFooterBy)
+{
+    auto* footer = area().sidebar()->findChild<BrandFooter*>();
+    ASSERT_TRUE(footer);
+    for (QWidget* stop : tabStops())
+        EXPECT_FALSE(footer->isAncestorOf(stop)) << "the footer's link is no Tab stop";
+}
+
+// A register takes Ctrl+N for a new transaction; the File menu then shows no key for New File…,
+// and shows it again where the key makes a new file.
+TEST_F(ShellKeysTest, TheFileMenuShowsCtrlNOnlyWhereTheKeyMakesANewFile)
+{
+    const QKeySequence ctrlN(Qt::CTRL | Qt::Key_N);
+    QMenu* file = menuTitled(window->menuBar(), QStringLiteral("File"));
+    QAction* newFile = item(file, QStringLiteral("New File…"));
+    ASSERT_TRUE(newFile);
+    window->setSelection(SidebarItem::accountOf(store->accounts().first().id));
+    settle();
+    auto* view = area().router()->page()->findChild<RegisterView*>();
+    ASSERT_TRUE(view);
+    view->table()->setFocus(Qt::OtherFocusReason);
+    settle();
+
+    Q_EMIT file->aboutToShow();
+    EXPECT_TRUE(newFile->shortcut().isEmpty()) << "the register takes the key";
+    Q_EMIT file->aboutToHide();
+    EXPECT_EQ(newFile->shortcut(), ctrlN);
+    QTest::keyClick(view->table(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(view->editor()) << "and the key did make a new transaction";
+
+    // With the editor open the key goes on to the menu.
+    Q_EMIT file->aboutToShow();
+    EXPECT_EQ(newFile->shortcut(), ctrlN);
+    Q_EMIT file->aboutToHide();
 }
 
 TEST_F(ShellKeysTest, PaintedControlsShowTheFocusInLightAndDarkThemes)

@@ -765,6 +765,123 @@ TEST_F(InlineEditorTest, AWholeTransactionTypedWithoutTheMouse)
     EXPECT_EQ(rows[0].memo, "with Sam");
 }
 
+// The controls outside the row's Tab cycle answer access keys: a split transfer with a cleared
+// mark, typed from the first key to Return.
+TEST_F(InlineEditorTest, ASplitTransferWithItsClearedMarkTypedWithoutTheMouse)
+{
+    openNew();
+    QSignalSpy saved(editor, &InlineEditor::saved);
+    const auto key
+        = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    const auto typeHere = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    typeHere("4/2/2024");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    typeHere("Warehouse");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    typeHere("100");
+    key(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(editor->draft().cleared, "*");
+    EXPECT_TRUE(editor->paymentField()->hasFocus()) << "the mark leaves the typing where it was";
+
+    key(Qt::Key_I, Qt::AltModifier);
+    SplitEditor* splits = editor->detailsPanel()->splitEditor();
+    ASSERT_TRUE(editor->isExpanded());
+    EXPECT_EQ(editor->tab(), int(DetailsPanel::splits));
+    ASSERT_EQ(QApplication::focusWidget(), splits->startButton());
+    key(Qt::Key_Space);
+    ASSERT_EQ(editor->draft().splits.size(), 1);
+    const SplitLineFields* first = splits->fieldsOf(editor->draft().splits[0].id);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QApplication::focusWidget(), first->category->lineEdit()) << "the new line takes the focus";
+
+    // Category, Tags, Transfer, Amount: the line's fields before its buttons.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first->tags);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first->transfer);
+    key(Qt::Key_Down);
+    EXPECT_EQ(editor->draft().splits[0].transfer, "Savings");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first->amount);
+    first->amount->selectAll();
+    typeHere("-30");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first->notes);
+    test::settle(SplitEditor::settleDelayMs + 100);
+    ASSERT_EQ(editor->draft().splits.size(), 2);
+    const SplitLineFields* second = splits->fieldsOf(editor->draft().splits[1].id);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first->add);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), first->remove);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), second->category->lineEdit());
+    typeHere("Food");
+    key(Qt::Key_Tab); // takes "Food" from the list
+    key(Qt::Key_Return);
+
+    ASSERT_EQ(saved.size(), 1);
+    const QList<Txn> rows = rowsOf(checking);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].date, "2024-04-02");
+    EXPECT_EQ(rows[0].payee, "Warehouse");
+    EXPECT_EQ(rows[0].cleared, "*");
+    EXPECT_EQ(rows[0].amountCents, -10000);
+    const QList<SplitLine> lines = splitLines(*store, rows[0].id);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].transferAccount, "Savings");
+    EXPECT_EQ(lines[0].amountCents, -3000);
+    EXPECT_EQ(lines[1].category, "Food");
+    EXPECT_EQ(lines[1].amountCents, -7000);
+    EXPECT_EQ(rowsOf(savings).size(), 1) << "the transferred part reaches the other account";
+}
+
+// Every field of the details panel answers the key its label shows, the Transfer picker opens
+// from the row, and each control names its key.
+TEST_F(InlineEditorTest, DetailsPanelFieldsAndRowControlsAnswerTheirKeys)
+{
+    openNew();
+    const auto key
+        = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    EXPECT_TRUE(editor->transferPicker()->toolTip().contains("Alt+R"));
+    EXPECT_TRUE(editor->clearedButton()->toolTip().contains("Alt+L"));
+    EXPECT_TRUE(editor->startSplitButton()->toolTip().contains("Alt+I"));
+
+    key(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor->transferPicker());
+    QTest::qWait(50);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    test::settle();
+
+    editor->dateField()->setFocus();
+    key(Qt::Key_D, Qt::AltModifier);
+    test::settle(200); // a button pressed by its key clicks once its press has shown
+    ASSERT_TRUE(editor->detailsPanel()->isVisible());
+    DetailsPanel* details = editor->detailsPanel();
+    const struct {
+        Qt::Key letter;
+        QWidget* field;
+    } cases[] = {
+        {Qt::Key_O, details->accountPicker()},
+        {Qt::Key_M, details->memoField()},
+        {Qt::Key_G, details->tagsField()},
+        {Qt::Key_U, details->statusPicker()},
+    };
+    for (const auto& c : cases) {
+        key(c.letter, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.field) << QKeySequence(c.letter).toString().toStdString();
+    }
+    key(Qt::Key_Down);
+    EXPECT_EQ(editor->draft().cleared, "*") << "the status picker works from the keyboard";
+    details->memoField()->setFocus();
+    QTest::keyClicks(details->memoField(), "kept");
+    EXPECT_EQ(editor->draft().memo, "kept");
+}
+
 TEST_F(InlineEditorTest, EditingATransferKeepsItsPartnerInStep)
 {
     TxnDraft draft = blankDraft(checking);

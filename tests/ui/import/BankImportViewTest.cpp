@@ -111,6 +111,7 @@ TEST_F(BankImportViewTest, ShowsTheStatementItsAccountAndItsRows)
     EXPECT_EQ(view.csvColumns(), nullptr);
     ASSERT_EQ(view.list()->model()->rowCount(), 2);
     EXPECT_EQ(cell(view, 0, ImportRowsModel::status), "Matches “Water” on 2024-03-02");
+    EXPECT_EQ(cell(view, 1, ImportRowsModel::date), "03/05/2024") << "the register's form";
     EXPECT_EQ(cell(view, 1, ImportRowsModel::payee), "Corner Bakery");
     EXPECT_EQ(cell(view, 1, ImportRowsModel::amount), "-$12.50");
     EXPECT_EQ(cell(view, 1, ImportRowsModel::category), "(none)");

@@ -6,11 +6,14 @@
 #include "accounts/SpendingDonutPanel.h"
 #include "editor/CalcField.h"
 #include "editor/CalculatorPad.h"
+#include "editor/DateField.h"
 #include "graphs/RegisterChartPrefs.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterQueries.h"
+#include "register/RegisterTable.h"
+#include "register/RegisterView.h"
 #include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
 #include "widgets/GlyphButton.h"
@@ -287,6 +290,26 @@ TEST_F(AccountPaneTest, TheReconcileBarBelongsToTheAccountBeingReconciled)
     EXPECT_NE(other.reconcilePanel(), nullptr);
 }
 
+// Finish pressed from the keyboard leaves the focus in the register, where the work goes on.
+TEST_F(AccountPaneTest, FinishByKeyboardGivesTheFocusBackToTheRegister)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking, .date = "2024-04-02", .cents = 15000, .cleared = "*"});
+    AccountPane& pane = show(checking, nullptr);
+    pane.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    store->setReconcile(ReconcileSession {checking, "2024-04-30", 15000});
+    settle();
+    ReconcilePanel* bar = pane.reconcilePanel();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->finishButton()->isVisible());
+    bar->finishButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar->finishButton(), Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(store->reconcile().has_value());
+    EXPECT_EQ(QApplication::focusWidget(), pane.registerView()->table());
+}
+
 // The whole way through a statement, in a window: the header's button, the statement sheet,
 // ticks in the bar, and Finish; then again with an adjustment.
 TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
@@ -308,9 +331,9 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     auto* sheet = qobject_cast<ReconcileView*>(pane.reconcileSheet()->content());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->openingBalance()->text(), "1,000.00");
-    EXPECT_EQ(sheet->dateField()->date(), QDate(2024, 5, 15)) << "never reconciled: today";
+    EXPECT_EQ(sheet->dateField()->date().date(), QDate(2024, 5, 15)) << "never reconciled: today";
     EXPECT_EQ(sheet->lastStatement(), nullptr);
-    sheet->dateField()->setDate(QDate(2024, 4, 30));
+    sheet->dateField()->setDate(QDate(2024, 4, 30).startOfDay());
     sheet->endingField()->setFocus();
     QTest::keyClicks(sheet->endingField(), "1,050.00");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
@@ -350,7 +373,7 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     settle();
     sheet = qobject_cast<ReconcileView*>(pane.reconcileSheet()->content());
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->dateField()->date(), QDate(2024, 5, 15)) << "2024-05-31 lies after today";
+    EXPECT_EQ(sheet->dateField()->date().date(), QDate(2024, 5, 15)) << "2024-05-31 lies after today";
     ASSERT_NE(sheet->lastStatement(), nullptr);
     EXPECT_EQ(
         sheet->lastStatement()->text(), "Last reconciled statement: 2024-04-30, ending balance 1,050.00.");
@@ -363,7 +386,9 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     QTest::mouseClick(bar->markAllButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(bar->figure("Difference"), "10.00");
-    EXPECT_EQ(bar->adjustButton()->text(), "Add Adjustment (10.00) & Finish");
+    // As the button shows it: "&&" draws one "&", and no letter turns into an access key.
+    EXPECT_EQ(bar->adjustButton()->text().replace("&&", "&"), "Add Adjustment (10.00) & Finish");
+    EXPECT_TRUE(QKeySequence::mnemonic(bar->adjustButton()->text()).isEmpty());
     QTest::mouseClick(bar->adjustButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(store->reconcile().has_value());

@@ -225,3 +225,33 @@ TEST_F(RegisterCommandsTest, CtrlTSchedulesTheCurrentStoredRow)
 }
 
 } // namespace
+
+namespace {
+
+// The Menu key (and Shift+F10) opens the row's menu at the selected row, as a right click on it
+// would, wherever the pointer is.
+TEST_F(RegisterCommandsTest, TheMenuKeyOpensTheMenuAtTheSelectedRow)
+{
+    add({.account = checking, .date = "2025-04-01", .cents = -100});
+    const qint64 b = add({.account = checking, .date = "2025-04-02", .cents = -200});
+    add({.account = checking, .date = "2025-04-03", .cents = -300});
+    open(checking);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    click(b);
+    const QRect row = table().visualRect(model().index(model().rowOf(b), 1));
+    const QPoint rowBottom = table().viewport()->mapToGlobal(row.bottomLeft());
+    for (const auto& [keyPressed, modifiers] : {std::pair {Qt::Key_Menu, Qt::KeyboardModifiers()},
+             std::pair {Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        key(keyPressed, modifiers);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << QKeySequence(keyPressed).toString().toStdString();
+        EXPECT_LE(std::abs(menu->geometry().top() - rowBottom.y()), 2) << "under the selected row";
+        EXPECT_TRUE(menu->actions().at(3)->isEnabled()) << "the row's own commands are offered";
+        menu->close();
+        settle();
+        EXPECT_EQ(view->selection().current(), b);
+    }
+}
+
+} // namespace

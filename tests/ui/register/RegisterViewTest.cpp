@@ -1,5 +1,8 @@
 #include "RegisterFixture.h"
 
+#include "editor/CalcField.h"
+#include "editor/CategoryField.h"
+#include "editor/InlineEditor.h"
 #include "prefs/AppSettings.h"
 #include "register/RegisterFilterBar.h"
 #include "register/RegisterFooter.h"
@@ -13,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <numeric>
 
 using namespace vesmor;
 
@@ -261,10 +266,89 @@ TEST_F(RegisterViewTest, TheMemoColumnTakesTheRestOfAWideWindowAndNarrowWindowsS
     EXPECT_GT(header->sectionSize(memo), 208);
     view->resize(800, 600);
     settle();
-    // The memo is the last column here: it keeps the room after the last cell.
-    EXPECT_EQ(header->sectionSize(memo), 200 + 10 + 20);
-    EXPECT_GE(header->length(), RegisterColumns::minimumTableWidth(table().columnLayout(), true, false));
-    EXPECT_GT(table().horizontalScrollBar()->maximum(), 0);
+    // The memo gives up its width first, down to a few words; it is the last column here and
+    // keeps the room after the last cell.
+    EXPECT_EQ(header->sectionSize(memo), 60 + 10 + 20);
+    EXPECT_GT(table().horizontalScrollBar()->maximum(), 0) << "what still does not fit scrolls";
+}
+
+// Payment, Clr, Deposit and Balance stay in view without scrolling sideways, in a narrow and a
+// wide window, in one account's register and in All Transactions; the editor lines up with the
+// narrowed columns, and a closed editor leaves the list at its start.
+TEST_F(RegisterViewTest, TheMoneyColumnsStayInViewAtNarrowAndWideWindows)
+{
+    add({.account = checking, .date = "2025-04-01", .cents = 123456, .payee = "Opening Balance"});
+    for (const std::optional<qint64>& account : {std::optional<qint64>(checking), std::optional<qint64>()}) {
+        for (const int width : {684, 1100}) {
+            view.reset();
+            open(account);
+            view->resize(width, 600);
+            settle();
+            const std::string where = (account ? "one account, " : "all accounts, ") + std::to_string(width);
+            QHeaderView* header = table().horizontalHeader();
+            for (const RegisterColumn column : {RegisterColumn::payment, RegisterColumn::clr,
+                     RegisterColumn::deposit, RegisterColumn::balance}) {
+                const int section = model().sectionOf(column);
+                if (section < 0)
+                    continue;
+                EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
+                    table().viewport()->width())
+                    << where << ", column " << int(column);
+            }
+            EXPECT_EQ(table().horizontalScrollBar()->value(), 0) << where;
+            const int deposit = model().sectionOf(RegisterColumn::deposit);
+            EXPECT_EQ(model().index(0, deposit).data().toString(), "1,234.56") << "the opening deposit shows";
+            if (!account)
+                continue;
+
+            ASSERT_TRUE(view->newTransaction());
+            settle();
+            InlineEditor* editor = view->editor();
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->payeeField()->width(), table().shownWidth("payee")) << where;
+            EXPECT_EQ(editor->depositField()->width(), table().shownWidth("deposit")) << where;
+            table().horizontalScrollBar()->setValue(table().horizontalScrollBar()->maximum());
+            QTest::keyClick(editor->memoField(), Qt::Key_Escape);
+            settle();
+            EXPECT_FALSE(view->editor());
+            EXPECT_EQ(table().horizontalScrollBar()->value(), 0) << where << ": back at the start";
+        }
+    }
+}
+
+TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
+{
+    using C = RegisterColumn;
+    const QList<C> columns = RegisterColumns::shown(true, false);
+    QList<int> natural;
+    for (const C column : columns)
+        natural << (column == C::icon
+                ? RegisterColumns::iconWidth
+                : int(ColumnLayout::registerDefaults().value(RegisterColumns::key(column))));
+    const int total = std::accumulate(natural.cbegin(), natural.cend(), 0);
+    const int money = RegisterColumns::lastMoneyColumn(columns);
+    ASSERT_EQ(columns.at(money), C::balance);
+    const RegisterColumns::FigureWidths least {70, 34, 72};
+    const auto width = [&](const QList<int>& widths, C column) { return widths.at(columns.indexOf(column)); };
+    const auto upTo = [](const QList<int>& widths, int end) {
+        return std::accumulate(widths.cbegin(), widths.cbegin() + end + 1, 0);
+    };
+
+    EXPECT_EQ(RegisterColumns::fitted(columns, natural, total + 50, total, least), natural) << "room enough";
+
+    QList<int> fit = RegisterColumns::fitted(columns, natural, total - 100, total, least);
+    EXPECT_EQ(std::accumulate(fit.cbegin(), fit.cend(), 0), total - 100);
+    EXPECT_LT(width(fit, C::memo), 200);
+    EXPECT_LT(width(fit, C::payee), 220);
+    EXPECT_EQ(width(fit, C::category), 200) << "Memo and Payee first";
+
+    const int roomToMoney = 600;
+    fit = RegisterColumns::fitted(columns, natural, 560, roomToMoney, least);
+    EXPECT_LE(upTo(fit, money), roomToMoney) << "the money columns end within the window";
+    for (const C column : {C::payment, C::deposit, C::balance})
+        EXPECT_GE(width(fit, column), least.money);
+    EXPECT_GE(width(fit, C::date), least.date);
+    EXPECT_EQ(width(fit, C::clr), 36);
 }
 
 TEST_F(RegisterViewTest, AHighlightRequestSelectsItsRowAfterTheLoad)

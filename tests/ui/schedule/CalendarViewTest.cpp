@@ -309,3 +309,30 @@ TEST_F(CalendarViewTest, AFailedReadIsShownNotHidden)
 }
 
 } // namespace
+
+namespace {
+
+// A payee too long for its cell is cut after a whole word, never inside one that could show.
+TEST(CalendarCellTextTest, LongPayeesAreCutAfterAWholeWord)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const auto room = [&](const QString& shown) { return metrics.horizontalAdvance(shown) + 0.5; };
+    const struct {
+        QString text;
+        QString shown;
+        double room;
+    } cases[] = {
+        {"Opening Balance", "Opening Balance", room("Opening Balance")},
+        {"Opening Balance", "Opening…", room("Opening Bal…")},
+        {"City Water and Power", "City Water…", room("City Water an…")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalendarCell::wholeWordsElided(metrics, c.text, c.room), c.shown) << c.text.toStdString();
+    const QString cut = CalendarCell::wholeWordsElided(metrics, "Supercalifragilistic", room("Super…"));
+    EXPECT_TRUE(cut.endsWith("…")) << "one long word is cut where it must be";
+    EXPECT_LE(metrics.horizontalAdvance(cut), room("Super…"));
+}
+
+} // namespace

@@ -91,6 +91,17 @@ protected:
     QList<ScheduleRule> saved;
 };
 
+// The month starts on Sunday as on the Calendar page, even where the locale starts on Monday.
+TEST_F(ScheduleSheetTest, TheMonthStartsOnTheCalendarPagesWeekday)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScheduleSheet* sheet = present(monthlyRule(QDate(2025, 1, 31), 31));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->findChild<QCalendarWidget*>("startCalendar")->firstDayOfWeek(), Qt::Sunday);
+    QLocale::setDefault(before);
+}
+
 TEST_F(ScheduleSheetTest, ShowsTheRuleAndItsNextDates)
 {
     ScheduleSheet* sheet = present(monthlyRule(QDate(2025, 1, 31), 31));
@@ -98,7 +109,7 @@ TEST_F(ScheduleSheetTest, ShowsTheRuleAndItsNextDates)
     EXPECT_EQ(sheet->findChild<QLabel*>("scheduleSheetTitle")->text(), "Schedule “Rent”");
     EXPECT_EQ(sheet->repeatsMenu()->currentText(), "Monthly");
     EXPECT_EQ(everyBoxTexts(*sheet), (QStringList {"Every:", "<1>", "month(s)", "on the", "[31st]", "day"}));
-    EXPECT_EQ(sheet->previewText(), "1/31/25, 2/28/25, 3/31/25, 4/30/25, …");
+    EXPECT_EQ(sheet->previewText(), "01/31/2025, 02/28/2025, 03/31/2025, 04/30/2025, …");
     QStringList offered;
     for (int i = 0; i < sheet->repeatsMenu()->count(); ++i)
         offered << sheet->repeatsMenu()->itemText(i);
@@ -118,7 +129,7 @@ TEST_F(ScheduleSheetTest, PreviewFollowsTheEnd)
     ASSERT_TRUE(count->isVisibleTo(sheet));
     count->clear();
     QTest::keyClicks(count, "2");
-    EXPECT_EQ(sheet->previewText(), "1/1/25, 2/1/25, …");
+    EXPECT_EQ(sheet->previewText(), "01/01/2025, 02/01/2025, …");
     choose(sheet->endsMenu(), "on date");
     EXPECT_FALSE(count->isVisibleTo(sheet));
     auto* endDate = sheet->findChild<QLineEdit*>("endDate");
@@ -143,14 +154,14 @@ TEST_F(ScheduleSheetTest, FixedCadencesShowTheirNumberAndKeepTheInterval)
     choose(sheet->repeatsMenu(), "Every two weeks");
     EXPECT_EQ(everyBoxTexts(*sheet), (QStringList {"Every:", "2", "week(s)", "on", "[Monday]"}));
     EXPECT_EQ(sheet->rule().interval, 3);
-    EXPECT_EQ(sheet->previewText(), "3/3/25, 3/17/25, 3/31/25, 4/14/25, …");
+    EXPECT_EQ(sheet->previewText(), "03/03/2025, 03/17/2025, 03/31/2025, 04/14/2025, …");
 
     choose(sheet->repeatsMenu(), "To pay estimated taxes");
     const QStringList texts = everyBoxTexts(*sheet);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith("Due Jan 15, Apr 15, Jun 15 and Sep 15"));
     EXPECT_TRUE(sheet->everyBox()->findChildren<QComboBox*>().isEmpty());
-    EXPECT_EQ(sheet->previewText(), "4/15/25, 6/16/25, 9/15/25, 1/15/26, …");
+    EXPECT_EQ(sheet->previewText(), "04/15/2025, 06/16/2025, 09/15/2025, 01/15/2026, …");
 
     choose(sheet->repeatsMenu(), "Twice a month");
     EXPECT_EQ(everyBoxTexts(*sheet), (QStringList {"Twice a month on the", "[3rd]", "and", "[15th]"}));

@@ -2,6 +2,11 @@
 // of the accessibility guidelines (4.5:1 for text, 3:1 for the focus ring) are computed here for
 // every colour role the views draw text in, from the same functions the views call.
 
+#include "accounts/ReconcilePanel.h"
+#include "editor/InlineEditor.h"
+#include "editor/SplitEditor.h"
+#include "import/ImportRowsModel.h"
+#include "register/RegisterDelegate.h"
 #include "support/ScratchSettings.h"
 #include "themes/AmountLabel.h"
 #include "themes/ThemePaint.h"
@@ -15,6 +20,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vesmor;
 
@@ -109,6 +116,117 @@ TEST_F(ContrastTest, TextRolesAndAmountsReadOnThePage)
                 text, scene.name() + ": amount " + std::to_string(cents));
         }
     }
+}
+
+// Money and the dimmed figures beside it, as each view computes its ink for a theme, on the
+// ground that view draws it on. A view's roles sit in one list; every list is checked in every
+// built-in theme on both desktops.
+struct InkOnGround {
+    QColor ink;
+    QColor ground;
+};
+struct InkRole {
+    std::string name;
+    std::function<InkOnGround(const Scene&)> inkOf;
+};
+
+QList<InkRole> registerRoles()
+{
+    using Ground = RegisterDelegate::RowGround;
+    QList<InkRole> roles;
+    for (const auto& [ground, where] : {std::pair {Ground::plain, "row"},
+             std::pair {Ground::selected, "selected row"}, std::pair {Ground::splitLine, "split line"}}) {
+        const auto ink
+            = [ground](const Scene& s) { return RegisterDelegate::moneyInk(s.theme, s.palette, ground); };
+        const std::string at = std::string(" on a ") + where;
+        roles.append({"register payment" + at, [ink](const Scene& s) {
+                          return InkOnGround {ink(s).text, ink(s).ground};
+                      }});
+        roles.append({"register deposit" + at, [ink](const Scene& s) {
+                          return InkOnGround {ink(s).deposit, ink(s).ground};
+                      }});
+        roles.append({"register balance" + at, [ink](const Scene& s) {
+                          return InkOnGround {ink(s).balance, ink(s).ground};
+                      }});
+        roles.append({"register negative balance" + at, [ink](const Scene& s) {
+                          return InkOnGround {ink(s).negativeBalance, ink(s).ground};
+                      }});
+        roles.append({"register memo and split amounts" + at, [ink](const Scene& s) {
+                          return InkOnGround {ink(s).secondary, ink(s).ground};
+                      }});
+    }
+    return roles;
+}
+
+QList<InkRole> editorRoles()
+{
+    const auto editor = [](const Scene& s) { return InlineEditor::ground(s.theme, s.palette); };
+    return {
+        {"editor unallocated 0.00",
+            [editor](const Scene& s) {
+                return InkOnGround {SplitEditor::unallocatedInk(s.theme, s.palette, 0), editor(s)};
+            }},
+        {"editor unallocated -12.50",
+            [editor](const Scene& s) {
+                return InkOnGround {SplitEditor::unallocatedInk(s.theme, s.palette, -1250), editor(s)};
+            }},
+        {"editor split total on its chip",
+            [editor](const Scene& s) {
+                const QColor chip = ThemePalettes::mix(
+                    editor(s), s.palette.color(QPalette::Active, QPalette::WindowText), 0.08);
+                return InkOnGround {SplitEditor::totalInk(s.theme, s.palette), chip};
+            }},
+    };
+}
+
+QList<InkRole> importReviewRoles()
+{
+    QList<InkRole> roles;
+    for (const qint64 cents : {-1250, 0, 1250}) {
+        for (const bool included : {true, false}) {
+            roles.append({"import review amount " + std::to_string(cents) + (included ? "" : " left out"),
+                [cents, included](const Scene& s) {
+                    return InkOnGround {ImportRowsModel::amountInk(s.theme, s.palette, cents, included),
+                        s.palette.color(QPalette::Active, QPalette::Base)};
+                }});
+        }
+    }
+    return roles;
+}
+
+QList<InkRole> reconcileBarRoles()
+{
+    QList<InkRole> roles;
+    for (const qint64 difference : {0, 1000}) {
+        roles.append({"reconcile bar difference " + std::to_string(difference), [difference](const Scene& s) {
+                          return InkOnGround {ReconcilePanel::differenceInk(s.theme, s.palette, difference),
+                              ReconcilePanel::ground(s.theme, s.palette)};
+                      }});
+    }
+    roles.append({"reconcile bar figures", [](const Scene& s) {
+                      return InkOnGround {ReconcilePanel::figureInk(s.theme, s.palette),
+                          ReconcilePanel::ground(s.theme, s.palette)};
+                  }});
+    return roles;
+}
+
+void expectRolesRead(const QList<InkRole>& roles)
+{
+    for (const Scene& scene : scenes()) {
+        for (const InkRole& role : roles) {
+            const InkOnGround drawn = role.inkOf(scene);
+            EXPECT_GE(ThemePaint::contrast(drawn.ink, drawn.ground), text)
+                << scene.name() << ": " << role.name << ", " << describe(drawn.ink, drawn.ground);
+        }
+    }
+}
+
+TEST_F(ContrastTest, MoneyInTheRegisterEditorImportReviewAndReconcileBarReads)
+{
+    expectRolesRead(registerRoles());
+    expectRolesRead(editorRoles());
+    expectRolesRead(importReviewRoles());
+    expectRolesRead(reconcileBarRoles());
 }
 
 TEST_F(ContrastTest, ProminentButtonsCarryReadableText)

@@ -327,6 +327,7 @@ TEST_F(DialogHostTest, ConfirmationsOpenWithoutBlockingAndReportTheAnswer)
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_EQ(box->text(), "Delete “Checking”?");
+
     EXPECT_EQ(box->informativeText(), "Its 12 transactions go too. This cannot be undone.");
     EXPECT_EQ(box->defaultButton()->text(), "Cancel");
     QAbstractButton* destroy = nullptr;
@@ -356,6 +357,17 @@ TEST_F(DialogHostTest, ConfirmationsOpenWithoutBlockingAndReportTheAnswer)
     ASSERT_TRUE(box);
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(closed);
+
+    // A long title keeps the box wide enough for a title bar to show it whole.
+    const QString title = QStringLiteral("Delete these 12 transactions and the transfers that go with them?");
+    confirmDestructive(button, title, "Gone.", "Delete", {}, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box = window.findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    QFont bold = box->font();
+    bold.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
+    box->reject();
 }
 
 TEST_F(DialogHostTest, AlertsShowTheirWholeTitle)
