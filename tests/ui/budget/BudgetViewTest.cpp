@@ -14,6 +14,7 @@
 #include "database/Database.h"
 #include "editor/CalcField.h"
 #include "editor/InlineEditor.h"
+#include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
 #include "widgets/FittedTreeView.h"
 #include "widgets/GlyphButton.h"
@@ -25,6 +26,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +61,21 @@ protected:
     {
         ASSERT_TRUE(addBudgetItem(*store, category, "General", BudgetFreq::monthly, std::nullopt, cents,
             BudgetMonth::fromKey(QString::fromLatin1(from)).value()));
+    }
+
+    // Picks a category the way a user does: typing its name into the chooser and pressing Return.
+    static void choose(BudgetItemSheet& sheet, const QString& path)
+    {
+        CategoryChooser* chooser = sheet.categoryChooser();
+        ASSERT_NE(chooser, nullptr);
+        chooser->setFocus();
+        QTest::keyClicks(chooser, path);
+        settle();
+        auto* panel = qobject_cast<CategoryChoiceList*>(chooser->panel());
+        ASSERT_NE(panel, nullptr);
+        QTest::keyClick(panel->search(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(chooser->selection(), path);
     }
 
     BudgetView& openBudget()
@@ -271,9 +288,7 @@ TEST_F(BudgetViewTest, AddingABudgetLineThroughTheSheet)
     ASSERT_NE(sheet, nullptr);
     sheet->saveButton()->click();
     EXPECT_EQ(sheet->validation()->text(), "Enter an amount of zero or more, like 450.00.");
-    QComboBox* chooser = sheet->categoryChooser();
-    chooser->setCurrentIndex(chooser->findData("Food"));
-    settle();
+    choose(*sheet, "Food");
     // Six months back, but the data starts in March: (120.00 + 60.00) over 2 months.
     EXPECT_EQ(sheet->amountField()->text(), "90.00");
     EXPECT_EQ(sheet->averageLabel()->text(), "Averaged $90.00 a month over the last 2 months.");
@@ -291,6 +306,60 @@ TEST_F(BudgetViewTest, AddingABudgetLineThroughTheSheet)
                   {}, [](const Database::Row& r) { return r.text(0); }),
         QStringList {"Food|2024-05|9500"});
     EXPECT_EQ(cell(view, 0, BudgetTableModel::category, 0), "Food");
+}
+
+// A category with subcategories is offered with their count and takes one amount for all of
+// them, typed or calculated; or one line each.
+TEST_F(BudgetViewTest, AParentCategoryIsBudgetedWithOneAmountOrALineEach)
+{
+    for (const char* name : {"Utilities", "Utilities:Gas", "Utilities:Power", "Utilities:Water"})
+        sql(QStringLiteral("INSERT INTO categories(name) VALUES ('%1')").arg(QLatin1String(name)));
+    store->reload();
+    BudgetView& view = openBudget();
+    view.header()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    sheet->categoryChooser()->setFocus();
+    QTest::keyClicks(sheet->categoryChooser(), "Util");
+    settle();
+    auto* panel = qobject_cast<CategoryChoiceList*>(sheet->categoryChooser()->panel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->entries().isEmpty());
+    EXPECT_EQ(panel->entries().first().title, "Utilities (+3 subcategories)");
+    QTest::keyClick(panel->search(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet->categoryChooser()->selection(), "Utilities");
+    ASSERT_TRUE(sheet->amountField()->isVisible());
+    EXPECT_TRUE(sheet->separateChoice()->isVisible());
+
+    sheet->amountField()->setFocus();
+    QTest::keyClicks(sheet->amountField(), "=150*3");
+    EXPECT_TRUE(sheet->amountField()->isCalculating());
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    EXPECT_EQ(sheet->amountField()->text(), "450.00");
+    EXPECT_TRUE(view.itemSheet()->isPresented()) << "the first Return only puts the result in place";
+
+    sheet->separateChoice()->click();
+    settle();
+    ASSERT_TRUE(sheet->linesBox()->isVisible());
+    EXPECT_FALSE(sheet->amountField()->isVisible());
+    for (const char* id : {"Utilities:Gas", "Utilities:Water"}) {
+        sheet->lineTick(id)->click();
+        sheet->lineField(id)->setFocus();
+        QTest::keyClicks(sheet->lineField(id), "=60/2");
+        QTest::keyClick(sheet->lineField(id), Qt::Key_Tab);
+    }
+    EXPECT_EQ(sheet->lineField("Utilities:Water")->text(), "30.00");
+    EXPECT_EQ(sheet->linesTotalLabel()->text(), "Total: $60.00 per month");
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.itemSheet()->isPresented());
+    EXPECT_EQ(store->db()->query<QString>(
+                  "SELECT i.category || '|' || a.cents FROM budget_items i "
+                  "JOIN budget_amounts a ON a.item_id = i.id ORDER BY i.category",
+                  {}, [](const Database::Row& r) { return r.text(0); }),
+        (QStringList {"Utilities:Gas|3000", "Utilities:Water|3000"}));
 }
 
 TEST_F(BudgetViewTest, TheSheetStaysOpenWhenTheWriteFails)
