@@ -19,6 +19,7 @@
 #include "widgets/FittedTreeView.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/ValidationMessageView.h"
+#include "window/ColumnLayout.h"
 
 #include "../window/MainWindowFixture.h"
 #include "support/FixedClock.h"
@@ -69,10 +70,12 @@ protected:
         CategoryChooser* chooser = sheet.categoryChooser();
         ASSERT_NE(chooser, nullptr);
         chooser->setFocus();
-        QTest::keyClicks(chooser, path);
+        // The first letter opens the panel; the rest goes into its search field.
+        QTest::keyClicks(chooser, path.left(1));
         settle();
         auto* panel = qobject_cast<CategoryChoiceList*>(chooser->panel());
         ASSERT_NE(panel, nullptr);
+        QTest::keyClicks(panel->search(), path.mid(1));
         QTest::keyClick(panel->search(), Qt::Key_Return);
         settle();
         ASSERT_EQ(chooser->selection(), path);
@@ -321,10 +324,11 @@ TEST_F(BudgetViewTest, AParentCategoryIsBudgetedWithOneAmountOrALineEach)
     auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
     ASSERT_NE(sheet, nullptr);
     sheet->categoryChooser()->setFocus();
-    QTest::keyClicks(sheet->categoryChooser(), "Util");
+    QTest::keyClick(sheet->categoryChooser(), Qt::Key_U);
     settle();
     auto* panel = qobject_cast<CategoryChoiceList*>(sheet->categoryChooser()->panel());
     ASSERT_NE(panel, nullptr);
+    QTest::keyClicks(panel->search(), "til");
     ASSERT_FALSE(panel->entries().isEmpty());
     EXPECT_EQ(panel->entries().first().title, "Utilities (+3 subcategories)");
     QTest::keyClick(panel->search(), Qt::Key_Return);
@@ -411,6 +415,34 @@ TEST_F(BudgetViewTest, AnIncomeSourceIsAddedThroughItsSheetAndAFailedWriteKeepsI
     EXPECT_FALSE(view.incomeSheet()->isPresented());
     EXPECT_EQ(view.result().expectedIncomeCents, 240000);
     EXPECT_EQ(view.incomeCard()->lines()->model()->index(0, 0).data().toString(), "Pension");
+}
+
+// The drill-down's editor lines its fields up like the register's rows: the widths the user gave
+// the all-accounts register's columns, not the defaults.
+TEST_F(BudgetViewTest, TheDrillDownEditorTakesTheRegistersStoredColumnWidths)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    store->reload();
+    ColumnLayout columns = ColumnLayout::registerLayout(std::nullopt);
+    const struct {
+        const char* column;
+        double width;
+    } stored[] = {{"payee", 333}, {"payment", 97}, {"date", 111}};
+    for (const auto& each : stored)
+        columns.set(QString::fromLatin1(each.column), each.width);
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    emit sheet->list()->doubleClicked(sheet->listModel()->index(0, 0));
+    settle();
+    InlineEditor* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->payeeField()->width(), 333);
+    EXPECT_EQ(editor->paymentField()->width(), 97);
+    EXPECT_EQ(editor->dateField()->width(), 111);
 }
 
 TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEditor)

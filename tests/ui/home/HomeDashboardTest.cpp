@@ -139,6 +139,7 @@ TEST_F(HomeDashboardTest, ARecentTransactionOpensInItsRegisterWithTheWayBack)
 TEST_F(HomeDashboardTest, TheInsightsAndBudgetCardsOpenTheirPagesByMouseAndKeyboard)
 {
     makeAccount("Checking");
+    store->db()->run("INSERT INTO categories(name) VALUES ('Food')");
     ASSERT_TRUE(addBudgetItem(*store, "Food", "General", BudgetFreq::monthly, std::nullopt, 40000,
         BudgetMonth::fromKey(QStringLiteral("2024-01")).value()));
     store->reload();
