@@ -1,5 +1,7 @@
 #include "widgets/Alerts.h"
 
+#include "widgets/AlertTitle.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,6 +16,7 @@ QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& tit
     box->setInformativeText(message);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    fitTitle(box);
     return box;
 }
 

@@ -2,8 +2,11 @@
 // of the accessibility guidelines (4.5:1 for text, 3:1 for the focus ring) are computed here for
 // every colour role the views draw text in, from the same functions the views call.
 
+#include "budget/BudgetTile.h"
+#include "home/CardAccent.h"
 #include "support/ScratchSettings.h"
 #include "themes/AmountLabel.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
@@ -107,6 +110,42 @@ TEST_F(ContrastTest, TextRolesAndAmountsReadOnThePage)
             AmountLabel amount(cents, &page);
             expectReadable(amount.palette().color(QPalette::Active, QPalette::WindowText), scene.palette,
                 text, scene.name() + ": amount " + std::to_string(cents));
+        }
+    }
+}
+
+// The texts the pages paint themselves: secondary lines of lists and reports (insight details,
+// account kinds, report percentages and subtitles), the captions of the budget tiles on their
+// tinted fill, and the titles and links of the Home cards on the card's panel.
+TEST_F(ContrastTest, PaintedPageTextsRead)
+{
+    for (const Scene& scene : scenes()) {
+        ThemeStore::shared().apply(scene.theme, false);
+        expectReadable(PaintedText::secondaryInk(scene.theme, scene.palette), scene.palette, text,
+            scene.name() + ": painted secondary text");
+        QWidget page;
+        page.setPalette(scene.palette);
+        for (BudgetTone tone : {BudgetTone::positive, BudgetTone::warning, BudgetTone::negative,
+                 BudgetTone::info, BudgetTone::accent}) {
+            BudgetTile tile(&page);
+            tile.setFigures(BudgetTileFigures {.tone = tone});
+            const QColor ground = tile.ground();
+            EXPECT_GE(ThemePaint::contrast(tile.captionColor(), ground), text)
+                << scene.name() << ": budget tile caption, tone " << int(tone) << ", "
+                << describe(tile.captionColor(), ground);
+            const QColor figure = tile.valueLabel()->palette().color(QPalette::Active, QPalette::WindowText);
+            EXPECT_GE(ThemePaint::contrast(figure, ground), ThemePaint::largeTextContrast)
+                << scene.name() << ": budget tile figure, " << describe(figure, ground);
+        }
+        const QColor panel = scene.palette.color(QPalette::Active, QPalette::Base);
+        for (CardAccent accent : {CardAccent::bank, CardAccent::credit, CardAccent::investment,
+                 CardAccent::assets, CardAccent::liabilities, CardAccent::netWorth, CardAccent::reminders,
+                 CardAccent::calendar, CardAccent::income, CardAccent::debt, CardAccent::ratios,
+                 CardAccent::incomeExpenses, CardAccent::insights, CardAccent::budget, CardAccent::recent}) {
+            const QColor link = CardAccents::tone(accent, CardAccents::titleLift, scene.palette);
+            EXPECT_GE(ThemePaint::contrast(link, panel), text)
+                << scene.name() << ": Home card title and link, accent " << int(accent) << ", "
+                << describe(link, panel);
         }
     }
 }
