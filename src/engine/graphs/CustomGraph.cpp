@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -63,6 +65,23 @@ std::optional<CustomGraph> CustomGraph::fromJson(const QJsonValue& value)
     if (!config || !id || !measure || !groupBy || !period || !style)
         return std::nullopt;
     return CustomGraph {*id, *config, *measure, *groupBy, *period, *style};
+}
+
+QString freeCustomGraphTitle(const CustomGraph& graph, const QList<CustomGraph>& saved)
+{
+    const auto taken = [&](const QString& title) {
+        return std::any_of(saved.cbegin(), saved.cend(), [&](const CustomGraph& other) {
+            return other.id != graph.id && other.config.title.compare(title, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QString title = graph.config.title;
+    if (!taken(title))
+        return title;
+    for (int number = 2;; ++number) {
+        const QString numbered = title + QLatin1Char(' ') + QString::number(number);
+        if (!taken(numbered))
+            return numbered;
+    }
 }
 
 QStringList customGraphTagNames(const QString& tagText)

@@ -40,6 +40,11 @@ inline constexpr const char* defaultCustomGraphTitle = "Custom Graph";
 // pieces, trimmed, empty ones left out; "No tag" when none remains.
 QStringList customGraphTagNames(const QString& tagText);
 
+// The title `graph` is saved under: its own, unless another graph of `saved` already has it
+// (regardless of case); then the first of "Title 2", "Title 3", … that none has, so that two
+// new graphs saved without a name can still be told apart in the list.
+QString freeCustomGraphTitle(const CustomGraph& graph, const QList<CustomGraph>& saved);
+
 } // namespace vesmor
 
 // The saved custom graphs, kept in the preferences under "customGraphs" for every data file.

@@ -41,7 +41,8 @@ QString movedMessage(int moved, int skipped, const QString& target)
 
 void showNotice(AppStore& store, const QString& text)
 {
-    store.prompts().alert({text, QString(), {QStringLiteral("OK")}, UserPrompts::AlertStyle::informational});
+    store.prompts().alert(
+        {QStringLiteral("Can't Move"), text, {QStringLiteral("OK")}, UserPrompts::AlertStyle::informational});
 }
 
 } // namespace

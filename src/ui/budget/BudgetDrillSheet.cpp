@@ -19,6 +19,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
+#include "window/ColumnLayout.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -407,6 +408,9 @@ void BudgetDrillSheet::openEditor(const QModelIndex& index)
     InlineEditor::Options options;
     options.showAccount = true;
     options.barHeight = 40;
+    // The fields take the widths the user gave the all-accounts register, as every editor does.
+    const ColumnLayout registerColumns = ColumnLayout::registerLayout(std::nullopt);
+    options.columnWidth = [registerColumns](const QString& key) { return int(registerColumns.w(key)); };
     editor_ = new InlineEditor(store_, draftFor(store_, *txn), options, list_->viewport());
     editingTxn_ = item->txnID;
     editor_->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,11 +32,11 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("budgetHeader"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    auto* titles = new QVBoxLayout;
+    // The controls move below the title on a narrow page rather than off its edge.
+    auto* wrap = new WrapRow(12, this);
+    auto* titleBlock = new QWidget(this);
+    auto* titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Budget"), this);
     title->setObjectName(QStringLiteral("pageTitle"));
@@ -44,8 +45,12 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     setTextRole(subtitle, TextRole::secondary);
     titles->addWidget(title);
     titles->addWidget(subtitle);
-    row->addLayout(titles);
-    row->addStretch();
+    wrap->setLeading(titleBlock);
+    auto* controls = new QWidget(this);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    wrap->setTrailing(controls);
 
     monthButton_ = new QToolButton(this);
     monthButton_->setObjectName(QStringLiteral("budgetMonthMenu"));

@@ -3,7 +3,9 @@
 #include "budget/BudgetPaint.h"
 #include "budget/BudgetWidgets.h"
 #include "core/Money.h"
+#include "editor/CalcField.h"
 #include "themes/ThemedText.h"
+#include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
@@ -12,7 +14,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ BudgetItemSheet::BudgetItemSheet(
     auto* amountColumn = new QVBoxLayout(amountBox_);
     amountColumn->setContentsMargins(0, 0, 0, 0);
     amountColumn->setSpacing(4);
-    amount_ = new QLineEdit(amountBox_);
+    amount_ = new CalcField(QString(), amountBox_);
     amount_->setObjectName(QStringLiteral("budgetAmount"));
     calcHint_ = budgetCaption(QString(), amountBox_);
     amountColumn->addWidget(amount_);
@@ -119,7 +120,7 @@ BudgetItemSheet::BudgetItemSheet(
 
     connect(cancel_, &QPushButton::clicked, this, [this] { dialogDismiss(this); });
     connect(save_, &QPushButton::clicked, this, &BudgetItemSheet::save);
-    connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(amount_, &CalcField::amountEdited, this, [this](const QString& text) {
         draft_.setAmountText(text);
         syncView();
     });
@@ -151,25 +152,20 @@ QWidget* BudgetItemSheet::buildForm()
         form->addRow(QStringLiteral("Category"), categoryText_);
         form->addRow(QStringLiteral("Repeats"), new QLabel(BudgetFreqs::title(draft_.freq()), box));
     } else {
-        category_ = new QComboBox(box);
+        category_ = new CategoryChooser(box);
         category_->setObjectName(QStringLiteral("budgetCategory"));
-        category_->setEditable(true);
-        category_->setInsertPolicy(QComboBox::NoInsert);
-        category_->lineEdit()->setPlaceholderText(QStringLiteral("Choose…"));
-        for (const QString& name : draft_.context().categories)
-            category_->addItem(draft_.label(name), name);
+        category_->setAccessibleName(QStringLiteral("Category"));
+        category_->setPlaceholder(QStringLiteral("Choose…"));
+        category_->setAllowNone(false);
+        category_->setAllowNew(false);
+        category_->setLabel([this](const QString& name) { return draft_.label(name); });
+        category_->setChoices(draft_.context().categories);
         // A category handed in that is not offered (budgeted meanwhile) still shows what was asked
         // for; saving then says why it cannot be added.
-        if (!draft_.category().isEmpty() && category_->findData(draft_.category()) < 0)
-            category_->addItem(draft_.label(draft_.category()), draft_.category());
-        category_->completer()->setFilterMode(Qt::MatchContains);
-        category_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-        category_->setCurrentIndex(category_->findData(draft_.category()));
+        category_->setSelection(draft_.category());
         form->addRow(QStringLiteral("Category"), category_);
-        connect(category_, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (syncing_)
-                return;
-            draft_.setCategory(index < 0 ? QString() : category_->itemData(index).toString());
+        connect(category_, &CategoryChooser::picked, this, [this](const QString& path) {
+            draft_.setCategory(path);
             syncView();
         });
 
@@ -355,9 +351,9 @@ QWidget* BudgetItemSheet::buildAppliesTo()
     return box;
 }
 
-QLineEdit* BudgetItemSheet::lineField(const QString& id) const
+CalcField* BudgetItemSheet::lineField(const QString& id) const
 {
-    for (QLineEdit* field : linesBox_->findChildren<QLineEdit*>()) {
+    for (CalcField* field : linesBox_->findChildren<CalcField*>()) {
         if (field->property("lineID").toString() == id)
             return field;
     }
@@ -396,8 +392,7 @@ void BudgetItemSheet::syncView()
     chooseFirst_->setVisible(!chosen);
     amountBox_->setVisible(chosen && combined);
     linesBox_->setVisible(chosen && !combined);
-    if (amount_->text() != draft_.amountText())
-        amount_->setText(draft_.amountText());
+    amount_->setAmountText(draft_.amountText());
     amount_->setPlaceholderText(draft_.freq() == BudgetFreq::monthly
             ? QStringLiteral("Amount per month")
             : QStringLiteral("Amount per ") + draft_.periodWord());
@@ -472,9 +467,9 @@ void BudgetItemSheet::syncLines()
             auto* name = new QLabel(
                 line.id == draft_.category() ? line.id + QStringLiteral(" (everything else)") : line.id, row);
             name->setTextFormat(Qt::PlainText);
-            auto* field = new QLineEdit(row);
+            auto* field = new CalcField(QStringLiteral("0.00"), row);
             field->setProperty("lineID", line.id);
-            field->setPlaceholderText(QStringLiteral("0.00"));
+            field->setAccessibleName(QStringLiteral("Amount for ") + line.id);
             field->setAlignment(Qt::AlignRight);
             field->setFixedWidth(100);
             layout->addWidget(tick);
@@ -488,7 +483,7 @@ void BudgetItemSheet::syncLines()
                 draft_.setLineIncluded(id, on);
                 syncView();
             });
-            connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            connect(field, &CalcField::amountEdited, this, [this, id](const QString& text) {
                 draft_.setLineText(id, text);
                 syncView();
             });
@@ -496,11 +491,10 @@ void BudgetItemSheet::syncLines()
     }
     for (const BudgetSubLine& line : lines) {
         QCheckBox* tick = lineTick(line.id);
-        QLineEdit* field = lineField(line.id);
+        CalcField* field = lineField(line.id);
         tick->setChecked(line.include);
         field->setEnabled(line.include);
-        if (field->text() != line.text)
-            field->setText(line.text);
+        field->setAmountText(line.text);
     }
     linesTotal_->setText(QStringLiteral("Total: ") + Money::formatWithSymbol(draft_.linesTotal())
         + QStringLiteral(" per ") + draft_.periodWord());

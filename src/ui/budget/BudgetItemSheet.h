@@ -18,6 +18,8 @@ class QVBoxLayout;
 namespace vesmor {
 
 class AppStore;
+class CalcField;
+class CategoryChooser;
 class ValidationMessageView;
 
 // The dialog that adds a budget line or edits one: category, frequency, section and cost type,
@@ -34,11 +36,12 @@ public:
 
     const BudgetItemDraft& draft() const { return draft_; }
 
-    QComboBox* categoryChooser() const { return category_; }
+    // Nothing in edit mode, where the category is fixed.
+    CategoryChooser* categoryChooser() const { return category_; }
     QComboBox* repeatsPicker() const { return repeats_; }
     QLineEdit* sectionField() const { return section_; }
     QComboBox* costTypePicker() const { return costType_; }
-    QLineEdit* amountField() const { return amount_; }
+    CalcField* amountField() const { return amount_; }
     QLabel* calcHintLabel() const { return calcHint_; }
     QLabel* averageLabel() const { return average_; }
     QPushButton* useButton() const { return use_; }
@@ -52,7 +55,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
     // The amount field of a line of the separate mode, and its tick.
-    QLineEdit* lineField(const QString& id) const;
+    CalcField* lineField(const QString& id) const;
     QCheckBox* lineTick(const QString& id) const;
 
     // The width the dialog takes: the widest category label and room for the controls.
@@ -73,7 +76,7 @@ private:
     BudgetItemDraft draft_;
     bool syncing_ = false;
 
-    QComboBox* category_ = nullptr;
+    CategoryChooser* category_ = nullptr;
     QLabel* categoryText_ = nullptr;
     QComboBox* repeats_ = nullptr;
     QLineEdit* section_ = nullptr;
@@ -91,7 +94,7 @@ private:
     QLabel* subcategoriesNote_ = nullptr;
     QLabel* separateNote_ = nullptr;
     QWidget* amountBox_ = nullptr;
-    QLineEdit* amount_ = nullptr;
+    CalcField* amount_ = nullptr;
     QLabel* calcHint_ = nullptr;
     QWidget* linesBox_ = nullptr;
     QVBoxLayout* linesColumn_ = nullptr;

@@ -1,5 +1,6 @@
 #include "budget/BudgetPaint.h"
 
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
@@ -32,7 +33,7 @@ QColor tone(BudgetTone tone, const QPalette& palette)
 
 QColor secondaryText(const QPalette& palette)
 {
-    return ThemePaint::secondaryText(ThemeStore::shared().effective(), palette);
+    return PaintedText::secondaryInk(ThemeStore::shared().effective(), palette);
 }
 
 QColor systemSecondary(const QPalette& palette, double opacity)

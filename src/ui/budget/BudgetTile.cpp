@@ -3,6 +3,8 @@
 #include "budget/BudgetBar.h"
 #include "budget/BudgetPaint.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemedText.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
@@ -13,6 +15,12 @@
 #include <QVBoxLayout>
 
 namespace vesmor {
+
+namespace {
+
+constexpr double fillOpacity = 0.12;
+
+} // namespace
 
 BudgetTile::BudgetTile(QWidget* parent)
     : QFrame(parent)
@@ -30,14 +38,12 @@ BudgetTile::BudgetTile(QWidget* parent)
     column->setSpacing(3);
     title_ = new QLabel(this);
     setTextStyle(title_, TextStyle::callout);
-    setTextRole(title_, TextRole::secondary);
     value_ = new QLabel(this);
     QFont valueFont = styledFont(value_->font(), TextStyle::title2);
     valueFont.setBold(true);
     value_->setFont(valueFont);
     detail_ = new QLabel(this);
     setTextStyle(detail_, TextStyle::caption);
-    setTextRole(detail_, TextRole::secondary);
     bar_ = new BudgetBar(this);
     bar_->hide();
     for (QWidget* line : {static_cast<QWidget*>(title_), static_cast<QWidget*>(value_),
@@ -66,7 +72,25 @@ void BudgetTile::restyle()
     if (!figures_.icon.isEmpty())
         icon_->setPixmap(Glyphs::pixmap(figures_.icon, color, size, devicePixelRatioF()));
     bar_->setFraction(figures_.progress.value_or(0), color);
+    // The captions stand on the tile's tint, not on the window: they are made readable there.
+    const QColor caption = ThemePaint::readable(BudgetPaint::secondaryText(palette()), ground());
+    for (QLabel* label : {title_, detail_}) {
+        QPalette colors = label->palette();
+        colors.setColor(QPalette::WindowText, caption);
+        label->setPalette(colors);
+    }
     update();
+}
+
+QColor BudgetTile::captionColor() const
+{
+    return title_->palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+QColor BudgetTile::ground() const
+{
+    return ThemePalettes::mix(
+        palette().color(QPalette::Window), BudgetPaint::tone(figures_.tone, palette()), fillOpacity);
 }
 
 void BudgetTile::paintEvent(QPaintEvent*)
@@ -75,7 +99,7 @@ void BudgetTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = BudgetPaint::tone(figures_.tone, palette());
     QColor border = fill;
-    fill.setAlphaF(0.12f);
+    fill.setAlphaF(float(fillOpacity));
     border.setAlphaF(0.35f);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);

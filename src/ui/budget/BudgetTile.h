@@ -24,6 +24,9 @@ public:
     QLabel* valueLabel() const { return value_; }
     QLabel* detailLabel() const { return detail_; }
     BudgetBar* bar() const { return bar_; }
+    // The colour of the title and detail, and the tinted background they stand on.
+    QColor captionColor() const;
+    QColor ground() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,6 +23,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ReflowGrid.h"
 #include "widgets/Typography.h"
 
 #include <QDialog>
@@ -38,6 +39,10 @@
 namespace vesmor {
 
 namespace {
+
+// Below these widths a tile or a card would cut its figures; the page reflows instead.
+constexpr int tileColumn = 170;
+constexpr int cardColumn = 340;
 
 QStringList comparedCategories(const BudgetResult& current, const BudgetResult& previous)
 {
@@ -89,8 +94,8 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
     column->addWidget(buildTiles());
     column->addWidget(buildTypeCard());
 
-    auto* chartsRow = new QHBoxLayout;
-    chartsRow->setSpacing(16);
+    // Side by side on a wide page, one above the other where each would be squeezed.
+    auto* chartsRow = new ReflowGrid(2, cardColumn, 16, false);
     auto* overviewCard
         = new BudgetCard(QStringLiteral("Budget Overview"), QStringLiteral("chart.pie"), content);
     overview_ = new BudgetOverviewCard(overviewCard);
@@ -99,8 +104,8 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
         QStringLiteral("Spending Trend"), QStringLiteral("chart.line.uptrend.xyaxis"), content);
     trendChart_ = new BudgetTrendChart(trendCard);
     trendCard->body()->addWidget(trendChart_);
-    chartsRow->addWidget(overviewCard, 1, Qt::AlignTop);
-    chartsRow->addWidget(trendCard, 1, Qt::AlignTop);
+    chartsRow->addWidget(overviewCard);
+    chartsRow->addWidget(trendCard);
     column->addLayout(chartsRow);
 
     auto* compareCard = new BudgetCard(
@@ -115,16 +120,15 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
     categoryCard->body()->addWidget(categoryTable_);
     column->addWidget(categoryCard);
 
-    auto* lowerRow = new QHBoxLayout;
-    lowerRow->setSpacing(16);
+    auto* lowerRow = new ReflowGrid(2, cardColumn, 16, false);
     auto* incomeCard = new BudgetCard(QStringLiteral("Income"), QStringLiteral("banknote"), content);
     incomeCard_ = new BudgetIncomeCard(incomeCard);
     incomeCard->body()->addWidget(incomeCard_);
-    lowerRow->addWidget(incomeCard, 1, Qt::AlignTop);
+    lowerRow->addWidget(incomeCard);
     auto* alertsCard = new BudgetCard(QStringLiteral("Alerts"), QStringLiteral("bell"), content);
     alerts_ = new BudgetAlertsView(alertsCard);
     alertsCard->body()->addWidget(alerts_);
-    lowerRow->addWidget(alertsCard, 1, Qt::AlignTop);
+    lowerRow->addWidget(alertsCard);
     column->addLayout(lowerRow);
     column->addStretch();
 
@@ -180,9 +184,8 @@ QWidget* BudgetView::buildTiles()
 {
     auto* row = new QWidget(scroll_->widget());
     row->setObjectName(QStringLiteral("budgetTiles"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    // Four in a row, two by two on a narrow page, so that no tile is pushed off the edge.
+    auto* layout = new ReflowGrid(4, tileColumn, 12, true, row);
     for (int i = 0; i < 4; ++i) {
         auto* tile = new BudgetTile(row);
         tiles_.append(tile);

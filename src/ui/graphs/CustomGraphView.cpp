@@ -102,6 +102,8 @@ void CustomGraphView::setSaved(bool saved)
 
 void CustomGraphView::saveGraph()
 {
+    graph_.config.title = freeCustomGraphTitle(graph_, CustomGraphStore::load());
+    refreshHeader();
     Q_EMIT saveRequested(graph_);
 }
 

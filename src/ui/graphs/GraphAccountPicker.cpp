@@ -3,6 +3,7 @@
 #include "graphs/BalanceGraph.h"
 #include "graphs/GraphFormat.h"
 #include "store/AppStore.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
@@ -156,7 +157,7 @@ void GraphAccountPicker::rebuildList()
 void GraphAccountPicker::refreshChecks()
 {
     updating_ = true;
-    const QColor secondary = ThemePaint::secondaryText(ThemeStore::shared().effective(), palette());
+    const QColor secondary = PaintedText::secondaryInk(ThemeStore::shared().effective(), palette());
     for (int g = 0; g < model_->rowCount(); ++g) {
         QStandardItem* group = model_->item(g, 0);
         bool all = true;

@@ -147,6 +147,9 @@ QWidget* linkRow(const QString& text, CardAccent accent)
     auto* label = new QLabel(holder);
     label->setObjectName(QStringLiteral("dashLink"));
     label->setAccessibleName(text);
+    // A coloured text is rich text, and a rich-text label keeps the press for links it does not
+    // have: the click would never reach the card's button around it.
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     QFont face = styledFont(label->font(), TextStyle::caption);
     face.setWeight(QFont::DemiBold);
     label->setFont(face);

@@ -38,6 +38,8 @@ DashCard::DashCard(
     title_ = new QLabel(header_);
     title_->setObjectName(QStringLiteral("dashCardTitle"));
     title_->setProperty("plainTitle", title);
+    // Rich text for its colour; it must not swallow the click of a card that is a button.
+    title_->setTextInteractionFlags(Qt::NoTextInteraction);
     QFont titleFont = styledFont(font(), TextStyle::callout);
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);

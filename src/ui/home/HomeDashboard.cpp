@@ -10,8 +10,8 @@
 #include "home/IncomeSlices.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
+#include "widgets/ReflowGrid.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,6 +22,7 @@ const QString HomeDashboard::hideZeroKey = QStringLiteral("hideZeroBalances");
 namespace {
 
 constexpr int gap = 16;
+constexpr int columnWidth = 400;
 
 bool hideZero()
 {
@@ -43,21 +44,19 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));
-    auto* columns = new QHBoxLayout(content);
+    // Two columns while each has room for its cards' amounts; one above the other otherwise.
+    auto* columns = new ReflowGrid(2, columnWidth, gap, false, content);
     columns->setContentsMargins(gap, gap, gap, gap);
-    columns->setSpacing(gap);
     auto* leftHolder = new QWidget(content);
     auto* rightHolder = new QWidget(content);
-    leftHolder->setMinimumWidth(340);
-    rightHolder->setMinimumWidth(320);
     left_ = new QVBoxLayout(leftHolder);
     right_ = new QVBoxLayout(rightHolder);
     for (QVBoxLayout* column : {left_, right_}) {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(gap);
     }
-    columns->addWidget(leftHolder, 1, Qt::AlignTop);
-    columns->addWidget(rightHolder, 1, Qt::AlignTop);
+    columns->addWidget(leftHolder);
+    columns->addWidget(rightHolder);
     setWidget(content);
 
     calendar_

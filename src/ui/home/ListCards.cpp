@@ -6,13 +6,14 @@
 #include "home/DashCard.h"
 #include "home/HomeCards.h"
 
+#include "core/DateUtil.h"
+#include "core/Models.h"
 #include "home/HomeTexts.h"
 #include "home/Reminders.h"
 #include "widgets/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace vesmor::HomeCards {
@@ -21,13 +22,21 @@ namespace {
 
 constexpr int reminderDateWidth = 86;
 
+// A day as the register writes it, whatever the desktop's language: one form for every list.
+QString reminderDay(const QDate& day)
+{
+    Txn asInRegister;
+    asInRegister.date = DateUtil::iso(day);
+    return asInRegister.displayDate();
+}
+
 QWidget* reminderRow(const Reminder& reminder)
 {
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("reminderRow"));
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* date = new QLabel(QLocale().toString(reminder.date, QStringLiteral("ddd M/d")));
+    auto* date = new QLabel(reminderDay(reminder.date));
     date->setObjectName(QStringLiteral("reminderDate"));
     date->setFixedWidth(reminderDateWidth);
     setTextRole(date, reminder.overdue ? TextRole::negative : TextRole::secondary);

@@ -1,6 +1,7 @@
 #include "insights/InsightChip.h"
 
 #include "insights/InsightKindStyle.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
@@ -70,7 +71,7 @@ void InsightChip::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, fill);
 
     const QColor ink
-        = count_ > 0 ? palette().color(QPalette::WindowText) : ThemePaint::secondaryText(theme, palette());
+        = count_ > 0 ? palette().color(QPalette::WindowText) : PaintedText::secondaryInk(theme, palette());
     const QFontMetrics metrics(font());
     const int glyph = metrics.height();
     int x = kPaddingX;

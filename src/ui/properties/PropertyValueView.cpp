@@ -10,6 +10,7 @@
 #include "properties/WebPages.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/AlertTitle.h"
 #include "widgets/Typography.h"
 
 #include <QComboBox>
@@ -225,6 +226,13 @@ QWidget* PropertyValueView::buildSourceRow(HomeSource source)
     lines->addWidget(second);
 
     connect(parts.estimate, &QLineEdit::textChanged, this, [this] { showFigures(); });
+    // A typed amount takes the same form as the stored ones beside it once the field is left.
+    QLineEdit* estimate = parts.estimate;
+    connect(estimate, &QLineEdit::editingFinished, this, [estimate] {
+        const std::optional<qint64> cents = Money::parsePlain(estimate->text());
+        if (cents && *cents > 0 && Money::format(*cents) != estimate->text())
+            estimate->setText(Money::format(*cents));
+    });
     connect(parts.link, &QLineEdit::textEdited, this,
         [this, key](const QString& text) { saveHomeLink(store_, propertyID_, key, text); });
     connect(parts.open, &QPushButton::clicked, this, [this, source] { openPage(source); });
@@ -448,6 +456,7 @@ QMessageBox* PropertyValueView::confirmUpdate()
                                            "the average. The estimates are saved too."));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    fitTitle(box);
     QPushButton* apply = box->addButton(
         QStringLiteral("Update to ") + Money::format(averageCents().value_or(0)), QMessageBox::AcceptRole);
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

@@ -2,6 +2,7 @@
 
 #include "reports/CategoryTreeModel.h"
 #include "reports/ReportStyle.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Typography.h"
@@ -40,7 +41,7 @@ public:
         if (index.column() == CategoryTreeModel::share) {
             shown.font = styledFont(option.font, TextStyle::caption);
             shown.palette.setColor(
-                QPalette::Text, ThemePaint::secondaryText(ThemeStore::shared().effective(), option.palette));
+                QPalette::Text, PaintedText::secondaryInk(ThemeStore::shared().effective(), option.palette));
         }
         QStyledItemDelegate::paint(painter, shown, index);
     }

@@ -3,9 +3,11 @@
 #include "reports/ReportCharts.h"
 #include "reports/ReportStyle.h"
 #include "reports/ReportTable.h"
+#include "graphs/AxisTicks.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
+#include "widgets/ChartStyle.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -14,7 +16,6 @@
 #include <QLineSeries>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -34,10 +35,11 @@ QChart* netWorthChart(const QList<NetWorthPoint>& points, QAreaSeries** area, QL
         high = i == 0 ? value : std::max(high, value);
         upper->append(double(i), value);
     }
-    // The area fills down to the bottom of the chart, which need not be zero.
-    const double pad = std::max((high - low) * 0.05, 1.0);
+    // Round steps and money labels as on the Graphs pages; the area fills down to the bottom
+    // of the chart, which need not be zero.
+    const QList<double> ticks = axisTicks(low, high);
     for (qsizetype i = 0; i < points.size(); ++i)
-        lower->append(double(i), low - pad);
+        lower->append(double(i), ticks.first());
     auto* chart = new QChart;
     *area = new QAreaSeries(upper, lower);
     *line = new QLineSeries;
@@ -50,9 +52,7 @@ QChart* netWorthChart(const QList<NetWorthPoint>& points, QAreaSeries** area, QL
     for (qsizetype i = 0; i < points.size(); i += step)
         x->append(points.at(i).label, double(i));
     x->setRange(0, std::max<double>(1, double(points.size() - 1)));
-    auto* y = new QValueAxis;
-    y->setRange(low - pad, high + pad);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    QCategoryAxis* y = ChartStyle::moneyAxis(ticks);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {

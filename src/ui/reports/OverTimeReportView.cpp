@@ -4,16 +4,18 @@
 #include "reports/ReportStyle.h"
 #include "reports/ReportSums.h"
 #include "reports/ReportTable.h"
+#include "graphs/AxisTicks.h"
 #include "themes/ThemePaint.h"
+#include "widgets/ChartStyle.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QHash>
 #include <QStackedBarSeries>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace vesmor {
 
@@ -51,14 +53,24 @@ QChart* stackedChart(const QList<SeriesPoint>& points)
         const int at = periodIndex.value(point.label);
         set->replace(at, set->at(at) + point.value);
     }
+    // Stacked bars reach the sum of their positive segments up and of their negative ones down.
+    double low = 0;
+    double high = 0;
+    for (qsizetype p = 0; p < periods.size(); ++p) {
+        double up = 0;
+        double down = 0;
+        for (const QBarSet* set : std::as_const(sets))
+            (set->at(p) >= 0 ? up : down) += set->at(p);
+        high = std::max(high, up);
+        low = std::min(low, down);
+    }
     auto* chart = new QChart;
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(ReportCharts::thinnedLabels(periods, 12));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    QCategoryAxis* y = ChartStyle::moneyAxis(axisTicks(low, high));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);

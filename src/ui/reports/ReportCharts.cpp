@@ -3,11 +3,14 @@
 #include "themes/ThemeApplier.h"
 
 #include <QAbstractAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vesmor::ReportCharts {
 
@@ -28,6 +31,22 @@ void restyle(QChart* chart, const QPalette& palette)
     }
 }
 
+// A date label stands centred on its point, so the last one reaches half its width past the
+// plot; without room there it is cut.
+int trailingRoom(QChart* chart)
+{
+    int widest = 0;
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+        auto* dates = qobject_cast<QCategoryAxis*>(axis);
+        if (!dates || dates->labelsPosition() != QCategoryAxis::AxisLabelsPositionOnValue)
+            continue;
+        const QFontMetrics metrics(dates->labelsFont());
+        for (const QString& label : dates->categoriesLabels())
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
+    return widest / 2 + 4;
+}
+
 } // namespace
 
 QWidget* chartPanel(QChart* chart, QWidget* parent, QChartView** view)
@@ -40,8 +59,11 @@ QWidget* chartPanel(QChart* chart, QWidget* parent, QChartView** view)
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setFixedHeight(260);
     chartView->setFrameShape(QFrame::NoFrame);
+    // The chart only shows what the table beside it lists; Tab passes it by rather than
+    // stopping where nothing can be seen to take the keys.
+    chartView->setFocusPolicy(Qt::NoFocus);
     chartView->setStyleSheet(QStringLiteral("background: transparent"));
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setMargins(QMargins(0, 0, trailingRoom(chart), 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::NoAnimation);
     box->addWidget(chartView);

@@ -1,5 +1,6 @@
 #include "reports/ReportRows.h"
 
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
@@ -66,7 +67,7 @@ public:
             Qt::AlignLeft | Qt::AlignVCenter,
             titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, textRight - textLeft));
         painter->setFont(subtitleFont);
-        painter->setPen(ThemePaint::secondaryText(theme, option.palette));
+        painter->setPen(PaintedText::secondaryInk(theme, option.palette));
         const QFontMetrics subtitleMetrics(subtitleFont);
         painter->drawText(QRect(textLeft, inner.top() + titleMetrics.height() + 1, textRight - textLeft,
                               subtitleMetrics.height()),

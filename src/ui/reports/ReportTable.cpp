@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "reports/ReportStyle.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Typography.h"
@@ -37,7 +38,7 @@ protected:
             option->font.setWeight(bold ? QFont::DemiBold : QFont::Medium);
         if (look == ReportCell::Look::secondary || look == ReportCell::Look::medium)
             option->palette.setColor(
-                QPalette::Text, ThemePaint::secondaryText(ThemeStore::shared().effective(), option->palette));
+                QPalette::Text, PaintedText::secondaryInk(ThemeStore::shared().effective(), option->palette));
     }
 };
 

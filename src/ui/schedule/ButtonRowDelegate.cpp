@@ -72,7 +72,7 @@ QSize ButtonRowDelegate::buttonSize(const Button& button) const
 QList<QRect> ButtonRowDelegate::buttonRects(const QRect& row, const QModelIndex& index) const
 {
     const QList<Button> all = buttons(index);
-    const QRect area = buttonArea(row);
+    const QRect area = buttonArea(row, index);
     QList<QRect> rects(all.size());
     int right = area.right() + 1;
     for (qsizetype i = all.size() - 1; i >= 0; --i) {

@@ -30,7 +30,7 @@ public:
     // The buttons of a row, left to right.
     virtual QList<Button> buttons(const QModelIndex& index) const = 0;
     // Where they stand: right-aligned and vertically centred within this part of the row.
-    virtual QRect buttonArea(const QRect& row) const = 0;
+    virtual QRect buttonArea(const QRect& row, const QModelIndex& index) const = 0;
 
     // Each button's place inside a row drawn in `row`.
     QList<QRect> buttonRects(const QRect& row, const QModelIndex& index) const;

@@ -1,6 +1,7 @@
 #include "schedule/IdeasListDelegate.h"
 
 #include "schedule/IdeasListModel.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
@@ -38,13 +39,33 @@ QList<ButtonRowDelegate::Button> IdeasListDelegate::buttons(const QModelIndex& i
     return all;
 }
 
-// The buttons sit at the top of the row, level with the title.
-QRect IdeasListDelegate::buttonArea(const QRect& row) const
+int IdeasListDelegate::titleHeight() const
+{
+    return QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height();
+}
+
+bool IdeasListDelegate::buttonsBelow(const QRect& row, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= model_.ideas().size())
+        return false;
+    const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const int beside = inner.width() - kIconWidth - kSpacing - buttonsWidth(index) - kSpacing;
+    const QFontMetrics metrics(styledFont(view()->font(), TextStyle::headline));
+    return metrics.horizontalAdvance(model_.idea(index.row()).title) > beside;
+}
+
+// The buttons sit at the top of the row, level with the title, or under the text when the
+// title needs the whole width.
+QRect IdeasListDelegate::buttonArea(const QRect& row, const QModelIndex& index) const
 {
     const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
-    const int height
-        = std::max(kButtonHeight, QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height());
-    return QRect(inner.left(), inner.top(), inner.width(), height);
+    const int height = std::max(kButtonHeight, titleHeight());
+    if (!buttonsBelow(row, index))
+        return QRect(inner.left(), inner.top(), inner.width(), height);
+    const QRect text = textColumn(row, index);
+    const int top = text.top() + titleHeight() + kTitleGap
+        + detailHeight(model_.idea(index.row()).detail, text.width()) + kSpacing / 2;
+    return QRect(inner.left(), top, inner.width(), height);
 }
 
 void IdeasListDelegate::paintPicture(QPainter* painter, const QRectF& place, const Insight&) const
@@ -57,7 +78,8 @@ QRect IdeasListDelegate::textColumn(const QRect& row, const QModelIndex& index) 
 {
     const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const int left = inner.left() + kIconWidth + kSpacing;
-    const int right = inner.right() + 1 - buttonsWidth(index) - kSpacing;
+    const int right = buttonsBelow(row, index) ? inner.right() + 1
+                                               : inner.right() + 1 - buttonsWidth(index) - kSpacing;
     return QRect(left, inner.top(), std::max(40, right - left), inner.height());
 }
 
@@ -72,9 +94,11 @@ QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (!index.isValid() || index.row() >= model_.ideas().size())
         return {};
     const int width = view()->viewport()->width() > 0 ? view()->viewport()->width() : option.rect.width();
-    const QRect text = textColumn(QRect(0, 0, width, 100), index);
-    const int title = QFontMetrics(styledFont(view()->font(), TextStyle::headline)).height();
-    const int content = title + kTitleGap + detailHeight(model_.idea(index.row()).detail, text.width());
+    const QRect row(0, 0, width, 100);
+    const QRect text = textColumn(row, index);
+    int content = titleHeight() + kTitleGap + detailHeight(model_.idea(index.row()).detail, text.width());
+    if (buttonsBelow(row, index))
+        content += kSpacing / 2 + std::max(kButtonHeight, titleHeight());
     return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
 }
 
@@ -106,7 +130,7 @@ void IdeasListDelegate::paintContent(
         Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(idea.title, Qt::ElideRight, text.width()));
     painter->setFont(styledFont(base, TextStyle::caption));
-    painter->setPen(ThemePaint::secondaryText(theme, palette));
+    painter->setPen(PaintedText::secondaryInk(theme, palette));
     painter->drawText(QRect(text.left(), text.top() + titleHeight + kTitleGap, text.width(),
                           text.height() - titleHeight - kTitleGap),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, idea.detail);

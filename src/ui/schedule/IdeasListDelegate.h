@@ -20,7 +20,7 @@ public:
     IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model);
 
     QList<Button> buttons(const QModelIndex& index) const override;
-    QRect buttonArea(const QRect& row) const override;
+    QRect buttonArea(const QRect& row, const QModelIndex& index) const override;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -37,6 +37,10 @@ protected:
 private:
     // The title and detail column of a row drawn in `row`.
     QRect textColumn(const QRect& row, const QModelIndex& index) const;
+    // True when the title would not fit beside the buttons: the text then takes the row's whole
+    // width and the buttons a line of their own below it.
+    bool buttonsBelow(const QRect& row, const QModelIndex& index) const;
+    int titleHeight() const;
     int detailHeight(const QString& detail, int width) const;
 
     const IdeasListModel& model_;

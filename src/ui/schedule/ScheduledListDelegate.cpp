@@ -92,7 +92,7 @@ QList<ButtonRowDelegate::Button> ScheduledListDelegate::buttons(const QModelInde
     };
 }
 
-QRect ScheduledListDelegate::buttonArea(const QRect& row) const
+QRect ScheduledListDelegate::buttonArea(const QRect& row, const QModelIndex&) const
 {
     return ScheduledColumns::within(row, kRowPadding).actions;
 }

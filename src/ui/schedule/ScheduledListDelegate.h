@@ -33,7 +33,7 @@ public:
     ScheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model);
 
     QList<Button> buttons(const QModelIndex& index) const override;
-    QRect buttonArea(const QRect& row) const override;
+    QRect buttonArea(const QRect& row, const QModelIndex& index) const override;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

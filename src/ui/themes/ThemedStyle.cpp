@@ -1,5 +1,7 @@
 #include "themes/ThemedStyle.h"
 
+#include "themes/ThemePaint.h"
+
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
@@ -74,6 +76,16 @@ void drawPlate(const QStyleOption& option, QPainter* painter)
     painter->restore();
 }
 
+// The usual style's focus frame is a one-pixel line in the highlight colour, easily missed
+// beside a button's own outline; this ring is two pixels wide in a colour that stands out from
+// the window in every theme. Only after a keyboard move, as elsewhere.
+void drawFocusFrame(const QStyleOption& option, QPainter* painter)
+{
+    if (!(option.state & QStyle::State_KeyboardFocusChange))
+        return;
+    ThemePaint::drawFocusRing(*painter, QRectF(option.rect), option.palette, 4);
+}
+
 } // namespace
 
 void ThemedStyle::drawPrimitive(
@@ -86,6 +98,15 @@ void ThemedStyle::drawPrimitive(
     // The plate shows the focus itself.
     if (element == PE_FrameFocusRect && prominent(widget))
         return;
+    if (element == PE_FrameFocusRect && option) {
+        drawFocusFrame(*option, painter);
+        return;
+    }
+    if (element == PE_FrameLineEdit && option && (option->state & State_HasFocus)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        drawFocusFrame(*option, painter);
+        return;
+    }
     const bool dark = option && option->palette.color(QPalette::Window).lightness() < 128;
     const bool checkedButton = element == PE_PanelButtonCommand && option && (option->state & State_On);
     if (!dark || !(outlined(element) || checkedButton)) {

@@ -1,7 +1,7 @@
 #include "widgets/Alerts.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
+#include "widgets/AlertTitle.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,32 +9,14 @@ namespace vesmor {
 
 namespace {
 
-// Room a title bar keeps beside its title: the window's buttons and the title's margins.
-constexpr int titleBarRoom = 160;
-
-// A box narrower than its title gets a title bar that cuts it in the middle ("Delete t…saction?");
-// the box is made as wide as its title needs, measured in the bold font title bars use.
-void fitTitle(QMessageBox* box, const QString& title)
-{
-    auto* grid = qobject_cast<QGridLayout*>(box->layout());
-    if (!grid)
-        return;
-    QFont font = box->font();
-    font.setBold(true);
-    const int needed = QFontMetrics(font).horizontalAdvance(title) + titleBarRoom;
-    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
-        1, grid->columnCount());
-}
-
 QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
 {
     auto* box
         = new QMessageBox(icon, title, title, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setInformativeText(message);
-    // After the text: setting it lays the box out anew.
-    fitTitle(box, title);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    fitTitle(box);
     return box;
 }
 

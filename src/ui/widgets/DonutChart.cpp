@@ -54,6 +54,8 @@ DonutChart::DonutChart(QWidget* parent)
 {
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Breakdown chart"));
+    // The slices are drawn, not widgets: the chart carries their hint (its accessible help).
+    setWhatsThis(QStringLiteral("Shows the transactions for this item"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -36,6 +37,24 @@ const QString noPicture
 QSizeF pointsOf(const QImage& picture)
 {
     return QSizeF(picture.size()) / picture.devicePixelRatio();
+}
+
+// The window's `region` painted afresh into a picture of `scale` device pixels per point: text and
+// charts are drawn at that resolution instead of being enlarged from the screen's pixels.
+QImage drawnAt(QWidget& window, const QRect& region, double scale)
+{
+    QImage image(QSize(qCeil(region.width() * scale), qCeil(region.height() * scale)),
+        QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(scale);
+    // Viewers that read the resolution show the picture at the page's size.
+    const int dotsPerMeter = qRound(scale * 72.0 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(window.palette().color(QPalette::Window));
+    window.render(&image, QPoint(), QRegion(region), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
 }
 
 } // namespace
@@ -144,13 +163,18 @@ void PictureExport::restyle()
         QIcon(Glyphs::pixmap(QStringLiteral("square.and.arrow.up"), ink, 26, button_->devicePixelRatioF())));
 }
 
-std::optional<QImage> PictureExport::picture()
+double PictureExport::pngScale(double screenRatio)
 {
-    const QWidget* window = page_->window();
+    return std::max(2.0, screenRatio);
+}
+
+std::optional<QImage> PictureExport::picture(std::optional<double> scale)
+{
+    QWidget* window = page_->window();
     if (page_->isVisible() && window && window->isVisible() && page_->width() > 1 && page_->height() > 1) {
         // Drawn from the window, so that whatever lies over the page is in the picture too.
         const QRect region(page_->mapTo(window, QPoint(0, 0)), page_->size());
-        const QImage image = const_cast<QWidget*>(window)->grab(region).toImage();
+        const QImage image = scale ? drawnAt(*window, region, *scale) : window->grab(region).toImage();
         if (!image.isNull())
             return image;
     }
@@ -172,7 +196,7 @@ std::optional<QString> PictureExport::chooseFile(const QString& extension, const
 
 void PictureExport::saveImage()
 {
-    const std::optional<QImage> image = picture();
+    const std::optional<QImage> image = picture(pngScale(page_->devicePixelRatioF()));
     if (!image)
         return;
     const std::optional<QString> path = chooseFile(QStringLiteral("png"), QStringLiteral("Save as Image"));
@@ -195,7 +219,7 @@ void PictureExport::saveImage()
 
 void PictureExport::savePDF()
 {
-    const std::optional<QImage> image = picture();
+    const std::optional<QImage> image = picture(pdfScale);
     if (!image)
         return;
     const std::optional<QString> path = chooseFile(QStringLiteral("pdf"), QStringLiteral("Save as PDF"));
@@ -211,6 +235,8 @@ void PictureExport::savePDF()
         QPainter painter;
         if (painter.begin(&pdf)) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            // Compressed without loss: a JPEG blurs the edges of text and lines.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             painter.drawImage(QRectF(QPointF(0, 0), points), *image);
             written = painter.end();
         }
@@ -256,9 +282,16 @@ void PictureExport::printPicture()
     const double devicePerPoint = printer.resolution() / 72.0;
     QPainter painter(&printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, points.width() * layout.scale * devicePerPoint,
-                          points.height() * layout.scale * devicePerPoint),
-        *image);
+    painter.scale(layout.scale * devicePerPoint, layout.scale * devicePerPoint);
+    QWidget* window = page_->window();
+    if (!page_->isVisible() || !window) {
+        painter.drawImage(QRectF(QPointF(0, 0), points), *image);
+        return;
+    }
+    // The page is drawn straight onto the paper, so its text and charts take the printer's
+    // resolution rather than the screen's pixels.
+    const QRect region(page_->mapTo(window, QPoint(0, 0)), page_->size());
+    window->render(&painter, QPoint(), QRegion(region), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 } // namespace vesmor

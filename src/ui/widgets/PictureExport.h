@@ -38,8 +38,14 @@ public:
     // The name with "/" and ":" made "-", then the extension: "A-B- C.png".
     static QString suggestedFileName(const QString& name, const QString& extension);
 
-    // The page's region now, or nothing (then the store shows why).
-    std::optional<QImage> picture();
+    // The page's region now, or nothing (then the store shows why): at the screen's pixel
+    // ratio, or drawn afresh at `scale` device pixels per point for a sharper picture.
+    std::optional<QImage> picture(std::optional<double> scale = std::nullopt);
+
+    // Device pixels per point of a saved PNG (at least twice the screen's) and of the PDF's
+    // picture (print resolution, 300 pixels per inch).
+    static double pngScale(double screenRatio);
+    static constexpr double pdfScale = 300.0 / 72.0;
     void saveImage();
     void savePDF();
     void copyPicture();

@@ -156,6 +156,32 @@ TEST(CustomGraphStore, AnUnreadableGraphIsSkippedAndSurvivesEverySave)
     EXPECT_EQ(stored.at(2), QJsonValue(badConfig));
 }
 
+TEST(CustomGraph, AGraphSavedUnderATakenTitleGetsTheNextFreeNumber)
+{
+    const auto named = [](const char* title) {
+        CustomGraph graph = CustomGraph::create();
+        graph.config.title = QString::fromUtf8(title);
+        return graph;
+    };
+    const CustomGraph first = named("Custom Graph");
+    const CustomGraph second = named("custom graph 2");
+    const struct {
+        QList<CustomGraph> saved;
+        const char* title;
+        const char* expected;
+    } cases[] = {
+        {{}, "Custom Graph", "Custom Graph"},
+        {{first}, "Custom Graph", "Custom Graph 2"},
+        {{first, second}, "Custom Graph", "Custom Graph 3"},
+        {{first}, "Groceries", "Groceries"},
+    };
+    for (const auto& each : cases) {
+        const CustomGraph graph = named(each.title);
+        EXPECT_EQ(freeCustomGraphTitle(graph, each.saved), QString::fromUtf8(each.expected)) << each.expected;
+    }
+    EXPECT_EQ(freeCustomGraphTitle(first, {first}), "Custom Graph") << "a graph never clashes with itself";
+}
+
 TEST(CustomGraph, TagNamesOfATagText)
 {
     const std::pair<const char*, QStringList> cases[] = {

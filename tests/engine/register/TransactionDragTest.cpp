@@ -132,8 +132,11 @@ TEST_F(TransactionDrag, ADropWithNothingMovableIsRefusedWithANotice)
     const qint64 toB = transferAtoB();
     EXPECT_FALSE(dropTransactions(*store, {toB}, b));
     ASSERT_EQ(prompts.askedAlerts.size(), 2);
-    EXPECT_EQ(prompts.askedAlerts[0].message, "Nothing to move: the transactions are already in “C”.");
-    EXPECT_EQ(prompts.askedAlerts[1].message, "Those are transfers to “B”, so they can't be moved into it.");
+    EXPECT_EQ(prompts.askedAlerts[0].message, "Can't Move");
+    EXPECT_EQ(prompts.askedAlerts[0].informativeText, "Nothing to move: the transactions are already in “C”.");
+    EXPECT_EQ(prompts.askedAlerts[1].message, "Can't Move");
+    EXPECT_EQ(
+        prompts.askedAlerts[1].informativeText, "Those are transfers to “B”, so they can't be moved into it.");
     EXPECT_EQ(row(toB).accountID, a);
 }
 

@@ -14,10 +14,12 @@
 #include "database/Database.h"
 #include "editor/CalcField.h"
 #include "editor/InlineEditor.h"
+#include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
 #include "widgets/FittedTreeView.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/ValidationMessageView.h"
+#include "window/ColumnLayout.h"
 
 #include "../window/MainWindowFixture.h"
 #include "support/FixedClock.h"
@@ -25,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +62,23 @@ protected:
     {
         ASSERT_TRUE(addBudgetItem(*store, category, "General", BudgetFreq::monthly, std::nullopt, cents,
             BudgetMonth::fromKey(QString::fromLatin1(from)).value()));
+    }
+
+    // Picks a category the way a user does: typing its name into the chooser and pressing Return.
+    static void choose(BudgetItemSheet& sheet, const QString& path)
+    {
+        CategoryChooser* chooser = sheet.categoryChooser();
+        ASSERT_NE(chooser, nullptr);
+        chooser->setFocus();
+        // The first letter opens the panel; the rest goes into its search field.
+        QTest::keyClicks(chooser, path.left(1));
+        settle();
+        auto* panel = qobject_cast<CategoryChoiceList*>(chooser->panel());
+        ASSERT_NE(panel, nullptr);
+        QTest::keyClicks(panel->search(), path.mid(1));
+        QTest::keyClick(panel->search(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(chooser->selection(), path);
     }
 
     BudgetView& openBudget()
@@ -271,9 +291,7 @@ TEST_F(BudgetViewTest, AddingABudgetLineThroughTheSheet)
     ASSERT_NE(sheet, nullptr);
     sheet->saveButton()->click();
     EXPECT_EQ(sheet->validation()->text(), "Enter an amount of zero or more, like 450.00.");
-    QComboBox* chooser = sheet->categoryChooser();
-    chooser->setCurrentIndex(chooser->findData("Food"));
-    settle();
+    choose(*sheet, "Food");
     // Six months back, but the data starts in March: (120.00 + 60.00) over 2 months.
     EXPECT_EQ(sheet->amountField()->text(), "90.00");
     EXPECT_EQ(sheet->averageLabel()->text(), "Averaged $90.00 a month over the last 2 months.");
@@ -291,6 +309,61 @@ TEST_F(BudgetViewTest, AddingABudgetLineThroughTheSheet)
                   {}, [](const Database::Row& r) { return r.text(0); }),
         QStringList {"Food|2024-05|9500"});
     EXPECT_EQ(cell(view, 0, BudgetTableModel::category, 0), "Food");
+}
+
+// A category with subcategories is offered with their count and takes one amount for all of
+// them, typed or calculated; or one line each.
+TEST_F(BudgetViewTest, AParentCategoryIsBudgetedWithOneAmountOrALineEach)
+{
+    for (const char* name : {"Utilities", "Utilities:Gas", "Utilities:Power", "Utilities:Water"})
+        sql(QStringLiteral("INSERT INTO categories(name) VALUES ('%1')").arg(QLatin1String(name)));
+    store->reload();
+    BudgetView& view = openBudget();
+    view.header()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    sheet->categoryChooser()->setFocus();
+    QTest::keyClick(sheet->categoryChooser(), Qt::Key_U);
+    settle();
+    auto* panel = qobject_cast<CategoryChoiceList*>(sheet->categoryChooser()->panel());
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClicks(panel->search(), "til");
+    ASSERT_FALSE(panel->entries().isEmpty());
+    EXPECT_EQ(panel->entries().first().title, "Utilities (+3 subcategories)");
+    QTest::keyClick(panel->search(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet->categoryChooser()->selection(), "Utilities");
+    ASSERT_TRUE(sheet->amountField()->isVisible());
+    EXPECT_TRUE(sheet->separateChoice()->isVisible());
+
+    sheet->amountField()->setFocus();
+    QTest::keyClicks(sheet->amountField(), "=150*3");
+    EXPECT_TRUE(sheet->amountField()->isCalculating());
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    EXPECT_EQ(sheet->amountField()->text(), "450.00");
+    EXPECT_TRUE(view.itemSheet()->isPresented()) << "the first Return only puts the result in place";
+
+    sheet->separateChoice()->click();
+    settle();
+    ASSERT_TRUE(sheet->linesBox()->isVisible());
+    EXPECT_FALSE(sheet->amountField()->isVisible());
+    for (const char* id : {"Utilities:Gas", "Utilities:Water"}) {
+        sheet->lineTick(id)->click();
+        sheet->lineField(id)->setFocus();
+        QTest::keyClicks(sheet->lineField(id), "=60/2");
+        QTest::keyClick(sheet->lineField(id), Qt::Key_Tab);
+    }
+    EXPECT_EQ(sheet->lineField("Utilities:Water")->text(), "30.00");
+    EXPECT_EQ(sheet->linesTotalLabel()->text(), "Total: $60.00 per month");
+    sheet->saveButton()->click();
+    settle();
+    EXPECT_FALSE(view.itemSheet()->isPresented());
+    EXPECT_EQ(store->db()->query<QString>(
+                  "SELECT i.category || '|' || a.cents FROM budget_items i "
+                  "JOIN budget_amounts a ON a.item_id = i.id ORDER BY i.category",
+                  {}, [](const Database::Row& r) { return r.text(0); }),
+        (QStringList {"Utilities:Gas|3000", "Utilities:Water|3000"}));
 }
 
 TEST_F(BudgetViewTest, TheSheetStaysOpenWhenTheWriteFails)
@@ -342,6 +415,34 @@ TEST_F(BudgetViewTest, AnIncomeSourceIsAddedThroughItsSheetAndAFailedWriteKeepsI
     EXPECT_FALSE(view.incomeSheet()->isPresented());
     EXPECT_EQ(view.result().expectedIncomeCents, 240000);
     EXPECT_EQ(view.incomeCard()->lines()->model()->index(0, 0).data().toString(), "Pension");
+}
+
+// The drill-down's editor lines its fields up like the register's rows: the widths the user gave
+// the all-accounts register's columns, not the defaults.
+TEST_F(BudgetViewTest, TheDrillDownEditorTakesTheRegistersStoredColumnWidths)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    store->reload();
+    ColumnLayout columns = ColumnLayout::registerLayout(std::nullopt);
+    const struct {
+        const char* column;
+        double width;
+    } stored[] = {{"payee", 333}, {"payment", 97}, {"date", 111}};
+    for (const auto& each : stored)
+        columns.set(QString::fromLatin1(each.column), each.width);
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    emit sheet->list()->doubleClicked(sheet->listModel()->index(0, 0));
+    settle();
+    InlineEditor* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->payeeField()->width(), 333);
+    EXPECT_EQ(editor->paymentField()->width(), 97);
+    EXPECT_EQ(editor->dateField()->width(), 111);
 }
 
 TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEditor)

@@ -6,6 +6,7 @@
 #include "home/MiniCalendarCard.h"
 #include "home/MiniWeeksView.h"
 
+#include "budget/BudgetChanges.h"
 #include "database/Database.h"
 #include "home/Reminders.h"
 #include "prefs/AppSettings.h"
@@ -131,6 +132,44 @@ TEST_F(HomeDashboardTest, ARecentTransactionOpensInItsRegisterWithTheWayBack)
     EXPECT_EQ(store->highlightRequest()->txnID, txn);
     EXPECT_EQ(store->homeReturnAccount(), checking);
     EXPECT_EQ(opened, (QList<SidebarItem> {SidebarItem::accountOf(checking)}));
+}
+
+// The words of a card's link row, its title and its empty space all open the card's page, and so
+// do Return and Space once the card has the keyboard focus.
+TEST_F(HomeDashboardTest, TheInsightsAndBudgetCardsOpenTheirPagesByMouseAndKeyboard)
+{
+    makeAccount("Checking");
+    store->db()->run("INSERT INTO categories(name) VALUES ('Food')");
+    ASSERT_TRUE(addBudgetItem(*store, "Food", "General", BudgetFreq::monthly, std::nullopt, 40000,
+        BudgetMonth::fromKey(QStringLiteral("2024-01")).value()));
+    store->reload();
+    show();
+    const struct {
+        const char* card;
+        SidebarItem::Page page;
+    } cards[] = {{"insightsCard", SidebarItem::Page::insights}, {"budgetCard", SidebarItem::Page::budget}};
+    for (const auto& each : cards) {
+        SCOPED_TRACE(each.card);
+        auto* button = page->findChild<QAbstractButton*>(QString::fromLatin1(each.card));
+        ASSERT_TRUE(button);
+        auto* link = button->findChild<QLabel*>(QStringLiteral("dashLink"));
+        auto* title = button->findChild<QLabel*>(QStringLiteral("dashCardTitle"));
+        ASSERT_TRUE(link && title);
+        const SidebarItem wanted = SidebarItem::of(each.page);
+        for (QWidget* target : {static_cast<QWidget*>(link), static_cast<QWidget*>(title)}) {
+            opened.clear();
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            settle();
+            EXPECT_EQ(opened, (QList<SidebarItem> {wanted})) << target->objectName().toStdString();
+        }
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            opened.clear();
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, key);
+            settle();
+            EXPECT_EQ(opened, (QList<SidebarItem> {wanted})) << key;
+        }
+    }
 }
 
 TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)

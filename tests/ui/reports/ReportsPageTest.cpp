@@ -14,10 +14,12 @@
 #include "reports/SavedReports.h"
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
+#include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
 #include "widgets/PictureExport.h"
 #include "window/MainToolbar.h"
 
+#include <QGraphicsView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +170,60 @@ TEST_F(ReportsPageTest, OpenSaveRenameGoBackAndDelete)
     EXPECT_TRUE(press(page.deleteConfirmation(), "Delete"));
     EXPECT_TRUE(page.saved().isEmpty());
     EXPECT_TRUE(page.emptyNote()->isVisibleTo(&page));
+}
+
+// Tab walks the report's controls in reading order and comes round to "‹ Reports" again; it
+// never stops on the chart, where the focus could not be seen; the focused button wears a ring
+// in the focus colour, not a one-pixel line.
+TEST_F(ReportsPageTest, TabReachesEveryControlOfAReportWithAVisibleRing)
+{
+    const qint64 checking = makeAccount("Checking");
+    for (const char* day : {"2024-03-02", "2024-04-02", "2024-05-02"})
+        test::addRow(*store->db(),
+            {.account = checking, .date = day, .cents = -700, .payee = "Shop", .category = "Food"});
+    store->reload();
+    ContentView& window = openWindow();
+    ReportsPage& page = open(window);
+    click(page.catalogueList(), 1);
+    ReportView* view = page.reportView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(builtOutput(view));
+    settle();
+
+    view->backButton()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops {view->backButton()};
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        if (now == view->backButton())
+            break;
+        stops.append(now);
+    }
+    ASSERT_LT(stops.size(), 80) << "Tab never came back to \u2039 Reports";
+    const qsizetype back = stops.indexOf(view->backButton());
+    const qsizetype customize = stops.indexOf(view->customizeButton());
+    const qsizetype save = stops.indexOf(view->saveButton());
+    EXPECT_EQ(back, 0);
+    EXPECT_GT(customize, back);
+    EXPECT_GT(save, customize);
+    for (QWidget* stop : stops) {
+        EXPECT_TRUE(stop->isVisible()) << stop->metaObject()->className();
+        EXPECT_FALSE(qobject_cast<QGraphicsView*>(stop)) << "the chart took the focus";
+    }
+
+    view->customizeButton()->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage ringed = view->customizeButton()->grab().toImage();
+    const QColor ring = ThemePaint::focusRing(view->customizeButton()->palette());
+    int ringPixels = 0;
+    for (int y = 0; y < ringed.height(); ++y) {
+        for (int x = 0; x < ringed.width(); ++x)
+            ringPixels += ThemePaint::contrast(ringed.pixelColor(x, y), ring) < 1.2 ? 1 : 0;
+    }
+    const QSize size = view->customizeButton()->size();
+    EXPECT_GE(ringPixels, 3 * (size.width() + size.height())) << "a ring about two pixels wide";
 }
 
 TEST_F(ReportsPageTest, AFailedFirstSaveKeepsSaveReport)

@@ -235,7 +235,8 @@ TEST_F(SidebarTest, DropsMoveOnlyThisProgramsOwnDrags)
     // Onto the account they are in: refused, with the notice.
     EXPECT_FALSE(dropOn(list, visa, TxnDragMime::make({{coffee}})));
     ASSERT_EQ(prompts.askedAlerts.size(), 1);
-    EXPECT_EQ(prompts.askedAlerts.first().message,
+    EXPECT_EQ(prompts.askedAlerts.first().message, QStringLiteral("Can't Move"));
+    EXPECT_EQ(prompts.askedAlerts.first().informativeText,
         QStringLiteral("Nothing to move: the transactions are already in “Visa”."));
 
     // Reconciled ones are moved after the confirmation.

@@ -7,8 +7,11 @@
 #include "editor/SplitEditor.h"
 #include "import/ImportRowsModel.h"
 #include "register/RegisterDelegate.h"
+#include "budget/BudgetTile.h"
+#include "home/CardAccent.h"
 #include "support/ScratchSettings.h"
 #include "themes/AmountLabel.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
@@ -217,6 +220,42 @@ void expectRolesRead(const QList<InkRole>& roles)
             const InkOnGround drawn = role.inkOf(scene);
             EXPECT_GE(ThemePaint::contrast(drawn.ink, drawn.ground), text)
                 << scene.name() << ": " << role.name << ", " << describe(drawn.ink, drawn.ground);
+        }
+    }
+}
+
+// The texts the pages paint themselves: secondary lines of lists and reports (insight details,
+// account kinds, report percentages and subtitles), the captions of the budget tiles on their
+// tinted fill, and the titles and links of the Home cards on the card's panel.
+TEST_F(ContrastTest, PaintedPageTextsRead)
+{
+    for (const Scene& scene : scenes()) {
+        ThemeStore::shared().apply(scene.theme, false);
+        expectReadable(PaintedText::secondaryInk(scene.theme, scene.palette), scene.palette, text,
+            scene.name() + ": painted secondary text");
+        QWidget page;
+        page.setPalette(scene.palette);
+        for (BudgetTone tone : {BudgetTone::positive, BudgetTone::warning, BudgetTone::negative,
+                 BudgetTone::info, BudgetTone::accent}) {
+            BudgetTile tile(&page);
+            tile.setFigures(BudgetTileFigures {.tone = tone});
+            const QColor ground = tile.ground();
+            EXPECT_GE(ThemePaint::contrast(tile.captionColor(), ground), text)
+                << scene.name() << ": budget tile caption, tone " << int(tone) << ", "
+                << describe(tile.captionColor(), ground);
+            const QColor figure = tile.valueLabel()->palette().color(QPalette::Active, QPalette::WindowText);
+            EXPECT_GE(ThemePaint::contrast(figure, ground), ThemePaint::largeTextContrast)
+                << scene.name() << ": budget tile figure, " << describe(figure, ground);
+        }
+        const QColor panel = scene.palette.color(QPalette::Active, QPalette::Base);
+        for (CardAccent accent : {CardAccent::bank, CardAccent::credit, CardAccent::investment,
+                 CardAccent::assets, CardAccent::liabilities, CardAccent::netWorth, CardAccent::reminders,
+                 CardAccent::calendar, CardAccent::income, CardAccent::debt, CardAccent::ratios,
+                 CardAccent::incomeExpenses, CardAccent::insights, CardAccent::budget, CardAccent::recent}) {
+            const QColor link = CardAccents::tone(accent, CardAccents::titleLift, scene.palette);
+            EXPECT_GE(ThemePaint::contrast(link, panel), text)
+                << scene.name() << ": Home card title and link, accent " << int(accent) << ", "
+                << describe(link, panel);
         }
     }
 }

@@ -105,7 +105,12 @@ TEST_F(PictureExportTest, SavesPngAndPdfAndCopies)
     ASSERT_EQ(prompts.askedPanels.size(), 1);
     EXPECT_EQ(prompts.askedPanels.at(0).title, "Save as Image");
     EXPECT_EQ(prompts.askedPanels.at(0).proposedName, "Spending- 2024.png");
-    EXPECT_EQ(QImage(path("shot.png")).size(), picture->size());
+    // Saved pictures are sharper than the screen: the PNG at twice its pixels or more, marked
+    // with its resolution so that it still shows at the page's size.
+    const double pngScale = PictureExport::pngScale(page->devicePixelRatioF());
+    const QImage png(path("shot.png"));
+    EXPECT_EQ(png.size(), (QSizeF(page->size()) * pngScale).toSize());
+    EXPECT_NEAR(png.dotsPerMeterX(), pngScale * 72 / 0.0254, 1);
 
     prompts.answerSave(path("shot.pdf"));
     exporter.savePDF();
@@ -116,6 +121,12 @@ TEST_F(PictureExportTest, SavesPngAndPdfAndCopies)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     const QRegularExpression pageMark(QStringLiteral("/Type\\s*/Page(?!s)"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(pageMark), 1);
+    // One picture at print resolution, compressed without loss.
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    const QRegularExpression widthMark(QStringLiteral("/Width\\s+(\\d+)"));
+    const QRegularExpressionMatch width = widthMark.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(width.hasMatch());
+    EXPECT_GE(width.captured(1).toInt(), qRound(page->width() * PictureExport::pdfScale) - 1);
 
     // A cancelled panel writes nothing and says nothing.
     exporter.saveImage();
