@@ -353,7 +353,7 @@ TEST_F(ReloadEquivalence, UnusualValuesAreLeftToSQLite)
     reloadAndCompare("huge amounts that cancel");
 }
 
-TEST_F(ReloadEquivalence, ASumSQLiteCannotFormFailsTheSameWay)
+TEST_F(ReloadEquivalence, ASumSQLiteCannotFormStillListsEveryAccountAndSaysWhich)
 {
     Database& db = *store->db();
     reloadAndCompare("opening");
@@ -363,17 +363,16 @@ TEST_F(ReloadEquivalence, ASumSQLiteCannotFormFailsTheSameWay)
            "'2020-01-02', ?),"
            " (2, '2020-01-03', ?)",
         {huge, huge, huge});
-    QString expected;
-    try {
-        plainAccounts(db, DateUtil::todayISO());
-    } catch (const UserError& error) {
-        expected = error.message();
-    }
-    ASSERT_FALSE(expected.isEmpty());
     store->reload();
     ASSERT_TRUE(store->errorMessage());
-    EXPECT_EQ(*store->errorMessage(), expected);
-    EXPECT_EQ(store->revision(), revision);
+    EXPECT_TRUE(store->errorMessage()->contains(QStringLiteral("add up to more than Vesmor can keep")))
+        << store->errorMessage()->toStdString();
+    EXPECT_GT(store->revision(), revision) << "the accounts are published";
+    EXPECT_EQ(qint64(store->accounts().size()), db.query<qint64>("SELECT COUNT(*) FROM accounts", {},
+                                                    [](const Database::Row& row) { return row.int64(0); })
+                                                    .value(0));
+    ASSERT_TRUE(store->account(2));
+    EXPECT_EQ(store->account(2)->balanceCents, std::numeric_limits<qint64>::max());
     store->setErrorMessage(std::nullopt);
     db.run("DELETE FROM transactions WHERE amount_cents = ?", {huge});
     reloadAndCompare("after the huge rows went");
