@@ -128,7 +128,9 @@ TEST_F(ContrastTest, PaintedPageTextsRead)
         for (BudgetTone tone : {BudgetTone::positive, BudgetTone::warning, BudgetTone::negative,
                  BudgetTone::info, BudgetTone::accent}) {
             BudgetTile tile(&page);
-            tile.setFigures(BudgetTileFigures {.tone = tone});
+            BudgetTileFigures figures;
+            figures.tone = tone;
+            tile.setFigures(figures);
             const QColor ground = tile.ground();
             EXPECT_GE(ThemePaint::contrast(tile.captionColor(), ground), text)
                 << scene.name() << ": budget tile caption, tone " << int(tone) << ", "
