@@ -1,0 +1,41 @@
+#include "widgets/ListLayout.h"
+
+namespace vesmor {
+
+ListLayout::ListLayout(QWidget* parent)
+    : QLayout(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+ListLayout::~ListLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void ListLayout::addItem(QLayoutItem* item)
+{
+    items_.append(item);
+    invalidate();
+}
+
+int ListLayout::count() const
+{
+    return int(items_.size());
+}
+
+QLayoutItem* ListLayout::itemAt(int index) const
+{
+    return items_.value(index);
+}
+
+QLayoutItem* ListLayout::takeAt(int index)
+{
+    if (index < 0 || index >= items_.size())
+        return nullptr;
+    invalidate();
+    return items_.takeAt(index);
+}
+
+} // namespace vesmor
