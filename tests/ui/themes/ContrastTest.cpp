@@ -144,7 +144,7 @@ TEST_F(ContrastTest, PaintedPageTextsRead)
                  CardAccent::assets, CardAccent::liabilities, CardAccent::netWorth, CardAccent::reminders,
                  CardAccent::calendar, CardAccent::income, CardAccent::debt, CardAccent::ratios,
                  CardAccent::incomeExpenses, CardAccent::insights, CardAccent::budget, CardAccent::recent}) {
-            const QColor link = CardAccents::tone(accent, CardAccents::titleLift, scene.palette);
+            const QColor link = CardAccents::titleInk(accent, scene.palette);
             EXPECT_GE(ThemePaint::contrast(link, panel), text)
                 << scene.name() << ": Home card title and link, accent " << int(accent) << ", "
                 << describe(link, panel);
