@@ -10,8 +10,7 @@ ListLayout::ListLayout(QWidget* parent)
 
 ListLayout::~ListLayout()
 {
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
+    qDeleteAll(items_);
 }
 
 void ListLayout::addItem(QLayoutItem* item)
