@@ -1,6 +1,7 @@
 #include "home/CardAccent.h"
 
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 
 namespace vesmor::CardAccents {
 
@@ -49,6 +50,15 @@ QColor tone(CardAccent accent, double darkLift, bool dark)
 QColor tone(CardAccent accent, double darkLift, const QPalette& palette)
 {
     return tone(accent, darkLift, ThemePaint::isDark(palette));
+}
+
+QColor titleInk(CardAccent accent, const QPalette& palette)
+{
+    // The header's tint is the frame colour at 10 % over the panel (see DashCard::paintFrame).
+    const QColor header
+        = ThemePalettes::mix(palette.color(QPalette::Base), tone(accent, frameLift, palette), 0.1);
+    const QColor onPage = ThemePaint::readableText(tone(accent, titleLift, palette), palette);
+    return ThemePaint::readable(onPage, header);
 }
 
 } // namespace vesmor::CardAccents

@@ -37,6 +37,10 @@ QColor tone(CardAccent accent, double darkLift, const QPalette& palette);
 inline constexpr double frameLift = 0.28;
 inline constexpr double titleLift = 0.52;
 
+// A card's title and link text: the accent at `titleLift`, deepened or lightened just enough
+// to read on the card's panel and on its tinted header.
+QColor titleInk(CardAccent accent, const QPalette& palette);
+
 } // namespace CardAccents
 
 } // namespace vesmor

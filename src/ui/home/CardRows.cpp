@@ -157,7 +157,7 @@ QWidget* linkRow(const QString& text, CardAccent accent)
     layout->addWidget(label);
     layout->addWidget(chevron);
     const auto restyle = [holder, label, chevron, accent, text](const Theme&) {
-        const QColor color = CardAccents::tone(accent, CardAccents::titleLift, holder->palette());
+        const QColor color = CardAccents::titleInk(accent, holder->palette());
         label->setText(
             QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped()));
         const int size = styledFont(label->font(), TextStyle::caption2).pixelSize() > 0

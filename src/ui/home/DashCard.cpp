@@ -70,7 +70,7 @@ void DashCard::restyle()
 {
     // The colour goes with the text: a card inside a button would otherwise take the button's
     // text colour from the class palettes of the theme.
-    const QColor color = CardAccents::tone(accent_, CardAccents::titleLift, palette());
+    const QColor color = CardAccents::titleInk(accent_, palette());
     title_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
                         .arg(color.name(), title_->property("plainTitle").toString().toHtmlEscaped()));
     update();

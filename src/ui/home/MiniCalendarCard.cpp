@@ -103,7 +103,7 @@ void MiniCalendarCard::restyle()
     title_->setText(title());
     QPalette colors = title_->palette();
     colors.setColor(
-        QPalette::WindowText, CardAccents::tone(CardAccent::calendar, CardAccents::titleLift, palette()));
+        QPalette::WindowText, CardAccents::titleInk(CardAccent::calendar, palette()));
     title_->setPalette(colors);
     update();
 }

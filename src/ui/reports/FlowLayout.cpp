@@ -9,36 +9,9 @@ constexpr int openWidth = 700;
 } // namespace
 
 FlowLayout::FlowLayout(int spacing, QWidget* parent)
-    : QLayout(parent)
+    : ListLayout(parent)
     , gap_(spacing)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item)
-{
-    items_.append(item);
-}
-
-int FlowLayout::count() const
-{
-    return int(items_.size());
-}
-
-QLayoutItem* FlowLayout::itemAt(int index) const
-{
-    return items_.value(index);
-}
-
-QLayoutItem* FlowLayout::takeAt(int index)
-{
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
 QSize FlowLayout::measure(int width) const
@@ -48,7 +21,7 @@ QSize FlowLayout::measure(int width) const
     int y = 0;
     int rowHeight = 0;
     int widest = 0;
-    for (const QLayoutItem* item : items_) {
+    for (const QLayoutItem* item : items()) {
         const QSize size = item->sizeHint();
         if (x + size.width() > available && x > 0) {
             y += rowHeight + gap_;
@@ -70,7 +43,7 @@ QSize FlowLayout::sizeHint() const
 QSize FlowLayout::minimumSize() const
 {
     QSize least;
-    for (const QLayoutItem* item : items_)
+    for (const QLayoutItem* item : items())
         least = least.expandedTo(item->sizeHint());
     return least;
 }
@@ -86,7 +59,7 @@ void FlowLayout::setGeometry(const QRect& rect)
     int x = rect.left();
     int y = rect.top();
     int rowHeight = 0;
-    for (QLayoutItem* item : std::as_const(items_)) {
+    for (QLayoutItem* item : std::as_const(items())) {
         const QSize size = item->sizeHint();
         if (x + size.width() > rect.right() + 1 && x > rect.left()) {
             y += rowHeight + gap_;

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "widgets/ListLayout.h"
 
 namespace vesmor {
 
 // Places its items left to right at their own sizes, starting a new row when the next one would
 // not fit; rows are left- and top-aligned, nothing is stretched, and an item wider than the
 // space has a row of its own. The same spacing lies between items and between rows.
-class FlowLayout : public QLayout {
+class FlowLayout : public ListLayout {
 public:
     explicit FlowLayout(int spacing, QWidget* parent = nullptr);
-    ~FlowLayout() override;
 
     // The size the items take within `width` (700 when nothing bounds it): the widest row's width,
     // not the width offered, and the height of all rows.
     QSize measure(int width) const;
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -29,7 +23,6 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    QList<QLayoutItem*> items_;
     int gap_;
 };
 

@@ -7,53 +7,22 @@
 namespace vesmor {
 
 ReflowGrid::ReflowGrid(int maxColumns, int minColumnWidth, int spacing, bool evenRows, QWidget* parent)
-    : QLayout(parent)
+    : ListLayout(parent)
     , maxColumns_(std::max(1, maxColumns))
     , minColumnWidth_(minColumnWidth)
     , gap_(spacing)
     , evenRows_(evenRows)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ReflowGrid::~ReflowGrid()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
-
-void ReflowGrid::addItem(QLayoutItem* item)
-{
-    items_.append(item);
-    invalidate();
-}
-
-int ReflowGrid::count() const
-{
-    return int(items_.size());
-}
-
-QLayoutItem* ReflowGrid::itemAt(int index) const
-{
-    return items_.value(index);
-}
-
-QLayoutItem* ReflowGrid::takeAt(int index)
-{
-    if (index < 0 || index >= items_.size())
-        return nullptr;
-    invalidate();
-    return items_.takeAt(index);
 }
 
 QList<QLayoutItem*> ReflowGrid::shown() const
 {
-    QList<QLayoutItem*> items;
-    for (QLayoutItem* item : items_) {
+    QList<QLayoutItem*> visible;
+    for (QLayoutItem* item : items()) {
         if (!item->isEmpty())
-            items.append(item);
+            visible.append(item);
     }
-    return items;
+    return visible;
 }
 
 int ReflowGrid::widestMinimum() const

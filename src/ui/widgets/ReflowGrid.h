@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "widgets/ListLayout.h"
 
 namespace vesmor {
 
@@ -10,20 +9,15 @@ namespace vesmor {
 // the other on the narrowest; two cards side by side stack. A column is never narrower than
 // `minColumnWidth` nor than the widest item's minimum width, so nothing is cut off and the page
 // never needs to scroll sideways. Hidden items take no place.
-class ReflowGrid : public QLayout {
+class ReflowGrid : public ListLayout {
 public:
     // Rows either share the tallest item's height (`evenRows`, for tiles) or leave each item
     // at its own height, top-aligned (for cards of different lengths).
     ReflowGrid(int maxColumns, int minColumnWidth, int spacing, bool evenRows, QWidget* parent = nullptr);
-    ~ReflowGrid() override;
 
     // How many columns the items take within `width`.
     int columnsFor(int width) const;
 
-    void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -38,7 +32,6 @@ private:
     // Lays the items out within `rect` (only measures when `place` is false); the height used.
     int arrange(const QRect& rect, bool place) const;
 
-    QList<QLayoutItem*> items_;
     int maxColumns_;
     int minColumnWidth_;
     int gap_;

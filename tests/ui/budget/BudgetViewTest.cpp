@@ -13,6 +13,8 @@
 #include "budget/BudgetTypeSummaryView.h"
 #include "database/Database.h"
 #include "editor/CalcField.h"
+#include "editor/CategoryField.h"
+#include "editor/DateField.h"
 #include "editor/InlineEditor.h"
 #include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
@@ -25,12 +27,14 @@
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QToolButton>
 
 using namespace vesmor;

@@ -238,7 +238,9 @@ TEST_F(ContrastTest, PaintedPageTextsRead)
         for (BudgetTone tone : {BudgetTone::positive, BudgetTone::warning, BudgetTone::negative,
                  BudgetTone::info, BudgetTone::accent}) {
             BudgetTile tile(&page);
-            tile.setFigures(BudgetTileFigures {.tone = tone});
+            BudgetTileFigures figures;
+            figures.tone = tone;
+            tile.setFigures(figures);
             const QColor ground = tile.ground();
             EXPECT_GE(ThemePaint::contrast(tile.captionColor(), ground), text)
                 << scene.name() << ": budget tile caption, tone " << int(tone) << ", "
@@ -252,7 +254,7 @@ TEST_F(ContrastTest, PaintedPageTextsRead)
                  CardAccent::assets, CardAccent::liabilities, CardAccent::netWorth, CardAccent::reminders,
                  CardAccent::calendar, CardAccent::income, CardAccent::debt, CardAccent::ratios,
                  CardAccent::incomeExpenses, CardAccent::insights, CardAccent::budget, CardAccent::recent}) {
-            const QColor link = CardAccents::tone(accent, CardAccents::titleLift, scene.palette);
+            const QColor link = CardAccents::titleInk(accent, scene.palette);
             EXPECT_GE(ThemePaint::contrast(link, panel), text)
                 << scene.name() << ": Home card title and link, accent " << int(accent) << ", "
                 << describe(link, panel);
