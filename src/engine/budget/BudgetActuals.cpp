@@ -1,7 +1,7 @@
 #include "budget/BudgetActuals.h"
 
 #include "budget/BudgetMonth.h"
-
+#include "core/OpeningBalance.h"
 #include "core/UserError.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
@@ -28,7 +28,7 @@ QString bankingKinds(QList<DbValue>& args)
 }
 
 // The account, payee, day, category and cents of every categorised, non-transfer amount of the
-// days from `from` to `to`; which accounts and payees count is decided as the rows come (see
+// days from `from` to `to` (an opening balance has no category, so it never counts); which accounts and payees count is decided as the rows come (see
 // CountedRows). Only the transactions marked as split are looked up in the splits table: seeking
 // the splits of every transaction of a long range would cost more than all the rest.
 QString countedAmounts(const QString& from, const QString& to, QList<DbValue>& args)
@@ -110,8 +110,8 @@ QString payeeMatches(const QString& from, const QString& to, const QString& matc
     args.append(match);
     return QStringLiteral("FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
                           "WHERE t.transfer_account = '' AND t.date >= ? AND t.date < ?\n"
-                          "  AND a.hide_reports = 0 AND ")
-        + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0");
+                          "  AND NOT ")
+        + OpeningBalance::sqlCondition() + QStringLiteral(" AND a.hide_reports = 0 AND ") + kinds + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0");
 }
 
 // The counted amounts added up by month and category as the rows come. The rows arrive in day
@@ -262,8 +262,8 @@ std::optional<qint64> budgetLatestPayeeDeposit(AppStore& store, const QString& m
             = db->query<qint64>(QStringLiteral("SELECT t.amount_cents\n"
                                                "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
                                                "WHERE t.transfer_account = '' AND t.amount_cents > 0\n"
-                                               "  AND a.hide_reports = 0 AND ")
-                    + kinds
+                                               "  AND NOT ")
+                    + OpeningBalance::sqlCondition() + QStringLiteral(" AND a.hide_reports = 0 AND ") + kinds
                     + QStringLiteral("\n  AND instr(lower(t.payee), lower(?)) > 0\n"
                                      "ORDER BY t.date DESC, t.id DESC LIMIT 1"),
                 args, [](const Database::Row& row) { return row.int64(0); });

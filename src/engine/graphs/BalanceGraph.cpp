@@ -34,18 +34,15 @@ QList<GraphSeries> netWorthSeries(const BalanceTable& table)
     QList<qint64> assets(count, 0);
     QList<qint64> debts(count, 0);
     for (const BalanceRow& row : table.rows) {
-        const bool debt = isDebt(row.account.kind);
-        for (qsizetype j = 0; j < count && j < row.values.size(); ++j) {
-            const qint64 value = row.values.at(j).value_or(0);
-            if (debt)
-                debts[j] -= value;
-            else
-                assets[j] += value;
-        }
+        // Debts keep the sign of owed money, as the Net Worth report shows them: a growing debt
+        // then reads as a loss, and assets and debts add up to net worth.
+        QList<qint64>& sums = isDebt(row.account.kind) ? debts : assets;
+        for (qsizetype j = 0; j < count && j < row.values.size(); ++j)
+            sums[j] += row.values.at(j).value_or(0);
     }
     QList<qint64> net(count, 0);
     for (qsizetype j = 0; j < count; ++j)
-        net[j] = assets.at(j) - debts.at(j);
+        net[j] = assets.at(j) + debts.at(j);
     return {
         {QStringLiteral("Net Worth"), pointsOf(table.dates, net)},
         {QStringLiteral("Assets"), pointsOf(table.dates, assets)},

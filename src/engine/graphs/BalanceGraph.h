@@ -46,7 +46,7 @@ bool isDebt(AccountKind kind);
 // revision, joined by "|" ("accounts|5Y|true|Checking,Savings|17").
 QString reloadKey(const BalanceGraphRequest& request, int revision);
 
-// The lines the request draws: net worth, assets and debts (drawn positive); one line per ticked
+// The lines the request draws: net worth, assets and debts (negative, as owed); one line per ticked
 // account without its dates before a first value; or their sum, starting at the first date any
 // of them has a value. Nothing when no account is chosen.
 BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request);

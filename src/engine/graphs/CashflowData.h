@@ -73,9 +73,10 @@ constexpr int leadingSeries = 8;
 // The page's data identity: kind, range, scope and revision joined by "|".
 QString reloadKey(const CashflowRequest& request, int revision);
 
-// Sums the items of the request's range (ending today) by month and series. Transfers never
-// count; split transactions count by their lines. Ties of equal sums are ordered by name. A
-// failed read or sums beyond 64 bits leave the store's error message and an empty graph.
+// Sums the items of the request's range (ending today) by month and series. Transfers and
+// opening balances never count; split transactions count by their lines. Ties of equal sums are
+// ordered by name. A failed read or sums beyond 64 bits leave the store's error message and an
+// empty graph.
 CashflowData build(AppStore& store, const CashflowRequest& request);
 
 // The series a category path counts under: its first non-empty level, else "Uncategorized".

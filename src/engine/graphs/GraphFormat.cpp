@@ -2,9 +2,24 @@
 
 #include "core/Money.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace vesmor::GraphFormat {
+
+namespace {
+
+// C's own printf: a half rounds to the even neighbour (2.5 gives "2"), where Qt's asprintf rounds
+// it away from zero.
+QString printed(const char* format, double value)
+{
+    std::array<char, 64> buffer {};
+    std::snprintf(buffer.data(), buffer.size(), format, value);
+    return QString::fromLatin1(buffer.data());
+}
+
+} // namespace
 
 QString compact(double units)
 {
@@ -12,11 +27,11 @@ QString compact(double units)
     const double magnitude = std::fabs(units);
     QString number;
     if (magnitude >= 1000000)
-        number = QString::asprintf("%.1fM", magnitude / 1000000);
+        number = printed("%.1fM", magnitude / 1000000);
     else if (magnitude >= 1000)
-        number = QString::asprintf("%.0fK", magnitude / 1000);
+        number = printed("%.0fK", magnitude / 1000);
     else
-        number = QString::asprintf("%.0f", magnitude);
+        number = printed("%.0f", magnitude);
     return sign + Money::choice().symbol + number;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
+#include "core/OpeningBalance.h"
 #include "core/TextPool.h"
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
@@ -207,9 +208,9 @@ QString lineStatement()
     return QStringLiteral("SELECT COUNT(vesmor_fold(t.id, t.account_id, a.name, t.date, t.payee, t.category, "
                           "t.amount_cents))\n"
                           "FROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                          "WHERE t.payee <> '' AND t.transfer_account = '' AND a.kind NOT IN (%1)\n"
+                          "WHERE t.payee <> '' AND t.transfer_account = '' AND NOT %2 AND a.kind NOT IN (%1)\n"
                           "  AND t.date >= ? AND t.date < ?")
-        .arg(AccountKinds::valuationSQLList());
+        .arg(AccountKinds::valuationSQLList(), OpeningBalance::sqlCondition());
 }
 
 // What the insights read of the clock: the days of the lines and each detector's recent days.

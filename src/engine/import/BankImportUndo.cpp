@@ -13,13 +13,20 @@ UserPrompts::Alert confirmation(const LastBankImport& batch)
 {
     UserPrompts::Alert alert;
     alert.message = QStringLiteral("Undo the import of “%1”?").arg(batch.fileName);
-    alert.informativeText
-        = QStringLiteral("This removes the %1 transaction%2 it brought into “%3”. Entries you had "
-                         "typed in yourself stay, and any changes you made to the imported ones "
-                         "are lost with them.")
-              .arg(batch.count)
-              .arg(batch.count == 1 ? QString() : QStringLiteral("s"))
-              .arg(batch.account);
+    // Only what is removed is counted: the entries it matched were typed in, and stay.
+    if (batch.count == 0) {
+        alert.informativeText = QStringLiteral("This removes no transactions from “%1”: the entries it "
+                                               "matched are ones you had typed in yourself, and they stay.")
+                                    .arg(batch.account);
+    } else {
+        alert.informativeText
+            = QStringLiteral("This removes the %1 transaction%2 it brought into “%3”. Entries you had "
+                             "typed in yourself stay, and any changes you made to the imported ones "
+                             "are lost with them.")
+                  .arg(batch.count)
+                  .arg(batch.count == 1 ? QString() : QStringLiteral("s"))
+                  .arg(batch.account);
+    }
     alert.buttons = {QStringLiteral("Undo Import"), QStringLiteral("Cancel")};
     return alert;
 }
@@ -50,7 +57,10 @@ std::optional<LastBankImport> lastBankImport(AppStore& store)
         return std::nullopt;
     try {
         const QList<LastBankImport> batches = db->query<LastBankImport>(
-            "SELECT b.id, b.file_name, b.txn_count, COALESCE(a.name, 'a deleted account')\n"
+            // The batch's own count also holds the recorded entries it matched, which stay; what
+            // goes is its transactions still in the file.
+            "SELECT b.id, b.file_name, (SELECT COUNT(*) FROM transactions t WHERE t.import_batch = b.id),\n"
+            "       COALESCE(a.name, 'a deleted account')\n"
             "FROM import_batches b LEFT JOIN accounts a ON a.id = b.account_id\n"
             "ORDER BY b.id DESC LIMIT 1",
             {}, [](const Database::Row& row) {

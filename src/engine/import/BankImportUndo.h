@@ -12,7 +12,7 @@ class AppStore;
 struct LastBankImport {
     qint64 id = 0;
     QString fileName;
-    int count = 0; // inserted and matched lines
+    int count = 0; // the transactions it inserted that are still there: what undoing removes
     QString account; // "a deleted account" when it is gone
 };
 

@@ -29,11 +29,7 @@ std::optional<qint64> endingCents(const QString& text, AccountKind kind)
     const std::optional<qint64> cents = Money::parse(text);
     if (!cents)
         return std::nullopt;
-    if (!AccountKinds::isOwed(kind))
-        return cents;
-    if (*cents == std::numeric_limits<qint64>::min())
-        return cents;
-    return *cents < 0 ? *cents : -*cents;
+    return AccountKinds::typedBalanceCents(kind, *cents);
 }
 
 QString endingText(qint64 cents, AccountKind kind)

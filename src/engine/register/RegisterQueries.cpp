@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "core/OpeningBalance.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "schedule/ScheduledOccurrences.h"
@@ -309,7 +310,7 @@ std::optional<qint64> addAccount(AppStore& store, const QString& name, AccountKi
                     QStringLiteral("INSERT INTO transactions(account_id, date, payee, amount_cents, cleared, "
                                    "category)\n"
                                    "VALUES (?,?,?,?,'X','')"),
-                    {id, today, QStringLiteral("Opening Balance"), openingCents});
+                    {id, today, OpeningBalance::payee(), openingCents});
             }
         }
         tx.commit();

@@ -1,20 +1,30 @@
 #include "register/RegisterScheduling.h"
 
+#include "core/DateUtil.h"
 #include "store/AppStore.h"
+
+#include <algorithm>
 
 namespace vesmor {
 
 namespace {
 
-// A month after the transaction, on its day of the month; a day the later month lacks falls on
-// that month's last day, while the rule keeps the transaction's own day for the months that
-// have it.
-ScheduleRule ruleRepeating(const QDate& day)
+// Monthly on the transaction's day of the month, from the first such day after the transaction
+// that is not before today: a series made from an old transaction would otherwise start with
+// years of overdue occurrences. A day a month lacks falls on that month's last day, while the
+// rule keeps the transaction's own day for the months that have it.
+ScheduleRule ruleRepeating(const QDate& day, const QDate& today)
 {
     ScheduleRule rule;
-    const QDate nextMonth = day.addMonths(1);
-    rule.start = nextMonth.isValid() ? nextMonth : day;
     rule.dayOfMonth = day.day();
+    // Counted from the transaction each time, so that a clamped month does not shorten the day
+    // of the months after it.
+    const int monthsToToday = (today.year() - day.year()) * 12 + (today.month() - day.month());
+    int months = std::max(1, monthsToToday);
+    QDate start = day.addMonths(months);
+    if (start.isValid() && start < today)
+        start = day.addMonths(++months);
+    rule.start = start.isValid() ? start : day;
     return rule;
 }
 
@@ -42,7 +52,7 @@ std::optional<ScheduleTarget> scheduleTargetFor(
         return std::nullopt;
     ScheduleTarget target;
     target.draft = draftFor(store, *focused);
-    target.rule = ruleRepeating(target.draft->date.date());
+    target.rule = ruleRepeating(target.draft->date.date(), DateUtil::today());
     target.title = target.draft->payee.isEmpty() ? QStringLiteral("Transaction") : target.draft->payee;
     return target;
 }

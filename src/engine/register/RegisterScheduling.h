@@ -24,8 +24,8 @@ struct ScheduleTarget {
 };
 
 // What scheduling the focused row asks for: for an occurrence row, its series' current rule;
-// for a stored transaction, a monthly rule on the transaction's day of the month starting a
-// month after it. Nothing without a focused row, for a row that is neither, or for an occurrence
+// for a stored transaction, a monthly rule on the transaction's day of the month starting on
+// the first such day after it that is today or later. Nothing without a focused row, for a row that is neither, or for an occurrence
 // whose series is gone.
 std::optional<ScheduleTarget> scheduleTargetFor(
     AppStore& store, const std::optional<Txn>& focused, const QHash<qint64, GhostRef>& ghosts);

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/EnumNames.h"
+#include "core/OpeningBalance.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "database/RowFold.h"
@@ -172,9 +173,9 @@ bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
         || QDate::fromString(*from, u"yyyy-MM-dd").daysTo(QDate::fromString(*to, u"yyyy-MM-dd")) > 2 * 366;
     const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(t.date, t.category, t.amount_cents))\n"
                                            "FROM transactions t %1 JOIN accounts a ON a.id = t.account_id\n"
-                                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+                                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND NOT ")
                                 .arg(longSpan ? QStringLiteral("NOT INDEXED") : QString())
-        + filter;
+        + OpeningBalance::sqlCondition() + QStringLiteral(" AND ") + filter;
     const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(t.date, s.category, s.amount_cents))\n"
                                          "FROM splits s %1 transactions t ON t.id = s.txn_id\n"
                                          "JOIN accounts a ON a.id = t.account_id\n"

@@ -111,8 +111,8 @@ struct ReportGroup {
     bool operator==(const ReportGroup&) const = default;
 };
 
-// The transactions and split lines of the scope that count in a breakdown: transfers never
-// do. With an account id that account alone (even when hidden from reports); otherwise the
+// The transactions and split lines of the scope that count in a breakdown: transfers and
+// opening balances (OpeningBalance) never do. With an account id that account alone (even when hidden from reports); otherwise the
 // accounts of the kinds given (every kind when `kinds` is nothing; none for an empty list) that are not
 // hidden from reports. No order is promised. A failing query sets the error message and gives nothing.
 QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,

@@ -1,6 +1,7 @@
 #include "reports/ReportItemReader.h"
 
 #include "core/LargeBlock.h"
+#include "core/OpeningBalance.h"
 #include "core/TextPool.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
@@ -97,14 +98,20 @@ qsizetype rowsAtMost(Database& db)
         std::clamp<qint64>(span("transactions"), 0, limit) + std::clamp<qint64>(span("splits"), 0, limit));
 }
 
+// The rows of no split that count as income or spending: not a transfer, not an opening balance.
+QString unsplitWhere()
+{
+    return QStringLiteral("WHERE t.split_count = 0 AND t.transfer_account = '' AND NOT ")
+        + OpeningBalance::sqlCondition() + QStringLiteral(" AND ");
+}
+
 // Over all dates SQLite scans both tables in rowid order; the same scans cut into rowid ranges
 // (each kept to that order by CROSS JOIN) are read on reader threads and handed back in order.
 void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
 {
     const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(") + unsplitColumns
-        + QStringLiteral("))\nFROM transactions t NOT INDEXED CROSS JOIN accounts a ON a.id = t.account_id\n"
-                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
-        + filter + QStringLiteral(" AND t.id BETWEEN ? AND ?");
+        + QStringLiteral("))\nFROM transactions t NOT INDEXED CROSS JOIN accounts a ON a.id = t.account_id\n")
+        + unsplitWhere() + filter + QStringLiteral(" AND t.id BETWEEN ? AND ?");
     const QString split = QStringLiteral("SELECT COUNT(vesmor_fold(") + splitColumns
         + QStringLiteral("))\nFROM splits s CROSS JOIN transactions t ON t.id = s.txn_id\n"
                          "JOIN accounts a ON a.id = t.account_id\n"
@@ -120,8 +127,7 @@ void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& 
 void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
 {
     const QString sql = QStringLiteral("SELECT ") + unsplitColumns
-        + QStringLiteral(", 0\nFROM transactions t JOIN accounts a ON a.id = t.account_id\n"
-                         "WHERE t.split_count = 0 AND t.transfer_account = '' AND ")
+        + QStringLiteral(", 0\nFROM transactions t JOIN accounts a ON a.id = t.account_id\n") + unsplitWhere()
         + filter + QStringLiteral("\nUNION ALL\nSELECT ") + splitColumns
         + QStringLiteral(
             ", 1\nFROM splits s JOIN transactions t ON t.id = s.txn_id JOIN accounts a ON a.id = "

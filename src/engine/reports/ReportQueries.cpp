@@ -1,6 +1,7 @@
 #include "reports/ReportQueries.h"
 
 #include "core/Blanks.h"
+#include "core/OpeningBalance.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "database/RowFold.h"
@@ -278,8 +279,9 @@ private:
 QStringList rangeStatements(const LineColumns& columns, const QString& condition)
 {
     return {QStringLiteral("SELECT COUNT(vesmor_fold(%1))\nFROM transactions t\n"
-                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND %2")
-                .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition),
+                           "WHERE t.split_count = 0 AND t.transfer_account = '' AND NOT %3 AND %2")
+                .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition,
+                    OpeningBalance::sqlCondition()),
         QStringLiteral("SELECT COUNT(vesmor_fold(%1))\n"
                        "FROM splits s JOIN transactions t ON t.id = s.txn_id\n"
                        "WHERE s.transfer_account = '' AND %2")
@@ -319,8 +321,9 @@ void scanWholeBook(Database& db, LineScan& scan, const LineColumns& columns, con
 {
     const QString transactions
         = QStringLiteral("SELECT COUNT(vesmor_fold(%1, t.split_count))\nFROM transactions t\n"
-                         "WHERE (t.split_count <> 0 OR t.transfer_account = '') AND %2")
-              .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition);
+                         "WHERE (t.split_count <> 0 OR t.transfer_account = '') AND NOT %3 AND %2")
+              .arg(columns.line("t.amount_cents", "t.category", "t.tag", "t.memo"), condition,
+                  OpeningBalance::sqlCondition());
     const QString splits = QStringLiteral("SELECT COUNT(vesmor_fold(s.txn_id, s.amount_cents, %1, %2, %3))\n"
                                           "FROM splits s WHERE s.transfer_account = ''")
                                .arg(columns(categoryColumn, "s.category"), columns(tagColumn, "s.tag"),

@@ -69,7 +69,7 @@ QHash<qint64, qint64> balancesFromSums(
 
 // The money lines a configuration covers: its date range, its accounts, payees, categories (a
 // category covers its subcategories) and tags. A split transaction gives its split lines, never
-// itself; transfers give nothing. Unsplit transactions come first; no other order is promised.
+// itself; transfers and opening balances (OpeningBalance) give nothing. Unsplit transactions come first; no other order is promised.
 // A failing query sets the store's error message and gives the lines read so far.
 ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns = allColumns);
 

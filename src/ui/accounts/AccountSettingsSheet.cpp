@@ -4,6 +4,7 @@
 #include "accounts/AddAccountSheet.h"
 #include "accounts/CreditLimit.h"
 #include "core/Money.h"
+#include "schedule/Schedule.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
@@ -183,13 +184,18 @@ QWidget* AccountSettingsSheet::scheduleGroup()
     addOption(QStringLiteral("Show the next occurrence of each series"), {});
     addOption(QStringLiteral("Show all occurrences in the next"), QStringLiteral("30 days"));
     addOption(QStringLiteral("Hide all occurrences"), {});
-    // Reminders follow the scheduled bills, which set their own horizon: the choice is shown,
-    // not offered.
     scheduleOptions_.at(1)->setChecked(true);
-    options->setEnabled(false);
+    // Without scheduled bills there is nothing to remind of: the choice waits for the first one,
+    // and says so.
+    const bool hasSchedules = !schedules(store_, account_.id).isEmpty();
+    options->setEnabled(hasSchedules);
     column->addWidget(options);
-    column->addWidget(secondaryLabel(
-        QStringLiteral("Available when scheduled bills are added."), group, TextStyle::caption));
+    if (!hasSchedules) {
+        QLabel* note = secondaryLabel(
+            QStringLiteral("Available when scheduled bills are added."), group, TextStyle::caption);
+        note->setObjectName(QStringLiteral("scheduleNote"));
+        column->addWidget(note);
+    }
     return group;
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/AddAccountSheet.h"
 
 #include "accounts/AccountTypeMenu.h"
+#include "core/AccountKindGroups.h"
 #include "core/Money.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
@@ -24,10 +25,15 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// An owed kind is asked for the amount owed, in the words of its reconcile sheet, and stores it
+// with the sign that sheet expects.
 QString balanceTitleFor(AccountKind kind)
 {
-    return AccountKinds::isValuation(kind) ? QStringLiteral("Current balance")
-                                           : QStringLiteral("Opening balance");
+    if (AccountKinds::isValuation(kind))
+        return QStringLiteral("Current balance");
+    if (AccountKinds::isOwed(kind))
+        return QStringLiteral("Opening balance (amount you owe)");
+    return QStringLiteral("Opening balance");
 }
 
 } // namespace
@@ -99,14 +105,17 @@ QString AddAccountSheet::trimmedName(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-std::optional<qint64> AddAccountSheet::openingCents(const QString& text)
+std::optional<qint64> AddAccountSheet::openingCents(const QString& text, AccountKind kind)
 {
     QString amount = text;
     amount.remove(QLatin1Char('='));
     if (amount.trimmed().isEmpty())
         return 0;
     // A plain amount, or else a calculation whose value fits.
-    return Money::parse(amount);
+    const std::optional<qint64> cents = Money::parse(amount);
+    if (!cents)
+        return std::nullopt;
+    return AccountKinds::typedBalanceCents(kind, *cents);
 }
 
 void AddAccountSheet::refresh()
@@ -136,7 +145,7 @@ void AddAccountSheet::add()
     const QString name = trimmedName(name_->text());
     if (name.isEmpty())
         return;
-    const std::optional<qint64> cents = openingCents(balance_->text());
+    const std::optional<qint64> cents = openingCents(balance_->text(), type_->kind());
     if (!cents) {
         showProblem(QStringLiteral("“%1” is not an amount. Enter a number such as 1,234.56, or leave the "
                                    "balance empty.")

@@ -32,8 +32,9 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     ValidationMessageView* validation() const { return validation_; }
 
-    // The cents of the balance text: 0 when it is blank, nothing when it cannot be read.
-    static std::optional<qint64> openingCents(const QString& text);
+    // The cents of the balance text for an account of `kind`: 0 when it is blank, nothing when it
+    // cannot be read; for an owed kind the amount owed, stored negative.
+    static std::optional<qint64> openingCents(const QString& text, AccountKind kind);
     // The name with spaces and tabs taken off both ends.
     static QString trimmedName(const QString& text);
 

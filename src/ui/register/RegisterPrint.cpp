@@ -6,24 +6,31 @@
 #include <QFontDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace vesmor::RegisterPrint {
 
 namespace {
 
-// The text cut to `width` characters as the user counts them, padded with spaces on the right
-// (left-aligned) or on the left.
+// The text cut to `width` characters as a reader counts them, padded with spaces on the right
+// (left-aligned) or on the left. A letter with its combining accents, or an emoji made of several
+// code points, fills one place: counted by code points it would be padded short and push the
+// later columns of its row to the left.
 QString fitted(const QString& text, int width, bool right)
 {
-    QString cut;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
     int count = 0;
-    for (qsizetype i = 0; i < text.size() && count < width; ++count) {
-        const qsizetype next = i + (text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
-        cut += text.mid(i, next - i);
-        i = next;
+    while (count < width) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+        ++count;
     }
     const QString padding(width - count, QLatin1Char(' '));
+    const QString cut = text.left(end);
     return right ? padding + cut : cut + padding;
 }
 

@@ -245,8 +245,11 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setSelectedDate(rule_.start);
     // The month grid is a scroll area, which would ask the dialog for all the height there is;
     // the sheet keeps the height of its contents.
-    for (QAbstractScrollArea* grid : calendar_->findChildren<QAbstractScrollArea*>())
+    for (QAbstractScrollArea* grid : calendar_->findChildren<QAbstractScrollArea*>()) {
         grid->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        // The month grid takes Return for itself; in this sheet it saves, as everywhere else.
+        grid->installEventFilter(this);
+    }
     column->addWidget(calendar_);
     auto* today = new QPushButton(QStringLiteral("Today"), host);
     today->setObjectName(QStringLiteral("todayButton"));
@@ -427,6 +430,18 @@ void ScheduleSheet::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool ScheduleSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            save();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScheduleSheet::save()

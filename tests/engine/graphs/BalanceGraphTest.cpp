@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(BalanceGraphTest, NetWorthSplitsAssetsFromDebtsDrawnPositive)
+TEST_F(BalanceGraphTest, NetWorthSplitsAssetsFromDebtsDrawnAsOwed)
 {
     const qint64 card = makeAccount("Card", "creditCard");
     const qint64 checking = makeAccount("Checking");
@@ -51,9 +51,10 @@ TEST_F(BalanceGraphTest, NetWorthSplitsAssetsFromDebtsDrawnPositive)
         EXPECT_EQ(line.points.size(), data.dates.size());
     EXPECT_EQ(data.series[0].points.first().cents, 70000);
     EXPECT_EQ(data.series[1].points.first().cents, 120000);
-    EXPECT_EQ(data.series[2].points.first().cents, 50000);
+    EXPECT_EQ(data.series[2].points.first().cents, -50000);
     EXPECT_EQ(data.series[0].points.last().cents, -930000);
-    EXPECT_EQ(data.series[2].points.last().cents, 1050000);
+    EXPECT_EQ(data.series[2].points.last().cents, -1050000);
+    EXPECT_LT(data.series[2].change(), 0) << "a debt that grows is a loss";
 }
 
 TEST_F(BalanceGraphTest, NothingTickedOrOnlyMissingNamesDrawNothing)

@@ -25,6 +25,14 @@ TEST(GraphFormat, CompactLabelsAndFullAmounts)
         {-999.6, "-$1000"},
         {0, "$0"},
         {-0.0, "$0"},
+        // Halves round to the even neighbour, as C's printf rounds them.
+        {2500, "$2K"},
+        {3500, "$4K"},
+        {-2500, "-$2K"},
+        {1250000, "$1.2M"},
+        {1750000, "$1.8M"},
+        {2.5, "$2"},
+        {0.5, "$0"},
     };
     for (const auto& [units, label] : cases)
         EXPECT_EQ(GraphFormat::compact(units), QString::fromUtf8(label)) << units;

@@ -360,8 +360,9 @@ TEST_F(BankImport, ImportingTwiceAndUndoingRestoresTheBooks)
     undoLastBankImport(*store);
     EXPECT_EQ(store->statusMessage(), "Import of two.ofx undone.");
     undoLastBankImport(*store);
-    EXPECT_EQ(
-        prompts.askedAlerts[2].informativeText.left(45), "This removes the 2 transactions it brought in");
+    // Of its two lines one was new and one matched the water bill typed in: one is removed.
+    EXPECT_TRUE(prompts.askedAlerts[2].informativeText.startsWith(
+        "This removes the 1 transaction it brought into “Checking 6789”. "));
     EXPECT_EQ(books(), before);
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT bank_id = '' AND import_batch = 0 FROM transactions WHERE id = %1")
@@ -371,6 +372,38 @@ TEST_F(BankImport, ImportingTwiceAndUndoingRestoresTheBooks)
 
     undoLastBankImport(*store);
     EXPECT_EQ(error(), "There is no bank import to undo.");
+}
+
+TEST_F(BankImport, UndoCountsTheTransactionsItRemovesAndNotTheEntriesItMatched)
+{
+    recorded(checking, "2024-03-05", -1250, "Corner Bakery");
+    recorded(checking, "2024-03-01", -4000, "City water");
+    open("two.ofx", ofxFile(ofxStatement("121", "000123456789",
+                        {{"20240305", "-12.50", "A1", "POS CORNER BAKERY 12"},
+                            {"20240301", "-40.00", "A2", "CITY WATER"}, {"20240306", "-3.00", "A3", "KIOSK"},
+                            {"20240307", "-4.00", "A4", "KIOSK"}})));
+    commit();
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE import_batch < 0"), 2);
+    // One imported row deleted since: it is no longer there to remove.
+    sql("DELETE FROM transactions WHERE bank_id = 'A4'");
+    ASSERT_TRUE(lastBankImport(*store));
+    EXPECT_EQ(lastBankImport(*store)->count, 1);
+    prompts.answerAlert(0);
+    const qint64 before = scalar("SELECT COUNT(*) FROM transactions");
+    undoLastBankImport(*store);
+    EXPECT_TRUE(prompts.askedAlerts.last().informativeText.startsWith(
+        "This removes the 1 transaction it brought into “Checking 6789”. "));
+    EXPECT_EQ(before - scalar("SELECT COUNT(*) FROM transactions"), 1);
+
+    // A statement whose every line matched an entry typed in removes nothing.
+    open("matched.ofx",
+        ofxFile(ofxStatement("121", "000123456789", {{"20240305", "-12.50", "A1", "POS CORNER BAKERY 12"}})));
+    commit();
+    prompts.answerAlert(1);
+    undoLastBankImport(*store);
+    EXPECT_EQ(prompts.askedAlerts.last().informativeText,
+        "This removes no transactions from “Checking 6789”: the entries it matched are ones you had typed "
+        "in yourself, and they stay.");
 }
 
 TEST_F(BankImport, UndoTakesTheOtherHalfOfTransfersMadeSinceAndNamesDeletedAccounts)
@@ -393,7 +426,8 @@ TEST_F(BankImport, UndoTakesTheOtherHalfOfTransfersMadeSinceAndNamesDeletedAccou
     store->reload();
     prompts.answerAlert(0);
     undoLastBankImport(*store);
-    EXPECT_TRUE(prompts.askedAlerts.last().informativeText.contains("into “a deleted account”"));
+    // Its transactions went with the account: nothing is left to remove.
+    EXPECT_TRUE(prompts.askedAlerts.last().informativeText.contains("from “a deleted account”"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "register/RegisterScheduling.h"
 
+#include "core/DateUtil.h"
 #include "register/RegisterQueries.h"
 
 #include "support/TxnFixture.h"
@@ -21,13 +22,13 @@ protected:
 
 TEST_F(RegisterScheduling, AStoredTransactionRepeatsMonthlyFromAMonthLater)
 {
-    const qint64 id = makeTxn(checking, "2024-01-31", -89900, "Gym", "Health");
+    const qint64 id = makeTxn(checking, "2024-04-30", -89900, "Gym", "Health");
     const std::optional<ScheduleTarget> target = scheduleTargetFor(*store, row(id), {});
     ASSERT_TRUE(target);
     EXPECT_EQ(target->title, "Gym");
     EXPECT_EQ(target->rule.frequency, ScheduleFrequency::monthly);
-    EXPECT_EQ(target->rule.start, QDate(2024, 2, 29));
-    EXPECT_EQ(target->rule.dayOfMonth, 31);
+    EXPECT_EQ(target->rule.start, QDate(2024, 5, 30));
+    EXPECT_EQ(target->rule.dayOfMonth, 30);
     EXPECT_EQ(target->rule.weekday, 2);
     EXPECT_EQ(target->rule.secondDay, 15);
     EXPECT_EQ(target->rule.end, ScheduleEnd::never);
@@ -40,7 +41,33 @@ TEST_F(RegisterScheduling, AStoredTransactionRepeatsMonthlyFromAMonthLater)
     EXPECT_EQ(series.payee, "Gym");
     EXPECT_EQ(series.category, "Health");
     EXPECT_EQ(series.amountCents, -89900);
-    EXPECT_EQ(nextOccurrence(series), QDate(2024, 2, 29));
+    EXPECT_EQ(nextOccurrence(series), QDate(2024, 5, 30));
+}
+
+// Today is 2024-05-15: the series starts on the transaction's day of the month, at least a month
+// after it and never before today, so an old transaction leaves nothing overdue.
+TEST_F(RegisterScheduling, TheProposedStartIsTheFirstDayOfTheRhythmFromToday)
+{
+    const struct {
+        const char* transaction;
+        QDate start;
+    } cases[] = {
+        {"2019-01-22", QDate(2024, 5, 22)},
+        {"2024-01-31", QDate(2024, 5, 31)},
+        {"2023-02-28", QDate(2024, 5, 28)},
+        {"2024-02-15", QDate(2024, 5, 15)}, // today itself is not overdue
+        {"2024-04-14", QDate(2024, 6, 14)}, // the 14th of May has passed
+        {"2024-05-15", QDate(2024, 6, 15)}, // never the transaction's own day
+        {"2024-07-02", QDate(2024, 8, 2)}, // a transaction dated ahead
+    };
+    for (const auto& c : cases) {
+        const qint64 id = makeTxn(checking, c.transaction, -100, "Rent");
+        const std::optional<ScheduleTarget> target = scheduleTargetFor(*store, row(id), {});
+        ASSERT_TRUE(target) << c.transaction;
+        EXPECT_EQ(target->rule.start, c.start) << c.transaction;
+        EXPECT_EQ(target->rule.dayOfMonth, QDate::fromString(c.transaction, Qt::ISODate).day()) << c.transaction;
+        EXPECT_GE(target->rule.occurrences(1).value(0), DateUtil::today()) << c.transaction;
+    }
 }
 
 TEST_F(RegisterScheduling, ATransactionWithoutPayeeIsCalledTransaction)

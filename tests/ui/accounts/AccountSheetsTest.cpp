@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -66,11 +67,33 @@ TEST_F(AccountSheetsTest, TheCreditLimitShowsOnlyForKindsThatHaveOne)
     everyday.show();
     EXPECT_FALSE(everyday.limitField()->isVisible());
     EXPECT_FALSE(everyday.limitLabel()->isVisible());
-    // The reminder choice is shown, never offered or saved.
+    // Without scheduled bills the reminder choice is shown, not offered.
     ASSERT_EQ(everyday.scheduleOptions().size(), 3);
     EXPECT_TRUE(everyday.scheduleOptions().at(1)->isChecked());
     for (QRadioButton* option : everyday.scheduleOptions())
         EXPECT_FALSE(option->isEnabled());
+    ASSERT_NE(everyday.findChild<QLabel*>("scheduleNote"), nullptr);
+    EXPECT_TRUE(everyday.findChild<QLabel*>("scheduleNote")->isVisible());
+}
+
+TEST_F(AccountSheetsTest, AnAccountWithAScheduledBillOffersTheReminderChoice)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 other = makeAccount("Savings", "savings");
+    sql(QStringLiteral("INSERT INTO scheduled(account_id, payee, amount_cents, day_of_month, start_date) "
+                       "VALUES (%1, 'Rent', -120000, 1, '2024-06-01')")
+            .arg(checking));
+    AccountSettingsSheet billed(*store, *store->account(checking));
+    billed.show();
+    ASSERT_EQ(billed.scheduleOptions().size(), 3);
+    EXPECT_TRUE(billed.scheduleOptions().at(1)->isChecked());
+    for (QRadioButton* option : billed.scheduleOptions())
+        EXPECT_TRUE(option->isEnabled());
+    EXPECT_EQ(billed.findChild<QLabel*>("scheduleNote"), nullptr) << "no longer waits for bills";
+
+    AccountSettingsSheet unbilled(*store, *store->account(other));
+    unbilled.show();
+    EXPECT_FALSE(unbilled.scheduleOptions().at(0)->isEnabled()) << "another account's bill is not its own";
 }
 
 TEST_F(AccountSheetsTest, SavingReadsTheLimitAsAnAmountOrACalculation)

@@ -9,6 +9,8 @@
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
 #include "widgets/DialogMove.h"
 #include "widgets/GraphTooltip.h"
 
@@ -128,7 +130,7 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
         page.summary()->rowTexts(0), (QStringList {"Net Worth", "$700.00", "$700.00", "$0.00", "+0.0%"}));
     EXPECT_EQ(
         page.summary()->rowTexts(1), (QStringList {"Assets", "$1,200.00", "$1,200.00", "$0.00", "+0.0%"}));
-    EXPECT_EQ(page.summary()->rowTexts(2), (QStringList {"Debts", "$500.00", "$500.00", "$0.00", "+0.0%"}));
+    EXPECT_EQ(page.summary()->rowTexts(2), (QStringList {"Debts", "-$500.00", "-$500.00", "$0.00", "+0.0%"}));
     EXPECT_TRUE(page.chart()->chart()->legend()->isVisible());
 
     // Hovering over the middle of the plot picks a sample date and lists the three lines there.
@@ -140,11 +142,33 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
     ASSERT_TRUE(tooltip->isVisible());
     ASSERT_EQ(tooltip->rows().size(), 3);
     EXPECT_EQ(tooltip->rows().at(2).name, "Debts");
-    EXPECT_EQ(tooltip->rows().at(2).amount, "$500.00");
+    EXPECT_EQ(tooltip->rows().at(2).amount, "-$500.00");
     EXPECT_TRUE(page.chart()->rect().contains(tooltip->geometry()));
     test::widgetShot(*window, QStringLiteral("graph-net-worth"));
     page.chart()->endHover();
     EXPECT_FALSE(tooltip->isVisible());
+}
+
+TEST_F(BalanceGraphViewTest, GrowingDebtsReadAsALoss)
+{
+    const qint64 card = makeAccount("Card", "creditCard");
+    makeTxn(card, "2019-01-02", -50000);
+    makeTxn(card, "2024-03-02", -100000);
+    makeTxn(makeAccount("Checking"), "2019-01-02", 120000);
+    BalanceGraphView& page = show(BalanceGraphMode::netWorth);
+    EXPECT_EQ(page.summary()->rowTexts(2),
+        (QStringList {"Debts", "-$500.00", "-$1,500.00", "-$1,000.00", "-200.0%"}));
+    EXPECT_EQ(page.summary()->rowTexts(0)[3], "-$1,000.00") << "net worth falls by what is owed";
+    const QColor loss = ThemePaint::readableText(
+        ThemePaint::negative(ThemeStore::shared().effective()), page.summary()->palette());
+    int painted = 0;
+    for (const QLabel* cell : page.summary()->findChildren<QLabel*>()) {
+        if (cell->text() == "-$1,000.00" || cell->text() == "-200.0%") {
+            EXPECT_EQ(cell->palette().color(QPalette::WindowText), loss) << cell->text().toStdString();
+            ++painted;
+        }
+    }
+    EXPECT_EQ(painted, 3) << "the debts' change and share, and net worth's change";
 }
 
 TEST_F(BalanceGraphViewTest, APaletteChangeRedrawsTheSummaryWithoutDeletingCellsItStillReaches)

@@ -1,5 +1,7 @@
 #include "pane/AccountPane.h"
 
+#include "accounts/AccountTypeMenu.h"
+#include "accounts/AddAccountSheet.h"
 #include "accounts/ReconcilePanel.h"
 #include "accounts/ReconcileView.h"
 #include "accounts/RegisterChartPanel.h"
@@ -18,6 +20,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/GlyphButton.h"
 #include "window/PageMemory.h"
+#include "window/WindowDialogs.h"
 
 #include "../window/MainWindowFixture.h"
 #include "support/FixedClock.h"
@@ -26,6 +29,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace vesmor;
 
@@ -395,6 +399,49 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     EXPECT_EQ(cleared(later), "X");
     EXPECT_EQ(reconciledBalance(*store, checking), 99000);
     EXPECT_EQ(scalar("SELECT amount_cents FROM transactions WHERE payee = 'Reconcile adjustment'"), 1000);
+}
+
+// What a card owes is asked for, stored and reconciled as one amount: a card added as owing
+// 250.00 reconciles against a statement of 250.00 with nothing left over.
+TEST_F(AccountPaneTest, ACardAddedAsOwingReconcilesAgainstTheAmountOwed)
+{
+    ContentView& window = openWindow();
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("addAccountButton")), Qt::LeftButton);
+    settle();
+    auto* adding = qobject_cast<AddAccountSheet*>(area(window).dialogs()->addAccountSheet()->content());
+    ASSERT_NE(adding, nullptr);
+    QTest::keyClicks(adding->nameField(), "Visa");
+    adding->typeMenu()->actionFor(AccountKind::creditCard)->trigger();
+    EXPECT_EQ(adding->balanceTitle()->text(), "Opening balance (amount you owe)");
+    QTest::keyClicks(adding->balanceField(), "250");
+    QTest::keyClick(adding->balanceField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(store->accounts().size(), 1);
+    const Account card = store->accounts().first();
+    EXPECT_EQ(card.balanceCents, -25000) << "owed money lowers net worth";
+
+    AccountPane& pane = paneOf(window, card.id);
+    QTest::mouseClick(pane.header()->reconcileButton(), Qt::LeftButton);
+    settle();
+    auto* sheet = qobject_cast<ReconcileView*>(pane.reconcileSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->endingField()->placeholderText(), "Statement ending balance (amount you owe)");
+    EXPECT_EQ(sheet->openingBalance()->text(), "-250.00");
+    QTest::keyClicks(sheet->endingField(), "250.00");
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    settle();
+    ReconcilePanel* bar = pane.reconcilePanel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->figure("Difference"), "0.00");
+    ASSERT_TRUE(bar->finishButton()->isVisible());
+    EXPECT_FALSE(bar->adjustButton()->isVisible());
+    QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(store->reconcile().has_value());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE account_id = " + QString::number(card.id)), 1)
+        << "no adjustment";
+    EXPECT_EQ(scalar("SELECT ending_cents FROM reconciliations WHERE account_id = " + QString::number(card.id)),
+        -25000);
 }
 
 TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)

@@ -64,4 +64,34 @@ TEST(RegisterPrintTest, BalancesAddAColumnAndRowsWithoutOneLeaveItEmpty)
     EXPECT_TRUE(lines.at(5).contains(QString(12, ' ') + " "));
 }
 
+// Columns line up by the characters a reader sees: a letter with a combining accent, a flag of
+// two code points and a family emoji joined by zero-width joiners each fill one place.
+TEST(RegisterPrintTest, ComposedCharactersFillOnePlace)
+{
+    const struct {
+        const char* name;
+        QString payee;
+    } cases[] = {
+        {"precomposed", QString::fromUtf8("Caf\u00e9")},
+        {"combining accent", QString::fromUtf8("Cafe\u0301")},
+        {"flag", QString::fromUtf8("Caf\U0001F1EB\U0001F1F7")},
+        {"joined emoji", QString::fromUtf8("Caf\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+    };
+    RegisterPrint::Printout printout;
+    printout.title = "Checking";
+    printout.amountTitles = {"Payment", "Deposit"};
+    printout.today = "2025-04-15";
+    for (const auto& c : cases) {
+        printout.rows = {row(1, -1234, c.payee, "Memo")};
+        const QString line = RegisterPrint::text(printout).split('\n').at(4);
+        const qsizetype payeeEnd = line.indexOf(c.payee) + c.payee.size();
+        EXPECT_EQ(line.mid(payeeEnd, 22), QString(22, ' ')) << c.name;
+        EXPECT_EQ(line.size() - payeeEnd, 124 - 18 - 4) << c.name << ": the later columns keep their places";
+    }
+    // Cut by what is seen: the accent stays with its letter.
+    printout.rows = {row(1, -1234, QString(25, 'x') + QString::fromUtf8("e\u0301") + "zzz")};
+    EXPECT_TRUE(RegisterPrint::text(printout).split('\n').at(4).contains(
+        QString(25, 'x') + QString::fromUtf8("e\u0301") + " "));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/ValidationMessageView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -208,11 +209,22 @@ TEST_F(ScheduleSheetTest, ReturnSavesAndEscapeCancels)
     EXPECT_EQ(saved[0].interval, 2);
     EXPECT_FALSE(open());
 
+    // In the month grid too, after moving to another day with the keys.
+    sheet = present(monthlyRule(QDate(2025, 1, 1), 1));
+    QWidget* grid = sheet->startCalendar()->findChild<QAbstractItemView*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[1].start, QDate(2025, 1, 2));
+    EXPECT_FALSE(open());
+
     sheet = present(monthlyRule(QDate(2025, 1, 1), 1));
     sheet->repeatsMenu()->setFocus();
     QTest::keyClick(sheet->repeatsMenu(), Qt::Key_Escape);
     EXPECT_FALSE(open());
-    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.size(), 2);
 }
 
 TEST_F(ScheduleSheetTest, AFailedSaveKeepsTheSheetAndSaysWhy)

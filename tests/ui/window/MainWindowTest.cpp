@@ -142,6 +142,11 @@ TEST_F(MainWindowTest, AddAccountWritesTheAccountAndItsOpeningRow)
         {"Cut", AccountKind::cash, "0.125", "Cut", 12, 0},
         {"Rounded", AccountKind::cash, "0.125*1", "Rounded", 13, 0},
         {"Empty", AccountKind::mortgage, "", "Empty", 0, 0},
+        // What is owed is stored negative, whichever sign was typed.
+        {"Card", AccountKind::creditCard, "250", "Card", -25000, 0},
+        {"Card Typed Negative", AccountKind::creditCard, "-250", "Card Typed Negative", -25000, 0},
+        {"Owed Calculation", AccountKind::mortgage, "=1000*2", "Owed Calculation", -200000, 0},
+        {"Credit Line", AccountKind::lineOfCredit, "(75)", "Credit Line", -7500, 0},
     };
     ContentView& window = openWindow();
     for (const Case& c : cases) {
