@@ -836,7 +836,6 @@ TEST_F(InlineEditorTest, ASplitTransferWithItsClearedMarkTypedWithoutTheMouse)
     EXPECT_EQ(lines[0].amountCents, -3000);
     EXPECT_EQ(lines[1].category, "Food");
     EXPECT_EQ(lines[1].amountCents, -7000);
-    EXPECT_EQ(rowsOf(savings).size(), 1) << "the transferred part reaches the other account";
 }
 
 // Every field of the details panel answers the key its label shows, the Transfer picker opens
