@@ -240,7 +240,10 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setObjectName(QStringLiteral("startCalendar"));
     calendar_->setAccessibleName(QStringLiteral("Start date"));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    // Weeks start on Sunday here as on the Calendar page, whatever the locale says.
+    // Weeks start on Sunday here as on the Calendar page, whatever the locale says. The grid takes
+    // its first weekday again from its locale whenever that changes (as when the sheet is placed
+    // in the window), so it keeps a locale of its own: the program's fixed one.
+    calendar_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar_->setFirstDayOfWeek(Qt::Sunday);
     calendar_->setSelectedDate(rule_.start);
     // The month grid is a scroll area, which would ask the dialog for all the height there is;

@@ -109,16 +109,18 @@ void ThemedStyle::drawPrimitive(
     }
     const bool dark = option && option->palette.color(QPalette::Window).lightness() < 128;
     const bool checkedButton = element == PE_PanelButtonCommand && option && (option->state & State_On);
-    if (!dark || !(outlined(element) || checkedButton)) {
+    if (!dark || !(outlined(element) || checkedButton))
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+    else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
         drawBrightened(*this, element, *button, painter, widget, checkedButton);
     else if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
         drawBrightened(*this, element, *frame, painter, widget, checkedButton);
     else
         drawBrightened(*this, element, *option, painter, widget, checkedButton);
+    // The usual style marks a focused push button with a faint frame of its own and never asks
+    // for the focus rect, so the ring goes on its panel.
+    if (element == PE_PanelButtonCommand && option && (option->state & State_HasFocus))
+        drawFocusFrame(*option, painter);
 }
 
 } // namespace vesmor

@@ -1,9 +1,9 @@
 #include "widgets/AlertTitle.h"
 
+#include <QApplication>
 #include <QFontMetrics>
-#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
-#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -11,26 +11,26 @@ namespace vesmor {
 
 namespace {
 
-// Room the title bar takes beside the title: its buttons and margins.
-constexpr int titleBarRoom = 160;
-constexpr int widestBox = 640;
+// Past this a title bar may cut the title: a box as wide as the screen reads worse.
+constexpr int widestText = 720;
 
 } // namespace
 
 void fitTitle(QMessageBox* box)
 {
-    // A message box sizes itself to its layout's minimum width; a spacer across a row of its
-    // own raises that minimum.
-    auto* grid = qobject_cast<QGridLayout*>(box->layout());
-    if (!grid)
+    // Window managers draw the title in bold beside the frame's icon and buttons, and cut it in
+    // the middle ("Someth…nt wrong") when the box is narrower. The box sizes itself to its main
+    // text, which repeats the title, so that label is kept as wide as the bold title and the room
+    // of four frame buttons. A box lays itself out anew whenever its texts change, but keeps that
+    // label.
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
         return;
-    // Title bars draw their text in bold.
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    const int wanted
-        = std::min(QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + titleBarRoom, widestBox);
-    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
-        1, grid->columnCount());
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    label->setMinimumWidth(
+        std::min(metrics.horizontalAdvance(box->windowTitle()) + 4 * 2 * metrics.height(), widestText));
 }
 
 } // namespace vesmor

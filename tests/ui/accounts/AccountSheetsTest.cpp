@@ -244,11 +244,12 @@ TEST_F(AccountSheetsTest, TheStatementDateIsTypedAsInTheRegisterAndTabLeavesIt)
 {
     const qint64 checking = makeAccount("Checking");
     ReconcileView sheet(*store, *store->account(checking));
+    // Set before the field takes the focus: a field being typed in keeps its text.
+    sheet.dateField()->setDate(QDate(2026, 12, 15).startOfDay());
+    EXPECT_EQ(sheet.dateField()->text(), "12/15/2026");
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    sheet.dateField()->setDate(QDate(2026, 12, 15).startOfDay());
-    EXPECT_EQ(sheet.dateField()->text(), "12/15/2026");
     sheet.dateField()->setFocus(Qt::TabFocusReason);
     sheet.dateField()->selectAll();
     QTest::keyClicks(sheet.dateField(), "1/31/2026");

@@ -848,11 +848,14 @@ TEST_F(InlineEditorTest, DetailsPanelFieldsAndRowControlsAnswerTheirKeys)
     EXPECT_TRUE(editor->startSplitButton()->toolTip().contains("Alt+I"));
 
     key(Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), editor->transferPicker());
     QTest::qWait(50);
-    if (QWidget* popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
+    // The picker's list opens with the key and takes the typing; closing it leaves the focus on
+    // the picker.
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
     test::settle();
+    EXPECT_EQ(QApplication::focusWidget(), editor->transferPicker());
 
     editor->dateField()->setFocus();
     key(Qt::Key_D, Qt::AltModifier);

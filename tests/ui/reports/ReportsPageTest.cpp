@@ -14,6 +14,7 @@
 #include "reports/SavedReports.h"
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
+#include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
 #include "widgets/PictureExport.h"
@@ -177,6 +178,7 @@ TEST_F(ReportsPageTest, OpenSaveRenameGoBackAndDelete)
 // in the focus colour, not a one-pixel line.
 TEST_F(ReportsPageTest, TabReachesEveryControlOfAReportWithAVisibleRing)
 {
+    installThemes(); // the program's style, which draws the ring
     const qint64 checking = makeAccount("Checking");
     for (const char* day : {"2024-03-02", "2024-04-02", "2024-05-02"})
         test::addRow(*store->db(),
