@@ -96,11 +96,14 @@ public:
         std::vector<int> touched;
         if (ids.isEmpty())
             return touched;
-        const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+        // Named apart, not as a structured binding: clang 14 cannot capture one in a lambda.
+        const auto bounds = std::minmax_element(ids.cbegin(), ids.cend());
+        const qint64 lowest = *bounds.first;
+        const qint64 highest = *bounds.second;
         for (size_t index = 0; index < groups_.size(); ++index) {
             std::vector<ReadLine>& lines = groups_[index].lines;
             const auto gone = std::remove_if(lines.begin(), lines.end(), [&](const ReadLine& line) {
-                return line.id >= *lowest && line.id <= *highest && ids.contains(line.id);
+                return line.id >= lowest && line.id <= highest && ids.contains(line.id);
             });
             if (gone != lines.end()) {
                 lines.erase(gone, lines.end());
