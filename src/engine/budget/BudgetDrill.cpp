@@ -97,12 +97,15 @@ void BudgetDrill::rebuild()
         if (parts.size() < path_.size() || parts.mid(0, path_.size()) != path_)
             continue;
         listItems_.append(item);
+        // A group opens only onto a level below its own; a leaf would open onto a ring of one
+        // slice, itself.
         QString key = *owner;
-        bool drillable = true;
+        bool drillable = parts.size() > components(*owner).size();
         if (anchor_) {
-            if (parts.size() > path_.size())
+            if (parts.size() > path_.size()) {
                 key = parts.at(path_.size());
-            else {
+                drillable = parts.size() > path_.size() + 1;
+            } else {
                 key = path_.isEmpty() ? *owner : path_.last();
                 drillable = false;
             }

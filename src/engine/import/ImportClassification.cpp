@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 #include "database/Database.h"
+#include "editor/TypedDate.h"
 #include "store/AppStore.h"
 
 #include <QDate>
@@ -61,7 +62,10 @@ std::optional<QDate> dayOf(const QString& text)
 QString describe(const Existing& recorded)
 {
     const QString payee = recorded.payee.isEmpty() ? QStringLiteral("(no payee)") : recorded.payee;
-    return QStringLiteral("“") + payee + QStringLiteral("” on ") + recorded.dateText;
+    // Shown in the register's short form, as the review's Date column shows the bank's rows.
+    const QDate day = QDate::fromString(recorded.dateText, Qt::ISODate);
+    return QStringLiteral("“") + payee + QStringLiteral("” on ")
+        + (day.isValid() ? TypedDate::shown(day) : recorded.dateText);
 }
 
 QSet<QString> knownBankIDs(Database& db, qint64 accountID)

@@ -67,7 +67,7 @@ struct ImportRow {
     bool include = true; // written by the import (duplicates never are)
     SuggestionHint hint;
 
-    // "Matches “Payee” on 2024-01-05", "May already be entered: …", "New", "Already imported".
+    // "Matches “Payee” on 01/05/2024", "May already be entered: …", "New", "Already imported".
     QString statusText() const;
     // Whether the import writes the row: selected and not a duplicate.
     bool isWritten() const { return include && status.kind() != ImportStatus::Kind::duplicate; }

@@ -152,7 +152,9 @@ void SpendingBreakdown::group(const QList<ReportItem>& items)
         Acc& acc = sums[name];
         acc.cents += kind_ == ReportKind::spending ? -item.amountCents : item.amountCents;
         acc.count += 1;
-        acc.drillable = acc.drillable || deeper;
+        // Only a level below the group's own makes it worth opening: a leaf would open onto a
+        // ring of one slice, itself.
+        acc.drillable = acc.drillable || levels.size() > depth + 1;
     }
     QList<ReportGroup> positives;
     inflows_.clear();

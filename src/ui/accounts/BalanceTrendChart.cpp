@@ -125,6 +125,8 @@ void BalanceTrendChart::rebuild()
     updateAccessibleText();
     placeEmptyLabel();
     if (dates_.isEmpty()) {
+        // Without series the chart still draws its own white ground unless told not to.
+        ChartStyle::apply(chart, palette());
         placeTooltip();
         viewport()->update();
         return;

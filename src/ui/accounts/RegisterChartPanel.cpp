@@ -14,6 +14,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -139,9 +140,14 @@ QWidget* RegisterChartPanel::buildCard()
 QWidget* RegisterChartPanel::buildToolbar(QWidget* parent)
 {
     auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
+    // The legend and Hide Chart move below the chart's controls on a narrow pane rather than
+    // being drawn over them.
+    auto* wrap = new WrapRow(12, bar);
+    auto* controls = new QWidget(bar);
+    auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
+    wrap->setLeading(controls);
 
     period_ = new QComboBox(bar);
     period_->setObjectName(QStringLiteral("chartPeriod"));
@@ -199,13 +205,18 @@ QWidget* RegisterChartPanel::buildToolbar(QWidget* parent)
     row->addWidget(chip_);
 
     row->addStretch(1);
-    legend_ = buildLegend(bar);
-    row->addWidget(legend_);
+    auto* ends = new QWidget(bar);
+    auto* endRow = new QHBoxLayout(ends);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(12);
+    legend_ = buildLegend(ends);
+    endRow->addWidget(legend_);
 
-    hide_ = borderlessButton(QStringLiteral("Hide Chart"), QStringLiteral("Hides the chart above the register"), bar);
+    hide_ = borderlessButton(QStringLiteral("Hide Chart"), QStringLiteral("Hides the chart above the register"), ends);
     hide_->setObjectName(QStringLiteral("hideChart"));
     connect(hide_, &QToolButton::clicked, this, [] { RegisterChartPrefs::setVisible(false); });
-    row->addWidget(hide_);
+    endRow->addWidget(hide_);
+    wrap->setTrailing(ends);
     return bar;
 }
 

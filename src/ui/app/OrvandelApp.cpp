@@ -20,6 +20,9 @@ namespace vesmor {
 
 namespace {
 constexpr int cascadeStep = 28;
+// What a first window leaves of a small screen: a little air at the sides, and room above and
+// below for the window's title bar.
+constexpr QSize screenMargins(48, 80);
 }
 
 OrvandelApp::OrvandelApp(AppStore& store, QObject* parent)
@@ -71,7 +74,9 @@ ContentView* OrvandelApp::openMainWindow()
         window->move(front->pos() + QPoint(cascadeStep, cascadeStep));
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        window->resize(window->size().boundedTo(area.size() * 0.9));
+        // On a small screen the first window takes nearly all of it: a register needs the width
+        // to show its money columns beside the sidebar.
+        window->resize(window->size().boundedTo(area.size() - screenMargins));
         window->move(area.center() - window->rect().center());
     }
     window->show();

@@ -165,7 +165,7 @@ void BudgetCategoryTable::setContents(
     filled_->setVisible(!empty);
     emptyText_->setText(
         QStringLiteral("No categories are budgeted for ") + result.month.title() + QLatin1Char('.'));
-    model_->setContents(result, subcategories);
+    model_->setContents(result, subcategories, collapsed);
     applyFolds();
     fillUnbudgeted();
 }

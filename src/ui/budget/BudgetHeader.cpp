@@ -4,12 +4,12 @@
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
 #include "widgets/GlyphButton.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
 #include "widgets/WrapRow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -46,10 +46,10 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     titles->addWidget(title);
     titles->addWidget(subtitle);
     wrap->setLeading(titleBlock);
+    // Below the title on a narrow page, the controls themselves wrap rather than run off its edge.
     auto* controls = new QWidget(this);
-    auto* row = new QHBoxLayout(controls);
+    auto* row = new FlowLayout(12, controls);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     wrap->setTrailing(controls);
 
     monthButton_ = new QToolButton(this);
@@ -58,20 +58,20 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     monthButton_->setPopupMode(QToolButton::InstantPopup);
     monthMenu_ = new QMenu(monthButton_);
     monthButton_->setMenu(monthMenu_);
-    row->addWidget(monthButton_, 0, Qt::AlignTop);
+    row->addWidget(monthButton_);
 
     previous_ = new GlyphButton(QStringLiteral("chevron.left"), QStringLiteral("Previous month"), this);
     next_ = new GlyphButton(QStringLiteral("chevron.right"), QStringLiteral("Next month"), this);
-    row->addWidget(previous_, 0, Qt::AlignTop);
-    row->addWidget(next_, 0, Qt::AlignTop);
+    row->addWidget(previous_);
+    row->addWidget(next_);
 
     thisMonth_ = new QPushButton(QStringLiteral("This Month"), this);
-    row->addWidget(thisMonth_, 0, Qt::AlignTop);
+    row->addWidget(thisMonth_);
 
     add_ = new QPushButton(QStringLiteral("Add Budget Category"), this);
     add_->setObjectName(QStringLiteral("budgetAddCategory"));
     setProminent(add_);
-    row->addWidget(add_, 0, Qt::AlignTop);
+    row->addWidget(add_);
 
     tools_ = new QToolButton(this);
     tools_->setObjectName(QStringLiteral("budgetTools"));
@@ -80,7 +80,7 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     tools_->setPopupMode(QToolButton::InstantPopup);
     toolsMenu_ = new QMenu(tools_);
     tools_->setMenu(toolsMenu_);
-    row->addWidget(tools_, 0, Qt::AlignTop);
+    row->addWidget(tools_);
 
     connect(previous_, &QToolButton::clicked, this, [this] { Q_EMIT monthChosen(month_.previous()); });
     connect(next_, &QToolButton::clicked, this, [this] { Q_EMIT monthChosen(month_.next()); });

@@ -41,11 +41,13 @@ BudgetTableModel::BudgetTableModel(QObject* parent)
 {
 }
 
-void BudgetTableModel::setContents(const BudgetResult& result, const QHash<QString, int>& subcategories)
+void BudgetTableModel::setContents(
+    const BudgetResult& result, const QHash<QString, int>& subcategories, const QSet<QString>& folded)
 {
     beginResetModel();
     result_ = result;
     subcategories_ = subcategories;
+    folded_ = folded;
     endResetModel();
 }
 
@@ -154,6 +156,9 @@ QVariant BudgetTableModel::sectionData(const BudgetSection& section, int column,
         if (role == Qt::AccessibleTextRole)
             return section.name + QStringLiteral(", budget ") + Money::formatWithSymbol(totals.budgetCents)
                 + QStringLiteral(", spent ") + Money::formatWithSymbol(totals.spentCents);
+        if (role == Qt::AccessibleDescriptionRole)
+            return folded_.contains(section.name) ? QStringLiteral("Shows the categories in this section")
+                                                  : QStringLiteral("Hides the categories in this section");
         return {};
     case budget:
         return moneyCell(totals.budgetCents, role);
@@ -187,6 +192,8 @@ QVariant BudgetTableModel::rowData(const BudgetRow& row, int column, int role) c
         if (role == Qt::AccessibleTextRole)
             return QStringLiteral("Budget for ") + name + QStringLiteral(": ")
                 + Money::formatWithSymbol(row.budgetCents);
+        if (role == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("Opens the budget editor");
         return moneyCell(row.budgetCents, role);
     case spent:
         return moneyCell(row.spentCents, role);

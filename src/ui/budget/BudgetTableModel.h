@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QSet>
 
 namespace vesmor {
 
@@ -28,8 +29,10 @@ public:
     explicit BudgetTableModel(QObject* parent = nullptr);
 
     // Shows the month's sections; `subcategories` counts, per category, the subcategories that
-    // roll into its line.
-    void setContents(const BudgetResult& result, const QHash<QString, int>& subcategories);
+    // roll into its line, and `folded` names the sections shown closed (their headers say so to
+    // assistive technology).
+    void setContents(
+        const BudgetResult& result, const QHash<QString, int>& subcategories, const QSet<QString>& folded = {});
 
     Kind kind(const QModelIndex& index) const;
     // The section of a section line; the row of a category line.
@@ -53,6 +56,7 @@ private:
 
     BudgetResult result_;
     QHash<QString, int> subcategories_;
+    QSet<QString> folded_;
 };
 
 } // namespace vesmor

@@ -4,6 +4,7 @@
 #include "home/DashAmount.h"
 #include "schedule/CalendarCell.h"
 #include "themes/ThemeApplier.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
@@ -16,48 +17,6 @@
 namespace vesmor::CardRows {
 
 namespace {
-
-// A label that shows as much of its text as fits, ending in "…".
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, QWidget* parent)
-        : QLabel(parent)
-        , full_(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(40);
-        setAccessibleName(text);
-        refit();
-    }
-    QSize sizeHint() const override
-    {
-        return QSize(fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        refit();
-    }
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            refit();
-    }
-
-private:
-    void refit()
-    {
-        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 40));
-        if (shown != text())
-            setText(shown);
-        setToolTip(shown == full_ ? QString() : full_);
-    }
-    QString full_;
-};
 
 // A hairline in a faint shade of the text colour, light enough to part rows without weight.
 class CardDivider : public QWidget {
@@ -81,7 +40,11 @@ protected:
 
 QLabel* elided(const QString& text, QWidget* parent)
 {
-    return new ElidedLabel(text, parent);
+    auto* label = new ElidedLabel(text, parent);
+    // The row's other cells keep their widths; the name takes what is left.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(40);
+    return label;
 }
 
 QLabel* muted(const QString& text, QWidget* parent)

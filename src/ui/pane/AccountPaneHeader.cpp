@@ -10,6 +10,7 @@
 #include "themes/ThemeStore.h"
 #include "themes/ThemeViews.h"
 #include "themes/ThemedText.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
@@ -53,13 +54,12 @@ AccountPaneHeader::AccountPaneHeader(AppStore& store, std::optional<qint64> acco
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    title_ = new QLabel(this);
+    // A long account name gives up width, ending in "…", before the figures and buttons do.
+    title_ = new ElidedLabel(QString(), this, 120);
     title_->setObjectName(QStringLiteral("paneTitle"));
-    title_->setTextFormat(Qt::PlainText);
     setTextStyle(title_, TextStyle::title2);
-    lastReconciled_ = new QLabel(this);
+    lastReconciled_ = new ElidedLabel(QString(), this, 120);
     lastReconciled_->setObjectName(QStringLiteral("lastReconciled"));
-    lastReconciled_->setTextFormat(Qt::PlainText);
     setTextStyle(lastReconciled_, TextStyle::caption);
     setTextRole(lastReconciled_, TextRole::secondary);
     titles->addWidget(title_);
@@ -92,6 +92,16 @@ AccountPaneHeader::AccountPaneHeader(AppStore& store, std::optional<qint64> acco
     refresh();
 }
 
+QLabel* AccountPaneHeader::title() const
+{
+    return title_;
+}
+
+QLabel* AccountPaneHeader::lastReconciled() const
+{
+    return lastReconciled_;
+}
+
 QWidget* AccountPaneHeader::figureBlock(QLabel*& caption, QLabel*& amount)
 {
     auto* block = new QWidget(this);
@@ -113,10 +123,10 @@ QWidget* AccountPaneHeader::figureBlock(QLabel*& caption, QLabel*& amount)
 void AccountPaneHeader::refresh()
 {
     const std::optional<Account> account = accountID_ ? store_.account(*accountID_) : std::nullopt;
-    title_->setText(account ? account->name : QStringLiteral("All Transactions"));
+    title_->setFullText(account ? account->name : QStringLiteral("All Transactions"));
     const std::optional<LastReconciliation> last
         = account ? lastReconciliation(store_, account->id) : std::nullopt;
-    lastReconciled_->setText(last ? ReconcileRules::lastReconciledLine(*last) : QString());
+    lastReconciled_->setFullText(last ? ReconcileRules::lastReconciledLine(*last) : QString());
     lastReconciled_->setVisible(last.has_value());
 
     const Theme& theme = ThemeStore::shared().effective();

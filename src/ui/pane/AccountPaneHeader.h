@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace vesmor {
 
+class ElidedLabel;
+
 class AppStore;
 
 // The top of an account page: the account's name and last statement, what remains to pay or
@@ -20,8 +22,8 @@ class AccountPaneHeader : public QWidget {
 public:
     AccountPaneHeader(AppStore& store, std::optional<qint64> accountID, QWidget* parent = nullptr);
 
-    QLabel* title() const { return title_; }
-    QLabel* lastReconciled() const { return lastReconciled_; }
+    QLabel* title() const;
+    QLabel* lastReconciled() const;
     QWidget* remainingBlock() const { return remainingBlock_; }
     QLabel* remainingTitle() const { return remainingTitle_; }
     QLabel* remainingAmount() const { return remainingAmount_; }
@@ -42,8 +44,8 @@ private:
 
     AppStore& store_;
     std::optional<qint64> accountID_;
-    QLabel* title_;
-    QLabel* lastReconciled_;
+    ElidedLabel* title_;
+    ElidedLabel* lastReconciled_;
     QWidget* remainingBlock_;
     QLabel* remainingTitle_ = nullptr;
     QLabel* remainingAmount_ = nullptr;

@@ -72,10 +72,21 @@ protected:
     }
 };
 
-// The field's rounded box: the text background outlined in the secondary colour.
+// The field's rounded box: the text background outlined in the secondary colour. It is 300
+// wide where the pane has room and gives up width down to `leastWidth` where it has not.
 class SearchBox : public QWidget {
 public:
-    using QWidget::QWidget;
+    static constexpr int fullWidth = 300;
+    static constexpr int leastWidth = 160;
+
+    explicit SearchBox(QWidget* parent)
+        : QWidget(parent)
+    {
+        setMinimumWidth(leastWidth);
+        setMaximumWidth(fullWidth);
+    }
+
+    QSize sizeHint() const override { return {fullWidth, QWidget::sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -107,7 +118,6 @@ PaneTabBar::PaneTabBar(QWidget* parent)
 
     auto* box = new SearchBox(this);
     box->setObjectName(QStringLiteral("searchBox"));
-    box->setFixedWidth(300);
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(8, 4, 8, 4);
     boxRow->setSpacing(6);

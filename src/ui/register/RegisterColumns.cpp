@@ -219,9 +219,12 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
     const int money = lastMoneyColumn(columns);
     if (money < 0)
         return widths;
+    // On the narrowest panes (a small screen's first window beside the sidebar) the text columns
+    // and then the check number keep little more than their ellipsis.
     const QList<QList<Yield>> hard {
-        {{C::payee, 40}, {C::category, 40}, {C::transfer, 30}, {C::tags, 30}},
+        {{C::payee, 28}, {C::category, 28}, {C::transfer, narrowestCell}, {C::tags, narrowestCell}},
         {{C::check, least.check}, {C::date, least.date}},
+        {{C::check, narrowestCell}},
         {{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}},
     };
     for (const QList<Yield>& tier : hard)

@@ -35,6 +35,8 @@ constexpr int spacing = 8;
 constexpr int inset = 10;
 // The icon cell has no key and no handle.
 constexpr int iconWidth = 36;
+// The least a cell is narrowed to when the pane is too narrow for the columns.
+constexpr int narrowestCell = 20;
 
 // The columns shown: the balance only with running balances, the account only for all accounts.
 QList<RegisterColumn> shown(bool showBalance, bool showAccount);

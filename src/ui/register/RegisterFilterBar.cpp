@@ -5,6 +5,7 @@
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/DateFilterMenu.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/Glyphs.h"
 
 #include <QComboBox>
@@ -46,21 +47,29 @@ RegisterFilterBar::RegisterFilterBar(bool allAccounts, const RegisterFilters& fi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(dateMenu_);
-    row->addWidget(type_);
-    row->addWidget(status_);
+    // On a narrow pane the pickers wrap to a second line rather than squeeze into each other.
+    auto* pickers = new QWidget(this);
+    pickers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* flow = new FlowLayout(10, pickers);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(dateMenu_);
+    flow->addWidget(type_);
+    flow->addWidget(status_);
     if (allAccounts_) {
         scope_ = picker(
             QStringLiteral("Accounts included"), 190, ScopeChoices::all(), ScopeChoices::rawValue, this);
-        row->addWidget(scope_);
+        flow->addWidget(scope_);
     }
     clear_->setObjectName(QStringLiteral("clearFilters"));
     clear_->setFlat(true);
-    row->addWidget(clear_);
-    row->addStretch(1);
+    flow->addWidget(clear_);
+    row->addWidget(pickers, 1);
     count_->setObjectName(QStringLiteral("registerCount"));
     setTextRole(count_, TextRole::secondary);
-    row->addWidget(count_);
+    // Level with the first line of pickers, however many lines they take.
+    count_->setMinimumHeight(type_->sizeHint().height());
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_, 0, Qt::AlignTop);
 
     connect(dateMenu_, &DateFilterMenu::changed, this, [this] {
         filters_.dateOption = dateMenu_->option();

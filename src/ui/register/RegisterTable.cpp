@@ -60,7 +60,9 @@ RegisterTable::RegisterTable(RegisterModel& model, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(RegisterDelegate::rowHeight(font()));
-    header_->setMinimumSectionSize(int(ColumnLayout::minimumWidth) + RegisterColumns::spacing);
+    // Below what a user may drag a column to (the layout keeps that), so that fitting a narrow
+    // pane can take the text columns further.
+    header_->setMinimumSectionSize(RegisterColumns::narrowestCell + RegisterColumns::spacing);
     header_->setStretchLastSection(false);
     connect(header_, &QHeaderView::sectionResized, this, &RegisterTable::sectionDragged);
     connect(&model_, &QAbstractItemModel::modelReset, this, &RegisterTable::applyColumnWidths);

@@ -1,7 +1,7 @@
 #include "reports/CloudReportView.h"
 
 #include "core/Money.h"
-#include "reports/FlowLayout.h"
+#include "widgets/FlowLayout.h"
 #include "reports/ReportStyle.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"

@@ -79,9 +79,9 @@ TEST(BudgetDrill, GroupsAtEachLevelGoToTheNearestBudgetedCategory)
         qsizetype listed;
     } cases[] = {
         {"section", QString("Home"), std::nullopt, {"A 4100 5 d", "A:B 2700 2 d"}, 7},
-        {"category", std::nullopt, QString("A"), {"X 3500 2 d", "A 1000 1 -", "W 400 1 d"}, 5},
-        {"subcategory", std::nullopt, QString("A:B"), {"B 2000 1 -", "Z 700 1 d"}, 2},
-        {"other section", QString("Fun"), std::nullopt, {"C 600 1 d"}, 1},
+        {"category", std::nullopt, QString("A"), {"X 3500 2 d", "A 1000 1 -", "W 400 1 -"}, 5},
+        {"subcategory", std::nullopt, QString("A:B"), {"B 2000 1 -", "Z 700 1 -"}, 2},
+        {"other section", QString("Fun"), std::nullopt, {"C 600 1 -"}, 1},
         {"section without lines", QString("Empty"), std::nullopt, {}, 0},
         {"unknown section", QString("Nowhere"), std::nullopt, {}, 0},
         {"category without a budget", std::nullopt, QString("D"), {}, 0},
@@ -119,7 +119,8 @@ TEST(BudgetDrill, NavigationBackAndCrumbs)
 {
     test::ScratchSettings settings;
     BudgetDrill drill(BudgetDrillTarget {QUuid::createUuid(), QString("Home"), std::nullopt}, sections);
-    drill.setItems(month);
+    // One level more below Z, so that Z opens.
+    drill.setItems(month + spending({{"2024-05-13", "A:B:Z:Q", -100}}));
     EXPECT_FALSE(drill.canGoBack());
     EXPECT_EQ(crumbLabels(drill), QStringList {"root=Home"});
 
@@ -129,8 +130,8 @@ TEST(BudgetDrill, NavigationBackAndCrumbs)
     EXPECT_EQ(crumbLabels(drill), (QStringList {"root=Home", "anchor=A:B"}));
     drill.drill("Z");
     EXPECT_EQ(crumbLabels(drill), (QStringList {"root=Home", "anchor=A:B", "p2=Z"}));
-    EXPECT_EQ(groupsOf(drill), QStringList {"Z 700 1 -"});
-    drill.drill("Z"); // not drillable: stays
+    EXPECT_EQ(groupsOf(drill), (QStringList {"Z 700 1 -", "Q 100 1 -"}));
+    drill.drill("Z"); // a leaf: stays
     EXPECT_EQ(drill.path(), (QStringList {"A", "B", "Z"}));
 
     drill.follow(drill.crumbs()[1]);

@@ -161,7 +161,7 @@ TEST_F(BankImport, ChoosingAnAccountClearsTheNoteAndClassifiesAgain)
     model->setPayee(1, 0, "Edited");
     model->setDestination(1, savings);
     EXPECT_EQ(model->destinationNotes()[1], "");
-    EXPECT_EQ(model->rows()[1][0].status, ImportStatus::match(typed, "“Employer” on 2024-03-02"));
+    EXPECT_EQ(model->rows()[1][0].status, ImportStatus::match(typed, "“Employer” on 03/02/2024"));
     EXPECT_EQ(model->rows()[1][0].payee, "Payroll") << "the rows are built afresh";
 }
 

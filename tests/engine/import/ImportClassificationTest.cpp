@@ -123,7 +123,7 @@ TEST_F(Classification, MatchesWithinSevenDaysPreferringCheckNumbersThenNearness)
         (std::vector<std::string> {
             match(sevenAway), "new +", match(farWithCheck), match(firstOfTie), "new +"}));
     EXPECT_NE(nearNoCheck, farWithCheck);
-    EXPECT_EQ(rows[0].statusText(), "Matches “Shop” on 2024-03-08");
+    EXPECT_EQ(rows[0].statusText(), "Matches “Shop” on 03/08/2024");
 }
 
 TEST_F(Classification, ARecordedTransactionIsClaimedOnce)
@@ -134,10 +134,10 @@ TEST_F(Classification, ARecordedTransactionIsClaimedOnce)
         {line("2024-03-02", -500, "b"), line("2024-03-02", -500, "a"), line("2024-03-05", -500, "c")},
         account);
     EXPECT_EQ(outcomes(rows),
-        (std::vector<std::string> {match(recorded), "possible “Paid” on 2024-03-02 -", "new +"}));
+        (std::vector<std::string> {match(recorded), "possible “Paid” on 03/02/2024 -", "new +"}));
     EXPECT_EQ(rows[0].source.fitID, "a") << "the line that sorts first takes it";
-    EXPECT_EQ(rows[0].status.description(), "“(no payee)” on 2024-03-01");
-    EXPECT_EQ(rows[1].statusText(), "May already be entered: “Paid” on 2024-03-02");
+    EXPECT_EQ(rows[0].status.description(), "“(no payee)” on 03/01/2024");
+    EXPECT_EQ(rows[1].statusText(), "May already be entered: “Paid” on 03/02/2024");
 }
 
 TEST_F(Classification, ClearedLinkedAndOtherAccountsNeverMatch)
@@ -152,9 +152,9 @@ TEST_F(Classification, ClearedLinkedAndOtherAccountsNeverMatch)
             line("2024-03-01", -800, "4"), line("2024-03-01", -900, "5"), line("2024-03-02", -500, "6")},
         account);
     EXPECT_EQ(outcomes(rows),
-        (std::vector<std::string> {"possible “Cleared” on 2024-03-01 -",
-            "possible “Reconciled” on 2024-03-01 -", "new +", "new +",
-            "possible “Linked and cleared” on 2024-03-01 -", "new +"}));
+        (std::vector<std::string> {"possible “Cleared” on 03/01/2024 -",
+            "possible “Reconciled” on 03/01/2024 -", "new +", "new +",
+            "possible “Linked and cleared” on 03/01/2024 -", "new +"}));
 }
 
 TEST_F(Classification, KnownBankIDsAreDuplicatesEvenWhenAMatchWaits)

@@ -72,16 +72,20 @@ TEST(SpendingBreakdown, DrillsThroughLevelsWithTheParentsOwnSpendingApart)
                       {"2024-05-06", "food", -100}, {"2024-05-07", "Food :X", -50}}),
         false);
     EXPECT_EQ(describe(page.groups()),
-        QStringList({"Food 4000 2 d", "Uncategorized 500 1 d", "food 100 1 d", "Food  50 1 d"}));
+        QStringList({"Food 4000 2 d", "Uncategorized 500 1 -", "food 100 1 -", "Food  50 1 d"}));
     // A refund larger than the spending runs the other way; a net of zero is nowhere.
-    EXPECT_EQ(describe(page.inflows()), QStringList({"Fun 50 2 d"}));
+    EXPECT_EQ(describe(page.inflows()), QStringList({"Fun 50 2 -"}));
     EXPECT_EQ(page.totalCents(), 4650);
     EXPECT_EQ(page.listItems().size(), 7);
     EXPECT_EQ(page.listTotal(), -3000 - 1000 - 500 - 200 + 250 - 100 - 50);
 
+    // A leaf has nothing below it to open: the level stays.
+    EXPECT_TRUE(page.drill(QStringLiteral("food")));
+    EXPECT_TRUE(page.path().isEmpty());
+
     EXPECT_TRUE(page.drill(QStringLiteral("Food")));
     EXPECT_EQ(page.path(), QStringList({"Food"}));
-    EXPECT_EQ(describe(page.groups()), QStringList({"Groceries 3000 1 d", "Food (no subcategory) 1000 1 -"}));
+    EXPECT_EQ(describe(page.groups()), QStringList({"Groceries 3000 1 -", "Food (no subcategory) 1000 1 -"}));
     // The parent's own spending is found but cannot be opened: the level stays.
     EXPECT_TRUE(page.drill(QStringLiteral("Food (no subcategory)")));
     EXPECT_EQ(page.path(), QStringList({"Food"}));
@@ -103,9 +107,9 @@ TEST(SpendingBreakdown, SmallSpendingFoldsIntoOtherOnlyAtTheTopOfALongSpendingPe
     SpendingBreakdown page(ReportKind::spending);
     page.setItems(year, true);
     EXPECT_EQ(
-        describe(page.groups()), QStringList({"Rent 500000 1 d", "Big 150000 1 d", "Other 110000 3 -"}));
+        describe(page.groups()), QStringList({"Rent 500000 1 -", "Big 150000 1 -", "Other 110000 3 -"}));
     ASSERT_EQ(page.groups().last().id, SpendingBreakdown::otherID());
-    EXPECT_EQ(describe(page.groups().last().members), QStringList({"Books 80000 1 d", "Toys 30000 2 d"}));
+    EXPECT_EQ(describe(page.groups().last().members), QStringList({"Books 80000 1 -", "Toys 30000 2 -"}));
 
     // Its click shows and hides the members; a member is found like any group.
     EXPECT_TRUE(page.drill(SpendingBreakdown::otherID()));

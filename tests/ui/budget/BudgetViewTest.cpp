@@ -186,11 +186,21 @@ TEST_F(BudgetViewTest, MonthNavigationAndChangesReloadThePage)
     settle();
     EXPECT_EQ(view.reloadCount(), loads + 2);
     EXPECT_EQ(view.result().budgetedSpentCents, 1000);
+    // What a section header and a budget cell do is told to assistive technology too.
+    const auto hint = [&view](int child, int column) {
+        const BudgetTableModel* model = view.categoryTable()->model();
+        const QModelIndex section = model->index(0, 0);
+        const QModelIndex index = child < 0 ? section : model->index(child, column, section);
+        return index.data(Qt::AccessibleDescriptionRole).toString();
+    };
+    EXPECT_EQ(hint(-1, 0), "Hides the categories in this section");
+    EXPECT_EQ(hint(0, BudgetTableModel::budget), "Opens the budget editor");
     // Folding a section changes nothing in the store and does not reload.
     view.categoryTable()->table()->chosen(view.categoryTable()->model()->index(0, 0));
     settle();
     EXPECT_TRUE(view.collapsed().contains("General"));
     EXPECT_FALSE(view.categoryTable()->table()->isExpanded(view.categoryTable()->model()->index(0, 0)));
+    EXPECT_EQ(hint(-1, 0), "Shows the categories in this section");
     EXPECT_EQ(view.reloadCount(), loads + 2);
     view.header()->thisMonthButton()->click();
     settle();

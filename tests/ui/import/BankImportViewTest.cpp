@@ -110,7 +110,7 @@ TEST_F(BankImportViewTest, ShowsTheStatementItsAccountAndItsRows)
     EXPECT_EQ(view.importButton()->text().toStdString(), "Import 2 Transactions");
     EXPECT_EQ(view.csvColumns(), nullptr);
     ASSERT_EQ(view.list()->model()->rowCount(), 2);
-    EXPECT_EQ(cell(view, 0, ImportRowsModel::status), "Matches “Water” on 2024-03-02");
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::status), "Matches “Water” on 03/02/2024");
     EXPECT_EQ(cell(view, 1, ImportRowsModel::date), "03/05/2024") << "the register's form";
     EXPECT_EQ(cell(view, 1, ImportRowsModel::payee), "Corner Bakery");
     EXPECT_EQ(cell(view, 1, ImportRowsModel::amount), "-$12.50");

@@ -279,7 +279,8 @@ TEST_F(RegisterViewTest, TheMoneyColumnsStayInViewAtNarrowAndWideWindows)
 {
     add({.account = checking, .date = "2025-04-01", .cents = 123456, .payee = "Opening Balance"});
     for (const std::optional<qint64>& account : {std::optional<qint64>(checking), std::optional<qint64>()}) {
-        for (const int width : {684, 1100}) {
+        // 620: the pane beside the sidebar in the first window on a 1024 × 700 screen.
+        for (const int width : {620, 684, 1100}) {
             view.reset();
             open(account);
             view->resize(width, 600);

@@ -5,7 +5,7 @@
 #include "reports/CategoryTreeModel.h"
 #include "reports/CloudReportView.h"
 #include "reports/DetailReportView.h"
-#include "reports/FlowLayout.h"
+#include "widgets/FlowLayout.h"
 #include "reports/NetWorthReportView.h"
 #include "reports/OverTimeReportView.h"
 #include "reports/PayeeReportView.h"

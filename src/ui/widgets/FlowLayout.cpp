@@ -1,4 +1,4 @@
-#include "reports/FlowLayout.h"
+#include "widgets/FlowLayout.h"
 
 #include <algorithm>
 
