@@ -3,17 +3,29 @@
 #include "home/HomeAccounts.h"
 #include "home/HomeStats.h"
 
+#include <limits>
 #include <optional>
 
 namespace vesmor {
 
 namespace {
 
+// Totals too large for 64 bits stay at the largest value of their sign instead of wrapping round
+// to the other one: a ratio made of them is then rough, never of the wrong sign.
+qint64 saturated(qint64 a, qint64 b, bool subtract)
+{
+    qint64 result = 0;
+    const bool over = subtract ? __builtin_sub_overflow(a, b, &result) : __builtin_add_overflow(a, b, &result);
+    if (!over)
+        return result;
+    return (subtract ? b < 0 : b > 0) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 qint64 sumOfTotals(const QList<CatNode>& nodes)
 {
     qint64 sum = 0;
     for (const CatNode& node : nodes)
-        sum += node.total;
+        sum = saturated(sum, node.total, false);
     return sum;
 }
 
@@ -43,11 +55,11 @@ RatioFigures ratioFigures(const HomeStats& stats, const QList<Account>& accounts
     figures.debtPayments12 = stats.debtPayments12;
     for (const Account& account : accounts) {
         if (account.balanceCents < 0)
-            figures.debts -= account.balanceCents;
+            figures.debts = saturated(figures.debts, account.balanceCents, true);
         if (account.balanceCents > 0) {
-            figures.assets += account.balanceCents;
+            figures.assets = saturated(figures.assets, account.balanceCents, false);
             if (HomeKinds::bank().contains(account.kind))
-                figures.savings += account.balanceCents;
+                figures.savings = saturated(figures.savings, account.balanceCents, false);
         }
     }
     return figures;
@@ -55,7 +67,7 @@ RatioFigures ratioFigures(const HomeStats& stats, const QList<Account>& accounts
 
 QList<RatioRow> ratioRows(const RatioFigures& f)
 {
-    const qint64 leftOver = f.incomeYTD - f.spendingYTD;
+    const qint64 leftOver = saturated(f.incomeYTD, f.spendingYTD, true);
     return {
         {QStringLiteral("Debt Service to Income"), formatted(ratio(f.debtPayments12, f.income12, 100), true),
             false,

@@ -26,6 +26,7 @@ constexpr int kButtonTextPadding = 10;
 ButtonRowDelegate::ButtonRowDelegate(QAbstractItemView* view, const QAbstractItemModel& rows)
     : QStyledItemDelegate(view)
     , view_(view)
+    , viewport_(view->viewport())
     , rows_(rows)
 {
     view->viewport()->installEventFilter(this);
@@ -140,7 +141,7 @@ void ButtonRowDelegate::paintButtons(
 // move the selection, and a second press on it must not open the row as a double click would.
 bool ButtonRowDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view_->viewport())
+    if (watched != viewport_)
         return QStyledItemDelegate::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

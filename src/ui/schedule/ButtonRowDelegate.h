@@ -64,6 +64,9 @@ private:
     int buttonAt(const QRect& row, const QModelIndex& index, const QPoint& point) const;
 
     QAbstractItemView* view_;
+    // Compared with instead of asking the view, which may already be half torn down when its
+    // viewport sends its last events.
+    QObject* viewport_;
     const QAbstractItemModel& rows_;
     QPersistentModelIndex pressedIndex_;
     int pressedButton_ = -1;

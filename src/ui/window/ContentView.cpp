@@ -9,6 +9,7 @@
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
 #include "window/MainArea.h"
+#include "window/MainToolbar.h"
 #include "window/PageRouter.h"
 #include "window/StatusToast.h"
 #include "window/WindowRegistry.h"
@@ -76,7 +77,12 @@ ContentView::ContentView(AppStore& store, QWidget* parent)
     statusChanged(store_.statusMessage());
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView()
+{
+    // The toolbar reads this window's selection whenever the store or a dialog changes, and
+    // tearing down the pages below changes both: it goes first, while this is still a window.
+    delete findChild<MainToolbar*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void ContentView::setSelection(const std::optional<SidebarItem>& item)
 {

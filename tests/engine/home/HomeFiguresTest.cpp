@@ -1,5 +1,7 @@
 #include "home/HomeAccounts.h"
 #include "home/HomeRatios.h"
+
+#include <limits>
 #include "home/HomeStats.h"
 #include "home/HomeTexts.h"
 #include "home/IncomeSlices.h"
@@ -90,6 +92,29 @@ TEST(HomeRatios, FiguresTakeEveryAccountBySign)
         account(5, "House", AccountKind::asset, 100000)};
     const RatioFigures figures = ratioFigures(stats, accounts);
     EXPECT_EQ(figures, (RatioFigures {999500, 400000, 450000, 150, 1300000, 600000, 500000}));
+}
+
+TEST(HomeRatios, TotalsTooLargeToHoldStayAtTheLargestValueOfTheirSign)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    HomeStats stats;
+    stats.income12 = {node("Salary", most / 2 + 1), node("Bonus", most / 2 + 1)};
+    stats.spendingYTD = {node("Food", most)};
+    const QList<Account> accounts {account(1, "Checking", AccountKind::checking, most),
+        account(2, "Savings", AccountKind::savings, most), account(3, "Card", AccountKind::creditCard, least),
+        account(4, "Loan", AccountKind::creditCard, -1)};
+    const RatioFigures figures = ratioFigures(stats, accounts);
+    EXPECT_EQ(figures.income12, most);
+    EXPECT_EQ(figures.assets, most);
+    EXPECT_EQ(figures.savings, most);
+    EXPECT_EQ(figures.debts, most);
+    // Nothing in this year and everything spent: what is left over is a loss, not a gain.
+    const QList<RatioRow> rows = ratioRows(figures);
+    const auto rate = std::find_if(
+        rows.cbegin(), rows.cend(), [](const RatioRow& row) { return row.name == "Savings Rate"; });
+    ASSERT_NE(rate, rows.cend());
+    EXPECT_TRUE(rate->negative);
 }
 
 TEST(HomeTexts, InsightLinesAndNote)

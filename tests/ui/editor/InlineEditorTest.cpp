@@ -695,8 +695,9 @@ TEST_F(InlineEditorTest, SplitLinesAreAddedBelowAndRemovedWithTheRestSettledAtOn
     ASSERT_EQ(editor->draft().splits.size(), 3);
     EXPECT_EQ(editor->draft().splits[1].amountText, "") << "they add up: an empty line below the first";
 
-    for (const SplitDraft& line : editor->draft().splits)
-        splits->fieldsOf(line.id)->remove->click();
+    // Each click replaces the draft's lines, so the next line is looked up afresh every time.
+    for (qsizetype left = editor->draft().splits.size(); left > 0 && !editor->draft().splits.isEmpty(); --left)
+        splits->fieldsOf(editor->draft().splits.constFirst().id)->remove->click();
     EXPECT_TRUE(editor->draft().splits.isEmpty());
     EXPECT_TRUE(splits->startButton()->isVisible());
 }
