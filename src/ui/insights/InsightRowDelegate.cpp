@@ -11,18 +11,12 @@
 
 namespace vesmor {
 
-InsightRowDelegate::InsightRowDelegate(QAbstractItemView* view, const IdeasListModel& model)
-    : IdeasListDelegate(view, model)
-    , model_(model)
-{
-}
-
 QList<ButtonRowDelegate::Button> InsightRowDelegate::buttons(const QModelIndex& index) const
 {
     QList<Button> all;
-    if (!index.isValid() || index.row() >= model_.ideas().size())
+    if (!holdsRow(index))
         return all;
-    const Insight& insight = model_.idea(index.row());
+    const Insight& insight = model().idea(index.row());
     if (insight.txnIDs.size() == 1)
         all.append({showKey, QStringLiteral("Show Transaction"), {}, {}, true});
     if (insight.txnIDs.size() >= 2) {

@@ -14,7 +14,7 @@ public:
     static inline const QString newerKey = QStringLiteral("newer");
     static inline const QString earlierKey = QStringLiteral("earlier");
 
-    InsightRowDelegate(QAbstractItemView* view, const IdeasListModel& model);
+    using IdeasListDelegate::IdeasListDelegate;
 
     QList<Button> buttons(const QModelIndex& index) const override;
 
@@ -26,7 +26,6 @@ protected:
     void paintPicture(QPainter* painter, const QRectF& place, const Insight& insight) const override;
 
 private:
-    const IdeasListModel& model_;
     QString flash_;
 };
 

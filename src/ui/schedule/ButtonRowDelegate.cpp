@@ -35,8 +35,7 @@ ButtonRowDelegate::ButtonRowDelegate(QAbstractItemView* view, const QAbstractIte
 void ButtonRowDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    // A view may still paint a row its model has just dropped.
-    if (!index.isValid() || index.row() >= rows_.rowCount())
+    if (!holdsRow(index))
         return;
     painter->save();
     paintUnder(painter, option, index);

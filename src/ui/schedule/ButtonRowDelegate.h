@@ -55,6 +55,11 @@ protected:
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // False for an index a view still asks about after the model has dropped its row.
+    bool holdsRow(const QModelIndex& index) const
+    {
+        return index.isValid() && index.row() < rows_.rowCount();
+    }
     void paintButtons(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     QAbstractItemView* view() const { return view_; }
 

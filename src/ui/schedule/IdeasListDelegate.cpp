@@ -22,16 +22,10 @@ constexpr int kButtonHeight = 24;
 
 } // namespace
 
-IdeasListDelegate::IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model)
-    : ButtonRowDelegate(view, model)
-    , model_(model)
-{
-}
-
 QList<ButtonRowDelegate::Button> IdeasListDelegate::buttons(const QModelIndex& index) const
 {
     QList<Button> all;
-    if (index.isValid() && index.row() < model_.ideas().size() && !model_.idea(index.row()).txnIDs.isEmpty())
+    if (holdsRow(index) && !model().idea(index.row()).txnIDs.isEmpty())
         all.append({showKey, QStringLiteral("Show Transaction"), {}, {}, true});
     all.append({addKey, QStringLiteral("Add Schedule…"), {}, {}, true});
     all.append({ignoreKey, QStringLiteral("Ignore"), {},
@@ -46,12 +40,12 @@ int IdeasListDelegate::titleHeight() const
 
 bool IdeasListDelegate::buttonsBelow(const QRect& row, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= model_.ideas().size())
+    if (!holdsRow(index))
         return false;
     const QRect inner = row.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const int beside = inner.width() - kIconWidth - kSpacing - buttonsWidth(index) - kSpacing;
     const QFontMetrics metrics(styledFont(view()->font(), TextStyle::headline));
-    return metrics.horizontalAdvance(model_.idea(index.row()).title) > beside;
+    return metrics.horizontalAdvance(model().idea(index.row()).title) > beside;
 }
 
 // The buttons sit at the top of the row, level with the title, or under the text when the
@@ -64,7 +58,7 @@ QRect IdeasListDelegate::buttonArea(const QRect& row, const QModelIndex& index) 
         return QRect(inner.left(), inner.top(), inner.width(), height);
     const QRect text = textColumn(row, index);
     const int top = text.top() + titleHeight() + kTitleGap
-        + detailHeight(model_.idea(index.row()).detail, text.width()) + kSpacing / 2;
+        + detailHeight(model().idea(index.row()).detail, text.width()) + kSpacing / 2;
     return QRect(inner.left(), top, inner.width(), height);
 }
 
@@ -91,12 +85,12 @@ int IdeasListDelegate::detailHeight(const QString& detail, int width) const
 
 QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= model_.ideas().size())
+    if (!holdsRow(index))
         return {};
     const int width = view()->viewport()->width() > 0 ? view()->viewport()->width() : option.rect.width();
     const QRect row(0, 0, width, 100);
     const QRect text = textColumn(row, index);
-    int content = titleHeight() + kTitleGap + detailHeight(model_.idea(index.row()).detail, text.width());
+    int content = titleHeight() + kTitleGap + detailHeight(model().idea(index.row()).detail, text.width());
     if (buttonsBelow(row, index))
         content += kSpacing / 2 + std::max(kButtonHeight, titleHeight());
     return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
@@ -107,13 +101,13 @@ void IdeasListDelegate::paintUnder(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    paintBackground(painter, option.rect, model_.idea(index.row()));
+    paintBackground(painter, option.rect, model().idea(index.row()));
 }
 
 void IdeasListDelegate::paintContent(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const Insight& idea = model_.idea(index.row());
+    const Insight& idea = model().idea(index.row());
     const Theme theme = ThemeStore::shared().effective();
     const QPalette& palette = option.palette;
     const QFont base = view()->font();

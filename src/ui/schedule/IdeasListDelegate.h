@@ -1,7 +1,7 @@
 #pragma once
 
 #include "home/Insight.h"
-#include "schedule/ButtonRowDelegate.h"
+#include "schedule/ModelRowDelegate.h"
 
 namespace vesmor {
 
@@ -10,14 +10,14 @@ class IdeasListModel;
 // Draws one repeating-payment idea: a calendar picture in the accent colour, the title over the
 // wrapped detail, and the buttons "Show Transaction" (when the idea names transactions),
 // "Add Schedule…" and "Ignore".
-class IdeasListDelegate : public ButtonRowDelegate {
+class IdeasListDelegate : public ModelRowDelegate<IdeasListModel> {
     Q_OBJECT
 public:
     static inline const QString showKey = QStringLiteral("show");
     static inline const QString addKey = QStringLiteral("add");
     static inline const QString ignoreKey = QStringLiteral("ignore");
 
-    IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model);
+    using ModelRowDelegate::ModelRowDelegate;
 
     QList<Button> buttons(const QModelIndex& index) const override;
     QRect buttonArea(const QRect& row, const QModelIndex& index) const override;
@@ -42,8 +42,6 @@ private:
     bool buttonsBelow(const QRect& row, const QModelIndex& index) const;
     int titleHeight() const;
     int detailHeight(const QString& detail, int width) const;
-
-    const IdeasListModel& model_;
 };
 
 } // namespace vesmor

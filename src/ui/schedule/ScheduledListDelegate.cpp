@@ -74,16 +74,9 @@ ScheduledColumns ScheduledColumns::within(const QRect& row, int verticalPadding)
     return columns;
 }
 
-ScheduledListDelegate::ScheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model)
-    : ButtonRowDelegate(view, model)
-    , model_(model)
-{
-}
-
 QList<ButtonRowDelegate::Button> ScheduledListDelegate::buttons(const QModelIndex& index) const
 {
-    const bool due = index.isValid() && index.row() < model_.lines().size()
-        && model_.line(index.row()).row.next.has_value();
+    const bool due = holdsRow(index) && model().line(index.row()).row.next.has_value();
     return {
         {enterKey, QStringLiteral("Enter"), {}, QStringLiteral("Record the next one as a real transaction"),
             due},
@@ -121,7 +114,7 @@ void ScheduledListDelegate::paintUnder(
 void ScheduledListDelegate::paintContent(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const ScheduledLine& line = model_.line(index.row());
+    const ScheduledLine& line = model().line(index.row());
     const Theme theme = ThemeStore::shared().effective();
     const QPalette& palette = option.palette;
     const QColor primary = palette.color(QPalette::Active, QPalette::Text);

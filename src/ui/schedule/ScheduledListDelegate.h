@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/ButtonRowDelegate.h"
+#include "schedule/ModelRowDelegate.h"
 
 #include <QWidget>
 
@@ -23,14 +23,14 @@ struct ScheduledColumns {
 // Draws one scheduled series: payee over account and category, the rule in words, the next due
 // day (with "Overdue" under a late one, "Finished" for an ended series), the amount, and the
 // Enter, Skip and "More" buttons. Colours come from the effective theme at every paint.
-class ScheduledListDelegate : public ButtonRowDelegate {
+class ScheduledListDelegate : public ModelRowDelegate<ScheduledListModel> {
     Q_OBJECT
 public:
     static inline const QString enterKey = QStringLiteral("enter");
     static inline const QString skipKey = QStringLiteral("skip");
     static inline const QString moreKey = QStringLiteral("more");
 
-    ScheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model);
+    using ModelRowDelegate::ModelRowDelegate;
 
     QList<Button> buttons(const QModelIndex& index) const override;
     QRect buttonArea(const QRect& row, const QModelIndex& index) const override;
@@ -42,9 +42,6 @@ protected:
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paintContent(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    const ScheduledListModel& model_;
 };
 
 // The titles above the scheduled rows, in the same columns.
