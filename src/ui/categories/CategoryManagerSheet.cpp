@@ -18,8 +18,7 @@
 namespace vesmor {
 
 CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
-    : QWidget(parent)
-    , store_(store)
+    : ListManager(store, parent)
     , model_(new CategoryListModel(this))
 {
     setObjectName(QStringLiteral("categoryManager"));
@@ -112,11 +111,6 @@ void CategoryManagerSheet::load()
 QList<CategoryRow> CategoryManagerSheet::shown() const
 {
     return CategoryListing::shown(rows_, filter_->text(), collapsed_);
-}
-
-std::optional<CategoryRow> CategoryManagerSheet::selectedRow() const
-{
-    return ManagerParts::rowNamed(rows_, selection_);
 }
 
 void CategoryManagerSheet::refreshList()

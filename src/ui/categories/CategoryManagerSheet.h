@@ -2,9 +2,9 @@
 
 #include "categories/CategoryEditSheet.h"
 #include "categories/CategoryManagement.h"
+#include "categories/ManagerParts.h"
 
 #include <QSet>
-#include <QWidget>
 
 #include <optional>
 
@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace vesmor {
 
-class AppStore;
 class CategoryListModel;
 class CategoryListView;
 class MovableSheet;
@@ -25,7 +24,7 @@ class TopLevelDropBar;
 // category is dragged onto its new parent (or onto the bar for the top level), with buttons
 // for new, edit and delete. It writes nothing itself: every change goes through the category
 // operations, and the list is read again at every revision of the store.
-class CategoryManagerSheet : public QWidget {
+class CategoryManagerSheet : public ManagerParts::ListManager<CategoryRow> {
     Q_OBJECT
 public:
     using EditorMode = CategoryEditorMode;
@@ -33,10 +32,7 @@ public:
     explicit CategoryManagerSheet(AppStore& store, QWidget* parent = nullptr);
     ~CategoryManagerSheet() override;
 
-    const QList<CategoryRow>& rows() const { return rows_; }
     QList<CategoryRow> shown() const;
-    const QString& selection() const { return selection_; }
-    std::optional<CategoryRow> selectedRow() const;
     const QSet<QString>& collapsed() const { return collapsed_; }
 
     void select(const QString& name);
@@ -63,12 +59,8 @@ private:
     QWidget* buildDeleteDialog();
     void moveTo(const QString& name, const std::optional<QString>& parent);
 
-    AppStore& store_;
-    QList<CategoryRow> rows_;
-    QString selection_;
     QSet<QString> collapsed_;
     std::optional<EditorMode> editor_;
-    std::optional<CategoryRow> deleting_;
 
     QLineEdit* filter_;
     CategoryListModel* model_;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -11,9 +12,9 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class QWidget;
 
 namespace vesmor {
+class AppStore;
 class MovableSheet;
 }
 
@@ -45,5 +46,26 @@ template<class Row> std::optional<Row> rowNamed(const QList<Row>& rows, const QS
     }
     return std::nullopt;
 }
+
+// What a manager keeps of its list: the rows it last read from the store, the name the user
+// selected, and the row its delete confirmation asks about.
+template<class Row> class ListManager : public QWidget {
+public:
+    const QList<Row>& rows() const { return rows_; }
+    const QString& selection() const { return selection_; }
+    std::optional<Row> selectedRow() const { return rowNamed(rows_, selection_); }
+
+protected:
+    ListManager(AppStore& store, QWidget* parent)
+        : QWidget(parent)
+        , store_(store)
+    {
+    }
+
+    AppStore& store_;
+    QList<Row> rows_;
+    QString selection_;
+    std::optional<Row> deleting_;
+};
 
 } // namespace vesmor::ManagerParts

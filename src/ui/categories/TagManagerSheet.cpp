@@ -19,8 +19,7 @@
 namespace vesmor {
 
 TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
-    : QWidget(parent)
-    , store_(store)
+    : ListManager(store, parent)
     , model_(new TagListModel(this))
 {
     setObjectName(QStringLiteral("tagManager"));
@@ -63,7 +62,7 @@ TagManagerSheet::TagManagerSheet(AppStore& store, QWidget* parent)
     connect(filter_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(add, &QPushButton::clicked, this, [this] { openNaming(std::nullopt); });
     connect(rename_, &QPushButton::clicked, this, [this] {
-        if (const auto tag = selected())
+        if (const auto tag = selectedRow())
             openNaming(tag->name);
     });
     connect(delete_, &QPushButton::clicked, this, [this] { confirmDelete(); });
@@ -93,11 +92,6 @@ QList<TagRow> TagManagerSheet::shown() const
     return TagListing::shown(rows_, filter_->text());
 }
 
-std::optional<TagRow> TagManagerSheet::selected() const
-{
-    return ManagerParts::rowNamed(rows_, selection_);
-}
-
 void TagManagerSheet::refresh()
 {
     const QList<TagRow> visible = shown();
@@ -109,7 +103,7 @@ void TagManagerSheet::refresh()
 
 void TagManagerSheet::refreshButtons()
 {
-    const bool any = selected().has_value();
+    const bool any = selectedRow().has_value();
     rename_->setEnabled(any);
     delete_->setEnabled(any);
 }
@@ -135,7 +129,7 @@ QWidget* TagManagerSheet::buildNameSheet()
 
 void TagManagerSheet::confirmDelete()
 {
-    const auto tag = selected();
+    const auto tag = selectedRow();
     if (!tag)
         return;
     deleting_ = tag;

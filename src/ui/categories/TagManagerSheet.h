@@ -1,8 +1,7 @@
 #pragma once
 
+#include "categories/ManagerParts.h"
 #include "categories/TagManagement.h"
-
-#include <QWidget>
 
 #include <optional>
 
@@ -13,7 +12,6 @@ class QStackedWidget;
 
 namespace vesmor {
 
-class AppStore;
 class MovableSheet;
 class TagListModel;
 class TagListView;
@@ -21,16 +19,13 @@ class TagListView;
 // The dialog that manages tags: every tag with its use count, a filter, and buttons to add,
 // rename (or merge) and delete tags. It keeps only the list it last read, read again at every
 // revision of the store, and the user's choices.
-class TagManagerSheet : public QWidget {
+class TagManagerSheet : public ManagerParts::ListManager<TagRow> {
     Q_OBJECT
 public:
     explicit TagManagerSheet(AppStore& store, QWidget* parent = nullptr);
     ~TagManagerSheet() override;
 
-    const QList<TagRow>& rows() const { return rows_; }
     QList<TagRow> shown() const;
-    const QString& selection() const { return selection_; }
-    std::optional<TagRow> selected() const;
 
     void select(const QString& name);
     // Opens the name sheet: a rename of `original`, or a new tag without one.
@@ -44,11 +39,7 @@ private:
     QWidget* buildNameSheet();
     QWidget* buildDeleteDialog();
 
-    AppStore& store_;
-    QList<TagRow> rows_;
-    QString selection_;
     std::optional<QString> naming_;
-    std::optional<TagRow> deleting_;
 
     QLineEdit* filter_;
     TagListModel* model_;
