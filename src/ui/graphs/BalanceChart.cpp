@@ -34,7 +34,7 @@ QLineSeries* lineOf(const GraphSeries& series)
 } // namespace
 
 BalanceChart::BalanceChart(QWidget* parent)
-    : HoverChartView(QStringLiteral("balanceChart"), parent)
+    : HoverChartView(QStringLiteral("balanceChart"), {Rule::Ink::text, 0.5f * 0.6f}, parent)
 {
 }
 
@@ -44,11 +44,6 @@ void BalanceChart::setData(const BalanceGraphData& data, bool shaded)
     shaded_ = shaded;
     rebuild();
     placeTooltip();
-}
-
-QStringList BalanceChart::valueLabels() const
-{
-    return ChartStyle::moneyLabels(chart());
 }
 
 void BalanceChart::rebuild()
@@ -121,20 +116,14 @@ void BalanceChart::hoverAt(const QPoint& position)
     if (!moment.isValid())
         return;
     const std::optional<QDate> nearest = BalanceGraph::nearest(data_.dates, moment);
-    if (!nearest || nearest == hoverDate_)
-        return;
-    hoverDate_ = nearest;
-    hoverChanged();
-}
-
-void BalanceChart::clearHover()
-{
-    hoverDate_.reset();
+    if (nearest)
+        setSelectedDate(nearest);
 }
 
 void BalanceChart::placeTooltip()
 {
-    if (!hoverDate_ || chart()->series().isEmpty()) {
+    const std::optional<QDate>& date = selectedDate();
+    if (!date || chart()->series().isEmpty()) {
         tooltip()->hide();
         return;
     }
@@ -142,28 +131,22 @@ void BalanceChart::placeTooltip()
     for (qsizetype i = 0; i < data_.series.size(); ++i) {
         const GraphSeries& series = data_.series.at(i);
         const auto point = std::find_if(series.points.cbegin(), series.points.cend(),
-            [this](const GraphPoint& p) { return p.date == *hoverDate_; });
+            [&date](const GraphPoint& p) { return p.date == *date; });
         if (point != series.points.cend())
             rows.append({ThemePaint::paletteColor(int(i)), series.name, GraphFormat::dollars(point->cents)});
     }
-    tooltip()->setContent(QLocale().toString(*hoverDate_, QStringLiteral("MMM d, yyyy")), rows);
+    tooltip()->setContent(QLocale().toString(*date, QStringLiteral("MMM d, yyyy")), rows);
     showTooltip();
 }
 
 std::optional<qreal> BalanceChart::ruleX() const
 {
-    if (!hoverDate_ || chart()->series().isEmpty())
+    const std::optional<QDate>& date = selectedDate();
+    if (!date || chart()->series().isEmpty())
         return std::nullopt;
     const QPointF inChart
-        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*hoverDate_), 0), chart()->series().last());
+        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*date), 0), chart()->series().last());
     return chart()->mapToScene(inChart).x();
-}
-
-QColor BalanceChart::ruleColor() const
-{
-    QColor rule = palette().color(QPalette::WindowText);
-    rule.setAlphaF(0.5f * 0.6f);
-    return rule;
 }
 
 } // namespace vesmor

@@ -72,7 +72,7 @@ std::pair<double, double> valueSpan(const QList<QBarSet*>& sets, int monthCount,
 } // namespace
 
 CashflowChart::CashflowChart(QWidget* parent)
-    : HoverChartView(QStringLiteral("cashflowChart"), parent)
+    : HoverChartView(QStringLiteral("cashflowChart"), {Rule::Ink::secondaryText, 0.4f}, parent)
 {
 }
 
@@ -94,11 +94,6 @@ QList<QColor> CashflowChart::colors() const
     for (qsizetype i = 0; i < data_.seriesNames.size(); ++i)
         result.append(ThemePaint::paletteColor(int(i)));
     return result;
-}
-
-QStringList CashflowChart::valueLabels() const
-{
-    return ChartStyle::moneyLabels(chart());
 }
 
 int CashflowChart::slotOf(const QDate& month) const
@@ -189,25 +184,17 @@ void CashflowChart::hoverAt(const QPoint& position)
     const double fraction = x - (slot - 0.5);
     const QDateTime moment
         = month.startOfDay().addMSecs(qint64(fraction * double(month.daysInMonth()) * double(msecsPerDay)));
-    const std::optional<QDate> nearest = Cashflow::nearestMonth(data_.months, moment);
-    if (nearest == hoverMonth_)
-        return;
-    hoverMonth_ = nearest;
-    hoverChanged();
-}
-
-void CashflowChart::clearHover()
-{
-    hoverMonth_.reset();
+    setSelectedDate(Cashflow::nearestMonth(data_.months, moment));
 }
 
 void CashflowChart::placeTooltip()
 {
-    if (!hoverMonth_ || slots_ == 0) {
+    const std::optional<QDate>& month = selectedDate();
+    if (!month || slots_ == 0) {
         tooltip()->hide();
         return;
     }
-    const QList<CashflowBar> bars = data_.monthBars(*hoverMonth_);
+    const QList<CashflowBar> bars = data_.monthBars(*month);
     const QList<QColor> colours = colors();
     QList<GraphTooltip::Row> rows;
     qint64 total = 0;
@@ -219,23 +206,17 @@ void CashflowChart::placeTooltip()
         }
     }
     const bool withTotal = bars.size() >= 2 && kind_ != GraphKind::incomeExpenses;
-    tooltip()->setContent(QLocale().toString(*hoverMonth_, QStringLiteral("MMM yyyy")), rows,
+    tooltip()->setContent(QLocale().toString(*month, QStringLiteral("MMM yyyy")), rows,
         withTotal ? GraphFormat::dollars(total) : QString());
     showTooltip();
 }
 
 std::optional<qreal> CashflowChart::ruleX() const
 {
-    if (!hoverMonth_ || slots_ == 0)
+    const std::optional<QDate>& month = selectedDate();
+    if (!month || slots_ == 0)
         return std::nullopt;
-    return chart()->mapToScene(QPointF(slotX(*hoverMonth_), 0)).x();
-}
-
-QColor CashflowChart::ruleColor() const
-{
-    QColor rule = ThemePaint::secondaryText(ThemeStore::shared().effective(), palette());
-    rule.setAlphaF(0.4f);
-    return rule;
+    return chart()->mapToScene(QPointF(slotX(*month), 0)).x();
 }
 
 } // namespace vesmor

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "graphs/CashflowData.h"
-#include "graphs/HoverChartView.h"
-
-#include <optional>
+#include "widgets/HoverChartView.h"
 
 namespace vesmor {
 
@@ -20,18 +18,14 @@ public:
     // The colour of each of the data's series names, in order.
     QList<QColor> colors() const;
 
-    const std::optional<QDate>& hoverMonth() const { return hoverMonth_; }
-    // Moves the rule and the tooltip to the data month nearest to the pointer at `position`
-    // (viewport coordinates); nothing changes where the chart gives no date.
+    // Selects the data month nearest to the pointer at `position` (viewport coordinates), its
+    // first day; nothing changes where the chart gives no date.
     void hoverAt(const QPoint& position) override;
     // The position of a month on the time axis, in viewport coordinates.
     QPoint monthPosition(const QDate& month) const;
-    QStringList valueLabels() const;
 
 protected:
     std::optional<qreal> ruleX() const override;
-    QColor ruleColor() const override;
-    void clearHover() override;
     void rebuild() override;
     void placeTooltip() override;
 
@@ -44,7 +38,6 @@ private:
     GraphKind kind_ = GraphKind::expenses;
     QDate firstMonth_;
     int slots_ = 0;
-    std::optional<QDate> hoverMonth_;
 };
 
 } // namespace vesmor

@@ -48,7 +48,7 @@ QList<QDate> walk(const QList<QDate>& periods, bool yearly)
 } // namespace
 
 CustomGraphChart::CustomGraphChart(QWidget* parent)
-    : HoverChartView(QStringLiteral("customGraphChart"), parent)
+    : HoverChartView(QStringLiteral("customGraphChart"), {Rule::Ink::text, 0.4f * 0.6f}, parent)
 {
 }
 
@@ -74,14 +74,9 @@ void CustomGraphChart::setData(const CustomGraphData& data, const CustomGraph& g
     graph_ = graph;
     periods_ = CustomGraphs::periodDates(data_.cells);
     axis_ = walk(periods_, CustomGraphs::isYearly(graph_));
-    selected_.reset();
+    setSelectedDate(std::nullopt);
     rebuild();
     placeTooltip();
-}
-
-QStringList CustomGraphChart::valueLabels() const
-{
-    return ChartStyle::moneyLabels(chart());
 }
 
 void CustomGraphChart::rebuild()
@@ -210,26 +205,20 @@ void CustomGraphChart::hoverAt(const QPoint& position)
         return;
     const int index = std::clamp(int(std::lround(x)), 0, int(axis_.size()) - 1);
     const std::optional<QDate> nearest = CustomGraphs::snap(periods_, axis_.at(index).startOfDay());
-    if (!nearest || nearest == selected_)
-        return;
-    selected_ = nearest;
-    hoverChanged();
-}
-
-void CustomGraphChart::clearHover()
-{
-    selected_.reset();
+    if (nearest)
+        setSelectedDate(nearest);
 }
 
 void CustomGraphChart::placeTooltip()
 {
-    if (!selected_ || chart()->series().isEmpty()) {
+    const std::optional<QDate>& period = selectedDate();
+    if (!period || chart()->series().isEmpty()) {
         tooltip()->hide();
         return;
     }
     const bool incomeAndExpenses = CustomGraphs::isIncomeAndExpenses(graph_);
     const CustomGraphs::HoverCard card
-        = CustomGraphs::hoverCard(data_.cells, *selected_, CustomGraphs::isYearly(graph_), incomeAndExpenses);
+        = CustomGraphs::hoverCard(data_.cells, *period, CustomGraphs::isYearly(graph_), incomeAndExpenses);
     const QList<QColor> palette = colors(data_.names, incomeAndExpenses);
     QList<GraphTooltip::Row> rows;
     for (const CustomGraphData::Cell& cell : card.rows) {
@@ -244,17 +233,11 @@ void CustomGraphChart::placeTooltip()
 
 std::optional<qreal> CustomGraphChart::ruleX() const
 {
-    if (!selected_ || chart()->series().isEmpty())
+    const std::optional<QDate>& period = selectedDate();
+    if (!period || chart()->series().isEmpty())
         return std::nullopt;
-    const qreal x = sceneX(*selected_);
+    const qreal x = sceneX(*period);
     return std::isfinite(x) ? std::optional<qreal>(x) : std::nullopt;
-}
-
-QColor CustomGraphChart::ruleColor() const
-{
-    QColor rule = palette().color(QPalette::WindowText);
-    rule.setAlphaF(0.4f * 0.6f);
-    return rule;
 }
 
 void CustomGraphChart::resized(const QSize& oldSize)

@@ -2,7 +2,7 @@
 
 #include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphData.h"
-#include "graphs/HoverChartView.h"
+#include "widgets/HoverChartView.h"
 
 #include <QColor>
 #include <QDate>
@@ -30,17 +30,13 @@ public:
 
     // The periods along the axis, one per bar slot or line point.
     const QList<QDate>& axisPeriods() const { return axis_; }
-    const std::optional<QDate>& selected() const { return selected_; }
     // Selects the period nearest to the pointer at `position` (viewport coordinates).
     void hoverAt(const QPoint& position) override;
-    QStringList valueLabels() const;
     // The viewport position of a period's centre on the x axis.
     QPoint positionOf(const QDate& period) const;
 
 protected:
     std::optional<qreal> ruleX() const override;
-    QColor ruleColor() const override;
-    void clearHover() override;
     void rebuild() override;
     void placeTooltip() override;
     void resized(const QSize& oldSize) override;
@@ -54,7 +50,6 @@ private:
     CustomGraph graph_;
     QList<QDate> axis_;
     QList<QDate> periods_; // those with data, which the pointer snaps to
-    std::optional<QDate> selected_;
 };
 
 } // namespace vesmor

@@ -136,8 +136,8 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
     // Hovering over the middle of the plot picks a sample date and lists the three lines there.
     const QRectF plot = page.chart()->chart()->plotArea();
     page.chart()->hoverAt(page.chart()->mapFromScene(page.chart()->chart()->mapToScene(plot.center())));
-    ASSERT_TRUE(page.chart()->hoverDate().has_value());
-    EXPECT_TRUE(page.data().dates.contains(*page.chart()->hoverDate()));
+    ASSERT_TRUE(page.chart()->selectedDate().has_value());
+    EXPECT_TRUE(page.data().dates.contains(*page.chart()->selectedDate()));
     GraphTooltip* tooltip = page.chart()->tooltip();
     ASSERT_TRUE(tooltip->isVisible());
     ASSERT_EQ(tooltip->rows().size(), 3);

@@ -145,7 +145,7 @@ TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip
     EXPECT_EQ(legend(), (QStringList {"Food", "Rent", "Car", "Fun", "Gifts", "Books", "Pets"}));
 
     hover(QDate(2024, 3, 1));
-    ASSERT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
+    ASSERT_EQ(page.chart()->selectedDate(), QDate(2024, 3, 1));
     GraphTooltip* tooltip = page.chart()->tooltip();
     ASSERT_TRUE(tooltip->isVisible());
     EXPECT_EQ(tooltip->caption(), QLocale().toString(QDate(2024, 3, 1), "MMM yyyy"));
@@ -156,16 +156,16 @@ TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip
     test::widgetShot(*window, QStringLiteral("graph-expenses"));
 
     hover(QDate(2024, 1, 1));
-    EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 1, 1));
+    EXPECT_EQ(page.chart()->selectedDate(), QDate(2024, 1, 1));
     EXPECT_EQ(tooltipRows(), QStringList {"Food $25.00"});
     EXPECT_TRUE(tooltip->total().isEmpty());
 
     // February has no data: from its middle, 1 March is nearer than 1 January.
     hover(QDate(2024, 2, 1));
-    EXPECT_EQ(page.chart()->hoverMonth(), QDate(2024, 3, 1));
+    EXPECT_EQ(page.chart()->selectedDate(), QDate(2024, 3, 1));
 
     page.chart()->endHover();
-    EXPECT_FALSE(page.chart()->hoverMonth().has_value());
+    EXPECT_FALSE(page.chart()->selectedDate().has_value());
     EXPECT_FALSE(tooltip->isVisible());
 }
 

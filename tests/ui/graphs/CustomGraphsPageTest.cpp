@@ -344,7 +344,7 @@ TEST_F(CustomGraphsPageTest, TheHoverCardListsThePeriodAndGoesWithAChangeOfTheDa
     ASSERT_EQ(chart->axisPeriods(), QList<QDate>({QDate(2024, 3, 1), QDate(2024, 4, 1)}));
 
     chart->hoverAt(chart->positionOf(QDate(2024, 4, 1)));
-    ASSERT_EQ(chart->selected(), QDate(2024, 4, 1));
+    ASSERT_EQ(chart->selectedDate(), QDate(2024, 4, 1));
     EXPECT_TRUE(chart->tooltip()->isVisible());
     QStringList rows;
     for (const GraphTooltip::Row& row : chart->tooltip()->rows())
@@ -355,7 +355,7 @@ TEST_F(CustomGraphsPageTest, TheHoverCardListsThePeriodAndGoesWithAChangeOfTheDa
     store->bumpRevision();
     settle();
     EXPECT_EQ(view->rebuildCount(), before + 1);
-    EXPECT_FALSE(chart->selected().has_value());
+    EXPECT_FALSE(chart->selectedDate().has_value());
     EXPECT_FALSE(chart->tooltip()->isVisible());
 }
 

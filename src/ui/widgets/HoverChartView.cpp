@@ -1,5 +1,8 @@
-#include "graphs/HoverChartView.h"
+#include "widgets/HoverChartView.h"
 
+#include "themes/ThemePaint.h"
+#include "themes/ThemeStore.h"
+#include "widgets/ChartStyle.h"
 #include "widgets/GraphTooltip.h"
 
 #include <QEvent>
@@ -7,13 +10,14 @@
 
 namespace vesmor {
 
-HoverChartView::HoverChartView(const QString& objectName, QWidget* parent)
+HoverChartView::HoverChartView(const QString& objectName, Rule rule, QWidget* parent, int minimumHeight)
     : QChartView(new QChart, parent)
     , tooltip_(new GraphTooltip(this))
+    , rule_(rule)
 {
     setObjectName(objectName);
     setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(260);
+    setMinimumHeight(minimumHeight);
     setFrameShape(QFrame::NoFrame);
     // Drawn straight on the page: no fill of the view's own.
     viewport()->setAutoFillBackground(false);
@@ -24,15 +28,23 @@ HoverChartView::HoverChartView(const QString& objectName, QWidget* parent)
 
 void HoverChartView::endHover()
 {
-    clearHover();
+    selected_.reset();
     tooltip_->hide();
     viewport()->update();
 }
 
 void HoverChartView::resized(const QSize&) { }
 
-void HoverChartView::hoverChanged()
+QStringList HoverChartView::valueLabels() const
 {
+    return ChartStyle::moneyLabels(chart());
+}
+
+void HoverChartView::setSelectedDate(const std::optional<QDate>& date)
+{
+    if (date == selected_)
+        return;
+    selected_ = date;
     placeTooltip();
     viewport()->update();
 }
@@ -58,8 +70,12 @@ void HoverChartView::drawForeground(QPainter* painter, const QRectF& rect)
     if (!x)
         return;
     const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+    QColor ink = rule_.ink == Rule::Ink::secondaryText
+        ? ThemePaint::secondaryText(ThemeStore::shared().effective(), palette())
+        : palette().color(QPalette::WindowText);
+    ink.setAlphaF(rule_.opacity);
     painter->save();
-    painter->setPen(QPen(ruleColor(), 1));
+    painter->setPen(QPen(ink, 1));
     painter->drawLine(QPointF(*x, plot.top()), QPointF(*x, plot.bottom()));
     painter->restore();
 }
