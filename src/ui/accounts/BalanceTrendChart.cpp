@@ -13,11 +13,9 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -65,23 +63,15 @@ QAreaSeries* areaUnder(const QList<QPointF>& points, const QColor& fill)
 } // namespace
 
 BalanceTrendChart::BalanceTrendChart(QWidget* parent)
-    : QChartView(new QChart, parent)
-    , tooltip_(new GraphTooltip(this))
+    : HoverChartView(QStringLiteral("balanceTrendChart"), {Rule::Ink::text, 0.4f}, parent, 0)
     , empty_(new QLabel(QStringLiteral("No transactions in this period."), this))
 {
-    setObjectName(QStringLiteral("balanceTrendChart"));
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setMouseTracking(true);
-    setRubberBand(QChartView::NoRubberBand);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     empty_->setObjectName(QStringLiteral("chartEmptyText"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tooltip_->hide();
 }
 
 void BalanceTrendChart::showBalance(
@@ -111,11 +101,6 @@ void BalanceTrendChart::showTrend(
     for (const RegisterChart::Bucket& bucket : buckets)
         dates_.append(bucket.date);
     rebuild();
-}
-
-QStringList BalanceTrendChart::valueLabels() const
-{
-    return ChartStyle::moneyLabels(chart());
 }
 
 void BalanceTrendChart::rebuild()
@@ -202,23 +187,15 @@ void BalanceTrendChart::addDateAxis()
     chart()->addAxis(axis, Qt::AlignBottom);
 }
 
-void BalanceTrendChart::setSelectedDate(const std::optional<QDate>& date)
-{
-    if (date == selected_)
-        return;
-    selected_ = date;
-    placeTooltip();
-    viewport()->update();
-}
-
 std::optional<QDate> BalanceTrendChart::markedDate() const
 {
-    if (!selected_ || dates_.isEmpty())
+    const std::optional<QDate>& selected = selectedDate();
+    if (!selected || dates_.isEmpty())
         return std::nullopt;
-    return dates_.at(RegisterChart::nearest(dates_, *selected_));
+    return dates_.at(RegisterChart::nearest(dates_, *selected));
 }
 
-void BalanceTrendChart::selectAt(const QPoint& position)
+void BalanceTrendChart::hoverAt(const QPoint& position)
 {
     if (chart()->series().isEmpty() || !chart()->plotArea().isValid())
         return;
@@ -233,15 +210,15 @@ void BalanceTrendChart::placeTooltip()
 {
     const std::optional<QDate> marked = markedDate();
     if (!marked || chart()->series().isEmpty()) {
-        tooltip_->hide();
+        tooltip()->hide();
         return;
     }
     const int index = int(dates_.indexOf(*marked));
     const Theme& theme = ThemeStore::shared().effective();
     QList<GraphTooltip::Row> rows;
     if (mode_ == Mode::balance) {
-        rows.append({ThemePaint::info(theme), title_,
-            Money::formatWithSymbol(centsOf(balance_.at(index).value))});
+        rows.append(
+            {ThemePaint::info(theme), title_, Money::formatWithSymbol(centsOf(balance_.at(index).value))});
     } else {
         const RegisterChart::Bucket& bucket = buckets_.at(index);
         rows.append({ThemePaint::positive(theme), QStringLiteral("Income"),
@@ -251,13 +228,8 @@ void BalanceTrendChart::placeTooltip()
         rows.append({ThemePaint::info(theme), QStringLiteral("Net"),
             Money::formatWithSymbol(centsOf(bucket.income - bucket.expenses))});
     }
-    tooltip_->setContent(dayText(*marked), rows);
-    const QPointF top
-        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*marked), 0), chart()->series().first());
-    const QPoint anchor = mapFromScene(chart()->mapToScene(QPointF(top.x(), chart()->plotArea().top())));
-    tooltip_->move(GraphTooltip::placement(tooltip_->size(), anchor + QPoint(0, tooltip_->height()), rect()));
-    tooltip_->show();
-    tooltip_->raise();
+    tooltip()->setContent(dayText(*marked), rows);
+    showTooltip();
 }
 
 void BalanceTrendChart::placeEmptyLabel()
@@ -289,38 +261,25 @@ void BalanceTrendChart::updateAccessibleText()
         + Money::format(totals_.income - totals_.expenses) + QStringLiteral(", for ") + period_);
 }
 
-void BalanceTrendChart::drawForeground(QPainter* painter, const QRectF& rect)
+std::optional<qreal> BalanceTrendChart::ruleX() const
 {
-    QChartView::drawForeground(painter, rect);
     const std::optional<QDate> marked = markedDate();
     if (!marked || chart()->series().isEmpty())
-        return;
-    const QRectF plot = chart()->plotArea();
-    const qreal x
-        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*marked), 0), chart()->series().first()).x();
-    painter->save();
-    painter->setPen(QPen(faded(palette().color(QPalette::WindowText), 0.4f), 1));
-    painter->drawLine(
-        chart()->mapToScene(QPointF(x, plot.top())), chart()->mapToScene(QPointF(x, plot.bottom())));
-    painter->restore();
+        return std::nullopt;
+    const QPointF inChart
+        = chart()->mapToPosition(QPointF(ChartStyle::dayValue(*marked), 0), chart()->series().first());
+    return chart()->mapToScene(inChart).x();
 }
 
-void BalanceTrendChart::mouseMoveEvent(QMouseEvent* event)
+void BalanceTrendChart::resized(const QSize&)
 {
-    selectAt(event->position().toPoint());
-    QChartView::mouseMoveEvent(event);
-}
-
-void BalanceTrendChart::leaveEvent(QEvent* event)
-{
-    setSelectedDate(std::nullopt);
-    QChartView::leaveEvent(event);
+    placeEmptyLabel();
 }
 
 void BalanceTrendChart::keyPressEvent(QKeyEvent* event)
 {
     if (dates_.isEmpty()) {
-        QChartView::keyPressEvent(event);
+        HoverChartView::keyPressEvent(event);
         return;
     }
     const std::optional<QDate> marked = markedDate();
@@ -333,31 +292,17 @@ void BalanceTrendChart::keyPressEvent(QKeyEvent* event)
         setSelectedDate(dates_.at(index < 0 ? 0 : std::min(int(dates_.size()) - 1, index + 1)));
         break;
     case Qt::Key_Escape:
-        if (!selected_) {
-            QChartView::keyPressEvent(event);
+        if (!selectedDate()) {
+            HoverChartView::keyPressEvent(event);
             return;
         }
         setSelectedDate(std::nullopt);
         break;
     default:
-        QChartView::keyPressEvent(event);
+        HoverChartView::keyPressEvent(event);
         return;
     }
     event->accept();
-}
-
-void BalanceTrendChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        rebuild();
-}
-
-void BalanceTrendChart::resizeEvent(QResizeEvent* event)
-{
-    QChartView::resizeEvent(event);
-    placeEmptyLabel();
-    placeTooltip();
 }
 
 } // namespace vesmor

@@ -182,7 +182,7 @@ TEST_F(RegisterChartPanelTest, TheTrendChartsDaysAndItsSelectionFollowsThePointe
 
     const QPoint middle = chart->rect().center();
     QTest::mouseMove(chart->viewport(), middle);
-    chart->selectAt(middle);
+    chart->hoverAt(middle);
     ASSERT_TRUE(chart->markedDate().has_value());
     EXPECT_TRUE(chart->dates().contains(*chart->markedDate()));
 
