@@ -1,6 +1,8 @@
 #include "support/StoreFixture.h"
 
+#include "book/BookGenerator.h"
 #include "database/Database.h"
+#include "document/DataFiles.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
@@ -52,6 +54,13 @@ qint64 StoreFixture::makeTxn(
     return store->db()->run(
         "INSERT INTO transactions(account_id, date, payee, amount_cents, category) VALUES (?, ?, ?, ?, ?)",
         {accountID, date, payee, cents, category});
+}
+
+void StoreFixture::openGeneratedBook(const bench::BookPlan& plan)
+{
+    bench::generateBook(generatedBook(), plan);
+    open(*store, generatedBook(), false);
+    ASSERT_FALSE(store->errorMessage()) << store->errorMessage()->toStdString();
 }
 
 } // namespace vesmor::test

@@ -11,6 +11,9 @@
 namespace vesmor {
 class AppStore;
 }
+namespace vesmor::bench {
+struct BookPlan;
+}
 
 namespace vesmor::test {
 
@@ -29,6 +32,11 @@ protected:
     qint64 makeAccount(const QString& name, const QString& kind = QStringLiteral("checking"));
     qint64 makeTxn(qint64 accountID, const QString& date, qint64 cents, const QString& payee = {},
         const QString& category = {});
+    // Where openGeneratedBook writes its book.
+    QString generatedBook() const { return path(QStringLiteral("Generated.vsm")); }
+    // Writes the book `plan` describes to generatedBook() and opens it in the store. It fails
+    // fatally when the book does not open, so callers wrap it in ASSERT_NO_FATAL_FAILURE.
+    void openGeneratedBook(const bench::BookPlan& plan);
 
     QTemporaryDir folder;
     ScriptedPrompts prompts;

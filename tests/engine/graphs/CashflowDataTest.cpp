@@ -2,7 +2,6 @@
 
 #include "book/BookGenerator.h"
 #include "database/Database.h"
-#include "document/DataFiles.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
@@ -326,12 +325,7 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        bench::BookPlan plan;
-        plan.transactions = 20000;
-        const QString book = path("Generated.vsm");
-        bench::generateBook(book, plan);
-        open(*store, book, false);
-        ASSERT_FALSE(store->errorMessage());
+        ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 20000}));
     }
 
     // Spending (negated) or income of one month by top-level category, from SQL alone.

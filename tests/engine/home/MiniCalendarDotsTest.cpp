@@ -5,7 +5,6 @@
 
 #include "book/BookGenerator.h"
 #include "database/Database.h"
-#include "document/DataFiles.h"
 #include "schedule/CalendarData.h"
 #include "schedule/CalendarSettings.h"
 #include "schedule/CalendarWeeks.h"
@@ -25,12 +24,7 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        bench::BookPlan plan;
-        plan.transactions = 4000;
-        const QString book = path("Generated.vsm");
-        bench::generateBook(book, plan);
-        open(*store, book, false);
-        ASSERT_FALSE(store->errorMessage());
+        ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 4000}));
         Database& db = *store->db();
         const qint64 first
             = db.query<qint64>("SELECT MIN(id) FROM accounts", {}, [](const Database::Row& row) {

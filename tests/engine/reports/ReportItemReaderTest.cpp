@@ -6,7 +6,6 @@
 #include "book/BookGenerator.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
-#include "document/DataFiles.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
@@ -75,12 +74,7 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        bench::BookPlan plan;
-        plan.transactions = 6000;
-        const QString book = path("Generated.vsm");
-        bench::generateBook(book, plan);
-        open(*store, book, false);
-        ASSERT_FALSE(store->errorMessage());
+        ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 6000}));
         Database& db = *store->db();
         // One account hidden from reports, and rows whose ids lie far apart: the tables then span
         // enough ids to be read in ranges on reader connections.

@@ -101,13 +101,9 @@ protected:
         today = QDate(2025, 6, 30);
         DateUtil::setClockForTesting([this] { return QDateTime(today, QTime(12, 0)); });
         StoreFixture::SetUp();
-        bench::BookPlan plan;
-        plan.transactions = 10000;
-        plan.today = today;
-        book = path("Generated.vsm");
-        bench::generateBook(book, plan);
-        open(*store, book, false);
-        ASSERT_FALSE(store->errorMessage()) << store->errorMessage()->toStdString();
+        const bench::BookPlan plan {.transactions = 10000, .today = today};
+        book = generatedBook();
+        ASSERT_NO_FATAL_FAILURE(openGeneratedBook(plan));
         ASSERT_TRUE(isOpenFile(*store, book));
     }
     void TearDown() override
