@@ -100,15 +100,14 @@ void BudgetDrill::rebuild()
         // A group opens only onto a level below its own; a leaf would open onto a ring of one
         // slice, itself.
         QString key = *owner;
-        bool drillable = parts.size() > components(*owner).size();
-        if (anchor_) {
-            if (parts.size() > path_.size()) {
-                key = parts.at(path_.size());
-                drillable = parts.size() > path_.size() + 1;
-            } else {
-                key = path_.isEmpty() ? *owner : path_.last();
-                drillable = false;
-            }
+        bool drillable = false;
+        if (!anchor_)
+            drillable = parts.size() > components(*owner).size();
+        else if (parts.size() > path_.size()) {
+            key = parts.at(path_.size());
+            drillable = parts.size() > path_.size() + 1;
+        } else {
+            key = path_.isEmpty() ? *owner : path_.last();
         }
         if (!totals.contains(key))
             order.append(key);

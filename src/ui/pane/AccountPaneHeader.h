@@ -9,9 +9,8 @@ class QPushButton;
 
 namespace vesmor {
 
-class ElidedLabel;
-
 class AppStore;
+class ElidedLabel;
 
 // The top of an account page: the account's name and last statement, what remains to pay or
 // to spend, today's balance, and the page's actions. Drawn again from the store at every

@@ -47,11 +47,11 @@ protected:
     }
 
     // The way a host opens one: in a window the user is working in.
-    InlineEditor* open(const TxnDraft& draft, InlineEditor::Options options = {})
+    InlineEditor* open(const TxnDraft& draft, InlineEditor::Options options = {}, int waitMs = 200)
     {
         showWindow();
         editor = place(new InlineEditor(*store, draft, options));
-        test::settle(200);
+        test::settle(waitMs);
         return editor;
     }
     InlineEditor* openNew() { return open(blankDraft(checking)); }
@@ -272,7 +272,10 @@ TEST_F(InlineEditorTest, SplitsThatDoNotAddUpOpenTheSplitsTabWithTheMessage)
     draft.splits[0].amountText = "30";
     draft.splits[1].category = "Fuel";
     draft.splits[1].amountText = "20";
-    open(draft);
+    // Saved before the user's pause ends: after it the lines would settle with a line for the
+    // remainder. No wall time passes, so a slow build cannot outlast the pause.
+    open(draft, {}, 0);
+    ASSERT_TRUE(editor->detailsPanel()->splitEditor()->isSettlePending());
     editor->setTab(DetailsPanel::details);
     editor->setExpanded(false);
     QSignalSpy saved(editor, &InlineEditor::saved);

@@ -75,7 +75,9 @@ TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloa
     open(checking);
     const int before = view->loadCount();
     chooseType(TxnTypeFilter::deposits);
-    QTest::qWait(100);
+    // Events run but no wall time is spent: a slow (sanitizer) build could otherwise outlast the
+    // pause between the two choices.
+    QCoreApplication::processEvents();
     chooseType(TxnTypeFilter::payments);
     EXPECT_EQ(view->loadCount(), before);
     waitForLoad();
