@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -99,8 +100,23 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     , review_(std::move(review))
 {
     setObjectName(QStringLiteral("bankImportView"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    // On a small window the card is shorter than the mapping and a useful part of the list: the
+    // sheet then scrolls above its buttons, which always stay in view.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("importSheetScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 12);
     column->setSpacing(12);
 
     auto* title = new QLabel(QStringLiteral("Import Bank File"), this);
@@ -126,12 +142,21 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     column->addWidget(divider(this));
     list_ = new QTableView(this);
     configureList();
+    // Enough rows to review a statement by before the sheet starts to scroll.
+    list_->setMinimumHeight(4 * list_->verticalHeader()->defaultSectionSize()
+        + list_->horizontalHeader()->sizeHint().height());
     column->addWidget(list_, 1);
-    column->addWidget(divider(this));
-    column->addWidget(buttonBar());
+    scroll->setWidget(body);
+
+    auto* foot = new QVBoxLayout;
+    foot->setContentsMargins(20, 0, 20, 20);
+    foot->setSpacing(12);
+    foot->addWidget(divider(this));
+    foot->addWidget(buttonBar());
+    outer->addLayout(foot);
 
     setFixedWidth(960);
-    setMinimumHeight(520);
+    setMinimumHeight(240);
     setMaximumHeight(700);
     resize(960, 640);
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 
@@ -294,4 +295,35 @@ TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
     EXPECT_EQ(store->bankImport(), nullptr);
     EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 0);
+}
+
+// On the first window of a 1024 × 700 screen the card is shorter than the column mapping and
+// the list together: the mapping and the list scroll, the buttons that end the review stay.
+TEST_F(BankImportViewTest, TheButtonsStayInViewAndTheListCanBeReachedOnASmallWindow)
+{
+    ContentView& window = openWindow();
+    open("small.csv", "Date,Description,Amount\n11/02/2026,PAYROLL,2450.00\n11/05/2026,GROCER,-82.17\n",
+        checking);
+    settle();
+    auto* view = qobject_cast<BankImportView*>(window.findChild<WindowDialogs*>()->bankImportSheet()->content());
+    ASSERT_NE(view, nullptr);
+    for (const QSize size : {QSize(976, 620), QSize(1392, 820)}) {
+        window.resize(size);
+        settle();
+        const QRect shown = view->rect();
+        const QList<QPushButton*> buttons = view->findChildren<QPushButton*>();
+        const auto cancel = std::find_if(buttons.cbegin(), buttons.cend(),
+            [](const QPushButton* b) { return b->text() == QLatin1String("Cancel"); });
+        ASSERT_NE(cancel, buttons.cend());
+        for (const QPushButton* button : {view->importButton(), *cancel}) {
+            const QRect place(button->mapTo(view, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(shown.contains(place)) << button->text().toStdString() << " at " << size.width();
+        }
+        auto* scroll = view->findChild<QScrollArea*>("importSheetScroll");
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureWidgetVisible(view->list());
+        settle();
+        const QRect list(view->list()->mapTo(view, QPoint(0, 0)), view->list()->size());
+        EXPECT_GE(shown.intersected(list).height(), view->list()->minimumHeight() / 2) << size.width();
+    }
 }
