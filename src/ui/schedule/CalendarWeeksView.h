@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <optional>
+#include <utility>
 
 namespace vesmor {
 
@@ -29,10 +30,17 @@ public:
     void setData(const CalendarMonthData* data, bool showBalances);
     void setHighlight(const QString& dayISO);
 
+    const CalendarMonthData* data() const { return data_; }
+
     // A row is a fifth of the height, 110 pixels at least, in whole pixels.
     double rowHeight() const;
+    // The first and last loaded weeks with a row at least partly in view.
+    std::pair<int, int> visibleWeeks() const;
     // Where a day's cell is in the viewport, empty when it is not loaded.
     QRectF cellRect(const QDate& day) const;
+    // The rows of a day's cell, where they are in the viewport.
+    QList<CalendarCell::Item> items(const QDate& day) const;
+    QRect globalRect(const QRectF& viewportRect) const;
 
     // The entry, "more" or balance row under a viewport point.
     struct Hit {
@@ -40,6 +48,8 @@ public:
         CalendarCell::Item item;
     };
     std::optional<Hit> hitAt(const QPointF& point) const;
+    // What a click on the row does: an entry reports itself, a "more" row its day and place.
+    void activate(const Hit& hit);
 
 Q_SIGNALS:
     // The user scrolled another week to the top.
@@ -60,7 +70,7 @@ protected:
 private:
     void updateRange();
     void paintCell(QPainter& painter, const QRectF& rect, const QDate& day);
-    QDate dayAt(const QPointF& point, QRectF* cell = nullptr) const;
+    QDate dayAt(const QPointF& point) const;
     bool balanceShown(const QDate& day) const;
 
     int firstWeek_ = 0;
