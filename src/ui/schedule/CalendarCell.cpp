@@ -170,6 +170,11 @@ MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden)
     return more;
 }
 
+QString moreLabel(const MoreRow& more)
+{
+    return QStringLiteral("%1 more transactions, total ").arg(more.hidden) + amountText(more.totalCents);
+}
+
 QString dayLabel(const QDate& day, bool isToday)
 {
     if (isToday)

@@ -64,6 +64,8 @@ struct MoreRow {
     qint64 totalCents = 0;
 };
 MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden);
+// "3 more transactions, total -$45.00".
+QString moreLabel(const MoreRow& more);
 // "Today  5", "Mar 1" or "17".
 QString dayLabel(const QDate& day, bool isToday);
 // The day list's title: the full date of a day string, or the string itself.

@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "schedule/CalendarWeeks.h"
+#include "schedule/CalendarWeeksAccessible.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
@@ -23,6 +24,7 @@ using CalendarCell::ItemKind;
 CalendarWeeksView::CalendarWeeksView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    CalendarWeeksAccessible::install();
     setObjectName(QStringLiteral("calendarWeeks"));
     setAccessibleName(QStringLiteral("Calendar weeks"));
     setFrameShape(QFrame::NoFrame);
@@ -65,6 +67,7 @@ void CalendarWeeksView::setWeeks(int firstWeek, int lastWeek)
     lastTopWeek_ = topWeek();
     programmatic_ = false;
     viewport()->update();
+    CalendarWeeksAccessible::scrolled(*this);
 }
 
 void CalendarWeeksView::scrollToWeek(int week)
@@ -81,6 +84,7 @@ void CalendarWeeksView::setData(const CalendarMonthData* data, bool showBalances
     data_ = data;
     showBalances_ = showBalances;
     viewport()->update();
+    CalendarWeeksAccessible::rowsChanged(*this);
 }
 
 void CalendarWeeksView::setHighlight(const QString& dayISO)
@@ -109,11 +113,13 @@ void CalendarWeeksView::resizeEvent(QResizeEvent* event)
     updateRange();
     verticalScrollBar()->setValue(int(std::lround((top - firstWeek_) * rowHeight())));
     programmatic_ = false;
+    CalendarWeeksAccessible::rowsChanged(*this);
 }
 
 void CalendarWeeksView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    CalendarWeeksAccessible::scrolled(*this);
     const int top = topWeek();
     if (programmatic_ || top == lastTopWeek_)
         return;

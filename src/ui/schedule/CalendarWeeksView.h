@@ -13,7 +13,8 @@ namespace vesmor {
 
 // The scrolling column of week rows, Sunday to Saturday, of the loaded weeks. Only the rows in
 // view are drawn, so ten years of weeks cost no more than one screen. Entry rows and "more" rows
-// take clicks; the rest of a cell does not.
+// take clicks; the rest of a cell does not. Assistive technology sees the cells in view with their
+// rows (CalendarWeeksAccessible).
 class CalendarWeeksView : public QAbstractScrollArea {
     Q_OBJECT
 public:
