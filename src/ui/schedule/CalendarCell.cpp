@@ -85,7 +85,7 @@ QList<Item> layout(const QRectF& cell, int count, bool balanceShown)
     for (int index = 0; index < shown; ++index, y += rowHeight + spacing)
         items.append({ItemKind::entry, QRectF(inner.left(), y, inner.width(), rowHeight), index});
     if (shown < count)
-        items.append({ItemKind::more, QRectF(inner.left(), y, inner.width(), rowHeight), -1});
+        items.append({ItemKind::more, QRectF(inner.left(), y, inner.width(), rowHeight), shown});
     if (balanceShown)
         items.append(
             {ItemKind::balance, QRectF(inner.left(), inner.bottom() - rowHeight, inner.width(), rowHeight)});
@@ -158,6 +158,21 @@ QString balanceLabel(qint64 cents, double change)
 {
     return QStringLiteral("Balance ") + amountText(cents) + QStringLiteral(", ")
         + QString::asprintf("%+.2f", change) + QStringLiteral(" percent from the day before");
+}
+
+MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden)
+{
+    MoreRow more;
+    for (qsizetype index = std::max(firstHidden, 0); index < entries.size(); ++index) {
+        ++more.hidden;
+        more.totalCents += entries[index].amountCents;
+    }
+    return more;
+}
+
+QString moreLabel(const MoreRow& more)
+{
+    return QStringLiteral("%1 more transactions, total ").arg(more.hidden) + amountText(more.totalCents);
 }
 
 QString dayLabel(const QDate& day, bool isToday)

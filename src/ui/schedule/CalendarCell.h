@@ -30,7 +30,7 @@ enum class ItemKind { entry, more, balance };
 struct Item {
     ItemKind kind = ItemKind::entry;
     QRectF rect;
-    int entry = -1; // index into the day's entries
+    int entry = -1; // index into the day's entries; of a "more" row, the first it stands for
 };
 
 // The rows of a cell in `cell`, top to bottom, the balance row at the bottom.
@@ -57,6 +57,15 @@ QString tooltip(const CalendarEntry& entry);
 QString changeText(double change);
 QColor changeColor(double change, const Theme& theme, const QPalette& palette);
 QString balanceLabel(qint64 cents, double change);
+
+// What a "more" row stands for: the day's entries from `firstHidden` on, counted and summed.
+struct MoreRow {
+    int hidden = 0;
+    qint64 totalCents = 0;
+};
+MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden);
+// "3 more transactions, total -$45.00".
+QString moreLabel(const MoreRow& more);
 // "Today  5", "Mar 1" or "17".
 QString dayLabel(const QDate& day, bool isToday);
 // The day list's title: the full date of a day string, or the string itself.

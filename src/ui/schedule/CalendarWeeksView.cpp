@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "schedule/CalendarWeeks.h"
+#include "schedule/CalendarWeeksAccessible.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
@@ -23,6 +24,7 @@ using CalendarCell::ItemKind;
 CalendarWeeksView::CalendarWeeksView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    CalendarWeeksAccessible::install();
     setObjectName(QStringLiteral("calendarWeeks"));
     setAccessibleName(QStringLiteral("Calendar weeks"));
     setFrameShape(QFrame::NoFrame);
@@ -35,6 +37,15 @@ double CalendarWeeksView::rowHeight() const
 {
     // Whole pixels, so that a scroll position names its top week exactly.
     return std::max(std::floor(viewport()->height() / 5.0), 110.0);
+}
+
+std::pair<int, int> CalendarWeeksView::visibleWeeks() const
+{
+    const double height = rowHeight();
+    const int scroll = verticalScrollBar()->value();
+    const int first = firstWeek_ + int(std::floor(scroll / height));
+    const int last = firstWeek_ + int(std::ceil((scroll + viewport()->height()) / height)) - 1;
+    return {std::max(first, firstWeek_), std::min(last, lastWeek_)};
 }
 
 int CalendarWeeksView::topWeek() const
@@ -56,6 +67,7 @@ void CalendarWeeksView::setWeeks(int firstWeek, int lastWeek)
     lastTopWeek_ = topWeek();
     programmatic_ = false;
     viewport()->update();
+    CalendarWeeksAccessible::scrolled(*this);
 }
 
 void CalendarWeeksView::scrollToWeek(int week)
@@ -72,6 +84,7 @@ void CalendarWeeksView::setData(const CalendarMonthData* data, bool showBalances
     data_ = data;
     showBalances_ = showBalances;
     viewport()->update();
+    CalendarWeeksAccessible::rowsChanged(*this);
 }
 
 void CalendarWeeksView::setHighlight(const QString& dayISO)
@@ -100,11 +113,13 @@ void CalendarWeeksView::resizeEvent(QResizeEvent* event)
     updateRange();
     verticalScrollBar()->setValue(int(std::lround((top - firstWeek_) * rowHeight())));
     programmatic_ = false;
+    CalendarWeeksAccessible::rowsChanged(*this);
 }
 
 void CalendarWeeksView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    CalendarWeeksAccessible::scrolled(*this);
     const int top = topWeek();
     if (programmatic_ || top == lastTopWeek_)
         return;
@@ -123,7 +138,22 @@ QRectF CalendarWeeksView::cellRect(const QDate& day) const
     return QRectF(column * width, top, width, rowHeight());
 }
 
-QDate CalendarWeeksView::dayAt(const QPointF& point, QRectF* cell) const
+QList<CalendarCell::Item> CalendarWeeksView::items(const QDate& day) const
+{
+    const QRectF cell = cellRect(day);
+    if (cell.isEmpty() || !data_)
+        return {};
+    const int count = int(data_->entries.value(DateUtil::iso(day)).size());
+    return CalendarCell::layout(cell, count, balanceShown(day));
+}
+
+QRect CalendarWeeksView::globalRect(const QRectF& viewportRect) const
+{
+    const QRect local = viewportRect.toAlignedRect();
+    return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+QDate CalendarWeeksView::dayAt(const QPointF& point) const
 {
     const double height = rowHeight();
     const double y = point.y() + verticalScrollBar()->value();
@@ -131,10 +161,7 @@ QDate CalendarWeeksView::dayAt(const QPointF& point, QRectF* cell) const
     const int column = std::clamp(int(point.x() / (viewport()->width() / 7.0)), 0, 6);
     if (week < firstWeek_ || week > lastWeek_)
         return {};
-    const QDate day = CalendarWeeks::weekStart(week).addDays(column);
-    if (cell)
-        *cell = cellRect(day);
-    return day;
+    return CalendarWeeks::weekStart(week).addDays(column);
 }
 
 bool CalendarWeeksView::balanceShown(const QDate& day) const
@@ -148,12 +175,10 @@ bool CalendarWeeksView::balanceShown(const QDate& day) const
 
 std::optional<CalendarWeeksView::Hit> CalendarWeeksView::hitAt(const QPointF& point) const
 {
-    QRectF cell;
-    const QDate day = dayAt(point, &cell);
-    if (!day.isValid() || !data_)
+    const QDate day = dayAt(point);
+    if (!day.isValid())
         return std::nullopt;
-    const int count = int(data_->entries.value(DateUtil::iso(day)).size());
-    for (const CalendarCell::Item& item : CalendarCell::layout(cell, count, balanceShown(day))) {
+    for (const CalendarCell::Item& item : items(day)) {
         if (item.rect.contains(point))
             return Hit {day, item};
     }
@@ -166,8 +191,7 @@ void CalendarWeeksView::paintEvent(QPaintEvent*)
     const double height = rowHeight();
     const double width = viewport()->width() / 7.0;
     const int scroll = verticalScrollBar()->value();
-    const int first = std::max(firstWeek_, firstWeek_ + int(scroll / height));
-    const int last = std::min(lastWeek_, firstWeek_ + int((scroll + viewport()->height()) / height));
+    const auto [first, last] = visibleWeeks();
     const QColor divider = CalendarCell::secondary(palette(), 0.4);
     for (int week = first; week <= last; ++week) {
         const double top = (week - firstWeek_) * height - scroll;
@@ -203,12 +227,8 @@ void CalendarWeeksView::paintCell(QPainter& painter, const QRectF& rect, const Q
             CalendarCell::paintEntry(painter, item.rect, entries[item.entry], theme, colors, font());
             break;
         case ItemKind::more: {
-            const int shown = CalendarCell::shownEntries(int(entries.size()), rect.height(), withBalance);
-            qint64 total = 0;
-            for (qsizetype index = shown; index < entries.size(); ++index)
-                total += entries[index].amountCents;
-            CalendarCell::paintMore(
-                painter, item.rect, int(entries.size()) - shown, total, theme, colors, font());
+            const CalendarCell::MoreRow more = CalendarCell::moreRow(entries, item.entry);
+            CalendarCell::paintMore(painter, item.rect, more.hidden, more.totalCents, theme, colors, font());
             break;
         }
         case ItemKind::balance:
@@ -231,16 +251,19 @@ void CalendarWeeksView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
-    const std::optional<Hit> hit = hitAt(event->position());
-    if (!hit || !data_)
+    if (const std::optional<Hit> hit = hitAt(event->position()))
+        activate(*hit);
+}
+
+void CalendarWeeksView::activate(const Hit& hit)
+{
+    if (!data_)
         return;
-    const QString day = DateUtil::iso(hit->day);
-    if (hit->item.kind == ItemKind::entry) {
-        Q_EMIT entryClicked(data_->entries.value(day).value(hit->item.entry));
-    } else if (hit->item.kind == ItemKind::more) {
-        const QRect local = hit->item.rect.toAlignedRect();
-        Q_EMIT moreClicked(day, QRect(viewport()->mapToGlobal(local.topLeft()), local.size()));
-    }
+    const QString day = DateUtil::iso(hit.day);
+    if (hit.item.kind == ItemKind::entry)
+        Q_EMIT entryClicked(data_->entries.value(day).value(hit.item.entry));
+    else if (hit.item.kind == ItemKind::more)
+        Q_EMIT moreClicked(day, globalRect(hit.item.rect));
 }
 
 void CalendarWeeksView::mouseMoveEvent(QMouseEvent* event)

@@ -7,12 +7,14 @@
 #include <QDate>
 
 #include <optional>
+#include <utility>
 
 namespace vesmor {
 
 // The scrolling column of week rows, Sunday to Saturday, of the loaded weeks. Only the rows in
 // view are drawn, so ten years of weeks cost no more than one screen. Entry rows and "more" rows
-// take clicks; the rest of a cell does not.
+// take clicks; the rest of a cell does not. Assistive technology sees the cells in view with their
+// rows (CalendarWeeksAccessible).
 class CalendarWeeksView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -29,10 +31,17 @@ public:
     void setData(const CalendarMonthData* data, bool showBalances);
     void setHighlight(const QString& dayISO);
 
+    const CalendarMonthData* data() const { return data_; }
+
     // A row is a fifth of the height, 110 pixels at least, in whole pixels.
     double rowHeight() const;
+    // The first and last loaded weeks with a row at least partly in view.
+    std::pair<int, int> visibleWeeks() const;
     // Where a day's cell is in the viewport, empty when it is not loaded.
     QRectF cellRect(const QDate& day) const;
+    // The rows of a day's cell, where they are in the viewport.
+    QList<CalendarCell::Item> items(const QDate& day) const;
+    QRect globalRect(const QRectF& viewportRect) const;
 
     // The entry, "more" or balance row under a viewport point.
     struct Hit {
@@ -40,6 +49,8 @@ public:
         CalendarCell::Item item;
     };
     std::optional<Hit> hitAt(const QPointF& point) const;
+    // What a click on the row does: an entry reports itself, a "more" row its day and place.
+    void activate(const Hit& hit);
 
 Q_SIGNALS:
     // The user scrolled another week to the top.
@@ -60,7 +71,7 @@ protected:
 private:
     void updateRange();
     void paintCell(QPainter& painter, const QRectF& rect, const QDate& day);
-    QDate dayAt(const QPointF& point, QRectF* cell = nullptr) const;
+    QDate dayAt(const QPointF& point) const;
     bool balanceShown(const QDate& day) const;
 
     int firstWeek_ = 0;

@@ -13,11 +13,13 @@
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -298,6 +300,171 @@ TEST_F(CalendarViewTest, SettingsAndFilterReloadThePage)
     store->bumpRevision();
     settle();
     EXPECT_EQ(page.data().entries.size(), before + 1); // a committed change reloads
+}
+
+// The element of a day's cell among the grid's, null when the day is not in view.
+QAccessibleInterface* cellOf(QAccessibleInterface* grid, const QDate& day)
+{
+    const QString name = CalendarCell::dayTitle(DateUtil::iso(day));
+    for (int index = 0; index < grid->childCount(); ++index) {
+        if (grid->child(index)->text(QAccessible::Name) == name)
+            return grid->child(index);
+    }
+    return nullptr;
+}
+
+TEST_F(CalendarViewTest, AssistiveTechnologySeesTheDaysInViewAndTheirRows)
+{
+    makeTxn(checking, "2024-05-07", 100000, "Deposit");
+    const qint64 pay = makeTxn(checking, "2024-05-08", 250000, "Payroll");
+    for (int i = 1; i <= 6; ++i)
+        makeTxn(checking, "2024-05-21", -100 * i, QStringLiteral("Shop %1").arg(i));
+    CalendarView& page = show();
+    page.resize(1000, 500); // rows at their least height, so that a cell's rows are known
+    settle();
+    CalendarWeeksView* weeks = page.weeks();
+    ASSERT_EQ(weeks->rowHeight(), 110);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(weeks);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->text(QAccessible::Name), "Calendar weeks");
+
+    // Week by week from the top row, every day in view, named by its full date.
+    const QDate top = weekStart(weeks->topWeek());
+    const QRectF inView = weeks->viewport()->rect();
+    ASSERT_GT(grid->childCount(), 0);
+    for (int index = 0; index < grid->childCount(); ++index) {
+        QAccessibleInterface* cell = grid->child(index);
+        const QDate day = top.addDays(index);
+        EXPECT_EQ(cell->text(QAccessible::Name), QLocale().toString(day, QLocale::LongFormat));
+        EXPECT_EQ(cell->role(), QAccessible::Grouping);
+        EXPECT_FALSE(cell->actionInterface()) << "the cell itself takes no click";
+        EXPECT_EQ(cell->parent(), grid);
+        EXPECT_EQ(grid->indexOfChild(cell), index);
+        EXPECT_TRUE(inView.intersects(weeks->cellRect(day))) << day.toString().toStdString();
+    }
+    EXPECT_EQ(grid->childCount() % 7, 0);
+    EXPECT_FALSE(inView.intersects(weeks->cellRect(top.addDays(grid->childCount()))));
+
+    // An entry is a button that opens its account as a click does; the balance is text.
+    QAccessibleInterface* payday = cellOf(grid, QDate(2024, 5, 8));
+    ASSERT_TRUE(payday);
+    ASSERT_EQ(payday->childCount(), 2);
+    QAccessibleInterface* entry = payday->child(0);
+    EXPECT_EQ(entry->text(QAccessible::Name), "Payroll, $2,500.00, Checking");
+    EXPECT_EQ(entry->role(), QAccessible::Button);
+    EXPECT_EQ(entry->parent(), payday);
+    EXPECT_EQ(payday->indexOfChild(entry), 0);
+    QAccessibleInterface* balance = payday->child(1);
+    EXPECT_EQ(balance->text(QAccessible::Name), "Balance $3,500.00, +250.00 percent from the day before");
+    EXPECT_EQ(balance->role(), QAccessible::StaticText);
+    EXPECT_FALSE(balance->actionInterface());
+
+    // The rows are on screen where they are painted.
+    const QPoint entryCentre = entry->rect().center();
+    const std::optional<CalendarWeeksView::Hit> hit
+        = weeks->hitAt(weeks->viewport()->mapFromGlobal(entryCentre));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->day, QDate(2024, 5, 8));
+    EXPECT_EQ(hit->item.kind, CalendarCell::ItemKind::entry);
+    EXPECT_EQ(grid->childAt(entryCentre.x(), entryCentre.y()), payday);
+    EXPECT_EQ(payday->childAt(entryCentre.x(), entryCentre.y()), entry);
+
+    ASSERT_TRUE(entry->actionInterface());
+    EXPECT_EQ(
+        entry->actionInterface()->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    EXPECT_EQ(opened, QList<SidebarItem> {SidebarItem::accountOf(checking)});
+    ASSERT_TRUE(store->highlightRequest());
+    EXPECT_EQ(store->highlightRequest()->txnID, pay);
+
+    // Two entries, then a "more" row for the other four, which opens the day's list.
+    QAccessibleInterface* busy = cellOf(grid, QDate(2024, 5, 21));
+    ASSERT_TRUE(busy);
+    ASSERT_EQ(busy->childCount(), 4);
+    EXPECT_EQ(busy->child(0)->text(QAccessible::Name), "Shop 6, -$6.00, Checking");
+    EXPECT_EQ(busy->child(3)->role(), QAccessible::StaticText);
+    QAccessibleInterface* more = busy->child(2);
+    EXPECT_EQ(more->text(QAccessible::Name), "4 more transactions, total -$10.00");
+    EXPECT_EQ(more->text(QAccessible::Description), "Shows all transactions for this day");
+    EXPECT_EQ(more->role(), QAccessible::Button);
+    QSignalSpy moreClicked(weeks, &CalendarWeeksView::moreClicked);
+    ASSERT_TRUE(more->actionInterface());
+    more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(moreClicked.size(), 1);
+    EXPECT_EQ(moreClicked[0][0].toString(), "2024-05-21");
+    EXPECT_EQ(moreClicked[0][1].toRect(), more->rect());
+    settle();
+    ASSERT_TRUE(page.dayList());
+    EXPECT_EQ(page.dayList()->title()->text(), busy->text(QAccessible::Name));
+}
+
+TEST_F(CalendarViewTest, TheDaysAssistiveTechnologySeesFollowScrollingAndChanges)
+{
+    for (int i = 1; i <= 6; ++i)
+        makeTxn(checking, "2024-05-21", -100 * i, QStringLiteral("Shop %1").arg(i));
+    const qint64 cafe = makeTxn(checking, "2024-05-22", -350, "Cafe");
+    CalendarView& page = show();
+    page.resize(1000, 500);
+    settle();
+    CalendarWeeksView* weeks = page.weeks();
+    ASSERT_EQ(weeks->rowHeight(), 110);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(weeks);
+    ASSERT_TRUE(grid);
+    const int top = weeks->topWeek();
+    const QAccessible::Id leaving = QAccessible::uniqueId(grid->child(0));
+    QAccessibleInterface* busy = cellOf(grid, QDate(2024, 5, 21));
+    ASSERT_TRUE(busy);
+    QAccessibleInterface* more = busy->child(2);
+    const QRect moreBefore = more->rect();
+    QAccessibleInterface* cafeCell = cellOf(grid, QDate(2024, 5, 22));
+    ASSERT_TRUE(cafeCell);
+    ASSERT_EQ(cafeCell->childCount(), 2);
+    const QAccessible::Id cafeRow = QAccessible::uniqueId(cafeCell->child(0));
+
+    weeks->setFocus();
+    QTest::keyClick(weeks, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(weeks->topWeek(), top + 1);
+    EXPECT_EQ(
+        grid->child(0)->text(QAccessible::Name), CalendarCell::dayTitle(DateUtil::iso(weekStart(top + 1))));
+    EXPECT_FALSE(cellOf(grid, weekStart(top)));
+    EXPECT_FALSE(QAccessible::accessibleInterface(leaving)) << "the element of a day out of view is gone";
+    // A day still in view keeps its elements, which move with it.
+    EXPECT_EQ(cellOf(grid, QDate(2024, 5, 21)), busy);
+    EXPECT_EQ(grid->indexOfChild(busy), 7 * (weekID(QDate(2024, 5, 21)) - top - 1) + 2);
+    EXPECT_EQ(busy->child(2), more);
+    EXPECT_EQ(more->rect(), moreBefore.translated(0, -110));
+
+    // A committed change: the "more" row counts the new entry, and the row of a deleted one is gone.
+    makeTxn(checking, "2024-05-21", -50, "Kiosk");
+    store->db()->run("DELETE FROM transactions WHERE id = ?", {cafe});
+    store->bumpRevision();
+    settle();
+    EXPECT_EQ(more->text(QAccessible::Name), "5 more transactions, total -$10.50");
+    EXPECT_FALSE(QAccessible::accessibleInterface(cafeRow));
+    cafeCell = cellOf(grid, QDate(2024, 5, 22));
+    ASSERT_TRUE(cafeCell);
+    EXPECT_EQ(cafeCell->childCount(), 0);
+}
+
+// The weekday names over the columns are painted for the eye alone: no element carries them.
+TEST_F(CalendarViewTest, TheWeekdayHeaderIsNoElement)
+{
+    CalendarView& page = show();
+    QStringList names;
+    const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* element) {
+        names.append(element->text(QAccessible::Name));
+        if (element->object() == page.weeks())
+            return;
+        for (int index = 0; index < element->childCount(); ++index)
+            collect(element->child(index));
+    };
+    collect(QAccessible::queryAccessibleInterface(&page));
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        EXPECT_FALSE(names.contains(QLocale().dayName(weekday, QLocale::ShortFormat)));
+        EXPECT_FALSE(names.contains(QLocale().dayName(weekday, QLocale::LongFormat)));
+    }
 }
 
 TEST_F(CalendarViewTest, AFailedReadIsShownNotHidden)
