@@ -56,6 +56,10 @@ public:
 
     qint64 lastInsertRowId() const;
 
+    // Once `*stop` is raised, the statement running and every later one fail with an Error, so
+    // that a long read can be cut short from another thread; nullptr lets them run again.
+    void interruptWhen(const std::atomic<bool>* stop);
+
     // What tells whether the file may have changed since an earlier look: rows this connection
     // has written, and SQLite's count of commits by other connections. Equal marks, same data.
     struct ChangeMark {
