@@ -56,8 +56,9 @@ public:
 
     qint64 lastInsertRowId() const;
 
-    // Once `*stop` is raised, the statement running and every later one fail with an Error, so
-    // that a long read can be cut short from another thread; nullptr lets them run again.
+    // While `*stop` is raised, a statement running on this connection is cut short with an Error
+    // (one that ends within a few thousand steps may still finish), so that a long read can be
+    // stopped from another thread; nullptr lets them all run again.
     void interruptWhen(const std::atomic<bool>* stop);
 
     // What tells whether the file may have changed since an earlier look: rows this connection

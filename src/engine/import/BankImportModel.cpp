@@ -43,7 +43,7 @@ int BankImportModel::unreadableLines(int statement) const
     if (isCSV())
         return review_.skippedRows;
     return statement >= 0 && statement < review_.statements.size() ? review_.statements[statement].unreadable
-                                                                    : 0;
+                                                                   : 0;
 }
 
 bool BankImportModel::isCut() const

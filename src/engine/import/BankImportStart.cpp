@@ -1,6 +1,8 @@
 #include "import/BankImportStart.h"
 
 #include "core/AccountKind.h"
+#include "files/DocCrypto.h"
+#include "import/BankFileOpening.h"
 #include "import/BankImportModel.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -21,6 +23,24 @@ std::optional<qint64> proposedAccount(AppStore& store, std::optional<qint64> pre
     return preferred;
 }
 
+// Back on the window's thread once the work of `opening` has ended; nothing when the store has
+// let that opening go meanwhile.
+void finishOpening(AppStore& store, const QUuid& opening)
+{
+    const std::shared_ptr<BankFileOpening> ended = store.bankFileOpening();
+    if (!ended || ended->id() != opening)
+        return;
+    BankFileOpening::Outcome outcome = ended->takeOutcome();
+    store.setBankFileOpening(nullptr);
+    store.setIsImporting(false);
+    if (outcome.review) {
+        store.setBankImport(std::make_shared<BankImportModel>(store, std::move(*outcome.review)));
+        store.updateDialogOwner();
+    } else if (!outcome.error.isEmpty()) {
+        store.setErrorMessage(outcome.error);
+    }
+}
+
 } // namespace
 
 void beginBankImport(AppStore& store, std::optional<qint64> preferredAccount)
@@ -39,17 +59,36 @@ void beginBankImport(AppStore& store, std::optional<qint64> preferredAccount)
 
 void openBankFile(AppStore& store, const QString& path, std::optional<qint64> preferredAccount)
 {
-    if (!store.fileOpen() || store.isImporting() || !store.db())
+    if (!store.fileOpen() || store.isImporting())
         return;
-    std::shared_ptr<BankImportModel> review;
-    if (!store.attempt([&] {
-            review = std::make_shared<BankImportModel>(store,
-                readBankReview(*store.db(), path,
-                    bankReviewContext(store, proposedAccount(store, preferredAccount))));
-        }))
+    // The worker reads the book as the store's connection sees it: the working copy of a
+    // protected file.
+    const QString databasePath = store.docCrypto() ? store.workPath() : store.dataPath();
+    AppStore* receiver = &store;
+    auto opening = std::make_shared<BankFileOpening>(path, databasePath,
+        bankReviewContext(store, proposedAccount(store, preferredAccount)), receiver,
+        [receiver](const QUuid& id) { finishOpening(*receiver, id); });
+    store.setIsImporting(true);
+    store.setBankFileOpening(std::move(opening));
+}
+
+void cancelBankFileOpening(AppStore& store)
+{
+    const std::shared_ptr<BankFileOpening>& opening = store.bankFileOpening();
+    if (!opening || opening->isStopping())
         return;
-    store.setBankImport(std::move(review));
-    store.updateDialogOwner();
+    opening->stop();
+    // The views that show its progress step back at once; the store lets it go once it has ended.
+    store.announceChange();
+}
+
+void stopBankFileOpening(AppStore& store)
+{
+    if (!store.bankFileOpening())
+        return;
+    // Letting it go stops its worker and waits for it.
+    store.setBankFileOpening(nullptr);
+    store.setIsImporting(false);
 }
 
 } // namespace vesmor

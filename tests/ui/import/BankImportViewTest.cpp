@@ -62,6 +62,7 @@ protected:
     {
         test::writeFile(path(name), bytes);
         openBankFile(*store, path(name), viewed);
+        waitForBankFile();
         EXPECT_NE(store->bankImport(), nullptr) << store->errorMessage().value_or(QString()).toStdString();
         return store->bankImport();
     }
