@@ -1,6 +1,7 @@
 #include "import/BankImportStart.h"
 
 #include "core/AccountKind.h"
+#include "database/Database.h"
 #include "files/DocCrypto.h"
 #include "import/BankFileOpening.h"
 #include "import/BankImportModel.h"
@@ -61,9 +62,10 @@ void openBankFile(AppStore& store, const QString& path, std::optional<qint64> pr
 {
     if (!store.fileOpen() || store.isImporting())
         return;
-    // The worker reads the book as the store's connection sees it: the working copy of a
-    // protected file.
-    const QString databasePath = store.docCrypto() ? store.workPath() : store.dataPath();
+    // The worker reads the file the store's connection has open (the working copy of a protected
+    // book), which holds all it sees while it is in no transaction, as between two events.
+    const std::optional<QString> file = store.db() ? store.db()->fileForCopies() : std::nullopt;
+    const QString databasePath = file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
     AppStore* receiver = &store;
     auto opening = std::make_shared<BankFileOpening>(path, databasePath,
         bankReviewContext(store, proposedAccount(store, preferredAccount)), receiver,
