@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 #include "database/Database.h"
+#include "import/BankFileOpening.h"
 #include "import/BankFileReader.h"
 #include "import/BankFileText.h"
+#include "import/BankImportCommit.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "import/CSVMapping.h"
@@ -9,7 +11,9 @@
 #include "import/OFXParser.h"
 #include "store/AppStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <thread>
 
 #include <malloc.h>
 #include <sys/stat.h>
@@ -216,6 +221,25 @@ QString hostilePath(const HostileFile& file)
     return path;
 }
 
+// Opens the file as the File menu does and waits for its review or its message, turning the
+// window's event loop meanwhile. Gives the longest the window's thread was kept busy at once:
+// by the call that starts the work, or by one turn of its events (the review taken over at the
+// end among them).
+qint64 openAndWait(vesmor::AppStore& store, const QString& path, std::optional<qint64> account)
+{
+    QElapsedTimer busy;
+    busy.start();
+    vesmor::openBankFile(store, path, account);
+    qint64 longest = busy.elapsed();
+    while (store.bankFileOpening()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        busy.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, busy.elapsed());
+    }
+    return longest;
+}
+
 } // namespace
 
 // A hostile file through the path the File menu takes, into a book of one account: the time and
@@ -231,19 +255,58 @@ static void BM_OpenHostileFile(benchmark::State& state)
     QFile::remove(book);
     vesmor::AppStore store;
     store.setDatabase(vesmor::bench::openForStore(book));
-    const qint64 checking = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
+    const qint64 checking
+        = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
     store.reload();
     const QByteArray before = readFile(book);
     qsizetype lines = 0;
+    qint64 windowBusy = 0;
     measureReading(state, path, [&](const QString& chosen) {
         store.setBankImport(nullptr);
         store.setErrorMessage(std::nullopt);
-        vesmor::openBankFile(store, chosen, checking);
+        windowBusy = std::max(windowBusy, openAndWait(store, chosen, checking));
         lines = store.bankImport() ? store.bankImport()->currentRows().size() : 0;
         store.setBankImport(nullptr);
     });
     state.counters["review_lines"] = double(lines);
+    state.counters["window_busy_ms"] = double(windowBusy);
     state.counters["refused"] = store.errorMessage() ? 1 : 0;
     state.counters["book_unchanged"] = readFile(book) == before ? 1 : 0;
 }
 BENCHMARK(BM_OpenHostileFile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Committing the review of a large file, every line a new transaction of an empty account, with
+// the reload that follows; on the window's thread, as the review's Import button does it.
+static void BM_CommitLargeBankFile(benchmark::State& state)
+{
+    vesmor::bench::useScratchSettings();
+    const HostileFile& file = hostileFiles[state.range(0)];
+    const QString path = hostilePath(file);
+    state.SetLabel(file.name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString book = vesmor::bench::scratchFolder() + QStringLiteral("/commit.vsm");
+        QFile::remove(book);
+        vesmor::AppStore store;
+        store.setDatabase(vesmor::bench::openForStore(book));
+        const qint64 checking
+            = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
+        store.reload();
+        openAndWait(store, path, checking);
+        const std::shared_ptr<vesmor::BankImportModel> review = store.bankImport();
+        if (!review) {
+            state.SkipWithError("no review");
+            return;
+        }
+        state.counters["written"] = review->selectedCount();
+        state.ResumeTiming();
+
+        vesmor::performBankImport(store, *review);
+
+        state.PauseTiming();
+        vesmor::bench::failOnError(state, store);
+        store.setDatabase(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommitLargeBankFile)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);

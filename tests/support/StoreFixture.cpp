@@ -6,6 +6,8 @@
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include <QSignalSpy>
+
 namespace vesmor::test {
 
 void StoreFixture::SetUp()
@@ -61,6 +63,13 @@ void StoreFixture::openGeneratedBook(const bench::BookPlan& plan)
     bench::generateBook(generatedBook(), plan);
     open(*store, generatedBook(), false);
     ASSERT_FALSE(store->errorMessage()) << store->errorMessage()->toStdString();
+}
+
+void StoreFixture::waitForBankFile()
+{
+    QSignalSpy ended(store.get(), &AppStore::bankFileOpeningChanged);
+    while (store->bankFileOpening())
+        ASSERT_TRUE(ended.wait(60000)) << "the bank file is still being read";
 }
 
 } // namespace vesmor::test

@@ -37,6 +37,8 @@ protected:
     // Writes the book `plan` describes to generatedBook() and opens it in the store. It fails
     // fatally when the book does not open, so callers wrap it in ASSERT_NO_FATAL_FAILURE.
     void openGeneratedBook(const bench::BookPlan& plan);
+    // Waits until the bank file being read beside the window has its review or its message.
+    void waitForBankFile();
 
     QTemporaryDir folder;
     ScriptedPrompts prompts;

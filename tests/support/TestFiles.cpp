@@ -24,6 +24,18 @@ QString dataPath(const QString& relative)
     return QStringLiteral(VESMOR_TEST_DATA "/") + relative;
 }
 
+QByteArray bankCsv(int lines)
+{
+    QByteArray text = "Date,Description,Amount\n";
+    text.reserve(qsizetype(lines) * 40);
+    for (int i = 0; i < lines; ++i) {
+        text += QByteArray::number(1 + i % 12).rightJustified(2, '0') + '/'
+            + QByteArray::number(1 + i % 28).rightJustified(2, '0') + "/2024,CARD PURCHASE SHOP "
+            + QByteArray::number(i % 500) + ",-" + QByteArray::number(1 + i % 900) + ".25\n";
+    }
+    return text;
+}
+
 std::vector<std::string> texts(const QStringList& list)
 {
     std::vector<std::string> result;

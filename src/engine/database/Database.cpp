@@ -154,6 +154,16 @@ Database::~Database()
     close();
 }
 
+void Database::interruptWhen(const std::atomic<bool>* stop)
+{
+    if (!handle_)
+        return;
+    if (stop)
+        sqlite3_progress_handler(handle_.get(), 1000, &stopRequested, const_cast<std::atomic<bool>*>(stop));
+    else
+        sqlite3_progress_handler(handle_.get(), 0, nullptr, nullptr);
+}
+
 void Database::exec(const QString& sql)
 {
     if (!handle_)

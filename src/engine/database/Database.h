@@ -56,6 +56,11 @@ public:
 
     qint64 lastInsertRowId() const;
 
+    // While `*stop` is raised, a statement running on this connection is cut short with an Error
+    // (one that ends within a few thousand steps may still finish), so that a long read can be
+    // stopped from another thread; nullptr lets them all run again.
+    void interruptWhen(const std::atomic<bool>* stop);
+
     // What tells whether the file may have changed since an earlier look: rows this connection
     // has written, and SQLite's count of commits by other connections. Equal marks, same data.
     struct ChangeMark {

@@ -1,6 +1,7 @@
 #include "import/BankFileReader.h"
 
 #include "core/UserError.h"
+#include "core/WorkProgress.h"
 #include "import/CSVParser.h"
 
 #include <QFileInfo>
@@ -14,9 +15,10 @@ constexpr qint64 headSize = qint64(1) << 16;
 
 } // namespace
 
-BankFileReader::BankFileReader(const QString& path)
+BankFileReader::BankFileReader(const QString& path, WorkProgress* progress)
     : name_(QFileInfo(path).fileName())
     , file_(path)
+    , progress_(progress)
 {
     // Opening a pipe waits for its writer, perhaps forever, on the window's thread; a folder or
     // a device has no statement in it either. A missing file is left to open() to name.
@@ -99,6 +101,8 @@ void BankFileReader::readBytes(const std::function<bool(const QByteArray&)>& tak
         fail(file_.errorString());
     QByteArray piece;
     for (qint64 total = 0; limit < 0 || total < limit;) {
+        if (progress_)
+            progress_->reach(total, file_.size());
         const qint64 want = limit < 0 ? pieceSize : qMin(pieceSize, limit - total);
         piece.resize(want);
         const qint64 got = file_.read(piece.data(), want);

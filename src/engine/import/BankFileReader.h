@@ -11,6 +11,8 @@
 
 namespace vesmor {
 
+class WorkProgress;
+
 // A downloaded bank file read from disk as UTF-8 text (see BankFileText). Its bytes are read in
 // pieces, once to settle their reading and once more to hand their text on, so that a large
 // download is not held whole beside what a reader builds from it.
@@ -18,8 +20,10 @@ class BankFileReader {
 public:
     // Opens the file and settles its reading. Throws UserError ("Could not read “name”. …")
     // when it is not an ordinary file (a folder, a pipe, a device), cannot be read or is too
-    // large to be a bank statement.
-    explicit BankFileReader(const QString& path);
+    // large to be a bank statement. `progress`, when given, follows every reading of the file
+    // through it, each from the start of the file to its end, and stops it when asked
+    // (WorkStopped).
+    explicit BankFileReader(const QString& path, WorkProgress* progress = nullptr);
 
     // The start of the text: at least its first 16,000 bytes, or all of it.
     QByteArray head();
@@ -43,6 +47,7 @@ private:
 
     QString name_;
     QFile file_;
+    WorkProgress* progress_;
     BankFileText::Encoding encoding_ = BankFileText::Encoding::utf8;
     QByteArray decoded_; // the whole text, for readings that cannot decode piece by piece
 };

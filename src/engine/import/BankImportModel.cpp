@@ -1,91 +1,24 @@
 #include "import/BankImportModel.h"
 
-#include "core/AccountKind.h"
 #include "core/Blanks.h"
-#include "import/ImportDestinations.h"
 #include "store/AppStore.h"
+
+#include <algorithm>
 
 namespace vesmor {
 
-namespace {
-
-struct Destination {
-    std::optional<qint64> account;
-    QString note;
-};
-
-// The card kinds are the ones with a credit limit.
-bool isCard(AppStore& store, std::optional<qint64> account)
+BankImportModel::BankImportModel(AppStore& store, BankReview review)
+    : store_(store)
+    , review_(std::move(review))
 {
-    const std::optional<Account> found = account ? store.account(*account) : std::nullopt;
-    return found && AccountKinds::hasCreditLimit(found->kind);
 }
-
-// A card statement's lines in a checking register would look like deposits and cheques of
-// the wrong account: without a better clue it goes to the first card account of the book.
-std::optional<qint64> firstCard(AppStore& store)
-{
-    for (const Account& account : store.accounts()) {
-        if (AccountKinds::hasCreditLimit(account.kind))
-            return account.id;
-    }
-    return std::nullopt;
-}
-
-// The account a statement goes to at first: the one an earlier import of its bank account
-// went to, else the one the user was looking at (for a file of one statement), else the one
-// its account number points to. A card statement goes only to a card account.
-Destination firstDestination(
-    AppStore& store, const ImportedStatement& statement, std::optional<qint64> viewed, bool onlyStatement)
-{
-    if (const std::optional<qint64> linked = importLink(store, statement.key()))
-        return {linked, QStringLiteral("Remembered from your last import of this account.")};
-    const bool card = statement.isCreditCard;
-    if (viewed && onlyStatement && (!card || isCard(store, viewed)))
-        return {viewed, QStringLiteral("The account you were viewing. Check that it is right.")};
-    if (const std::optional<qint64> guessed = guessAccount(store, statement.acctID);
-        guessed && (!card || isCard(store, guessed)))
-        return {
-            guessed, QStringLiteral("Guessed from the account number in the file. Check that it is right.")};
-    if (const std::optional<qint64> account = card ? firstCard(store) : std::nullopt)
-        return {account, QStringLiteral("A credit card statement. Check that this is the right card.")};
-    return {};
-}
-
-} // namespace
 
 BankImportModel::BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
     std::optional<CsvRows> csvRows, std::optional<qint64> preferred)
-    : store_(store)
-    , fileName_(std::move(fileName))
-    , suggestions_(importSuggestions(store))
-    , rules_(payeeRules(store))
-    , csvRows_(std::move(csvRows))
-    , statements_(std::move(statements))
+    : BankImportModel(store,
+        buildBankReview(store.db(), std::move(fileName), std::move(statements), std::move(csvRows),
+            bankReviewContext(store, preferred)))
 {
-    // An account remembered from an earlier look may have been deleted since; writing into it
-    // could only fail.
-    if (preferred && !store_.account(*preferred))
-        preferred.reset();
-    for (const ImportedStatement& statement : statements_) {
-        const Destination destination
-            = firstDestination(store_, statement, preferred, statements_.size() == 1);
-        destinations_.append(destination.account);
-        destinationNotes_.append(destination.note);
-    }
-    if (csvRows_) {
-        mapping_ = CSVMapping::guess(*csvRows_);
-        if (preferred) {
-            if (const std::optional<CSVMapping> saved = savedCSVMapping(*preferred))
-                mapping_ = *saved;
-        }
-        applyMapping();
-        return;
-    }
-    for (qsizetype i = 0; i < statements_.size(); ++i)
-        rows_.append(QList<ImportRow>());
-    for (int i = 0; i < statements_.size(); ++i)
-        rebuild(i);
 }
 
 void BankImportModel::setCurrent(int index)
@@ -99,72 +32,61 @@ void BankImportModel::setCurrent(int index)
 
 void BankImportModel::setMapping(const CSVMapping& mapping)
 {
-    if (mapping == mapping_)
+    if (mapping == review_.mapping)
         return;
-    mapping_ = mapping;
+    review_.mapping = mapping;
     applyMapping();
 }
 
 int BankImportModel::unreadableLines(int statement) const
 {
     if (isCSV())
-        return skippedRows_;
-    return statement >= 0 && statement < statements_.size() ? statements_[statement].unreadable : 0;
+        return review_.skippedRows;
+    return statement >= 0 && statement < review_.statements.size() ? review_.statements[statement].unreadable
+                                                                   : 0;
 }
 
 bool BankImportModel::isCut() const
 {
-    return std::any_of(statements_.cbegin(), statements_.cend(),
+    return std::any_of(review_.statements.cbegin(), review_.statements.cend(),
         [](const ImportedStatement& statement) { return statement.cut; });
 }
 
 void BankImportModel::applyMapping()
 {
-    if (!csvRows_)
+    if (!review_.csvRows)
         return;
-    CSVMapping::Reading reading = mapping_.transactions(*csvRows_);
-    skippedRows_ = reading.skipped;
-    ImportedStatement statement = statements_.value(0);
-    statement.txns = std::move(reading.txns);
-    statements_ = {std::move(statement)};
-    if (destinations_.isEmpty()) {
-        destinations_.append(std::nullopt);
-        destinationNotes_.append(QString());
-    }
-    if (rows_.isEmpty())
-        rows_.append(QList<ImportRow>());
-    rebuild(0);
+    vesmor::applyMapping(review_, store_.db());
+    Q_EMIT rowsReplaced(0);
+    Q_EMIT changed();
 }
 
 void BankImportModel::rebuild(int statement)
 {
-    if (statement < 0 || statement >= statements_.size())
+    if (statement < 0 || statement >= review_.statements.size())
         return;
-    while (rows_.size() <= statement)
-        rows_.append(QList<ImportRow>());
-    rows_[statement] = classifyImport(
-        store_, statements_[statement], destinations_.value(statement), suggestions_, rules_);
+    classifyStatement(review_, statement, store_.db());
     Q_EMIT rowsReplaced(statement);
     Q_EMIT changed();
 }
 
 void BankImportModel::setDestination(int statement, std::optional<qint64> accountID)
 {
-    if (statement < 0 || statement >= destinations_.size())
+    if (statement < 0 || statement >= review_.destinations.size())
         return;
-    destinations_[statement] = accountID;
-    destinationNotes_[statement] = QString();
+    review_.destinations[statement] = accountID;
+    review_.destinationNotes[statement] = QString();
     rebuild(statement);
 }
 
 QList<BankImportModel::HeaderTitle> BankImportModel::headerTitles() const
 {
     QList<HeaderTitle> titles;
-    if (!csvRows_ || csvRows_->isEmpty())
+    if (!review_.csvRows || review_.csvRows->isEmpty())
         return titles;
-    const QStringList first = csvRows_->row(0);
+    const QStringList first = review_.csvRows->row(0);
     for (int column = 0; column < first.size(); ++column) {
-        QString title = mapping_.hasHeader ? Blanks::trimmed(first[column]) : QString();
+        QString title = review_.mapping.hasHeader ? Blanks::trimmed(first[column]) : QString();
         if (title.isEmpty())
             title = QStringLiteral("Column ") + QString::number(column + 1);
         titles.append({column, title});
@@ -175,15 +97,15 @@ QList<BankImportModel::HeaderTitle> BankImportModel::headerTitles() const
 const QList<ImportRow>& BankImportModel::currentRows() const
 {
     static const QList<ImportRow> none;
-    return current_ >= 0 && current_ < rows_.size() ? rows_[current_] : none;
+    return current_ >= 0 && current_ < review_.rows.size() ? review_.rows[current_] : none;
 }
 
 BankImportModel::Counts BankImportModel::counts(int statement) const
 {
     Counts counts;
-    if (statement < 0 || statement >= rows_.size())
+    if (statement < 0 || statement >= review_.rows.size())
         return counts;
-    for (const ImportRow& row : rows_[statement]) {
+    for (const ImportRow& row : review_.rows[statement]) {
         switch (row.status.kind()) {
         case ImportStatus::Kind::newEntry:
             ++counts.fresh;
@@ -203,10 +125,10 @@ BankImportModel::Counts BankImportModel::counts(int statement) const
 int BankImportModel::selectedCount() const
 {
     int count = 0;
-    for (int statement = 0; statement < rows_.size(); ++statement) {
-        if (!destinations_.value(statement))
+    for (int statement = 0; statement < review_.rows.size(); ++statement) {
+        if (!review_.destinations.value(statement))
             continue;
-        count += int(std::count_if(rows_[statement].cbegin(), rows_[statement].cend(),
+        count += int(std::count_if(review_.rows[statement].cbegin(), review_.rows[statement].cend(),
             [](const ImportRow& row) { return row.isWritten(); }));
     }
     return count;
@@ -214,9 +136,9 @@ int BankImportModel::selectedCount() const
 
 void BankImportModel::setAll(bool include)
 {
-    if (current_ < 0 || current_ >= rows_.size())
+    if (current_ < 0 || current_ >= review_.rows.size())
         return;
-    for (ImportRow& row : rows_[current_]) {
+    for (ImportRow& row : review_.rows[current_]) {
         if (row.status.kind() != ImportStatus::Kind::duplicate)
             row.include = include;
     }
@@ -226,9 +148,9 @@ void BankImportModel::setAll(bool include)
 
 ImportRow* BankImportModel::rowAt(int statement, int row)
 {
-    if (statement < 0 || statement >= rows_.size() || row < 0 || row >= rows_[statement].size())
+    if (statement < 0 || statement >= review_.rows.size() || row < 0 || row >= review_.rows[statement].size())
         return nullptr;
-    return &rows_[statement][row];
+    return &review_.rows[statement][row];
 }
 
 void BankImportModel::setInclude(int statement, int row, bool include)

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "import/BankStatement.h"
-#include "import/CSVMapping.h"
-#include "import/CSVParser.h"
-#include "import/ImportClassification.h"
-#include "import/ImportSuggestions.h"
-#include "import/PayeeRules.h"
+#include "import/BankReview.h"
 
 #include <QList>
 #include <QObject>
@@ -18,39 +13,42 @@ namespace vesmor {
 
 class AppStore;
 
-// The review of one bank file between reading it and writing its transactions: for every
-// statement the account that receives it and its review rows, and for a CSV file the column
-// mapping, under which the file's rows are read again whenever it changes. Everything lives in
-// memory; nothing is written until the import is committed.
+// The review of one bank file between reading it and writing its transactions, as the window
+// shows and edits it: for every statement the account that receives it and its review rows, and
+// for a CSV file the column mapping, under which the file's rows are read again whenever it
+// changes. Everything lives in memory; nothing is written until the import is committed.
 class BankImportModel : public QObject {
     Q_OBJECT
 public:
-    // `csvRows` are the rows of a CSV file (header included), nothing for an OFX file, whose
-    // statements are given. `preferred` is the account the user was looking at: it receives the
-    // statement of a single-statement file that no earlier import links to an account.
+    // Takes over a review built by readBankReview or buildBankReview.
+    BankImportModel(AppStore& store, BankReview review);
+    // Builds the review on the store's connection. `csvRows` are the rows of a CSV file (header
+    // included), nothing for an OFX file, whose statements are given. `preferred` is the account
+    // the user was looking at: it receives the statement of a single-statement file that no
+    // earlier import links to an account.
     BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
         std::optional<CsvRows> csvRows, std::optional<qint64> preferred);
 
     const QUuid& id() const { return id_; }
-    const QString& fileName() const { return fileName_; }
-    bool isCSV() const { return csvRows_.has_value(); }
-    const ImportSuggestions& suggestions() const { return suggestions_; }
-    const QHash<QString, PayeeRule>& rules() const { return rules_; }
+    const QString& fileName() const { return review_.fileName; }
+    bool isCSV() const { return review_.csvRows.has_value(); }
+    const ImportSuggestions& suggestions() const { return review_.suggestions; }
+    const QHash<QString, PayeeRule>& rules() const { return review_.rules; }
 
-    const QList<ImportedStatement>& statements() const { return statements_; }
+    const QList<ImportedStatement>& statements() const { return review_.statements; }
     // The statement shown in the review.
     int current() const { return current_; }
     void setCurrent(int index);
     // Per statement the receiving account, nothing while none is chosen, and how it was chosen.
-    const QList<std::optional<qint64>>& destinations() const { return destinations_; }
-    const QStringList& destinationNotes() const { return destinationNotes_; }
+    const QList<std::optional<qint64>>& destinations() const { return review_.destinations; }
+    const QStringList& destinationNotes() const { return review_.destinationNotes; }
     // Per statement its rows, by day and then bank id.
-    const QList<QList<ImportRow>>& rows() const { return rows_; }
-    const CSVMapping& mapping() const { return mapping_; }
+    const QList<QList<ImportRow>>& rows() const { return review_.rows; }
+    const CSVMapping& mapping() const { return review_.mapping; }
     // A different mapping reads the file again.
     void setMapping(const CSVMapping& mapping);
     // CSV data rows the mapping cannot read.
-    int skippedRows() const { return skippedRows_; }
+    int skippedRows() const { return review_.skippedRows; }
     // Lines of the statement that could not be read: CSV rows, or OFX lines left out.
     int unreadableLines(int statement) const;
     // The file ended early (a download cut off): lines after the ones read may be missing.
@@ -104,17 +102,8 @@ private:
 
     AppStore& store_;
     QUuid id_ = QUuid::createUuid();
-    QString fileName_;
-    ImportSuggestions suggestions_;
-    QHash<QString, PayeeRule> rules_;
-    std::optional<CsvRows> csvRows_;
-    QList<ImportedStatement> statements_;
+    BankReview review_;
     int current_ = 0;
-    QList<std::optional<qint64>> destinations_;
-    QStringList destinationNotes_;
-    QList<QList<ImportRow>> rows_;
-    CSVMapping mapping_;
-    int skippedRows_ = 0;
 };
 
 } // namespace vesmor

@@ -2,63 +2,17 @@
 
 #include "core/AccountKind.h"
 #include "database/Database.h"
-#include "import/BankFileReader.h"
+#include "files/DocCrypto.h"
+#include "import/BankFileOpening.h"
 #include "import/BankImportModel.h"
-#include "import/CSVMapping.h"
-#include "import/CSVParser.h"
-#include "import/ImportBounds.h"
-#include "import/OFXParser.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
-
-#include <algorithm>
 
 namespace vesmor {
 
 namespace {
-
-QString quoted(const QString& name)
-{
-    return QStringLiteral("“") + name + QStringLiteral("”");
-}
-
-// The first characters of the text, enough to tell an OFX file by its header.
-bool looksLikeOfx(const QByteArray& text)
-{
-    qsizetype end = 0;
-    for (int characters = 0; end < text.size() && characters < 4000; ++end) {
-        // A character begins at every byte that does not continue one.
-        if ((static_cast<uchar>(text[end]) & 0xC0) != 0x80)
-            ++characters;
-    }
-    while (end < text.size() && (static_cast<uchar>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    const QByteArray head = text.first(end).toUpper();
-    return head.contains("OFXHEADER") || head.contains("<OFX>");
-}
-
-QList<ImportedStatement> ofxStatements(BankFileReader& file, const QString& name)
-{
-    QList<ImportedStatement> statements;
-    try {
-        statements = OFXParser::read(file);
-    } catch (const OFXParser::ParseError& error) {
-        throw UserError(QStringLiteral("Could not read %1. %2").arg(quoted(name), error.message()));
-    }
-    const bool unreadable = std::any_of(statements.cbegin(), statements.cend(),
-        [](const ImportedStatement& statement) { return statement.unreadable > 0; });
-    statements.removeIf([](const ImportedStatement& statement) { return statement.txns.isEmpty(); });
-    if (statements.isEmpty() && unreadable)
-        throw UserError(
-            QStringLiteral("None of the transactions in that file could be read: their dates or amounts "
-                           "are not valid."));
-    if (statements.isEmpty())
-        throw UserError(QStringLiteral("That file has no transactions in it."));
-    return statements;
-}
 
 std::optional<qint64> proposedAccount(AppStore& store, std::optional<qint64> preferred)
 {
@@ -70,25 +24,22 @@ std::optional<qint64> proposedAccount(AppStore& store, std::optional<qint64> pre
     return preferred;
 }
 
-std::shared_ptr<BankImportModel> reviewOf(
-    AppStore& store, const QString& path, std::optional<qint64> preferred)
+// Back on the window's thread once the work of `opening` has ended; nothing when the store has
+// let that opening go meanwhile.
+void finishOpening(AppStore& store, const QUuid& opening)
 {
-    const QString name = QFileInfo(path).fileName();
-    const QString extension = QFileInfo(path).suffix().toLower();
-    BankFileReader file(path);
-    if (extension == u"qfx" || extension == u"ofx" || looksLikeOfx(file.head()))
-        return std::make_shared<BankImportModel>(
-            store, name, ofxStatements(file, name), std::nullopt, preferred);
-    if (extension != u"csv" && extension != u"txt")
-        throw UserError(QStringLiteral(
-            "%1 isn't a QFX, OFX or CSV file. For a QMTF or QIF file use Import QMTF or QIF File.")
-                            .arg(quoted(name)));
-    CsvRows rows = CSVParser::parse(file.text());
-    rows.removeFirst(CSVMapping::preambleRows(rows));
-    if (rows.size() < 2)
-        throw UserError(QStringLiteral("That file has no transactions in it."));
-    return std::make_shared<BankImportModel>(
-        store, name, QList<ImportedStatement> {ImportedStatement()}, std::move(rows), preferred);
+    const std::shared_ptr<BankFileOpening> ended = store.bankFileOpening();
+    if (!ended || ended->id() != opening)
+        return;
+    BankFileOpening::Outcome outcome = ended->takeOutcome();
+    store.setBankFileOpening(nullptr);
+    store.setIsImporting(false);
+    if (outcome.review) {
+        store.setBankImport(std::make_shared<BankImportModel>(store, std::move(*outcome.review)));
+        store.updateDialogOwner();
+    } else if (!outcome.error.isEmpty()) {
+        store.setErrorMessage(outcome.error);
+    }
 }
 
 } // namespace
@@ -111,15 +62,35 @@ void openBankFile(AppStore& store, const QString& path, std::optional<qint64> pr
 {
     if (!store.fileOpen() || store.isImporting())
         return;
-    std::shared_ptr<BankImportModel> review;
-    if (!store.attempt([&] {
-            review = reviewOf(store, path, proposedAccount(store, preferredAccount));
-            // A file that could never be imported is refused before the user reviews it.
-            checkImportFits(*store.db(), magnitudeOf(review->statements()));
-        }))
+    // The worker reads the file the store's connection has open (the working copy of a protected
+    // book), which holds all it sees while it is in no transaction, as between two events.
+    const std::optional<QString> file = store.db() ? store.db()->fileForCopies() : std::nullopt;
+    const QString databasePath = file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
+    AppStore* receiver = &store;
+    auto opening = std::make_shared<BankFileOpening>(path, databasePath,
+        bankReviewContext(store, proposedAccount(store, preferredAccount)), receiver,
+        [receiver](const QUuid& id) { finishOpening(*receiver, id); });
+    store.setIsImporting(true);
+    store.setBankFileOpening(std::move(opening));
+}
+
+void cancelBankFileOpening(AppStore& store)
+{
+    const std::shared_ptr<BankFileOpening>& opening = store.bankFileOpening();
+    if (!opening || opening->isStopping())
         return;
-    store.setBankImport(std::move(review));
-    store.updateDialogOwner();
+    opening->stop();
+    // The views that show its progress step back at once; the store lets it go once it has ended.
+    store.announceChange();
+}
+
+void stopBankFileOpening(AppStore& store)
+{
+    if (!store.bankFileOpening())
+        return;
+    // Letting it go stops its worker and waits for it.
+    store.setBankFileOpening(nullptr);
+    store.setIsImporting(false);
 }
 
 } // namespace vesmor

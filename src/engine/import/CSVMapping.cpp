@@ -2,6 +2,7 @@
 
 #include "core/Blanks.h"
 #include "core/Money.h"
+#include "core/WorkProgress.h"
 #include "import/DatePattern.h"
 #include "import/RepeatedTexts.h"
 
@@ -359,7 +360,7 @@ std::optional<QString> CSVMapping::detectDateFormat(const QStringList& texts)
     return std::nullopt;
 }
 
-CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
+CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows, WorkProgress* progress) const
 {
     Reading reading;
     DateCells dates(dateFormat);
@@ -372,6 +373,8 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows) const
     reading.txns.reserve(qMax<qsizetype>(0, rows.size() - first));
     occurrences.reserve(reading.txns.capacity());
     for (qsizetype row = first; row < rows.size(); ++row) {
+        if (progress)
+            progress->reach(row, rows.size());
         const auto bytes = [&](int column) { return rows.fieldBytes(row, column); };
         const auto amount = [&](int column) { return amountOf(cellText(bytes(column))); };
         const std::optional<QDate> date = dates.read(bytes(dateCol));

@@ -12,6 +12,8 @@
 
 namespace vesmor {
 
+class WorkProgress;
+
 // Which column of a CSV file holds what. Columns count from 0; -1 means the field is not taken
 // from the file, and a column a row does not have reads as an empty field.
 struct CSVMapping {
@@ -54,8 +56,9 @@ struct CSVMapping {
     };
     // The transactions of a whole file's rows, header included. Each gets the identifier
     // "csv-" and a hash of its day, amount, payee and memo and of how many identical rows came
-    // before it, so that reading the same file again gives the same identifiers.
-    Reading transactions(const CsvRows& rows) const;
+    // before it, so that reading the same file again gives the same identifiers. `progress`,
+    // when given, follows the rows and stops the reading when asked (WorkStopped).
+    Reading transactions(const CsvRows& rows, WorkProgress* progress = nullptr) const;
 
     // The JSON object with the field names as keys.
     QByteArray toJson() const;

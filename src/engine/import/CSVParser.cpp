@@ -1,6 +1,7 @@
 #include "import/CSVParser.h"
 
 #include "core/Blanks.h"
+#include "core/WorkProgress.h"
 
 #include <QChar>
 
@@ -126,7 +127,11 @@ bool isBlankText(const QString& text)
 // One pass over the text, building the rows' spans as it goes.
 class CsvScanner {
 public:
-    explicit CsvScanner(const QByteArray& text) { rows_.text_ = text; }
+    CsvScanner(const QByteArray& text, WorkProgress* progress)
+        : progress_(progress)
+    {
+        rows_.text_ = text;
+    }
 
     CsvRows scan()
     {
@@ -156,6 +161,8 @@ public:
                 endField(i);
                 beginField(++i);
             } else if (c == '\n' || c == '\r') {
+                if (progress_)
+                    progress_->reach(i, size);
                 endField(i);
                 endRow();
                 i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
@@ -305,6 +312,7 @@ private:
     }
 
     CsvRows rows_;
+    WorkProgress* progress_;
     bool inQuotes_ = false;
     Shape shape_ = Shape::plain;
     qsizetype start_ = 0;
@@ -378,11 +386,11 @@ CsvRows CsvRows::of(const QList<QStringList>& rows)
 
 namespace CSVParser {
 
-CsvRows parse(const QByteArray& text)
+CsvRows parse(const QByteArray& text, WorkProgress* progress)
 {
     if (text.size() > maxTextSize)
         return CsvRows();
-    return CsvScanner(text).scan();
+    return CsvScanner(text, progress).scan();
 }
 
 } // namespace CSVParser

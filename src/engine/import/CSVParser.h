@@ -9,6 +9,8 @@
 
 namespace vesmor {
 
+class WorkProgress;
+
 // The rows of a CSV file as read, each a list of fields in column order, exactly as written
 // but for the quoting; rows may differ in length. The fields are not copied out of the file's
 // text: each is a span of it (or, when quotes had to be taken out, of a side buffer), so that a
@@ -59,8 +61,9 @@ constexpr qsizetype maxTextSize = qsizetype(1) << 30;
 // that open a field enclose it, with separators, line ends and doubled quotes in it; a quote
 // further in a field is text. Lines that are empty or blank give no row. Works on characters
 // as the user sees them: a separator or quote carrying a combining accent is text. Never
-// fails; a text longer than maxTextSize gives no rows.
-CsvRows parse(const QByteArray& text);
+// fails; a text longer than maxTextSize gives no rows. `progress`, when given, follows the
+// lines and stops the reading when asked (WorkStopped).
+CsvRows parse(const QByteArray& text, WorkProgress* progress = nullptr);
 
 } // namespace CSVParser
 

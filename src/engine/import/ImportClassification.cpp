@@ -1,6 +1,7 @@
 #include "import/ImportClassification.h"
 
 #include "core/UserError.h"
+#include "core/WorkProgress.h"
 #include "database/Database.h"
 #include "editor/TypedDate.h"
 #include "store/AppStore.h"
@@ -205,6 +206,25 @@ QList<ImportRow> classifyImport(AppStore& store, const ImportedStatement& statem
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules)
 {
+    return classifyImport(store.db(), statement, accountID, suggestions, rules);
+}
+
+QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement,
+    std::optional<qint64> accountID, const ImportSuggestions& suggestions,
+    const QHash<QString, PayeeRule>& rules, WorkProgress* progress)
+{
+    // The proposals take most of the time; the matching that follows reads the account once and
+    // looks each line up.
+    const qint64 count = statement.txns.size();
+    const auto proposed = [&](qint64 done) {
+        if (progress)
+            progress->reach(done * 9, count * 10);
+    };
+    const auto matched = [&](qint64 done) {
+        if (progress)
+            progress->reach(count * 9 + done, count * 10);
+    };
+    proposed(0);
     QList<ImportedTxn> lines = statement.txns;
     std::stable_sort(lines.begin(), lines.end(), [](const ImportedTxn& a, const ImportedTxn& b) {
         return a.date != b.date ? a.date < b.date : a.fitID < b.fitID;
@@ -212,17 +232,19 @@ QList<ImportRow> classifyImport(AppStore& store, const ImportedStatement& statem
     QList<ImportRow> rows;
     rows.reserve(lines.size());
     for (ImportedTxn& line : lines) {
+        proposed(rows.size());
         const PayeeProposal proposal = smartPayee(line.payee, suggestions, rules);
         rows.append(ImportRow {QUuid::createUuid(), std::move(line), proposal.payee, proposal.category,
             ImportStatus::newEntry(), true, proposal.hint});
     }
-    Database* db = store.db();
     if (!accountID || !db)
         return rows;
 
     const QSet<QString> bankIDs = knownBankIDs(*db, *accountID);
     Matcher matcher(recordedAround(*db, *accountID, rows));
+    qint64 done = 0;
     for (ImportRow& row : rows) {
+        matched(done++);
         if (!row.source.fitID.isEmpty() && bankIDs.contains(row.source.fitID)) {
             row.status = ImportStatus::duplicate();
             row.include = false;

@@ -13,6 +13,10 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
+class WorkProgress;
+class Database;
+class WorkProgress;
 
 // What a bank line is to the books of its destination account.
 class ImportStatus {
@@ -77,8 +81,12 @@ struct ImportRow {
 // each line with its proposed payee and category, and whether it was imported before, matches
 // a recorded transaction within 7 days (an agreeing check number first, then the nearest), may
 // already be entered (a cleared one of that day and amount), or is new. Without a destination
-// every line is new. Reads the account's transactions once; reports no error, treating what
-// cannot be read as not recorded.
+// every line is new. Reads the account's transactions once on `db` (none without one); reports no
+// error, treating what cannot be read as not recorded. `progress`, when given, follows the lines
+// and stops the work when asked (WorkStopped).
+QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement,
+    std::optional<qint64> accountID, const ImportSuggestions& suggestions,
+    const QHash<QString, PayeeRule>& rules, WorkProgress* progress = nullptr);
 QList<ImportRow> classifyImport(AppStore& store, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules);

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -30,13 +32,19 @@ QString lastFour(const QString& acctID)
 
 std::optional<qint64> importLink(AppStore& store, const QString& key)
 {
-    Database* db = store.db();
+    return importLink(store.db(), store.accounts(), key);
+}
+
+std::optional<qint64> importLink(Database* db, const QList<Account>& accounts, const QString& key)
+{
     if (key.isEmpty() || !db)
         return std::nullopt;
     try {
         const QList<qint64> linked = db->query<qint64>("SELECT account_id FROM import_links WHERE key = ?",
             {key}, [](const Database::Row& row) { return row.int64(0); });
-        if (linked.isEmpty() || !store.account(linked.first()))
+        if (linked.isEmpty()
+            || std::none_of(accounts.cbegin(), accounts.cend(),
+                [&linked](const Account& account) { return account.id == linked.first(); }))
             return std::nullopt;
         return linked.first();
     } catch (const UserError&) {
@@ -46,7 +54,11 @@ std::optional<qint64> importLink(AppStore& store, const QString& key)
 
 std::optional<qint64> guessAccount(AppStore& store, const QString& acctID)
 {
-    Database* db = store.db();
+    return guessAccount(store.db(), acctID);
+}
+
+std::optional<qint64> guessAccount(Database* db, const QString& acctID)
+{
     const QString digits = lastFour(acctID);
     if (digits.isEmpty() || !db)
         return std::nullopt;

@@ -9,8 +9,12 @@ namespace vesmor {
 
 ImportSuggestions importSuggestions(AppStore& store)
 {
+    return importSuggestions(store.db());
+}
+
+ImportSuggestions importSuggestions(Database* db)
+{
     ImportSuggestions suggestions;
-    Database* db = store.db();
     if (!db)
         return suggestions;
     struct Pairing {

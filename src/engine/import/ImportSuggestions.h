@@ -8,6 +8,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // What the recorded transactions teach about payees, built once per bank file under review.
 struct ImportSuggestions {
@@ -21,7 +22,8 @@ struct ImportSuggestions {
 };
 
 // The maps built from every payee of unsplit transactions that are not transfers, most used
-// pairings first. Empty with no file open or when the transactions cannot be read.
+// pairings first. Empty with no file open (no `db`) or when the transactions cannot be read.
+ImportSuggestions importSuggestions(Database* db);
 ImportSuggestions importSuggestions(AppStore& store);
 
 } // namespace vesmor

@@ -220,8 +220,12 @@ int payeeRuleCount(AppStore& store)
 
 QHash<QString, PayeeRule> payeeRules(AppStore& store)
 {
+    return payeeRules(store.db());
+}
+
+QHash<QString, PayeeRule> payeeRules(Database* db)
+{
     QHash<QString, PayeeRule> rules;
-    Database* db = store.db();
     if (!db)
         return rules;
     try {

@@ -11,6 +11,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // One learned payee rule: the payee and category the user accepted for a bank text's key.
 struct PayeeRule {
@@ -67,7 +68,8 @@ struct PayeeProposal {
 // The number of stored payee rules; 0 with no file open or when they cannot be counted.
 int payeeRuleCount(AppStore& store);
 
-// Every stored rule by its pattern; empty with no file open or when they cannot be read.
+// Every stored rule by its pattern; empty with no file open (no `db`) or when they cannot be read.
+QHash<QString, PayeeRule> payeeRules(Database* db);
 QHash<QString, PayeeRule> payeeRules(AppStore& store);
 
 // Stores or refreshes the rule for the key of `bankText`: the new payee always wins, an empty

@@ -244,6 +244,16 @@ void AppStore::setBankImport(std::shared_ptr<BankImportModel> model)
     updateDialogOwner();
 }
 
+void AppStore::setBankFileOpening(std::shared_ptr<BankFileOpening> opening)
+{
+    if (bankFileOpening_ == opening)
+        return;
+    bankFileOpening_ = std::move(opening);
+    Q_EMIT bankFileOpeningChanged();
+    Q_EMIT changed();
+    updateDialogOwner();
+}
+
 void AppStore::setCopiedDraft(std::shared_ptr<const TxnDraft> draft)
 {
     copiedDraft_ = std::move(draft);
@@ -254,7 +264,7 @@ void AppStore::setCopiedDraft(std::shared_ptr<const TxnDraft> draft)
 void AppStore::updateDialogOwner()
 {
     const bool pending = showCategoryManager_ || showTagManager_ || requestQuickenImport_ || bankImport_
-        || errorMessage_.has_value();
+        || bankFileOpening_ || errorMessage_.has_value();
     if (!pending)
         dialogOwner_ = QUuid();
     else if (dialogOwner_.isNull())

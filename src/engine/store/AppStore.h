@@ -19,6 +19,7 @@ class Database;
 class DocCrypto;
 class UserPrompts;
 class BankImportModel;
+class BankFileOpening;
 struct TxnDraft;
 class StoreCaches;
 class BackgroundCopies;
@@ -118,6 +119,9 @@ public:
     void setRequestQuickenImport(bool value);
     const std::shared_ptr<BankImportModel>& bankImport() const { return bankImport_; }
     void setBankImport(std::shared_ptr<BankImportModel> model);
+    // The bank file being read for review beside the window, while it is.
+    const std::shared_ptr<BankFileOpening>& bankFileOpening() const { return bankFileOpening_; }
+    void setBankFileOpening(std::shared_ptr<BankFileOpening> opening);
     const std::shared_ptr<const TxnDraft>& copiedDraft() const { return copiedDraft_; }
     void setCopiedDraft(std::shared_ptr<const TxnDraft> draft);
 
@@ -189,6 +193,7 @@ Q_SIGNALS:
     void showTagManagerChanged(bool show);
     void requestQuickenImportChanged(bool requested);
     void bankImportChanged();
+    void bankFileOpeningChanged();
     void copiedDraftChanged();
     void reconcileChanged();
     void highlightRequestChanged();
@@ -233,6 +238,8 @@ private:
     bool showTagManager_ = false;
     bool requestQuickenImport_ = false;
     std::shared_ptr<BankImportModel> bankImport_;
+    // Its worker reads the book on a connection of its own: it ends before the store does.
+    std::shared_ptr<BankFileOpening> bankFileOpening_;
     std::shared_ptr<const TxnDraft> copiedDraft_;
     QUuid activeWindowID_;
     QUuid dialogOwner_;

@@ -6,6 +6,7 @@
 #include "document/DataFiles.h"
 #include "document/Protection.h"
 #include "document/WaitedWork.h"
+#include "import/BankImportStart.h"
 #include "settings/SettingsWindow.h"
 #include "store/AppStore.h"
 #include "window/ContentView.h"
@@ -42,6 +43,7 @@ OrvandelApp::OrvandelApp(AppStore& store, QObject* parent)
     if (qApp) {
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             if (!shutDown_ && store_.fileOpen()) {
+                stopBankFileOpening(store_);
                 store_.quitting = true;
                 shutdownDocument(store_);
                 shutDown_ = true;
@@ -163,6 +165,8 @@ bool OrvandelApp::requestQuit()
         QTimer::singleShot(0, this, [this] { requestQuit(); });
         return false;
     }
+    // A bank file still being read for review has nothing to keep yet: quitting drops it.
+    stopBankFileOpening(store_);
     if (store_.isImporting()) {
         quitAfterImport_ = true;
         store_.setStatusMessage(QStringLiteral("Vesmor quits as soon as the import has finished."));

@@ -4,6 +4,7 @@
 #include "document/DataFiles.h"
 #include "document/OpenRequests.h"
 #include "document/WaitedWork.h"
+#include "import/BankImportStart.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "widgets/Alerts.h"
@@ -240,6 +241,8 @@ bool ContentView::closeFileWithLastWindow()
 {
     if (!store_.fileOpen())
         return true;
+    // A bank file still being read for review goes with the file, as a review shown would.
+    stopBankFileOpening(store_);
     if (store_.isImporting()) {
         store_.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
         return false;

@@ -6,6 +6,8 @@
 #include "accounts/RenameAccountSheet.h"
 #include "categories/CategoryManagerSheet.h"
 #include "categories/TagManagerSheet.h"
+#include "import/BankFileOpening.h"
+#include "import/BankFileProgressView.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "import/BankImportView.h"
@@ -51,6 +53,8 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
     // A review that replaces another is a new sheet.
     bankImport_ = new MovableSheet(
         presenter_, [this](const QVariant&) { return new BankImportView(store_, store_.bankImport()); });
+    bankOpening_ = new MovableSheet(presenter_,
+        [this](const QVariant&) { return new BankFileProgressView(store_, store_.bankFileOpening()); });
 
     connect(settings_, &MovableSheet::presentedChanged, this, [this](bool shown) {
         if (!shown)
@@ -60,7 +64,7 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
         if (!shown)
             renameAccount_.reset();
     });
-    for (MovableSheet* sheet : {categories_, tags_, bankImport_}) {
+    for (MovableSheet* sheet : {categories_, tags_, bankImport_, bankOpening_}) {
         connect(sheet, &MovableSheet::presentedChanged, this, [this, sheet](bool shown) {
             if (!shown)
                 storeSheetClosed(sheet);
@@ -182,6 +186,11 @@ void WindowDialogs::syncStoreSheets()
     const QVariant review = mine && store_.bankImport() ? QVariant(store_.bankImport()->id()) : QVariant();
     if (bankImport_->item() != review)
         bankImport_->setItem(review);
+    // A bank file the user stopped steps back at once; its worker ends on its own.
+    const std::shared_ptr<BankFileOpening>& opening = store_.bankFileOpening();
+    const QVariant reading = mine && opening && !opening->isStopping() ? QVariant(opening->id()) : QVariant();
+    if (bankOpening_->item() != reading)
+        bankOpening_->setItem(reading);
     syncing_ = false;
 }
 
@@ -197,6 +206,8 @@ void WindowDialogs::storeSheetClosed(MovableSheet* sheet)
         store_.setShowTagManager(false);
     else if (sheet == bankImport_)
         store_.setBankImport(nullptr);
+    else if (sheet == bankOpening_)
+        cancelBankFileOpening(store_);
     store_.updateDialogOwner();
     syncing_ = false;
 }

@@ -21,8 +21,9 @@ class MovableSheet;
 // The dialogs that belong to a main window rather than to one page. Those its own controls ask
 // for (adding an account, an account's settings, renaming, deleting, importing a QIF/QMTF
 // file) appear in this window; those asked for through the store (the category and tag
-// managers, the bank import review, the File menu's import) appear only while this window is
-// the store's dialog window, and closing one hands the request back to the store.
+// managers, the progress of a bank file being read and its review, the File menu's import)
+// appear only while this window is the store's dialog window, and closing one hands the request
+// back to the store.
 class WindowDialogs : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +52,7 @@ public:
     MovableSheet* categorySheet() const { return categories_; }
     MovableSheet* tagSheet() const { return tags_; }
     MovableSheet* bankImportSheet() const { return bankImport_; }
+    MovableSheet* bankFileProgressSheet() const { return bankOpening_; }
     QFileDialog* importChooser() const { return chooser_; }
     QMessageBox* confirmation() const { return confirmation_; }
     const std::optional<QString>& pendingImport() const { return pendingImport_; }
@@ -72,6 +74,7 @@ private:
     MovableSheet* categories_;
     MovableSheet* tags_;
     MovableSheet* bankImport_;
+    MovableSheet* bankOpening_;
     std::optional<Account> settingsAccount_;
     std::optional<Account> renameAccount_;
     std::optional<QString> pendingImport_;

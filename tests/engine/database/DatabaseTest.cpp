@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <limits>
+#include <thread>
+
 #include <sys/resource.h>
 
 using vesmor::Database;
@@ -422,6 +426,31 @@ TEST_F(DatabaseTest, ALockedDatabaseReportsSQLitesMessage)
     Database other(file);
     other.exec("PRAGMA busy_timeout = 50;");
     EXPECT_EQ(errorOf([&] { other.run("INSERT INTO t VALUES (2);"); }), "database is locked");
+}
+
+TEST_F(DatabaseTest, AFlagRaisedOnAnotherThreadInterruptsTheRunningStatement)
+{
+    Database db(makeDatabaseFile("interrupted.vsm"));
+    std::atomic<bool> stop = false;
+    db.interruptWhen(&stop);
+    EXPECT_EQ(scalar(db, "SELECT SUM(LENGTH(x)) FROM big"), 200000);
+
+    // A query that would run for ever unless something cuts it short.
+    std::thread raiser([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    EXPECT_EQ(errorOf([&] {
+        db.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n", {},
+            [](const Database::Row& row) { return row.int64(0); });
+    }),
+        "interrupted");
+    raiser.join();
+    EXPECT_EQ(errorOf([&] { scalar(db, "SELECT SUM(LENGTH(x)) FROM big"); }), "interrupted")
+        << "while it stays raised";
+
+    db.interruptWhen(nullptr);
+    EXPECT_EQ(scalar(db, "SELECT SUM(LENGTH(x)) FROM big"), 200000);
 }
 
 TEST_F(DatabaseTest, APreparedStatementIsReusedWithFreshArguments)

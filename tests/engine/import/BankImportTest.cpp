@@ -68,6 +68,7 @@ protected:
     {
         test::writeFile(path(name), bytes);
         openBankFile(*store, path(name), viewed);
+        waitForBankFile();
         return store->bankImport().get();
     }
 
@@ -477,6 +478,7 @@ TEST_F(BankImport, StartingChoosesTheReaderByNameAndContent)
 
     store->setErrorMessage(std::nullopt);
     openBankFile(*store, path("missing.ofx"), {});
+    waitForBankFile();
     EXPECT_EQ(error(), "Could not read “missing.ofx”. No such file or directory");
 }
 
@@ -534,6 +536,7 @@ TEST_F(BankImport, StartingAsksForAFileOnlyWhenItCan)
     test::writeFile(path("a.qfx"), ofxFile(ofxStatement("9", "1", {{"20240302", "1", "B1", "X"}})));
     prompts.answerOpen(path("a.qfx"));
     beginBankImport(*store, checking);
+    waitForBankFile();
     ASSERT_NE(store->bankImport(), nullptr);
     EXPECT_EQ(store->bankImport()->destinations(), (QList<std::optional<qint64>> {checking}));
 

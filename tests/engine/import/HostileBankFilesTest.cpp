@@ -52,6 +52,7 @@ protected:
         store->setBankImport(nullptr);
         store->setErrorMessage(std::nullopt);
         openBankFile(*store, file, std::nullopt);
+        waitForBankFile();
         if (store->bankImport())
             return "";
         return store->errorMessage().value_or(QStringLiteral("(nothing said)")).toStdString();

@@ -1,4 +1,5 @@
 #include "import/BankImportView.h"
+#include "import/BankFileProgressView.h"
 #include "import/ImportRowsModel.h"
 
 #include "import/BankImportModel.h"
@@ -16,12 +17,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vesmor;
 
@@ -62,6 +66,7 @@ protected:
     {
         test::writeFile(path(name), bytes);
         openBankFile(*store, path(name), viewed);
+        waitForBankFile();
         EXPECT_NE(store->bankImport(), nullptr) << store->errorMessage().value_or(QString()).toStdString();
         return store->bankImport();
     }
@@ -326,4 +331,57 @@ TEST_F(BankImportViewTest, TheButtonsStayInViewAndTheListCanBeReachedOnASmallWin
         const QRect list(view->list()->mapTo(view, QPoint(0, 0)), view->list()->size());
         EXPECT_GE(shown.intersected(list).height(), view->list()->minimumHeight() / 2) << size.width();
     }
+}
+
+TEST_F(BankImportViewTest, TheWindowShowsHowFarAFileHasComeAndCancelStopsIt)
+{
+    ContentView& window = openWindow();
+    WindowDialogs* dialogs = window.findChild<WindowDialogs*>();
+    ASSERT_NE(dialogs, nullptr);
+    auto* host = window.findChild<DialogHost*>();
+    ASSERT_NE(host, nullptr);
+    test::writeFile(path("large.csv"), test::bankCsv(300000));
+    const QByteArray book = test::readAll(store->dataPath());
+
+    const struct {
+        const char* how;
+        std::function<void(BankFileProgressView&)> cancel;
+    } ways[] = {
+        {"the Cancel button",
+            [](BankFileProgressView& view) { QTest::mouseClick(view.cancelButton(), Qt::LeftButton); }},
+        {"Escape", [](BankFileProgressView& view) { QTest::keyClick(&view, Qt::Key_Escape); }},
+    };
+    for (const auto& way : ways) {
+        prompts.answerOpen(path("large.csv"));
+        dialogs->startBankImport(checking);
+        settle();
+        QPointer<BankFileProgressView> view
+            = qobject_cast<BankFileProgressView*>(dialogs->bankFileProgressSheet()->content());
+        ASSERT_NE(view, nullptr) << way.how;
+        EXPECT_FALSE(host->content()->isEnabled()) << way.how;
+        QTRY_VERIFY_WITH_TIMEOUT(view && view->bar()->value() > 0, 30000);
+
+        way.cancel(*view);
+        settle();
+        EXPECT_FALSE(dialogs->bankFileProgressSheet()->isPresented())
+            << way.how << ": the sheet goes at once";
+        waitForBankFile();
+        settle();
+        EXPECT_EQ(store->bankImport(), nullptr) << way.how;
+        EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr) << way.how;
+        EXPECT_EQ(window.errorAlert(), nullptr) << way.how;
+        EXPECT_TRUE(host->content()->isEnabled()) << way.how;
+        EXPECT_EQ(test::readAll(store->dataPath()), book) << way.how;
+    }
+
+    // Left alone, the progress gives way to the review.
+    test::writeFile(path("small.csv"), test::bankCsv(2));
+    prompts.answerOpen(path("small.csv"));
+    dialogs->startBankImport(checking);
+    waitForBankFile();
+    settle();
+    EXPECT_EQ(dialogs->bankFileProgressSheet()->content(), nullptr);
+    auto* review = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->list()->model()->rowCount(), 2);
 }
