@@ -242,6 +242,18 @@ qint64 openAndWait(vesmor::AppStore& store, const QString& path, std::optional<q
 
 } // namespace
 
+// Puts a new book at `book` in the store, holding one empty checking account, and returns that
+// account's id.
+static qint64 openBookOfOneAccount(vesmor::AppStore& store, const QString& book)
+{
+    QFile::remove(book);
+    store.setDatabase(vesmor::bench::openForStore(book));
+    const qint64 checking
+        = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
+    store.reload();
+    return checking;
+}
+
 // A hostile file through the path the File menu takes, into a book of one account: the time and
 // the memory until the review opens or the message says why not, and whether the book's bytes
 // stayed as they were.
@@ -252,12 +264,8 @@ static void BM_OpenHostileFile(benchmark::State& state)
     const QString path = hostilePath(file);
     state.SetLabel(file.name);
     const QString book = vesmor::bench::scratchFolder() + QStringLiteral("/hostile.vsm");
-    QFile::remove(book);
     vesmor::AppStore store;
-    store.setDatabase(vesmor::bench::openForStore(book));
-    const qint64 checking
-        = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
-    store.reload();
+    const qint64 checking = openBookOfOneAccount(store, book);
     const QByteArray before = readFile(book);
     qsizetype lines = 0;
     qint64 windowBusy = 0;
@@ -285,13 +293,9 @@ static void BM_CommitLargeBankFile(benchmark::State& state)
     state.SetLabel(file.name);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString book = vesmor::bench::scratchFolder() + QStringLiteral("/commit.vsm");
-        QFile::remove(book);
         vesmor::AppStore store;
-        store.setDatabase(vesmor::bench::openForStore(book));
         const qint64 checking
-            = store.db()->run("INSERT INTO accounts(name, kind) VALUES ('Checking', 'checking')");
-        store.reload();
+            = openBookOfOneAccount(store, vesmor::bench::scratchFolder() + QStringLiteral("/commit.vsm"));
         openAndWait(store, path, checking);
         const std::shared_ptr<vesmor::BankImportModel> review = store.bankImport();
         if (!review) {
