@@ -6,11 +6,15 @@
 #include "document/SaveAs.h"
 #include "files/DocCrypto.h"
 #include "files/WorkFolders.h"
+#include "import/BankImportCommit.h"
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
 #include "support/FileFaults.h"
 #include "support/ProtectedFixture.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,6 +68,44 @@ TEST_F(ProtectedFiles, ACreatedFileOpensWithItsPasswordInAFreshStoreAndNotWithAn
             "That password is not correct. Try again."}));
     // Its own working copy, not the first store's.
     EXPECT_NE(fresh.workPath(), store->workPath());
+}
+
+// The bank file is read beside the window on a connection of its own: of a protected book that
+// is the private working copy, never the sealed container.
+TEST_F(ProtectedFiles, ABankFileReadBesideTheWindowIsImportedAndReopensWithThePassword)
+{
+    createSecret();
+    const qint64 savings = store->accounts().first().id;
+    makeTxn(savings, "2026-11-20", -4520, "Corner Grocer", "Food");
+    store->reload();
+    test::writeFile(path("statement.csv"),
+        "Date,Description,Amount\n11/02/2026,PAYROLL,2450.00\n11/20/2026,CORNER GROCER,-45.20\n");
+    openBankFile(*store, path("statement.csv"), savings);
+    waitForBankFile();
+    const std::shared_ptr<BankImportModel> review = store->bankImport();
+    ASSERT_NE(review, nullptr) << store->errorMessage().value_or("").toStdString();
+    ASSERT_EQ(review->counts(0).fresh, 1);
+    ASSERT_EQ(review->counts(0).matched, 1);
+    performBankImport(*store, *review);
+    saveDocument(*store);
+    finishDocumentWrites(*store);
+    EXPECT_TRUE(DocCrypto::isEncrypted(secret()));
+    closeFile(*store);
+
+    ScriptedPrompts otherPrompts;
+    otherPrompts.answerPassword(password);
+    AppStore fresh;
+    fresh.setPrompts(&otherPrompts);
+    open(fresh, secret(), false);
+    ASSERT_TRUE(fresh.fileOpen()) << fresh.errorMessage().value_or("").toStdString();
+    const auto count = [&fresh](const char* where) {
+        return fresh.db()
+            ->query<qint64>(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE ") + QLatin1String(where), {},
+                [](const Database::Row& row) { return row.int64(0); })
+            .value(0);
+    };
+    EXPECT_EQ(count("payee = 'Payroll'"), 1);
+    EXPECT_EQ(count("bank_id <> ''"), 2) << "the new line and the entry it matched carry the bank's id";
 }
 
 TEST_F(ProtectedFiles, TwoSealsOfTheSameDataDifferAndShareTheirHeader)
