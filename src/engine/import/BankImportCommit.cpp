@@ -7,9 +7,14 @@
 #include "import/ImportBounds.h"
 #include "import/ImportDestinations.h"
 #include "import/PayeeRules.h"
+#include "register/RegisterChangeLog.h"
 #include "store/AppStore.h"
 #include "store/CategoryParents.h"
+#include "store/StoreCaches.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 namespace vesmor {
@@ -24,9 +29,8 @@ struct Written {
 // The statements of one commit, prepared once.
 class BatchWriter {
 public:
-    BatchWriter(AppStore& store, Database& db, const QString& fileName, const QString& importedAt)
-        : store_(store)
-        , db_(db)
+    BatchWriter(Database& db, const QString& fileName, const QString& importedAt)
+        : db_(db)
         , fileName_(fileName)
         , importedAt_(importedAt)
         , link_(db.prepare(
@@ -40,22 +44,30 @@ public:
     {
     }
 
-    void writeStatement(const ImportedStatement& statement, qint64 account, const QList<ImportRow>& selected)
+    // Writes the rows of `rows` that the review marks as written.
+    void writeStatement(const ImportedStatement& statement, qint64 account, const QList<ImportRow>& rows)
     {
         const qint64 batch = db_.run(
             "INSERT INTO import_batches(account_id, file_name, imported_at, txn_count) VALUES (?,?,?,0)",
             {account, fileName_, importedAt_});
-        for (const ImportRow& row : selected) {
+        qint64 count = 0;
+        for (const ImportRow& row : rows) {
+            if (!row.isWritten())
+                continue;
+            ++count;
             if (row.status.kind() == ImportStatus::Kind::match && linked(row, batch))
                 ++written_.matched;
             else
                 insertLine(row, account, batch);
         }
-        db_.run("UPDATE import_batches SET txn_count = ? WHERE id = ?", {qint64(selected.size()), batch});
+        db_.run("UPDATE import_batches SET txn_count = ? WHERE id = ?", {count, batch});
         if (!statement.key().isEmpty())
             db_.run("INSERT OR REPLACE INTO import_links(key, account_id) VALUES (?,?)",
                 {statement.key(), account});
     }
+
+    // The payee rules the new lines taught, once per rule.
+    void finish() { rules_.write(db_); }
 
     const Written& written() const { return written_; }
 
@@ -73,19 +85,21 @@ private:
     {
         const QString payee = Blanks::trimmed(row.payee);
         const QString category = Blanks::trimmed(row.category);
-        for (const QString& level : categoryAncestry(category)) {
-            category_.bind({level});
-            category_.step();
+        if (!category.isEmpty() && !ensuredCategories_.contains(category)) {
+            ensuredCategories_.insert(category);
+            for (const QString& level : categoryAncestry(category)) {
+                category_.bind({level});
+                category_.step();
+            }
         }
         const ImportedTxn& line = row.source;
         insert_.bind({account, line.date, line.checkNo, payee, line.memo, line.cents, QString(), category,
             line.fitID, batch});
         insert_.step();
         ++written_.inserted;
-        learnPayee(store_, line.payee, payee, category);
+        rules_.learn(line.payee, payee, category);
     }
 
-    AppStore& store_;
     Database& db_;
     QString fileName_;
     QString importedAt_;
@@ -93,22 +107,38 @@ private:
     Database::Statement changes_;
     Database::Statement category_;
     Database::Statement insert_;
+    // Categories already made sure of, with their parents, by an earlier line.
+    QSet<QString> ensuredCategories_;
+    PayeeRuleBatch rules_;
     Written written_;
 };
 
-// A CSV mapping chosen in the review may read other amounts than the file was checked with.
-double selectedMagnitude(const BankImportModel& model)
+// Past this many lines the change logs of the connection stop following the import: logging a
+// million lines took longer than writing them, and a register re-reads its rows after a few
+// thousand changes anyway.
+constexpr qsizetype bulkLines = 20000;
+
+// The lines the import writes and their amounts' magnitudes added up (a CSV mapping chosen in the
+// review may read other amounts than the file was checked with).
+struct Selection {
+    qsizetype lines = 0;
+    double magnitude = 0;
+};
+
+Selection selectionOf(const BankImportModel& model)
 {
-    double total = 0;
+    Selection selection;
     for (int i = 0; i < model.rows().size(); ++i) {
         if (!model.destinations().value(i))
             continue;
         for (const ImportRow& row : model.rows()[i]) {
-            if (row.isWritten())
-                total += std::fabs(double(row.source.cents));
+            if (row.isWritten()) {
+                ++selection.lines;
+                selection.magnitude += std::fabs(double(row.source.cents));
+            }
         }
     }
-    return total;
+    return selection;
 }
 
 QString statusText(const Written& written)
@@ -132,20 +162,22 @@ void performBankImport(AppStore& store, BankImportModel& model)
     Written written;
     try {
         Database::Transaction transaction(*db);
-        checkImportFits(*db, selectedMagnitude(model));
-        BatchWriter writer(store, *db, model.fileName(), importedAt);
+        const Selection selection = selectionOf(model);
+        checkImportFits(*db, selection.magnitude);
+        if (selection.lines > bulkLines) {
+            StoreCaches::stopFollowing(*db);
+            stopFollowingRegisters(*db);
+        }
+        BatchWriter writer(*db, model.fileName(), importedAt);
         for (int i = 0; i < model.statements().size() && i < model.rows().size(); ++i) {
             const std::optional<qint64> account = model.destinations().value(i);
-            if (!account)
-                continue;
-            QList<ImportRow> selected;
-            for (const ImportRow& row : model.rows()[i]) {
-                if (row.isWritten())
-                    selected.append(row);
-            }
-            if (!selected.isEmpty())
-                writer.writeStatement(model.statements()[i], *account, selected);
+            const QList<ImportRow>& rows = model.rows()[i];
+            if (account && std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow& row) {
+                    return row.isWritten();
+                }))
+                writer.writeStatement(model.statements()[i], *account, rows);
         }
+        writer.finish();
         transaction.commit();
         written = writer.written();
     } catch (const UserError& error) {

@@ -243,22 +243,54 @@ QHash<QString, PayeeRule> payeeRules(Database* db)
 
 void learnPayee(AppStore& store, const QString& bankText, const QString& payee, const QString& category)
 {
-    Database* db = store.db();
-    if (!db)
-        return;
+    if (Database* db = store.db()) {
+        PayeeRuleBatch rule;
+        rule.learn(bankText, payee, category);
+        rule.write(*db);
+    }
+}
+
+void PayeeRuleBatch::learn(const QString& bankText, const QString& payee, const QString& category)
+{
     const QString key = payeeKey(bankText);
     const QString name = Blanks::trimmed(payee);
     if (key.isEmpty() || name.isEmpty())
         return;
+    const QString learned = Blanks::trimmed(category);
+    const auto place = places_.constFind(key);
+    if (place == places_.cend()) {
+        places_.insert(key, rules_.size());
+        rules_.append({key, name, learned});
+        return;
+    }
+    PayeeRule& rule = rules_[*place];
+    rule.payee = name;
+    if (!learned.isEmpty())
+        rule.category = learned;
+}
+
+void PayeeRuleBatch::write(Database& db) const
+{
+    if (rules_.isEmpty())
+        return;
+    const QString today = DateUtil::todayISO();
     try {
-        db->run("INSERT INTO payee_rules(pattern, payee, category, updated) VALUES (?,?,?,?)\n"
-                "ON CONFLICT(pattern) DO UPDATE SET payee = excluded.payee,\n"
-                "    category = CASE WHEN excluded.category <> '' THEN excluded.category ELSE "
-                "payee_rules.category END,\n"
-                "    updated = excluded.updated",
-            {key, name, Blanks::trimmed(category), DateUtil::todayISO()});
+        Database::Statement store
+            = db.prepare("INSERT INTO payee_rules(pattern, payee, category, updated) VALUES (?,?,?,?)\n"
+                         "ON CONFLICT(pattern) DO UPDATE SET payee = excluded.payee,\n"
+                         "    category = CASE WHEN excluded.category <> '' THEN excluded.category ELSE "
+                         "payee_rules.category END,\n"
+                         "    updated = excluded.updated");
+        for (const PayeeRule& rule : rules_) {
+            try {
+                store.bind({rule.pattern, rule.payee, rule.category, today});
+                store.step();
+            } catch (const UserError&) {
+                // A rule is a convenience: the import it belongs to must not fail for it.
+            }
+        }
     } catch (const UserError&) {
-        // A rule is a convenience: the import it belongs to must not fail for it.
+        // Nor must a rule table that cannot be written to.
     }
 }
 

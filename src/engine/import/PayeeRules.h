@@ -77,6 +77,20 @@ QHash<QString, PayeeRule> payeeRules(AppStore& store);
 // one; a failure is not reported.
 void learnPayee(AppStore& store, const QString& bankText, const QString& payee, const QString& category);
 
+// What learnPayee would leave after being called for many lines in turn, gathered first and then
+// written once per key: the lines of a big bank file share far fewer keys than they are many.
+class PayeeRuleBatch {
+public:
+    void learn(const QString& bankText, const QString& payee, const QString& category);
+    // Stores the rules in the order their keys first came, inside the caller's transaction when
+    // there is one; a rule that cannot be stored is not reported.
+    void write(Database& db) const;
+
+private:
+    QList<PayeeRule> rules_;
+    QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
+};
+
 // The first two meaningful upper-case words of a bank text, joined by one blank ("" when there
 // are none): the key of the payee rules and of the learned suggestions.
 QString payeeKey(const QString& text);

@@ -43,6 +43,12 @@ std::optional<RegisterChangeMark> registerChangeMark(Database& db);
 // The changes since `mark`, or nothing when the log cannot tell them row by row: another
 // connection committed, the schema changed, the connection is another one, the log was started
 // or trimmed since, an account was changed or removed, or more than `limit` transactions changed.
-std::optional<RegisterChanges> registerChangesSince(Database& db, const RegisterChangeMark& mark, qsizetype limit);
+std::optional<RegisterChanges> registerChangesSince(
+    Database& db, const RegisterChangeMark& mark, qsizetype limit);
+
+// Inside the transaction of a change of many rows: tells every register marked before to read all
+// its rows again, and stops logging until the next mark (see TriggerLog::suspend). Throws Database
+// errors.
+void stopFollowingRegisters(Database& db);
 
 } // namespace vesmor

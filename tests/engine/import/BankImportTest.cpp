@@ -7,6 +7,8 @@
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
+#include "register/RegisterLoad.h"
+#include "register/RegisterRefresh.h"
 #include "store/AppStore.h"
 
 #include "support/StoreFixture.h"
@@ -258,6 +260,51 @@ TEST_F(BankImport, CommittingWritesBatchesLinksCategoriesAndLearnedPayees)
         1)
         << "a match only gets the link";
     EXPECT_EQ(payeeRules(*store).value("CORNER BAKERY").category, "Food:Bread");
+}
+
+// So many lines that the connection's change logs stop following the import: what was read
+// before is read again whole, and every figure is as a fresh read gives it.
+TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGivesThem)
+{
+    recorded(checking, "2024-03-01", -4000, "Water bill");
+    std::vector<Line> lines;
+    std::vector<QByteArray> texts;
+    constexpr int count = 20050;
+    texts.reserve(3 * count);
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(QStringLiteral("202402%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1());
+        texts.push_back(QByteArray::number(-(i % 500) - 1) + ".25");
+        texts.push_back("F" + QByteArray::number(i));
+        lines.push_back({texts[3 * i].constData(), texts[3 * i + 1].constData(), texts[3 * i + 2].constData(),
+            i % 2 ? "POS CORNER BAKERY" : "CITY MARKET 7"});
+    }
+    const RegisterSource source {.accountID = checking};
+    const RegisterFilters filters = RegisterFilters::initial();
+    RegisterBalances balances;
+    const RegisterLoad before = loadRegister(*store, source, filters, balances);
+
+    ASSERT_NE(open("year.ofx", ofxFile(ofxStatement("121", "000123456789", lines)), checking), nullptr);
+    commit();
+    ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
+
+    const qint64 sum = scalar(
+        QStringLiteral("SELECT SUM(amount_cents) FROM transactions WHERE account_id = %1").arg(checking));
+    const auto account = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [&](const Account& a) { return a.id == checking; });
+    ASSERT_NE(account, store->accounts().cend());
+    EXPECT_EQ(account->balanceCents, sum);
+    EXPECT_FALSE(patchRegister(*store, source, filters, balances, before).has_value())
+        << "the register reads its rows again";
+    RegisterLoad shown = refreshRegister(*store, source, filters, balances, before);
+    RegisterBalances freshBalances;
+    EXPECT_EQ(shown.rows.toList(), loadRegister(*store, source, filters, freshBalances).rows.toList());
+    EXPECT_EQ(balances.byID, freshBalances.byID);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM payee_rules"), 2);
+
+    // The logs follow the next small change again.
+    recorded(checking, "2024-03-02", -100, "Kiosk");
+    store->reload();
+    EXPECT_TRUE(patchRegister(*store, source, filters, balances, shown).has_value());
 }
 
 TEST_F(BankImport, StatusTextsCountTheirLines)

@@ -217,6 +217,52 @@ TEST_F(PayeeRules, LearningKeepsTheLastPayeeAndTheLastCategoryGiven)
         (PayeeRule {"GROCERY MART", "Grocery Mart", "Food:Groceries"}));
 }
 
+TEST_F(PayeeRules, LearningManyLinesAtOnceLeavesWhatLearningThemOneByOneLeaves)
+{
+    struct Lesson {
+        const char* bankText;
+        const char* payee;
+        const char* category;
+    };
+    const Lesson lessons[] = {
+        {"POS GROCERY MART 12", "Grocery Mart", "Food"},
+        {"BLUE BOTTLE 1", "Blue Bottle", ""},
+        {"GROCERY MART 99", "Grocery Mart Inc", ""}, // the payee changes, the category stays
+        {"GROCERY MART 7", "   ", "Other"}, // no payee: nothing learned
+        {"12 - 34", "Numbers", "Other"}, // no key: nothing learned
+        {"blue bottle", "Blue Bottle Coffee", " Coffee "},
+        {"CITY WATER", "City Water", "Utilities"},
+        {"grocery mart", "Grocery Mart", ""},
+    };
+    // A rule stored before keeps its category against lines that bring none.
+    const auto start = [&] {
+        sql("DELETE FROM payee_rules; INSERT INTO payee_rules(pattern, payee, category, updated) "
+            "VALUES ('CITY WATER', 'Water', 'Bills', '2020-01-01'), ('BLUE BOTTLE', 'BB', 'Cafe', "
+            "'2020-01-01')");
+    };
+    const auto rowsInStoredOrder = [&] {
+        return store->db()->query<QString>(
+            "SELECT pattern || '|' || payee || '|' || category || '|' || updated "
+            "FROM payee_rules ORDER BY rowid",
+            {}, [](const Database::Row& row) { return row.text(0); });
+    };
+    start();
+    for (const Lesson& lesson : lessons)
+        learnPayee(*store, lesson.bankText, lesson.payee, lesson.category);
+    const QStringList oneByOne = rowsInStoredOrder();
+
+    start();
+    PayeeRuleBatch batch;
+    for (const Lesson& lesson : lessons)
+        batch.learn(lesson.bankText, lesson.payee, lesson.category);
+    batch.write(*store->db());
+    EXPECT_EQ(rowsInStoredOrder(), oneByOne);
+    EXPECT_EQ(oneByOne,
+        (QStringList {"CITY WATER|City Water|Utilities|2024-05-15",
+            "BLUE BOTTLE|Blue Bottle Coffee|Coffee|2024-05-15",
+            "GROCERY MART|Grocery Mart|Food|2024-05-15"}));
+}
+
 TEST_F(PayeeRules, LearningBelongsToTheCallersTransaction)
 {
     {

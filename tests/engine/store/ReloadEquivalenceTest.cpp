@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "store/AppStore.h"
+#include "store/StoreCaches.h"
 
 #include "book/BookGenerator.h"
 #include "support/StoreFixture.h"
@@ -329,6 +330,28 @@ TEST_F(ReloadEquivalence, ReloadsInsideATransactionKeepNothingOfIt)
         reloadAndCompare("inside the transaction");
     }
     reloadAndCompare("after the rollback");
+}
+
+TEST_F(ReloadEquivalence, ABulkChangeTheLogStoppedFollowingIsReadWhole)
+{
+    Database& db = *store->db();
+    reloadAndCompare("opening");
+    {
+        Database::Transaction bulk(db);
+        StoreCaches::stopFollowing(db);
+        for (int i = 0; i < 40; ++i)
+            randomEdit();
+        bulk.commit();
+    }
+    reloadAndCompare("after the bulk change");
+    randomEdit();
+    reloadAndCompare("the log follows again");
+    {
+        Database::Transaction rolledBack(db);
+        StoreCaches::stopFollowing(db);
+    }
+    randomEdit();
+    reloadAndCompare("a stop that was rolled back");
 }
 
 TEST_F(ReloadEquivalence, UnusualValuesAreLeftToSQLite)
