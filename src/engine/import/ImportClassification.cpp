@@ -7,6 +7,7 @@
 #include "store/AppStore.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -231,9 +232,18 @@ QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement
     });
     QList<ImportRow> rows;
     rows.reserve(lines.size());
+    // A statement names the same shops and transfers again and again, and a proposal depends on
+    // the bank text alone: each text is worked out once, and its rows share the proposal's texts.
+    // The bound keeps a file of all different texts from holding a second copy of them.
+    constexpr qsizetype rememberedTexts = 50000;
+    QHash<QString, PayeeProposal> proposals;
     for (ImportedTxn& line : lines) {
         proposed(rows.size());
-        const PayeeProposal proposal = smartPayee(line.payee, suggestions, rules);
+        const auto known = proposals.constFind(line.payee);
+        const PayeeProposal proposal
+            = known != proposals.cend() ? *known : smartPayee(line.payee, suggestions, rules);
+        if (known == proposals.cend() && proposals.size() < rememberedTexts)
+            proposals.insert(line.payee, proposal);
         rows.append(ImportRow {QUuid::createUuid(), std::move(line), proposal.payee, proposal.category,
             ImportStatus::newEntry(), true, proposal.hint});
     }

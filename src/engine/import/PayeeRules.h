@@ -87,8 +87,11 @@ public:
     void write(Database& db) const;
 
 private:
+    QString keyOf(const QString& bankText);
+
     QList<PayeeRule> rules_;
     QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
+    QHash<QString, QString> keys_; // the key of a bank text met before
 };
 
 // The first two meaningful upper-case words of a bank text, joined by one blank ("" when there
