@@ -130,11 +130,26 @@ void BM_BudgetHistory12Months(benchmark::State& state)
 BENCHMARK(BM_BudgetHistory12Months)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // What the budget page recomputes after any change: the plan, this month and last, last month's
-// spending per budget line, the six-month trend and the history.
+// spending per budget line, the six-month trend and the history. With `edit`, one transaction of
+// the shown month changes its amount before each round, as after an edit in a register; without,
+// the page is computed again on an unchanged file.
 void BM_BudgetPageReload(benchmark::State& state)
 {
     BudgetBook& book = budgetBook(int(state.range(0)));
+    const bool edit = state.range(1) != 0;
+    Database& db = *book.store.db();
+    const qint64 edited = db.query<qint64>("SELECT MAX(id) FROM transactions WHERE date >= ? AND date < ?",
+                                {book.month.startISO(), book.month.endISO()},
+                                [](const Database::Row& row) { return row.int64(0); })
+                              .value(0);
+    qint64 step = 1;
     for (auto _ : state) {
+        if (edit) {
+            state.PauseTiming();
+            db.run("UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
+            step = -step;
+            state.ResumeTiming();
+        }
         const BudgetPlan plan = loadBudgetPlan(book.store);
         const BudgetResult result = budgetResult(book.store, plan, book.month);
         const BudgetResult previous = budgetResult(book.store, plan, book.month.previous());
@@ -149,6 +164,9 @@ void BM_BudgetPageReload(benchmark::State& state)
     }
     failOnError(state, book.store);
 }
-BENCHMARK(BM_BudgetPageReload)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BudgetPageReload)
+    ->ArgNames({"rows", "edit"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "budget/BudgetActuals.h"
 #include "budget/BudgetResult.h"
 
+#include <functional>
+
 using namespace vesmor;
 
 namespace {
@@ -283,6 +285,71 @@ TEST_F(BudgetResultTest, MonthByMonthSumsAddUpToTheSumsOfTheWholeSpan)
     EXPECT_EQ(months.value(month("2024-01").index), (QHash<QString, qint64> {{"Food:Groceries", 10}}));
     EXPECT_EQ(
         months.value(month("2024-03").index), (QHash<QString, qint64> {{"Food", -500}, {"Rent", -200}}));
+}
+
+// The months a page asks for again are kept from the earlier reading while the file is unchanged;
+// after any change every answer is still the one a reading of the file gives.
+TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
+{
+    const qint64 other = makeAccount("Savings", "savings");
+    txn("2024-01-10", -10, "Food");
+    txn("2024-02-10", -20, "Rent", "ACME rentals");
+    txn("2024-03-10", -40, "Food", {}, other);
+    txn("2024-05-10", -80, "Fees");
+    // Each month read on its own, as no kept month can answer.
+    const auto readMonthByMonth = [&](const char* first, const char* last, const QStringList& excluded) {
+        QHash<qint64, QHash<QString, qint64>> months;
+        for (BudgetMonth m = month(first); m <= month(last); m = m.next()) {
+            const QHash<QString, qint64> sums = budgetActuals(*store, m.startISO(), m.endISO(), excluded);
+            if (!sums.isEmpty())
+                months.insert(m.index, sums);
+        }
+        return months;
+    };
+    const auto expectAsRead
+        = [&](const char* first, const char* last, const QStringList& excluded, const char* after) {
+              EXPECT_EQ(budgetMonthlyActuals(*store, month(first), month(last), excluded),
+                  readMonthByMonth(first, last, excluded))
+                  << first << " to " << last << " after " << after;
+          };
+    const struct {
+        const char* after;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a new row", [&] { txn("2024-03-20", -160, "Food"); }},
+        {"a row moved to another month",
+            [&] { sql("UPDATE transactions SET date = '2024-06-01' WHERE amount_cents = -20"); }},
+        {"an old row's category changed in place",
+            [&] { sql("UPDATE transactions SET category = 'Rent' WHERE amount_cents = -10"); }},
+        {"a split line added to an old row",
+            [&] {
+                const qint64 split = scalar("SELECT id FROM transactions WHERE amount_cents = -10");
+                sql(QStringLiteral("UPDATE transactions SET split_count = 1 WHERE id = %1").arg(split));
+                test::addSplit(*store->db(), {.txn = split, .cents = -10, .category = "Fees"});
+            }},
+        {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
+        {"an account hidden from reports",
+            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+        {"another connection's commit",
+            [&] {
+                Database elsewhere(store->dataPath());
+                elsewhere.run("UPDATE transactions SET amount_cents = -11 WHERE amount_cents = -10");
+            }},
+        {"a reading inside a transaction that was rolled back",
+            [&] {
+                Database::Transaction rolledBack(*store->db());
+                txn("2024-02-15", -999, "Food");
+                budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
+            }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        expectAsRead("2024-01", "2024-06", {}, step.after);
+        expectAsRead("2024-02", "2024-04", {}, step.after);
+        expectAsRead("2023-11", "2024-08", {}, step.after);
+        expectAsRead("2024-01", "2024-06", {"acme"}, step.after);
+    }
 }
 
 TEST_F(BudgetResultTest, QuarterlyIncomeFoundByPayeeCountsItsQuarterAndTheMonthAlone)
