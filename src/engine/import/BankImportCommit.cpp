@@ -7,10 +7,8 @@
 #include "import/ImportBounds.h"
 #include "import/ImportDestinations.h"
 #include "import/PayeeRules.h"
-#include "register/RegisterChangeLog.h"
 #include "store/AppStore.h"
 #include "store/CategoryParents.h"
-#include "store/StoreCaches.h"
 
 #include <QSet>
 
@@ -113,11 +111,6 @@ private:
     Written written_;
 };
 
-// Past this many lines the change logs of the connection stop following the import: logging a
-// million lines took longer than writing them, and a register re-reads its rows after a few
-// thousand changes anyway.
-constexpr qsizetype bulkLines = 20000;
-
 // The lines the import writes and their amounts' magnitudes added up (a CSV mapping chosen in the
 // review may read other amounts than the file was checked with).
 struct Selection {
@@ -164,10 +157,7 @@ void performBankImport(AppStore& store, BankImportModel& model)
         Database::Transaction transaction(*db);
         const Selection selection = selectionOf(model);
         checkImportFits(*db, selection.magnitude);
-        if (selection.lines > bulkLines) {
-            StoreCaches::stopFollowing(*db);
-            stopFollowingRegisters(*db);
-        }
+        stopFollowingBulkImport(*db, selection.lines);
         BatchWriter writer(*db, model.fileName(), importedAt);
         for (int i = 0; i < model.statements().size() && i < model.rows().size(); ++i) {
             const std::optional<qint64> account = model.destinations().value(i);

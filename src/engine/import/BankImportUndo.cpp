@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "editor/TransferPartner.h"
+#include "import/ImportBounds.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
 
@@ -88,6 +89,7 @@ void undoLastBankImport(AppStore& store)
         return;
     try {
         Database::Transaction transaction(*db);
+        stopFollowingBulkImport(*db, batch->count);
         deleteTransferPartners(*db, batch->id);
         db->run("DELETE FROM transactions WHERE import_batch = ?", {batch->id});
         db->run(

@@ -2,6 +2,8 @@
 
 #include "core/UserError.h"
 #include "database/Database.h"
+#include "register/RegisterChangeLog.h"
+#include "store/StoreCaches.h"
 
 #include <cmath>
 
@@ -36,6 +38,15 @@ double magnitudeOf(const QList<ImportedStatement>& statements)
             total += std::fabs(double(txn.cents));
     }
     return total;
+}
+
+void stopFollowingBulkImport(Database& db, qsizetype lines)
+{
+    constexpr qsizetype bulkLines = 20000;
+    if (lines <= bulkLines)
+        return;
+    StoreCaches::stopFollowing(db);
+    stopFollowingRegisters(db);
 }
 
 } // namespace vesmor

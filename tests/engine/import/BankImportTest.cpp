@@ -287,24 +287,39 @@ TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGiv
     commit();
     ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
 
-    const qint64 sum = scalar(
-        QStringLiteral("SELECT SUM(amount_cents) FROM transactions WHERE account_id = %1").arg(checking));
-    const auto account = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
-        [&](const Account& a) { return a.id == checking; });
-    ASSERT_NE(account, store->accounts().cend());
-    EXPECT_EQ(account->balanceCents, sum);
-    EXPECT_FALSE(patchRegister(*store, source, filters, balances, before).has_value())
-        << "the register reads its rows again";
-    RegisterLoad shown = refreshRegister(*store, source, filters, balances, before);
-    RegisterBalances freshBalances;
-    EXPECT_EQ(shown.rows.toList(), loadRegister(*store, source, filters, freshBalances).rows.toList());
-    EXPECT_EQ(balances.byID, freshBalances.byID);
+    // The balance the store shows and the register shown before, brought up to date, are what a
+    // fresh read of the file gives; the register cannot follow such a change row by row.
+    const auto expectAsFreshlyRead = [&](const RegisterLoad& shownBefore) {
+        const qint64 sum = scalar(
+            QStringLiteral("SELECT SUM(amount_cents) FROM transactions WHERE account_id = %1").arg(checking));
+        const auto account = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+            [&](const Account& a) { return a.id == checking; });
+        EXPECT_TRUE(account != store->accounts().cend() && account->balanceCents == sum);
+        RegisterBalances kept = balances;
+        EXPECT_FALSE(patchRegister(*store, source, filters, kept, shownBefore).has_value());
+        RegisterLoad refreshed = refreshRegister(*store, source, filters, balances, shownBefore);
+        RegisterBalances freshBalances;
+        EXPECT_EQ(
+            refreshed.rows.toList(), loadRegister(*store, source, filters, freshBalances).rows.toList());
+        EXPECT_EQ(balances.byID, freshBalances.byID);
+        return refreshed;
+    };
+    const RegisterLoad shown = expectAsFreshlyRead(before);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM payee_rules"), 2);
 
     // The logs follow the next small change again.
     recorded(checking, "2024-03-02", -100, "Kiosk");
     store->reload();
-    EXPECT_TRUE(patchRegister(*store, source, filters, balances, shown).has_value());
+    std::optional<RegisterLoad> patched = patchRegister(*store, source, filters, balances, shown);
+    ASSERT_TRUE(patched.has_value());
+
+    // Its undo removes as many lines, and is read again whole the same way.
+    prompts.answerAlert(0);
+    undoLastBankImport(*store);
+    ASSERT_EQ(store->statusMessage(), "Import of year.ofx undone.") << error().toStdString();
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE account_id = %1").arg(checking)), 2);
+    expectAsFreshlyRead(*patched);
 }
 
 TEST_F(BankImport, StatusTextsCountTheirLines)
