@@ -89,6 +89,8 @@ case "${1:-}" in
   bench)
     shift; install_missing; build build-release -DCMAKE_BUILD_TYPE=Release -DVESMOR_TESTS=OFF
     ./build-release/bench/vesmor_bench "$@"
+    # The views as the user meets them (on the offscreen platform unless another is asked for).
+    ./build-release/bench/vesmor_ui_bench "$@"
     # Start to window, as a user waits for it: on an empty profile, then on the books the
     # benchmarks wrote.
     bench/startup-time.sh --runs 3 build-release/src/vesmor
