@@ -122,6 +122,14 @@ void failOnError(benchmark::State& state, const AppStore& store)
         state.SkipWithError(qPrintable(*store.errorMessage()));
 }
 
+qint64 newestTransactionBetween(AppStore& store, const QString& from, const QString& to)
+{
+    return store.db()
+        ->query<qint64>("SELECT MAX(id) FROM transactions WHERE date >= ? AND date < ?", {from, to},
+            [](const Database::Row& row) { return row.int64(0); })
+        .value(0);
+}
+
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
 {
     useScratchSettings();

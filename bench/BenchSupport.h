@@ -60,6 +60,10 @@ void failOnError(benchmark::State& state, const AppStore& store);
 // The copy is named `name` in the scratch folder.
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 
+// The id of the newest transaction dated from `from` up to `to` (exclusive), 0 when there is none:
+// the one a benchmark edits as a user would edit a recent row.
+qint64 newestTransactionBetween(AppStore& store, const QString& from, const QString& to);
+
 // The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in KiB, read from
 // /proc/self/status; 0 when it cannot be read.
 qint64 memoryKiB(const char* field);

@@ -138,10 +138,8 @@ void BM_BudgetPageReload(benchmark::State& state)
     BudgetBook& book = budgetBook(int(state.range(0)));
     const bool edit = state.range(1) != 0;
     Database& db = *book.store.db();
-    const qint64 edited = db.query<qint64>("SELECT MAX(id) FROM transactions WHERE date >= ? AND date < ?",
-                                {book.month.startISO(), book.month.endISO()},
-                                [](const Database::Row& row) { return row.int64(0); })
-                              .value(0);
+    const qint64 edited
+        = bench::newestTransactionBetween(book.store, book.month.startISO(), book.month.endISO());
     qint64 step = 1;
     for (auto _ : state) {
         if (edit) {

@@ -80,10 +80,8 @@ static void BM_BudgetPageAfterAnEdit(benchmark::State& state)
     open.view->show();
     QCoreApplication::processEvents();
     Database& db = *open.store->db();
-    const qint64 edited = db.query<qint64>("SELECT MAX(id) FROM transactions WHERE date >= ? AND date < ?",
-                                {open.month.startISO(), open.month.endISO()},
-                                [](const Database::Row& row) { return row.int64(0); })
-                              .value(0);
+    const qint64 edited
+        = bench::newestTransactionBetween(*open.store, open.month.startISO(), open.month.endISO());
     qint64 step = 1;
     for (auto _ : state) {
         db.run("UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
