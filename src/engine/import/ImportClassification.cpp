@@ -4,10 +4,10 @@
 #include "core/WorkProgress.h"
 #include "database/Database.h"
 #include "editor/TypedDate.h"
+#include "import/RepeatedTexts.h"
 #include "store/AppStore.h"
 
 #include <QDate>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -232,18 +232,13 @@ QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement
     });
     QList<ImportRow> rows;
     rows.reserve(lines.size());
-    // A statement names the same shops and transfers again and again, and a proposal depends on
-    // the bank text alone: each text is worked out once, and its rows share the proposal's texts.
-    // The bound keeps a file of all different texts from holding a second copy of them.
-    constexpr qsizetype rememberedTexts = 50000;
-    QHash<QString, PayeeProposal> proposals;
+    // A statement names the same shops and transfers again and again: each text is proposed for
+    // once, and its rows share the proposal's texts.
+    RepeatedTextResults<PayeeProposal> proposals;
     for (ImportedTxn& line : lines) {
         proposed(rows.size());
-        const auto known = proposals.constFind(line.payee);
-        const PayeeProposal proposal
-            = known != proposals.cend() ? *known : smartPayee(line.payee, suggestions, rules);
-        if (known == proposals.cend() && proposals.size() < rememberedTexts)
-            proposals.insert(line.payee, proposal);
+        const PayeeProposal proposal = proposals.of(
+            line.payee, [&](const QString& text) { return smartPayee(text, suggestions, rules); });
         rows.append(ImportRow {QUuid::createUuid(), std::move(line), proposal.payee, proposal.category,
             ImportStatus::newEntry(), true, proposal.hint});
     }

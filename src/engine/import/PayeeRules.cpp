@@ -252,7 +252,7 @@ void learnPayee(AppStore& store, const QString& bankText, const QString& payee, 
 
 void PayeeRuleBatch::learn(const QString& bankText, const QString& payee, const QString& category)
 {
-    const QString key = keyOf(bankText);
+    const QString key = keys_.of(bankText, payeeKey);
     const QString name = Blanks::trimmed(payee);
     if (key.isEmpty() || name.isEmpty())
         return;
@@ -267,20 +267,6 @@ void PayeeRuleBatch::learn(const QString& bankText, const QString& payee, const 
     rule.payee = name;
     if (!learned.isEmpty())
         rule.category = learned;
-}
-
-QString PayeeRuleBatch::keyOf(const QString& bankText)
-{
-    // Bank texts repeat from line to line; the bound keeps a file of all different texts from
-    // holding a second copy of them.
-    constexpr qsizetype rememberedTexts = 50000;
-    const auto known = keys_.constFind(bankText);
-    if (known != keys_.cend())
-        return *known;
-    const QString key = payeeKey(bankText);
-    if (keys_.size() < rememberedTexts)
-        keys_.insert(bankText, key);
-    return key;
 }
 
 void PayeeRuleBatch::write(Database& db) const

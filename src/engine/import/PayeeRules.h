@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/ImportSuggestions.h"
+#include "import/RepeatedTexts.h"
 
 #include <QHash>
 #include <QSet>
@@ -87,11 +88,9 @@ public:
     void write(Database& db) const;
 
 private:
-    QString keyOf(const QString& bankText);
-
     QList<PayeeRule> rules_;
     QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
-    QHash<QString, QString> keys_; // the key of a bank text met before
+    RepeatedTextResults<QString> keys_; // the payee key of each bank text
 };
 
 // The first two meaningful upper-case words of a bank text, joined by one blank ("" when there

@@ -7,6 +7,9 @@
 
 namespace vesmor {
 
+// How many distinct texts a memory of repeated bank texts keeps at most.
+constexpr qsizetype repeatedTextsRemembered = 16384;
+
 // The texts of one column of a bank file (payees, memos, check numbers) repeat from line to
 // line. Lines whose field has the same bytes share one text made from them, so that a large
 // download allocates and keeps each distinct text once instead of once per line. The texts
@@ -22,14 +25,32 @@ public:
         if (found != texts_.cend())
             return *found;
         QString made = make(bytes);
-        if (texts_.size() < maxRemembered)
+        if (texts_.size() < repeatedTextsRemembered)
             texts_.insert(bytes.toByteArray(), made);
         return made;
     }
 
 private:
-    static constexpr qsizetype maxRemembered = 16384;
     QHash<QByteArray, QString> texts_;
+};
+
+// What is worked out from a bank text alone (its proposed payee, its payee key), worked out once
+// per distinct text on the same terms.
+template<class Value> class RepeatedTextResults {
+public:
+    template<class Work> Value of(const QString& text, Work work)
+    {
+        const auto found = results_.constFind(text);
+        if (found != results_.cend())
+            return *found;
+        Value made = work(text);
+        if (results_.size() < repeatedTextsRemembered)
+            results_.insert(text, made);
+        return made;
+    }
+
+private:
+    QHash<QString, Value> results_;
 };
 
 } // namespace vesmor
