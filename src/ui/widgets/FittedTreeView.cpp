@@ -36,9 +36,11 @@ void FittedTreeView::setModel(QAbstractItemModel* model)
         return;
     connect(model, &QAbstractItemModel::modelReset, this, &FittedTreeView::refit);
     connect(model, &QAbstractItemModel::layoutChanged, this, &FittedTreeView::refit);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &FittedTreeView::refit);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedTreeView::refit);
-    connect(model, &QAbstractItemModel::dataChanged, this, &FittedTreeView::refit);
+    // A list filled row by row sends one of these per row: measuring the whole list after each
+    // made filling it quadratic.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &FittedTreeView::refitSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &FittedTreeView::refitSoon);
+    connect(model, &QAbstractItemModel::dataChanged, this, &FittedTreeView::refitSoon);
     refit();
 }
 
@@ -56,21 +58,45 @@ int FittedTreeView::fittedHeight() const
 
 QSize FittedTreeView::sizeHint() const
 {
-    return QSize(QTreeView::sizeHint().width(), fittedHeight());
+    return QSize(QTreeView::sizeHint().width(), fitted_);
 }
 
 QSize FittedTreeView::minimumSizeHint() const
 {
-    return QSize(QTreeView::minimumSizeHint().width(), fittedHeight());
+    return QSize(QTreeView::minimumSizeHint().width(), fitted_);
+}
+
+void FittedTreeView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (fitSkippedWhileHidden_)
+        refit();
 }
 
 void FittedTreeView::refit()
 {
-    setFixedHeight(fittedHeight());
+    // A list the user keeps folded away is measured when it is shown, not at every change.
+    fitSkippedWhileHidden_ = isHidden();
+    if (fitSkippedWhileHidden_)
+        return;
+    fitted_ = fittedHeight();
+    setFixedHeight(fitted_);
     // Delegates may size a row by its column widths, which settle when the view lays out.
     QTimer::singleShot(0, this, [this] {
-        setFixedHeight(fittedHeight());
+        fitted_ = fittedHeight();
+        setFixedHeight(fitted_);
         verticalScrollBar()->setValue(0);
+    });
+}
+
+void FittedTreeView::refitSoon()
+{
+    if (refitPending_)
+        return;
+    refitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refitPending_ = false;
+        refit();
     });
 }
 

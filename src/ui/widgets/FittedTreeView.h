@@ -25,9 +25,16 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refit();
+    void refitSoon();
+
+    // What the last fit measured, so that layouts asking for the size hint do not walk every row.
+    int fitted_ = 0;
+    bool refitPending_ = false;
+    bool fitSkippedWhileHidden_ = false;
 };
 
 } // namespace vesmor
