@@ -14,6 +14,7 @@
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "register/RegisterQueries.h"
+#include "reports/FollowedReportItems.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 
@@ -222,6 +223,43 @@ void BM_ReportItems(benchmark::State& state)
 BENCHMARK(BM_ReportItems)
     ->ArgNames({"rows", "last12"})
     ->ArgsProduct({{10000, 100000, 1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same items as a page that shows them keeps them: read again on an unchanged book (edit 0),
+// or after one transaction of the last month was edited (edit 1).
+void BM_ReportItemsFollowed(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const QDate today = DateUtil::today();
+    std::optional<QString> from;
+    std::optional<QString> to;
+    if (state.range(1) != 0) {
+        from = DateUtil::iso(today.addYears(-1));
+        to = DateUtil::iso(today);
+    }
+    const bool edit = state.range(2) != 0;
+    const qint64 edited
+        = bench::newestTransactionBetween(book.store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
+    FollowedReportItems followed;
+    followed.read(book.store, std::nullopt, std::nullopt, from, to);
+    qint64 step = 1;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        if (edit) {
+            state.PauseTiming();
+            book.store.db()->run(
+                "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
+            step = -step;
+            state.ResumeTiming();
+        }
+        rows = followed.read(book.store, std::nullopt, std::nullopt, from, to).size();
+    }
+    state.counters["rows"] = double(rows);
+    failOnError(state, book.store);
+}
+BENCHMARK(BM_ReportItemsFollowed)
+    ->ArgNames({"rows", "last12", "edit"})
+    ->ArgsProduct({{100000, 1000000}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -102,36 +102,6 @@ DayBounds customBounds(const QDate& first, const QDate& second)
     return {dayOrOpen(first), dayOrOpen(second)};
 }
 
-QString reportItemsFilter(std::optional<qint64> accountID, const std::optional<QStringList>& kinds,
-    const std::optional<QString>& from, const std::optional<QString>& to, QList<DbValue>& args)
-{
-    QString filter = QStringLiteral("1=1");
-    if (accountID) {
-        filter += QStringLiteral(" AND t.account_id = ?");
-        args.append(*accountID);
-    } else {
-        if (kinds) {
-            QStringList marks;
-            for (const QString& kind : *kinds) {
-                marks.append(QStringLiteral("?"));
-                args.append(kind);
-            }
-            filter += QStringLiteral(" AND a.kind IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        }
-        // Accounts hidden from reports stay out of every all-accounts breakdown.
-        filter += QStringLiteral(" AND a.hide_reports = 0");
-    }
-    if (from) {
-        filter += QStringLiteral(" AND t.date >= ?");
-        args.append(*from);
-    }
-    if (to) {
-        filter += QStringLiteral(" AND t.date <= ?");
-        args.append(*to);
-    }
-    return filter;
-}
-
 } // namespace
 
 QString ReportItem::displayDate() const
@@ -149,10 +119,8 @@ QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
     Database* db = store.db();
     if (!db)
         return {};
-    QList<DbValue> args;
-    const QString filter = reportItemsFilter(accountID, kinds, from, to, args);
     try {
-        return readReportItems(*db, filter, args, !accountID && !from && !to);
+        return readReportItems(*db, accountID, kinds, from, to);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};

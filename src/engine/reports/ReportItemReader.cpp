@@ -144,14 +144,57 @@ void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args
 
 } // namespace
 
-QList<ReportItem> readReportItems(
-    Database& db, const QString& filter, const QList<DbValue>& args, bool wholeTables)
+QString reportItemsFilter(std::optional<qint64> accountID, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, QList<DbValue>& args)
 {
+    QString filter = QStringLiteral("1=1");
+    if (accountID) {
+        filter += QStringLiteral(" AND t.account_id = ?");
+        args.append(*accountID);
+    } else {
+        if (kinds) {
+            QStringList marks;
+            for (const QString& kind : *kinds) {
+                marks.append(QStringLiteral("?"));
+                args.append(kind);
+            }
+            filter += QStringLiteral(" AND a.kind IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        // Accounts hidden from reports stay out of every all-accounts breakdown.
+        filter += QStringLiteral(" AND a.hide_reports = 0");
+    }
+    if (from) {
+        filter += QStringLiteral(" AND t.date >= ?");
+        args.append(*from);
+    }
+    if (to) {
+        filter += QStringLiteral(" AND t.date <= ?");
+        args.append(*to);
+    }
+    return filter;
+}
+
+QList<ReportItem> readReportItems(Database& db, std::optional<qint64> accountID,
+    const std::optional<QStringList>& kinds, const std::optional<QString>& from,
+    const std::optional<QString>& to, const QSet<qint64>* onlyTxnIDs)
+{
+    QList<DbValue> args;
+    QString filter = reportItemsFilter(accountID, kinds, from, to, args);
     ItemCollector items;
-    if (wholeTables)
-        readWholeTables(db, filter, args, items);
-    else
+    if (onlyTxnIDs) {
+        QStringList marks;
+        for (const qint64 id : *onlyTxnIDs) {
+            marks.append(QStringLiteral("?"));
+            args.append(id);
+        }
+        filter += QStringLiteral(" AND t.id IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
         readOnePass(db, filter, args, items);
+    } else if (!accountID && !from && !to) {
+        // No condition narrows the rows by an index: both tables are read whole anyway.
+        readWholeTables(db, filter, args, items);
+    } else {
+        readOnePass(db, filter, args, items);
+    }
     return items.items();
 }
 

@@ -1,14 +1,18 @@
 #include "reports/SpendingBreakdown.h"
 
 #include "core/Blanks.h"
+#include "core/LargeBlock.h"
 #include "core/Money.h"
 #include "store/AppStore.h"
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <cmath>
 
 namespace vesmor {
@@ -22,6 +26,25 @@ struct Acc {
     qint64 cents = 0;
     int count = 0;
     bool drillable = false;
+};
+
+// An answer per text for a pass over a million items whose texts were read together and share
+// one string per distinct text: the string's data finds the answer without hashing the text.
+// Equal texts that do not share data get answers of their own, which are the same. Kept only
+// while the items it was asked about live, so that no other text can take a data address over.
+template<class Value> class PerSharedText {
+public:
+    template<class Work> const Value& operator()(const QString& text, Work&& work)
+    {
+        auto found = answers_.constFind(text.constData());
+        if (found == answers_.cend())
+            found = answers_.insert(text.constData(), work(text));
+        return *found;
+    }
+    void clear() { answers_.clear(); }
+
+private:
+    QHash<const QChar*, Value> answers_;
 };
 
 void sortLargestFirst(QList<ReportGroup>& groups)
@@ -50,17 +73,31 @@ QStringList SpendingBreakdown::components(const QString& category)
     return trimmed.split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-QList<ReportItem> SpendingBreakdown::itemsOfKind(
+SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
     const AppStore& store, ReportKind kind, const QList<ReportItem>& items)
 {
     const QStringList& names = store.categoryNames();
     const QSet<QString> known(names.cbegin(), names.cend());
-    QList<ReportItem> kept;
-    for (const ReportItem& item : items) {
-        const bool income = !item.category.isEmpty() && isIncomeCategory(store, item.category, known);
-        if (income == (kind == ReportKind::income))
-            kept.append(item);
+    // A book has a few hundred categories; a period may hold a million items.
+    PerSharedText<bool> isIncome;
+    const auto decide = [&store, &known](const QString& category) {
+        return !category.isEmpty() && isIncomeCategory(store, category, known);
+    };
+    Positions positions;
+    positions.reserve(size_t(items.size()));
+    for (qsizetype position = 0; position < items.size(); ++position) {
+        if (isIncome(items.at(position).category, decide) == (kind == ReportKind::income))
+            positions.push_back(position);
     }
+    return positions;
+}
+
+QList<ReportItem> SpendingBreakdown::itemsOfKind(
+    const AppStore& store, ReportKind kind, const QList<ReportItem>& items)
+{
+    QList<ReportItem> kept;
+    for (const qsizetype position : positionsOfKind(store, kind, items))
+        kept.append(items.at(position));
     return kept;
 }
 
@@ -77,7 +114,17 @@ bool SpendingBreakdown::periodIsLong(const DayBounds& bounds)
 
 void SpendingBreakdown::setItems(const QList<ReportItem>& kindItems, bool periodIsLong)
 {
-    kindItems_ = kindItems;
+    items_ = kindItems;
+    kindPositions_.resize(size_t(kindItems.size()));
+    std::iota(kindPositions_.begin(), kindPositions_.end(), 0);
+    periodIsLong_ = periodIsLong;
+    rebuild();
+}
+
+void SpendingBreakdown::setPeriodItems(const AppStore& store, const QList<ReportItem>& items, bool periodIsLong)
+{
+    items_ = items;
+    kindPositions_ = positionsOfKind(store, kind_, items);
     periodIsLong_ = periodIsLong;
     rebuild();
 }
@@ -120,41 +167,101 @@ void SpendingBreakdown::rebuild()
     QStringList words;
     for (const QString& word : search_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.append(word.toLower());
-    listItems_.clear();
-    for (const ReportItem& item : std::as_const(kindItems_)) {
-        const QStringList levels = components(item.category);
-        if (levels.size() < path_.size() || levels.mid(0, path_.size()) != path_)
-            continue;
+    PerSharedText<QStringList> levels;
+    Positions listed;
+    listed.reserve(kindPositions_.size());
+    for (const qsizetype position : kindPositions_) {
+        const ReportItem& item = items_.at(position);
+        if (!path_.isEmpty()) {
+            const QStringList& itemLevels = levels(item.category, components);
+            if (itemLevels.size() < path_.size() || !std::equal(path_.cbegin(), path_.cend(), itemLevels.cbegin()))
+                continue;
+        }
         if (matchesSearch(item, words))
-            listItems_.append(item);
+            listed.push_back(position);
     }
-    std::sort(listItems_.begin(), listItems_.end(), [](const ReportItem& a, const ReportItem& b) {
-        if (a.date != b.date)
-            return a.date > b.date;
-        return a.id > b.id;
-    });
+    sortNewestFirst(listed);
+    // The list is built once, in its order, on memory that a million items fill in few faults.
+    QList<ReportItem> items;
+    items.reserve(qsizetype(listed.size()));
+    LargeBlock::adviseHugePages(items.data(), listed.size() * sizeof(ReportItem));
+    for (const qsizetype position : listed)
+        items.append(items_.at(position));
+    listItems_ = items;
     group(listItems_);
+}
+
+void SpendingBreakdown::sortNewestFirst(Positions& positions) const
+{
+    // Sorting the items themselves moved eight strings at every step and compared day texts a
+    // million times over: the days are ranked once, and the positions sorted by rank and id.
+    QMap<QString, int> days;
+    PerSharedText<int> day;
+    const auto distinct = [&days](const QString& date) {
+        days.insert(date, 0);
+        return 0;
+    };
+    for (const qsizetype position : positions)
+        day(items_.at(position).date, distinct);
+    int rank = 0;
+    for (int& dayRank : days)
+        dayRank = rank++;
+    PerSharedText<int> rankOfDay;
+    const auto rankOf = [&days](const QString& date) { return days.value(date); };
+    struct Place {
+        int dayRank;
+        int id;
+        qsizetype position;
+    };
+    std::vector<Place, LargeAllocator<Place>> places;
+    places.reserve(positions.size());
+    for (const qsizetype position : positions) {
+        const ReportItem& item = items_.at(position);
+        places.push_back({rankOfDay(item.date, rankOf), item.id, position});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.dayRank != b.dayRank ? a.dayRank > b.dayRank : a.id > b.id;
+    });
+    for (size_t i = 0; i < places.size(); ++i)
+        positions[i] = places[i].position;
 }
 
 void SpendingBreakdown::group(const QList<ReportItem>& items)
 {
+    // Summed by category first, a few hundred of them, then by the group each falls in, in the
+    // order of their first items.
+    struct CategorySum {
+        const QString* category;
+        qint64 cents = 0;
+        int count = 0;
+    };
+    std::vector<CategorySum> categories;
+    PerSharedText<size_t> slot;
+    for (const ReportItem& item : items) {
+        const size_t index = slot(item.category, [&categories](const QString& category) {
+            categories.push_back({&category});
+            return categories.size() - 1;
+        });
+        categories[index].cents += kind_ == ReportKind::spending ? -item.amountCents : item.amountCents;
+        categories[index].count += 1;
+    }
     QHash<QString, Acc> sums;
     QStringList order; // first appearance, so that equal totals keep a stable order
     const qsizetype depth = path_.size();
-    for (const ReportItem& item : items) {
-        const QStringList levels = components(item.category);
-        const bool deeper = levels.size() > depth;
-        const QString name = deeper ? levels.at(depth)
+    for (const CategorySum& category : categories) {
+        const QStringList itemLevels = components(*category.category);
+        const bool deeper = itemLevels.size() > depth;
+        const QString name = deeper ? itemLevels.at(depth)
             : depth == 0            ? QStringLiteral("Uncategorized")
                                     : path_.last() + QStringLiteral(" (no subcategory)");
         if (!sums.contains(name))
             order.append(name);
         Acc& acc = sums[name];
-        acc.cents += kind_ == ReportKind::spending ? -item.amountCents : item.amountCents;
-        acc.count += 1;
+        acc.cents += category.cents;
+        acc.count += category.count;
         // Only a level below the group's own makes it worth opening: a leaf would open onto a
         // ring of one slice, itself.
-        acc.drillable = acc.drillable || levels.size() > depth + 1;
+        acc.drillable = acc.drillable || itemLevels.size() > depth + 1;
     }
     QList<ReportGroup> positives;
     inflows_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LargeBlock.h"
 #include "reports/ReportFilters.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace vesmor {
 
@@ -37,6 +39,9 @@ public:
 
     // The kind's items of the period; the level and the search stay.
     void setItems(const QList<ReportItem>& kindItems, bool periodIsLong);
+    // The period's items of every kind, of which those of the breakdown's kind count (see
+    // itemsOfKind); the list is kept as it is given, not copied.
+    void setPeriodItems(const AppStore& store, const QList<ReportItem>& items, bool periodIsLong);
     void setSearch(const QString& search);
     // A new level, top level first; it hides the members of "Other" again.
     void setPath(const QStringList& path);
@@ -65,12 +70,22 @@ public:
     QString spoken(const ReportGroup& group, bool hasColor) const;
 
 private:
+    // Positions in the period's items, for lists of a million of them.
+    using Positions = std::vector<qsizetype, LargeAllocator<qsizetype>>;
+
     void rebuild();
     bool matchesSearch(const ReportItem& item, const QStringList& words) const;
     void group(const QList<ReportItem>& items);
+    // Positions of listed items put newest first, the later read first within a day.
+    void sortNewestFirst(Positions& positions) const;
+
+    // The positions in `items` of those that belong to the page of `kind`.
+    static Positions positionsOfKind(
+        const AppStore& store, ReportKind kind, const QList<ReportItem>& items);
 
     ReportKind kind_;
-    QList<ReportItem> kindItems_;
+    QList<ReportItem> items_;
+    Positions kindPositions_;
     bool periodIsLong_ = true;
     QString search_;
     QStringList path_;

@@ -73,6 +73,9 @@ void SpendingSelection::clear()
 
 void SpendingSelection::keepListed(const QList<ReportItem>& listed)
 {
+    // Nothing chosen is the usual case: no need to make a key for each of a million lines.
+    if (keys_.isEmpty())
+        return;
     QSet<QString> still;
     for (const ReportItem& item : listed) {
         const QString key = keyOf(item);

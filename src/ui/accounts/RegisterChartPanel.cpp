@@ -365,7 +365,10 @@ void RegisterChartPanel::load()
     }
     const std::optional<QStringList> kinds
         = accountID_ ? std::nullopt : ScopeChoices::kinds(ScopeChoice::banking);
-    items_ = reportItems(store_, accountID_, kinds, bounds.from, bounds.to);
+    // Let go of the last reading first, so that the follower can bring its items up to date in
+    // place instead of copying them.
+    items_ = {};
+    items_ = followed_.read(store_, accountID_, kinds, bounds.from, bounds.to);
 }
 
 void RegisterChartPanel::redraw()

@@ -2,6 +2,7 @@
 
 #include "core/Models.h"
 #include "graphs/RegisterChart.h"
+#include "reports/FollowedReportItems.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -90,6 +91,7 @@ private:
     std::optional<qint64> accountID_;
     QString search_;
     QStringList path_;
+    FollowedReportItems followed_;
     QList<ReportItem> items_;
     QList<RegisterChart::BalancePoint> balance_;
     // The revision, account, period and open state the data was loaded for.

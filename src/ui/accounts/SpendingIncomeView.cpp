@@ -261,9 +261,12 @@ void SpendingIncomeView::reload()
 {
     const DayBounds bounds = DateOptions::bounds(option_, customFrom_, customTo_, DateUtil::now());
     const std::optional<QStringList> kinds = accountID_ ? std::nullopt : ScopeChoices::kinds(scopeChoice_);
-    const QList<ReportItem> items = reportItems(store_, accountID_, kinds, bounds.from, bounds.to);
-    breakdown_.setItems(SpendingBreakdown::itemsOfKind(store_, breakdown_.kind(), items),
-        SpendingBreakdown::periodIsLong(bounds));
+    const bool periodIsLong = SpendingBreakdown::periodIsLong(bounds);
+    // The breakdown lets go of the last reading first, so that the follower can bring its items
+    // up to date in place instead of copying a million of them.
+    breakdown_.setItems({}, periodIsLong);
+    breakdown_.setPeriodItems(
+        store_, followed_.read(store_, accountID_, kinds, bounds.from, bounds.to), periodIsLong);
     showLevel();
 }
 

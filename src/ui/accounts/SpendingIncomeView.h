@@ -2,6 +2,7 @@
 
 #include "editor/InlineEditor.h"
 #include "register/EditTarget.h"
+#include "reports/FollowedReportItems.h"
 #include "reports/SpendingBreakdown.h"
 #include "reports/SpendingSelection.h"
 #include "window/ColumnLayout.h"
@@ -103,6 +104,7 @@ private:
 
     AppStore& store_;
     std::optional<qint64> accountID_;
+    FollowedReportItems followed_;
     SpendingBreakdown breakdown_;
     SpendingSelection selection_;
     ColumnLayout columns_;

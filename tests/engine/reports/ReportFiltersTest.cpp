@@ -1,11 +1,15 @@
 #include "reports/ReportFilters.h"
 
+#include "reports/FollowedReportItems.h"
+
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
 #include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
+
+#include <functional>
 
 using namespace vesmor;
 
@@ -243,6 +247,89 @@ TEST_F(ReportItems, HiddenAccountsOnlyWhenAskedForByIdAndFiltersApply)
     EXPECT_EQ(
         txnIDs(reportItems(*store, checking, std::nullopt, QString("2024-05-01"), QString("2024-05-01"))),
         (QList<qint64> {inMay}));
+}
+
+// A page keeps its items between readings; after every kind of change they are still the items
+// a reading of the file gives, each numbered by its place.
+TEST_F(ReportItems, KeptItemsFollowEveryChange)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    const qint64 savings = makeAccount("Savings", "savings");
+    test::addRow(db, {.account = checking, .date = "2024-01-10", .cents = -10, .payee = "Cafe", .category = "Food"});
+    test::addRow(db, {.account = checking, .date = "2024-02-10", .cents = -20, .category = "Rent"});
+    test::addRow(db, {.account = savings, .date = "2024-03-10", .cents = -40, .category = "Food"});
+    test::addRow(db, {.account = checking, .date = "2024-05-10", .cents = -80, .category = "Fees"});
+    // Compared as sets: no order is promised, and a kept list takes changed items in at its end.
+    const auto sorted = [](QList<ReportItem> items) {
+        for (qsizetype i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].id, i);
+        std::sort(items.begin(), items.end(), [](const ReportItem& a, const ReportItem& b) {
+            return std::tie(a.txnID, a.category, a.amountCents) < std::tie(b.txnID, b.category, b.amountCents);
+        });
+        for (ReportItem& item : items)
+            item.id = 0;
+        return items;
+    };
+    struct Scope {
+        std::optional<QStringList> kinds;
+        std::optional<QString> from;
+        std::optional<QString> to;
+    };
+    const Scope scopes[] = {{std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, QString("2024-02-01"), QString("2024-04-30")},
+        {ScopeChoices::kinds(ScopeChoice::banking), QString("2024-01-01"), std::nullopt}};
+    FollowedReportItems followed[std::size(scopes)];
+    const auto expectAsRead = [&](const char* after) {
+        for (size_t i = 0; i < std::size(scopes); ++i) {
+            const Scope& scope = scopes[i];
+            EXPECT_EQ(sorted(followed[i].read(*store, std::nullopt, scope.kinds, scope.from, scope.to)),
+                sorted(reportItems(*store, std::nullopt, scope.kinds, scope.from, scope.to)))
+                << "scope " << i << " after " << after;
+        }
+    };
+    const struct {
+        const char* after;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a new row", [&] { test::addRow(db, {.account = checking, .date = "2024-03-20", .cents = -160}); }},
+        {"a row moved into and out of a range",
+            [&] {
+                sql("UPDATE transactions SET date = '2024-06-01' WHERE amount_cents = -20");
+                sql("UPDATE transactions SET date = '2024-04-01' WHERE amount_cents = -80");
+            }},
+        {"a row's category and amount changed in place",
+            [&] { sql("UPDATE transactions SET category = 'Rent', amount_cents = -11 WHERE amount_cents = -10"); }},
+        {"a row split",
+            [&] {
+                const qint64 split = scalar("SELECT id FROM transactions WHERE amount_cents = -40");
+                sql(QStringLiteral("UPDATE transactions SET split_count = 2 WHERE id = %1").arg(split));
+                test::addSplit(db, {.txn = split, .cents = -30, .category = "Fees"});
+                test::addSplit(db, {.txn = split, .cents = -10, .category = "Food", .memo = "bread"});
+            }},
+        {"a split line changed", [&] { sql("UPDATE splits SET category = 'Home' WHERE amount_cents = -30"); }},
+        {"a row made a transfer", [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
+        {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
+        {"an account renamed", [&] { sql("UPDATE accounts SET name = 'Daily' WHERE name = 'Checking'"); }},
+        {"an account hidden from reports",
+            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+        {"another connection's commit",
+            [&] {
+                Database elsewhere(store->dataPath());
+                elsewhere.run("UPDATE transactions SET amount_cents = -12 WHERE amount_cents = -11");
+            }},
+        {"a reading inside a transaction that was rolled back",
+            [&] {
+                Database::Transaction rolledBack(db);
+                test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -999});
+                followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        expectAsRead(step.after);
+    }
 }
 
 TEST_F(ReportItems, AFailingQueryShowsTheErrorAndGivesNothing)

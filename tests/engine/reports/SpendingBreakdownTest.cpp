@@ -1,7 +1,10 @@
 #include "reports/SpendingBreakdown.h"
 #include "reports/SpendingSelection.h"
 
+#include "book/BookGenerator.h"
+#include "core/Money.h"
 #include "store/AppStore.h"
+#include "support/FixedClock.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 
@@ -220,6 +223,95 @@ TEST_F(SpendingKinds, ItemsGoToIncomeByTheirCategoryNotTheirSign)
         dates(SpendingBreakdown::itemsOfKind(*store, ReportKind::income, all)), QStringList({"01", "02"}));
     EXPECT_EQ(dates(SpendingBreakdown::itemsOfKind(*store, ReportKind::spending, all)),
         QStringList({"03", "04", "05"}));
+}
+
+// The breakdown as it was first written: items of a kind copied out, the level and search
+// matched item by item, the list sorted newest first (the later read first within a day), and
+// groups summed item by item in the order of their first items.
+struct PlainBreakdown {
+    QList<ReportItem> listed;
+    QStringList groups;
+
+    PlainBreakdown(const AppStore& store, ReportKind kind, const QList<ReportItem>& all, const QStringList& path,
+        const QString& word)
+    {
+        for (const ReportItem& item : SpendingBreakdown::itemsOfKind(store, kind, all)) {
+            const QStringList levels = SpendingBreakdown::components(item.category);
+            if (levels.size() < path.size() || levels.mid(0, path.size()) != path)
+                continue;
+            const QString text = QStringList {item.payee, item.memo, item.category, item.tag, item.account,
+                Money::format(item.amountCents)}.join(QLatin1Char(' ')).toLower();
+            if (text.contains(word))
+                listed.append(item);
+        }
+        std::sort(listed.begin(), listed.end(), [](const ReportItem& a, const ReportItem& b) {
+            return a.date != b.date ? a.date > b.date : a.id > b.id;
+        });
+        QHash<QString, std::pair<qint64, int>> sums;
+        QStringList order;
+        for (const ReportItem& item : std::as_const(listed)) {
+            const QStringList levels = SpendingBreakdown::components(item.category);
+            const QString name = levels.size() > path.size() ? levels.at(path.size())
+                : path.isEmpty()                             ? QStringLiteral("Uncategorized")
+                                                             : path.last() + QStringLiteral(" (no subcategory)");
+            if (!sums.contains(name))
+                order.append(name);
+            sums[name].first += kind == ReportKind::spending ? -item.amountCents : item.amountCents;
+            sums[name].second += 1;
+        }
+        // Largest first, equal totals in the order of their first items; then those running the
+        // other way, likewise.
+        for (const bool positive : {true, false}) {
+            QList<std::pair<QString, qint64>> side;
+            for (const QString& name : std::as_const(order)) {
+                const qint64 cents = positive ? sums[name].first : -sums[name].first;
+                if (cents > 0)
+                    side.append({QStringLiteral("%1 %2 %3").arg(name).arg(cents).arg(sums[name].second), cents});
+            }
+            std::stable_sort(side.begin(), side.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            for (const auto& group : std::as_const(side))
+                groups.append(group.first);
+        }
+    }
+};
+
+QStringList sumsOf(const SpendingBreakdown& page)
+{
+    QStringList sums;
+    for (const QList<ReportGroup>* list : {&page.groups(), &page.inflows()}) {
+        for (const ReportGroup& group : *list)
+            sums.append(QStringLiteral("%1 %2 %3").arg(group.name).arg(group.cents).arg(group.count));
+    }
+    return sums;
+}
+
+class SpendingOfABook : public test::StoreFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2025, 6, 30), QTime(12, 0))};
+};
+
+// A book's items given whole to the breakdown list and group as the plain way does, at every
+// level and with a search.
+TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 4000}));
+    const QList<ReportItem> all = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_GT(all.size(), 3000);
+    for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
+        SpendingBreakdown page(kind);
+        page.setPeriodItems(*store, all, false);
+        const QStringList top = SpendingBreakdown::components(page.listItems().value(0).category);
+        for (const QStringList& path : {QStringList(), top.mid(0, 1)}) {
+            for (const QString& word : {QString(), QStringLiteral("a")}) {
+                SCOPED_TRACE((path.join(u':') + " / " + word).toStdString());
+                page.setPath(path);
+                page.setSearch(word);
+                const PlainBreakdown plain(*store, kind, all, path, word);
+                EXPECT_EQ(page.listItems(), plain.listed);
+                EXPECT_EQ(sumsOf(page), plain.groups);
+            }
+        }
+    }
 }
 
 // Lines 0..4; 1 and 2 are two split lines of one transaction.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "register/RegisterChangeLog.h"
+#include "reports/ReportFilters.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace vesmor {
+
+class AppStore;
+class Database;
+
+// The breakdown items of one scope, kept by a page that shows them between its readings: after
+// a small change only the items of the transactions it touched are read again, where reading
+// the whole scope again means a million items of a book that hardly changed. The register's
+// change log tells what changed; when it cannot (another connection committed, an account
+// changed, too many changes, a reading inside a transaction) the scope is read whole.
+class FollowedReportItems {
+public:
+    // What reportItems gives for the scope now. The items come in no promised order; each id is
+    // its position in the list.
+    const QList<ReportItem>& read(AppStore& store, std::optional<qint64> accountID,
+        const std::optional<QStringList>& kinds, const std::optional<QString>& from,
+        const std::optional<QString>& to);
+
+private:
+    struct Scope {
+        std::optional<qint64> accountID;
+        std::optional<QStringList> kinds;
+        std::optional<QString> from;
+        std::optional<QString> to;
+
+        bool operator==(const Scope&) const = default;
+    };
+
+    // False when the changes since the kept mark cannot be taken in; the kept items are then of
+    // no use.
+    bool bringUpToDate(Database& db);
+    void readWhole(AppStore& store);
+
+    Scope scope_;
+    std::optional<RegisterChangeMark> mark_;
+    QList<ReportItem> items_;
+};
+
+} // namespace vesmor
