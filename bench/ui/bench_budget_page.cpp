@@ -2,14 +2,13 @@
 // and its refresh after one transaction of the shown month was edited, each to a painted page.
 
 #include "BenchSupport.h"
+#include "PageTiming.h"
 
 #include "budget/BudgetChanges.h"
 #include "budget/BudgetMonth.h"
 #include "budget/BudgetView.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -33,62 +32,43 @@ void budgetTheLargestSpending(AppStore& store, const BudgetMonth& month)
             cents / 12, start);
 }
 
-struct OpenBudget {
-    std::unique_ptr<AppStore> store;
-    std::unique_ptr<BudgetView> view;
-    BudgetMonth month;
-};
-
-OpenBudget openBudget(int transactions)
+BudgetMonth shownMonth(int transactions)
 {
-    OpenBudget open;
-    bench::useBookClock(transactions);
-    open.store = bench::openBookCopy(transactions, QStringLiteral("budget-page-%1.vsm").arg(transactions));
     const QDate today = bench::cachedBookPlan(transactions).today;
-    open.month = BudgetMonth::of(today.year(), today.month());
-    budgetTheLargestSpending(*open.store, open.month);
-    open.view = std::make_unique<BudgetView>(*open.store);
-    open.view->resize(1440, 900);
-    return open;
+    return BudgetMonth::of(today.year(), today.month());
+}
+
+std::unique_ptr<AppStore> openBook(int transactions)
+{
+    bench::useBookClock(transactions);
+    std::unique_ptr<AppStore> store
+        = bench::openBookCopy(transactions, QStringLiteral("budget-page-%1.vsm").arg(transactions));
+    budgetTheLargestSpending(*store, shownMonth(transactions));
+    return store;
+}
+
+std::unique_ptr<QWidget> makeBudgetPage(AppStore& store)
+{
+    return std::make_unique<BudgetView>(store);
 }
 
 } // namespace
 
-// From the page being shown to its first paint, on a book whose figures were never read.
+// From the page being made to its first paint, on a book whose figures were never read.
 static void BM_BudgetPageFirstShow(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        OpenBudget open = openBudget(int(state.range(0)));
-        state.ResumeTiming();
-        open.view->show();
-        QCoreApplication::processEvents();
-        open.view->grab();
-        state.PauseTiming();
-        open.view.reset();
-        open.store.reset();
-        state.ResumeTiming();
-    }
+    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); }, makeBudgetPage);
 }
 BENCHMARK(BM_BudgetPageFirstShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// From a committed edit of one transaction of the shown month to the page painted again: the
-// store's reload, the page's figures and its rows.
+// From a committed edit of one transaction of the shown month to the page painted again.
 static void BM_BudgetPageAfterAnEdit(benchmark::State& state)
 {
-    OpenBudget open = openBudget(int(state.range(0)));
-    open.view->show();
-    QCoreApplication::processEvents();
-    Database& db = *open.store->db();
-    const qint64 edited
-        = bench::newestTransactionBetween(*open.store, open.month.startISO(), open.month.endISO());
-    qint64 step = 1;
-    for (auto _ : state) {
-        db.run("UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
-        step = -step;
-        open.store->reload();
-        QCoreApplication::processEvents();
-        open.view->grab();
-    }
+    const int transactions = int(state.range(0));
+    const std::unique_ptr<AppStore> store = openBook(transactions);
+    const std::unique_ptr<QWidget> page = makeBudgetPage(*store);
+    const BudgetMonth month = shownMonth(transactions);
+    bench::timeRefreshAfterAnEdit(
+        state, *store, *page, bench::newestTransactionBetween(*store, month.startISO(), month.endISO()));
 }
 BENCHMARK(BM_BudgetPageAfterAnEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,12 @@
 // a painted page, over the last year (as it opens) and over all dates.
 
 #include "BenchSupport.h"
+#include "PageTiming.h"
 
 #include "accounts/SpendingIncomeView.h"
 #include "core/DateUtil.h"
-#include "database/Database.h"
 #include "store/AppStore.h"
 #include "widgets/DateFilterMenu.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -18,29 +16,22 @@ using namespace vesmor;
 
 namespace {
 
-struct OpenSpending {
-    std::unique_ptr<AppStore> store;
-    std::unique_ptr<SpendingIncomeView> view;
-};
-
-OpenSpending openSpending(int transactions)
+std::unique_ptr<AppStore> openBook(int transactions)
 {
-    OpenSpending open;
     bench::useBookClock(transactions);
-    open.store = bench::openBookCopy(transactions, QStringLiteral("spending-tab-%1.vsm").arg(transactions));
-    open.view = std::make_unique<SpendingIncomeView>(*open.store, ReportKind::spending, std::nullopt);
-    open.view->resize(1440, 900);
-    return open;
+    return bench::openBookCopy(transactions, QStringLiteral("spending-tab-%1.vsm").arg(transactions));
 }
 
-// The period as a user picks it from the tab's date menu.
-void showPeriod(SpendingIncomeView& view, DateOption option)
+// The tab as it opens, then on the period the user picks from its date menu.
+std::unique_ptr<QWidget> makeSpendingTab(AppStore& store, DateOption period)
 {
-    DateFilterMenu* dates = view.dateMenu();
-    if (dates->option() == option)
-        return;
-    dates->setValues(option, dates->from(), dates->to());
-    Q_EMIT dates->changed();
+    auto tab = std::make_unique<SpendingIncomeView>(store, ReportKind::spending, std::nullopt);
+    DateFilterMenu* dates = tab->dateMenu();
+    if (dates->option() != period) {
+        dates->setValues(period, dates->from(), dates->to());
+        Q_EMIT dates->changed();
+    }
+    return tab;
 }
 
 DateOption periodArgument(const benchmark::State& state)
@@ -50,22 +41,11 @@ DateOption periodArgument(const benchmark::State& state)
 
 } // namespace
 
-// From the tab being shown on the period to its first paint.
+// From the tab being made to its first paint on the period.
 static void BM_SpendingTabFirstShow(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        OpenSpending open = openSpending(int(state.range(0)));
-        state.ResumeTiming();
-        showPeriod(*open.view, periodArgument(state));
-        open.view->show();
-        QCoreApplication::processEvents();
-        open.view->grab();
-        state.PauseTiming();
-        open.view.reset();
-        open.store.reset();
-        state.ResumeTiming();
-    }
+    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); },
+        [&state](AppStore& store) { return makeSpendingTab(store, periodArgument(state)); });
 }
 BENCHMARK(BM_SpendingTabFirstShow)
     ->ArgNames({"book", "allDates"})
@@ -76,22 +56,11 @@ BENCHMARK(BM_SpendingTabFirstShow)
 // From a committed edit of one transaction of the last month to the tab painted again.
 static void BM_SpendingTabAfterAnEdit(benchmark::State& state)
 {
-    OpenSpending open = openSpending(int(state.range(0)));
-    showPeriod(*open.view, periodArgument(state));
-    open.view->show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<AppStore> store = openBook(int(state.range(0)));
+    const std::unique_ptr<QWidget> tab = makeSpendingTab(*store, periodArgument(state));
     const QDate today = DateUtil::today();
-    const qint64 edited = bench::newestTransactionBetween(
-        *open.store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
-    qint64 step = 1;
-    for (auto _ : state) {
-        open.store->db()->run(
-            "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
-        step = -step;
-        open.store->reload();
-        QCoreApplication::processEvents();
-        open.view->grab();
-    }
+    bench::timeRefreshAfterAnEdit(state, *store, *tab,
+        bench::newestTransactionBetween(*store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today)));
 }
 BENCHMARK(BM_SpendingTabAfterAnEdit)
     ->ArgNames({"book", "allDates"})

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the user waits for on a page of a big book, the same way for every page: its first show
+// on a book whose figures were never read, and its refresh after one committed edit.
+
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace vesmor {
+class AppStore;
+}
+
+namespace vesmor::bench {
+
+using BookOpener = std::function<std::unique_ptr<AppStore>()>;
+using PageMaker = std::function<std::unique_ptr<QWidget>(AppStore&)>;
+
+// From the page being made to its first paint, at the size of a large window's pane. Every run
+// is on a book `opener` opens afresh, untimed.
+void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage);
+
+// From a committed edit of the transaction `edited` to `page` painted again: the store's reload,
+// the page's figures and its rows. The page is shown first, untimed.
+void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, qint64 edited);
+
+} // namespace vesmor::bench

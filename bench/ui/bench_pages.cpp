@@ -1,0 +1,73 @@
+// The Home page and the graphs as the user meets them on the book of a million transactions:
+// each page's first show, and its refresh after one transaction of the last month was edited,
+// each to a painted page.
+
+#include "BenchSupport.h"
+#include "PageTiming.h"
+
+#include "core/DateUtil.h"
+#include "graphs/GraphsView.h"
+#include "home/HomeDashboard.h"
+#include "store/AppStore.h"
+#include "window/SidebarItem.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace vesmor;
+
+namespace {
+
+std::unique_ptr<AppStore> openBook(int transactions)
+{
+    bench::useBookClock(transactions);
+    return bench::openBookCopy(transactions, QStringLiteral("pages-%1.vsm").arg(transactions));
+}
+
+qint64 lastMonthsNewest(AppStore& store)
+{
+    const QDate today = DateUtil::today();
+    return bench::newestTransactionBetween(store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
+}
+
+// The pages measured, by the benchmarks' second argument.
+const struct {
+    const char* name;
+    bench::PageMaker make;
+} pages[] = {
+    {"Home", [](AppStore& store) { return std::make_unique<HomeDashboard>(store, [](const SidebarItem&) {}); }},
+    {"Account Balances",
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); }},
+    {"Net Worth", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::netWorth); }},
+    {"Income and Expenses",
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); }},
+    {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); }},
+};
+
+} // namespace
+
+// From the page being made to its first paint, on a book whose figures were never read.
+static void BM_PageFirstShow(benchmark::State& state)
+{
+    const auto& page = pages[state.range(1)];
+    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); }, page.make);
+    state.SetLabel(page.name);
+}
+BENCHMARK(BM_PageFirstShow)
+    ->ArgNames({"book", "page"})
+    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// From a committed edit of one transaction of the last month to the page painted again.
+static void BM_PageAfterAnEdit(benchmark::State& state)
+{
+    const auto& page = pages[state.range(1)];
+    const std::unique_ptr<AppStore> store = openBook(int(state.range(0)));
+    const std::unique_ptr<QWidget> view = page.make(*store);
+    bench::timeRefreshAfterAnEdit(state, *store, *view, lastMonthsNewest(*store));
+    state.SetLabel(page.name);
+}
+BENCHMARK(BM_PageAfterAnEdit)
+    ->ArgNames({"book", "page"})
+    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
