@@ -5,7 +5,7 @@
 #include "core/UserError.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 

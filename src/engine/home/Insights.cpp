@@ -8,7 +8,7 @@
 #include "database/Database.h"
 #include "database/RangedFold.h"
 #include "prefs/AppSettings.h"
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
 

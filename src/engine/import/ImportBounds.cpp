@@ -2,7 +2,7 @@
 
 #include "core/UserError.h"
 #include "database/Database.h"
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "store/StoreCaches.h"
 
 #include <cmath>

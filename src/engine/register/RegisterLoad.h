@@ -2,7 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/SessionRecords.h"
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "register/RegisterQueries.h"
 #include "register/RegisterRows.h"
 #include "reports/ReportFilters.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "reports/ReportFilters.h"
 
 #include <QList>

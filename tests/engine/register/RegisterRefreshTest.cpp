@@ -4,7 +4,7 @@
 #include "editor/TransactionChanges.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TxnDraft.h"
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 #include "register/RegisterQueries.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"

@@ -1,4 +1,4 @@
-#include "register/RegisterChangeLog.h"
+#include "database/RegisterChangeLog.h"
 
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
