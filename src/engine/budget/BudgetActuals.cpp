@@ -1,18 +1,17 @@
 #include "budget/BudgetActuals.h"
 
 #include "budget/BudgetMonth.h"
+#include "budget/RememberedMonths.h"
 #include "core/OpeningBalance.h"
 #include "core/UserError.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
-#include "database/RegisterChangeLog.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -176,150 +175,14 @@ void tallyCountedAmounts(Database& db, const QString& from, const QString& to,
     }
 }
 
-using MonthlySums = QHash<qint64, QHash<QString, qint64>>;
-
 // The budget page asks for the same months several times over (this month's and last month's
 // results reach back to the starts of their periods, and the trend and the history overlap
-// them), and again after every change. The months read are kept, per list of excluded payees,
-// and the register's change log tells which of them a change touched: those from the month of
-// the earliest day it touched on are read again, the others are answered from what is kept.
-class RememberedMonths {
-public:
-    static RememberedMonths& shared()
-    {
-        static RememberedMonths remembered;
-        return remembered;
-    }
-
-    // Forgets the months the changes since the last call touched and gives the log's mark of now;
-    // nothing, and nothing kept, inside an open transaction (what is read there may still be
-    // rolled back) or when the log cannot tell the changes.
-    std::optional<RegisterChangeMark> follow(Database& db)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        try {
-            std::optional<RegisterChanges> changes;
-            if (mark_)
-                changes = registerChangesSince(db, *mark_, changeLimit);
-            const std::optional<RegisterChangeMark> now = registerChangeMark(db);
-            if (!now || !changes) {
-                kept_.clear();
-            } else if (!changes->txnIDs.isEmpty()) {
-                const std::optional<BudgetMonth> touched = earliestMonth(db, *changes);
-                if (touched)
-                    forgetFrom(*touched);
-                else
-                    kept_.clear();
-            }
-            mark_ = now;
-            return now;
-        } catch (const UserError&) {
-            kept_.clear();
-            mark_.reset();
-            return std::nullopt;
-        }
-    }
-
-    // The kept sums of the months from `first` to `last`, when every one of them is kept.
-    std::optional<MonthlySums> find(
-        const QStringList& excluding, const BudgetMonth& first, const BudgetMonth& last)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        const auto kept = kept_.constFind(excluding);
-        if (kept == kept_.cend())
-            return std::nullopt;
-        MonthlySums months;
-        for (qint64 index = first.index; index <= last.index; ++index) {
-            if (!kept->read.contains(index))
-                return std::nullopt;
-            const auto month = kept->months.constFind(index);
-            if (month != kept->months.cend())
-                months.insert(index, *month);
-        }
-        return months;
-    }
-
-    // The first and last of the months from `first` to `last` that are not kept.
-    std::pair<BudgetMonth, BudgetMonth> missing(
-        const QStringList& excluding, BudgetMonth first, BudgetMonth last)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        const auto kept = kept_.constFind(excluding);
-        if (kept != kept_.cend()) {
-            while (first < last && kept->read.contains(first.index))
-                first = first.next();
-            while (first < last && kept->read.contains(last.index))
-                last = last.previous();
-        }
-        return {first, last};
-    }
-
-    // Keeps the sums read as of `mark` for the months from `from` to `to`; `months` holds those
-    // that had any. A reading overtaken by a later mark is not kept.
-    void keep(const RegisterChangeMark& mark, const QStringList& excluding, const BudgetMonth& from,
-        const BudgetMonth& to, const MonthlySums& months)
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        if (mark_ != mark)
-            return;
-        // A page asks with a handful of lists; more than that means the plan keeps changing them.
-        constexpr qsizetype mostLists = 16;
-        if (!kept_.contains(excluding) && kept_.size() >= mostLists)
-            kept_.clear();
-        Kept& kept = kept_[excluding];
-        for (qint64 index = from.index; index <= to.index; ++index) {
-            kept.read.insert(index);
-            kept.months.remove(index);
-        }
-        kept.months.insert(months);
-    }
-
-private:
-    struct Kept {
-        QSet<qint64> read; // the months read, with or without sums
-        MonthlySums months;
-    };
-
-    // Past this many changed transactions everything is read again.
-    static constexpr qsizetype changeLimit = 2000;
-
-    // The month of the earliest day the changes touched: the days a row left or came to, and the
-    // day of a row changed in place (its category, payee or split lines). Nothing for a day that
-    // names no month.
-    static std::optional<BudgetMonth> earliestMonth(Database& db, const RegisterChanges& changes)
-    {
-        std::optional<QString> earliest;
-        const auto take = [&earliest](const QString& day) {
-            if (!earliest || day < *earliest)
-                earliest = day;
-        };
-        for (const QString& day : changes.firstDayByAccount)
-            take(day);
-        Database::Statement dayOf = db.prepare(QStringLiteral("SELECT date FROM transactions WHERE id = ?"));
-        for (const qint64 id : changes.txnIDs) {
-            if (changes.movedIDs.contains(id))
-                continue;
-            dayOf.bind({id});
-            if (dayOf.step())
-                take(dayOf.text(0));
-        }
-        if (!earliest)
-            return std::nullopt;
-        return BudgetMonth::fromKey(earliest->left(7));
-    }
-
-    void forgetFrom(const BudgetMonth& month)
-    {
-        for (Kept& kept : kept_) {
-            kept.read.removeIf([&month](qint64 index) { return index >= month.index; });
-            kept.months.removeIf([&month](const auto& entry) { return entry.key() >= month.index; });
-        }
-    }
-
-    std::mutex lock_;
-    std::optional<RegisterChangeMark> mark_;
-    QHash<QStringList, Kept> kept_;
-};
+// them), and again after every change; the months are kept per list of excluded payees.
+RememberedCategoryMonths& rememberedMonths()
+{
+    static RememberedCategoryMonths remembered;
+    return remembered;
+}
 
 } // namespace
 
@@ -329,7 +192,7 @@ QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
     Database* db = store.db();
     if (!db || last < first)
         return {};
-    RememberedMonths& remembered = RememberedMonths::shared();
+    auto& remembered = rememberedMonths();
     const std::optional<RegisterChangeMark> mark = remembered.follow(*db);
     if (mark) {
         if (auto months = remembered.find(excludingPayees, first, last))
@@ -339,7 +202,7 @@ QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
     const auto [from, to] = mark ? remembered.missing(excludingPayees, first, last) : std::pair {first, last};
     AmountTally tally;
     try {
-        tallyCountedAmounts(*db, first.startISO(), last.endISO(), excludingPayees, tally);
+        tallyCountedAmounts(*db, from.startISO(), to.endISO(), excludingPayees, tally);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};
