@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "core/UserError.h"
+#include "database/ChangeFollower.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
@@ -10,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace vesmor {
@@ -129,15 +131,14 @@ History runningTotals(DayAmounts& amounts)
     return history;
 }
 
-// The histories of the ledger accounts `ids` from one pass over the table in stored order:
-// reading account by account through an index costs a lookup of the table row for every
+// The daily sums of the ledger accounts `ids` up to today from one pass over the table in stored
+// order: reading account by account through an index costs a lookup of the table row for every
 // transaction, while a plain scan reads each page once.
-QHash<qint64, History> transactionHistories(Database& db, const QSet<qint64>& ids)
+QHash<qint64, DayAmounts> gatherDays(Database& db, const QSet<qint64>& ids, qint64 today)
 {
     QHash<qint64, DayAmounts> gathered;
     for (qint64 id : ids)
         gathered.insert(id, {});
-    const qint64 today = DateUtil::today().toJulianDay();
     Database::Statement scan
         = db.prepare(QStringLiteral("SELECT account_id, date, amount_cents FROM transactions"));
     scan.bind({});
@@ -159,6 +160,120 @@ QHash<qint64, History> transactionHistories(Database& db, const QSet<qint64>& id
         else if (*lastDay <= today)
             amounts->add(*lastDay, row.int64(2));
     }
+    return gathered;
+}
+
+// Reads a kept account's days again from `firstDay` on, the days before it kept; false when the
+// account has a day that is not plain, so that it must be read on its own. Throws Database errors.
+bool readDaysFrom(Database& db, qint64 accountID, const QString& firstDay, qint64 today, DayAmounts& amounts)
+{
+    const std::optional<qint64> first = plainDayNumber(firstDay.toLatin1());
+    if (!first)
+        return false;
+    auto& days = amounts.days;
+    days.erase(std::lower_bound(days.begin(), days.end(), *first,
+                   [](const auto& day, qint64 number) { return day.first < number; }),
+        days.end());
+    // Plain days compare as texts as they do as dates; any other text from the first day on is
+    // met here.
+    Database::Statement rows = db.prepare(
+        QStringLiteral("SELECT date, amount_cents FROM transactions WHERE account_id = ? AND date >= ?"));
+    rows.bind({accountID, firstDay});
+    while (rows.step()) {
+        const std::optional<qint64> day = plainDayNumber(rows.row().bytes(0));
+        if (!day)
+            return false;
+        if (*day <= today)
+            amounts.add(*day, rows.int64(1));
+    }
+    return true;
+}
+
+// The balance graphs read every account's history again after every change of the store, and a
+// change mostly touches a few recent days of one or two accounts. The daily sums read are kept per
+// account; the register's change log tells which accounts a change moved and from which day on,
+// and only those days are read again.
+class RememberedDays {
+public:
+    // The daily sums of the ledger accounts `ids`; an account with a day that is not plain is
+    // marked so and neither kept nor sorted. Throws Database errors.
+    QHash<qint64, DayAmounts> daysOf(Database& db, const QSet<qint64>& ids)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        try {
+            return follow(db, ids);
+        } catch (const UserError&) {
+            kept_.clear();
+            throw;
+        }
+    }
+
+private:
+    // Past this many changed transactions everything is read again.
+    static constexpr qsizetype changeLimit = 2000;
+
+    QHash<qint64, DayAmounts> follow(Database& db, const QSet<qint64>& ids)
+    {
+        const qint64 today = DateUtil::today().toJulianDay();
+        const FollowedChanges followed = follower_.follow(db);
+        if (!followed.changes || today != today_)
+            kept_.clear();
+        else
+            readChangedDays(db, *followed.changes);
+        today_ = today;
+        QSet<qint64> unread;
+        for (qint64 id : ids) {
+            if (!kept_.contains(id))
+                unread.insert(id);
+        }
+        QHash<qint64, DayAmounts> days
+            = unread.isEmpty() ? QHash<qint64, DayAmounts>() : gatherDays(db, unread, today);
+        for (auto it = days.begin(); it != days.end(); ++it) {
+            if (!it->hasOddDay && followed.mark)
+                kept_.insert(it.key(), sorted(std::move(*it)));
+        }
+        if (!followed.mark)
+            kept_.clear();
+        for (qint64 id : ids) {
+            if (const auto kept = kept_.constFind(id); kept != kept_.cend())
+                days.insert(id, *kept);
+        }
+        return days;
+    }
+
+    void readChangedDays(Database& db, const RegisterChanges& changes)
+    {
+        for (auto first = changes.firstDayByAccount.cbegin(); first != changes.firstDayByAccount.cend();
+             ++first) {
+            const auto kept = kept_.find(first.key());
+            if (kept == kept_.end())
+                continue;
+            if (readDaysFrom(db, first.key(), first.value(), today_, *kept))
+                *kept = sorted(std::move(*kept));
+            else
+                kept_.erase(kept);
+        }
+    }
+
+    static DayAmounts sorted(DayAmounts amounts)
+    {
+        const auto byDay = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(amounts.days.begin(), amounts.days.end(), byDay))
+            std::stable_sort(amounts.days.begin(), amounts.days.end(), byDay);
+        return amounts;
+    }
+
+    std::mutex lock_;
+    ChangeFollower follower_ {changeLimit};
+    qint64 today_ = 0;
+    QHash<qint64, DayAmounts> kept_; // days ascending, all plain
+};
+
+// The histories of the ledger accounts `ids`.
+QHash<qint64, History> transactionHistories(Database& db, const QSet<qint64>& ids)
+{
+    static RememberedDays remembered;
+    QHash<qint64, DayAmounts> gathered = remembered.daysOf(db, ids);
     QHash<qint64, History> histories;
     for (auto it = gathered.begin(); it != gathered.end(); ++it)
         histories.insert(it.key(), it->hasOddDay ? textOrderedHistory(db, it.key()) : runningTotals(*it));
