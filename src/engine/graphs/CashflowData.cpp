@@ -1,8 +1,11 @@
 #include "graphs/CashflowData.h"
 
+#include "budget/BudgetMonth.h"
+#include "budget/RememberedMonths.h"
 #include "core/DateUtil.h"
 #include "core/TextPool.h"
 #include "core/UserError.h"
+#include "database/Database.h"
 #include "graphs/FoldedRest.h"
 #include "reports/ReportSums.h"
 #include "store/AppStore.h"
@@ -73,20 +76,121 @@ private:
     int lastSlot_ = -1;
 };
 
+// Month key ("yyyy-MM", the first seven characters of the day) → category → cents.
+using MonthKeySums = QMap<QString, QHash<QString, qint64>>;
+
+// Throws ReportOverflow.
+MonthKeySums byMonthKey(const ItemSums& sums)
+{
+    MonthKeySums months;
+    for (const ItemSums::Month& month : sums.months()) {
+        QHash<QString, qint64>& categories = months[month.key];
+        // Category bytes that are not UTF-8 may read as the same text.
+        month.byCategory.forEach([&](qint32 category, qint64 cents) {
+            addCents(categories[sums.categories().text(category)], cents);
+        });
+    }
+    return months;
+}
+
+// The sums by month index, as they are kept; nothing when a month key is not a plain month's
+// ("2024-5-"): its items count in the totals only, which a month index cannot tell.
+std::optional<MonthlySums> asKept(const MonthKeySums& months)
+{
+    MonthlySums kept;
+    for (auto month = months.cbegin(); month != months.cend(); ++month) {
+        const std::optional<BudgetMonth> index = BudgetMonth::fromKey(month.key());
+        if (!index || index->key() != month.key())
+            return std::nullopt;
+        kept.insert(index->index, month.value());
+    }
+    return kept;
+}
+
+MonthKeySums fromKept(const MonthlySums& kept)
+{
+    MonthKeySums months;
+    for (auto month = kept.cbegin(); month != kept.cend(); ++month)
+        months.insert(BudgetMonth(month.key()).key(), month.value());
+    return months;
+}
+
+std::optional<MonthKeySums> readMonths(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const QString& to)
+{
+    ItemSums sums;
+    if (!scanReportItems(
+            store, kinds, from, to, [&sums](QByteArrayView day, QByteArrayView category, qint64 cents) {
+                sums.take(day, category, cents);
+            }))
+        return std::nullopt;
+    try {
+        return byMonthKey(sums);
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return std::nullopt;
+    }
+}
+
+// The page reads its months again after every change of the store, by scope and days.
+RememberedCategoryMonths& rememberedMonths()
+{
+    static RememberedCategoryMonths remembered;
+    return remembered;
+}
+
+// The items of the scope's days from `from` (all before `to` when nothing) to `to`, summed by month
+// and category: the months no change touched since an earlier reading are taken from it, only the
+// others are read. Nothing on a failed read.
+std::optional<MonthKeySums> monthSums(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const QString& to)
+{
+    Database* db = store.db();
+    auto& remembered = rememberedMonths();
+    const std::optional<RegisterChangeMark> mark = db ? remembered.follow(*db) : std::nullopt;
+    const std::optional<BudgetMonth> last = BudgetMonth::fromKey(to.left(7));
+    if (!mark || !last)
+        return readMonths(store, kinds, from, to);
+    const QStringList key
+        = QStringList {from.value_or(QString()), to} + kinds.value_or(QStringList {QStringLiteral("*")});
+    // Without a first day the months reach back as far as a day can.
+    const BudgetMonth first = from ? BudgetMonth::fromKey(from->left(7)).value_or(*last) : BudgetMonth(0);
+    if (std::optional<MonthlySums> kept = remembered.find(key, first, *last))
+        return fromKept(*kept);
+    const BudgetMonth readFirst = remembered.missing(key, first, *last).first;
+    // The items are grouped by the first seven characters of their days, so a month's are all
+    // those from its key on.
+    const std::optional<QString> readFrom = readFirst.index > first.index ? readFirst.key() : from;
+    std::optional<MonthKeySums> read = readMonths(store, kinds, readFrom, to);
+    if (!read)
+        return std::nullopt;
+    const std::optional<MonthlySums> keepable = asKept(*read);
+    if (keepable)
+        remembered.keep(*mark, key, readFirst, *last, *keepable);
+    if (readFrom == from)
+        return read;
+    if (std::optional<MonthlySums> kept = remembered.find(key, first, *last))
+        return fromKept(*kept);
+    return readMonths(store, kinds, from, to);
+}
+
 // How one category counts: on which side and under which series.
 struct CategoryRole {
     bool income = false;
     QString series;
 };
 
-QList<CategoryRole> rolesOf(const AppStore& store, const TextPool& categories)
+QHash<QString, CategoryRole> rolesOf(const AppStore& store, const MonthKeySums& months)
 {
     const QSet<QString> known(store.categoryNames().cbegin(), store.categoryNames().cend());
-    QList<CategoryRole> roles;
-    roles.reserve(categories.size());
-    for (int i = 0; i < categories.size(); ++i) {
-        const QString& path = categories.text(i);
-        roles.append({!path.isEmpty() && isIncomeCategory(store, path, known), Cashflow::seriesOf(path)});
+    QHash<QString, CategoryRole> roles;
+    for (const QHash<QString, qint64>& month : months) {
+        for (auto it = month.cbegin(); it != month.cend(); ++it) {
+            const QString& path = it.key();
+            if (!roles.contains(path))
+                roles.insert(path,
+                    {!path.isEmpty() && isIncomeCategory(store, path, known), Cashflow::seriesOf(path)});
+        }
     }
     return roles;
 }
@@ -95,23 +199,24 @@ QList<CategoryRole> rolesOf(const AppStore& store, const TextPool& categories)
 // an item of it counted, even when its sum is 0.
 using MonthTable = QMap<QString, QMap<QString, qint64>>;
 
-MonthTable monthTable(const ItemSums& sums, const QList<CategoryRole>& roles, GraphKind kind, CashflowData& data)
+MonthTable monthTable(
+    const MonthKeySums& months, const QHash<QString, CategoryRole>& roles, GraphKind kind, CashflowData& data)
 {
     MonthTable table;
-    for (const ItemSums::Month& month : sums.months()) {
-        month.byCategory.forEach([&](qint32 category, qint64 cents) {
-            const CategoryRole& role = roles.at(category);
+    for (auto month = months.cbegin(); month != months.cend(); ++month) {
+        for (auto it = month->cbegin(); it != month->cend(); ++it) {
+            const CategoryRole& role = *roles.constFind(it.key());
             if (kind == GraphKind::expenses && role.income)
-                return;
+                continue;
             if (kind == GraphKind::income && !role.income)
-                return;
+                continue;
             const bool asIncome = role.income;
-            const qint64 signedCents = asIncome ? cents : negatedCents(cents);
+            const qint64 signedCents = asIncome ? it.value() : negatedCents(it.value());
             const QString& series
                 = kind == GraphKind::incomeExpenses ? (asIncome ? incomeSeries : expenseSeries) : role.series;
-            addCents(table[month.key][series], signedCents);
+            addCents(table[month.key()][series], signedCents);
             addCents(asIncome ? data.incomeTotal : data.expenseTotal, signedCents);
-        });
+        }
     }
     return table;
 }
@@ -226,10 +331,9 @@ int wholeMonths(const QDate& from, const QDate& to)
     return months;
 }
 
-void assemble(AppStore& store, const ItemSums& sums, GraphKind kind, CashflowData& data)
+void assemble(AppStore& store, const MonthKeySums& months, GraphKind kind, CashflowData& data)
 {
-    const QList<CategoryRole> roles = rolesOf(store, sums.categories());
-    const MonthTable table = monthTable(sums, roles, kind, data);
+    const MonthTable table = monthTable(months, rolesOf(store, months), kind, data);
     const QStringList leading = kind == GraphKind::incomeExpenses ? QStringList() : leadingSeries(table);
     const QString rest = FoldedRest::name(leading, QStringLiteral("categories"));
     Breakdown breakdown;
@@ -285,13 +389,12 @@ CashflowData build(AppStore& store, const CashflowRequest& request)
     const std::optional<QDate> start = GraphRanges::start(request.range, today);
     const std::optional<QString> from
         = start ? std::optional<QString>(DateUtil::iso(*start)) : std::nullopt;
-    ItemSums sums;
-    const bool read = scanReportItems(store, ScopeChoices::kinds(request.scope), from, DateUtil::iso(today),
-        [&sums](QByteArrayView day, QByteArrayView category, qint64 cents) { sums.take(day, category, cents); });
+    const std::optional<MonthKeySums> months
+        = monthSums(store, ScopeChoices::kinds(request.scope), from, DateUtil::iso(today));
     CashflowData data;
-    if (read) {
+    if (months) {
         try {
-            assemble(store, sums, request.kind, data);
+            assemble(store, *months, request.kind, data);
         } catch (const UserError& error) {
             store.setErrorMessage(error.message());
             data = {};
