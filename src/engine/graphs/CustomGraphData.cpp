@@ -1,5 +1,8 @@
 #include "graphs/CustomGraphData.h"
 
+#include "budget/RememberedMonths.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "graphs/CustomGraph.h"
 #include "reports/LineCategories.h"
 #include "reports/ReportQueries.h"
@@ -7,6 +10,7 @@
 #include "store/AppStore.h"
 
 #include <QHash>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <numeric>
@@ -101,20 +105,34 @@ int unitsBetween(const QDate& first, const QDate& last, bool yearly)
     return std::max(units, 0);
 }
 
+// One month of a graph: its series' sums and how many lines it had.
+struct GraphMonth {
+    QHash<QString, qint64> series; // a series met with a sum of 0 too
+    qint64 lines = 0;
+};
+using GraphMonths = RememberedMonths<GraphMonth>::Months;
+
 // Sums the lines of one graph into series by period, each text of a line's pools looked at
 // once however many lines carry it.
 class Sums {
 public:
-    Sums(const AppStore& store, const ReportTexts& texts, const CustomGraph& graph)
+    // With `byMonth`, into months whatever the graph's period, as they are kept.
+    Sums(const AppStore& store, const ReportTexts& texts, const CustomGraph& graph, bool byMonth = false)
         : texts_(texts)
         , categories_(store, texts.categories)
         , measure_(measureOf(graph.measure))
         , breakdown_(breakdownOf(measure_, graph.groupBy))
-        , yearly_(isYearly(graph))
+        , yearly_(isYearly(graph) && !byMonth)
     {
     }
 
     void add(const PackedLine& line);
+    // Adds a kept month. Throws ReportOverflow.
+    void addMonth(const BudgetMonth& month, const GraphMonth& sums);
+    // The months summed by month: nothing when a period's key is not a plain month's ("2024-5-"),
+    // since such lines count in the totals only.
+    std::optional<GraphMonths> months() const;
+    qint64 lineCount() const { return std::accumulate(lines_.begin(), lines_.end(), qint64(0)); }
     CustomGraphData finish(int lineCount, bool lines) const;
 
 private:
@@ -126,6 +144,7 @@ private:
 
     bool isIncome(const PackedLine& line);
     int periodOf(qint32 date);
+    int periodOfKey(const QString& key);
     int seriesNamed(const QString& name);
     const std::vector<int>& seriesOf(const PackedLine& line, bool income);
     const std::vector<int>& cachedSeries(
@@ -153,6 +172,7 @@ private:
     std::vector<std::vector<int>> seriesOfAccount_;
     std::vector<int> fixedSeries_[2]; // for a break-down that does not look at the line's texts
     std::vector<SumsByIndex> sums_; // by period, then by series
+    std::vector<qint64> lines_; // by period
 };
 
 bool Sums::isIncome(const PackedLine& line)
@@ -164,6 +184,8 @@ bool Sums::isIncome(const PackedLine& line)
 
 void Sums::add(const PackedLine& line)
 {
+    const int period = periodOf(line.date);
+    ++lines_[size_t(period)];
     const bool income = isIncome(line);
     qint64 amount = line.cents;
     switch (measure_) {
@@ -184,9 +206,32 @@ void Sums::add(const PackedLine& line)
     case Measure::other:
         break;
     }
-    SumsByIndex& period = sums_[size_t(periodOf(line.date))];
+    SumsByIndex& sums = sums_[size_t(period)];
     for (int series : seriesOf(line, income))
-        period.add(series, amount);
+        sums.add(series, amount);
+}
+
+void Sums::addMonth(const BudgetMonth& month, const GraphMonth& sums)
+{
+    const int period = periodOfKey(month.key().left(yearly_ ? 4 : 7));
+    lines_[size_t(period)] += sums.lines;
+    for (auto it = sums.series.cbegin(); it != sums.series.cend(); ++it)
+        sums_[size_t(period)].add(seriesNamed(it.key()), it.value());
+}
+
+std::optional<GraphMonths> Sums::months() const
+{
+    GraphMonths months;
+    for (int period = 0; period < periodKeys_.size(); ++period) {
+        const std::optional<BudgetMonth> month = BudgetMonth::fromKey(periodKeys_.at(period));
+        if (yearly_ || !month || month->key() != periodKeys_.at(period))
+            return std::nullopt;
+        GraphMonth& kept = months[month->index];
+        kept.lines = lines_[size_t(period)];
+        sums_[size_t(period)].forEach(
+            [&](qint32 series, qint64 cents) { kept.series.insert(series_.at(series), cents); });
+    }
+    return months;
 }
 
 int Sums::periodOf(qint32 date)
@@ -194,14 +239,19 @@ int Sums::periodOf(qint32 date)
     if (size_t(date) >= periodOfDate_.size())
         periodOfDate_.resize(size_t(texts_.dates.size()), -1);
     int& period = periodOfDate_[size_t(date)];
-    if (period < 0) {
-        const QString key = texts_.dates.text(date).left(yearly_ ? 4 : 7);
-        period = periodIndex_.value(key, int(periodKeys_.size()));
-        if (period == periodKeys_.size()) {
-            periodKeys_.append(key);
-            periodIndex_.insert(key, period);
-            sums_.emplace_back();
-        }
+    if (period < 0)
+        period = periodOfKey(texts_.dates.text(date).left(yearly_ ? 4 : 7));
+    return period;
+}
+
+int Sums::periodOfKey(const QString& key)
+{
+    const int period = periodIndex_.value(key, int(periodKeys_.size()));
+    if (period == periodKeys_.size()) {
+        periodKeys_.append(key);
+        periodIndex_.insert(key, period);
+        sums_.emplace_back();
+        lines_.push_back(0);
     }
     return period;
 }
@@ -400,6 +450,88 @@ CustomGraphData overflowed(AppStore& store, const ReportOverflow& overflow, int 
     return empty;
 }
 
+// The page builds its graph again after every change of the store.
+RememberedMonths<GraphMonth>& rememberedMonths()
+{
+    static RememberedMonths<GraphMonth> remembered;
+    return remembered;
+}
+
+// What the sums of a graph's month depend on besides its transactions: the filter, what is summed
+// and how it is broken down, today (for ranges that end today), the accounts (their lines count
+// once the account exists) and the categories (what is income).
+QStringList keptKey(const AppStore& store, const CustomGraph& graph)
+{
+    QStringList income(store.incomeCategories().cbegin(), store.incomeCategories().cend());
+    income.sort();
+    QStringList accounts;
+    for (const Account& account : store.accounts())
+        accounts.append(QString::number(account.id));
+    const QString filter
+        = QString::fromUtf8(QJsonDocument(graph.config.toJsonObject()).toJson(QJsonDocument::Compact));
+    const QStringList choices {filter, graph.measure, graph.groupBy, DateUtil::todayISO(),
+        QString::number(income.size()), QString::number(accounts.size())};
+    return choices + income + accounts + store.categoryNames();
+}
+
+// The graph's sums by month: the months no change touched since an earlier reading are taken
+// from it, only the others are read. Nothing when the graph must be read whole: no mark of the
+// change log (inside a transaction, say), a day that names no month, a failed read or sums
+// beyond 64 bits.
+std::optional<GraphMonths> keptMonths(AppStore& store, const CustomGraph& graph)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    RememberedMonths<GraphMonth>& remembered = rememberedMonths();
+    const std::optional<RegisterChangeMark> mark = remembered.follow(*db);
+    const DayBounds range = graph.config.bounds();
+    // An open end reaches as far as a month can.
+    const std::optional<BudgetMonth> first
+        = range.from ? BudgetMonth::fromKey(range.from->left(7)) : std::optional(BudgetMonth(0));
+    const std::optional<BudgetMonth> last
+        = range.to ? BudgetMonth::fromKey(range.to->left(7)) : std::optional(BudgetMonth::of(9999, 12));
+    if (!mark || !first || !last || *last < *first)
+        return std::nullopt;
+    const QStringList key = keptKey(store, graph);
+    if (std::optional<GraphMonths> months = remembered.find(key, *first, *last))
+        return months;
+    const BudgetMonth readFirst = remembered.missing(key, *first, *last).first;
+    ReportTexts texts;
+    Sums sums(store, texts, graph, true);
+    try {
+        const bool read = scanReportLinesFrom(store, graph.config,
+            columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)), texts,
+            readFirst.index > first->index ? std::optional(readFirst.key()) : std::nullopt,
+            [&sums](const PackedLine& line) { sums.add(line); });
+        if (!read)
+            return std::nullopt;
+    } catch (const ReportOverflow&) {
+        return std::nullopt;
+    }
+    const std::optional<GraphMonths> months = sums.months();
+    if (!months)
+        return std::nullopt;
+    remembered.keep(*mark, key, readFirst, *last, *months);
+    return remembered.find(key, *first, *last);
+}
+
+std::optional<CustomGraphData> fromKeptMonths(AppStore& store, const CustomGraph& graph)
+{
+    const std::optional<GraphMonths> months = keptMonths(store, graph);
+    if (!months)
+        return std::nullopt;
+    const ReportTexts none;
+    Sums sums(store, none, graph);
+    try {
+        for (auto month = months->cbegin(); month != months->cend(); ++month)
+            sums.addMonth(BudgetMonth(month.key()), *month);
+        return sums.finish(int(sums.lineCount()), isLines(graph));
+    } catch (const ReportOverflow&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QString foldedName(const QStringList& kept)
@@ -422,6 +554,8 @@ bool isLines(const CustomGraph& graph)
 
 CustomGraphData build(AppStore& store, const CustomGraph& graph)
 {
+    if (std::optional<CustomGraphData> kept = fromKeptMonths(store, graph))
+        return *std::move(kept);
     ReportTexts texts;
     Sums sums(store, texts, graph);
     int lineCount = 0;

@@ -567,17 +567,27 @@ QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
     return balancesAsOf(store, QStringList {day}).value(0);
 }
 
-void scanReportLines(
-    AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink)
+namespace {
+
+// The lines of the configuration's days; with `firstDay`, only those of the days from it on
+// (compared as texts, so that it may be the key of a month). False when a query failed.
+bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
+    const std::optional<QString>& firstDay, const LineSink& sink)
 {
     Database* db = store.db();
     if (!db)
-        return;
-    const DayBounds range = config.bounds();
+        return true;
+    DayBounds range = config.bounds();
+    const bool fromDay = firstDay && (!range.from || *firstDay > *range.from);
+    if (fromDay)
+        range.from = firstDay;
     QString condition = QStringLiteral("1=1");
     QList<DbValue> args;
     if (range.from) {
-        condition += QStringLiteral(" AND t.date >= ?");
+        // The days after a change are mostly few, which the planner cannot know: told so, it finds
+        // them through the date index instead of looking up the transaction of every split line.
+        condition += fromDay ? QStringLiteral(" AND likelihood(t.date >= ?, 0.01)")
+                             : QStringLiteral(" AND t.date >= ?");
         args.append(*range.from);
     }
     if (range.to) {
@@ -587,15 +597,31 @@ void scanReportLines(
     LineScan scan(config, reportAccounts(store), texts, sink);
     const LineColumns fetched(columnsFor(config, columns));
     try {
-        if (range.from && range.to)
+        if (range.from && range.to && !fromDay)
             scanDays(*db, scan, fetched, *range.from, *range.to);
         else if (range.from)
             scanRange(*db, scan, fetched, condition, args);
         else
             scanWholeBook(*db, scan, fetched, condition, args);
+        return true;
     } catch (const Database::Error& error) {
         store.setErrorMessage(error.message());
+        return false;
     }
+}
+
+} // namespace
+
+void scanReportLines(
+    AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink)
+{
+    scanLines(store, config, columns, texts, std::nullopt, sink);
+}
+
+bool scanReportLinesFrom(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
+    const std::optional<QString>& firstDay, const LineSink& sink)
+{
+    return scanLines(store, config, columns, texts, firstDay, sink);
 }
 
 ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns)

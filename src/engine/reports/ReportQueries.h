@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -77,5 +79,11 @@ ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned
 // what a report that only sums its lines reads a big book with, holding no list of them.
 void scanReportLines(
     AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts, const LineSink& sink);
+// The same lines, with `firstDay` those of the days from it on only, the days compared as texts
+// (so a month's key, "2024-05", starts at the month's first line whatever its day reads): what a
+// reader that kept the sums of the days before reads after a change. False when a query failed
+// (the message set): the lines handed over are then not all.
+bool scanReportLinesFrom(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
+    const std::optional<QString>& firstDay, const LineSink& sink);
 
 } // namespace vesmor
