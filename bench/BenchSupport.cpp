@@ -130,6 +130,30 @@ qint64 newestTransactionBetween(AppStore& store, const QString& from, const QStr
         .value(0);
 }
 
+EditBeforeRounds::EditBeforeRounds(AppStore& store, const QString& from, const QString& to, bool on)
+    : store_(store)
+    , edited_(on ? newestTransactionBetween(store, from, to) : 0)
+{
+}
+
+EditBeforeRounds::~EditBeforeRounds()
+{
+    // An odd number of rounds left the amount a cent off.
+    if (edited_ != 0 && step_ < 0)
+        store_.db()->run("UPDATE transactions SET amount_cents = amount_cents - 1 WHERE id = ?", {edited_});
+}
+
+void EditBeforeRounds::beforeRound(benchmark::State& state)
+{
+    if (edited_ == 0)
+        return;
+    state.PauseTiming();
+    store_.db()->run(
+        "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step_, edited_});
+    step_ = -step_;
+    state.ResumeTiming();
+}
+
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
 {
     useScratchSettings();

@@ -64,6 +64,25 @@ std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 // the one a benchmark edits as a user would edit a recent row.
 qint64 newestTransactionBetween(AppStore& store, const QString& from, const QString& to);
 
+// With `on`, changes the amount of the newest transaction dated from `from` up to `to`
+// (exclusive) by a cent before each round, outside the timing, as after an edit in a register;
+// the amount is put back when the benchmark ends. Without, does nothing: the figures of an
+// unchanged file.
+class EditBeforeRounds {
+public:
+    EditBeforeRounds(AppStore& store, const QString& from, const QString& to, bool on);
+    ~EditBeforeRounds();
+    EditBeforeRounds(const EditBeforeRounds&) = delete;
+    EditBeforeRounds& operator=(const EditBeforeRounds&) = delete;
+
+    void beforeRound(benchmark::State& state);
+
+private:
+    AppStore& store_;
+    qint64 edited_ = 0;
+    qint64 step_ = 1;
+};
+
 // The process's resident memory now ("VmRSS") or at its peak ("VmHWM"), in KiB, read from
 // /proc/self/status; 0 when it cannot be read.
 qint64 memoryKiB(const char* field);

@@ -136,18 +136,9 @@ BENCHMARK(BM_BudgetHistory12Months)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit
 void BM_BudgetPageReload(benchmark::State& state)
 {
     BudgetBook& book = budgetBook(int(state.range(0)));
-    const bool edit = state.range(1) != 0;
-    Database& db = *book.store.db();
-    const qint64 edited
-        = bench::newestTransactionBetween(book.store, book.month.startISO(), book.month.endISO());
-    qint64 step = 1;
+    bench::EditBeforeRounds edit(book.store, book.month.startISO(), book.month.endISO(), state.range(1) != 0);
     for (auto _ : state) {
-        if (edit) {
-            state.PauseTiming();
-            db.run("UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
-            step = -step;
-            state.ResumeTiming();
-        }
+        edit.beforeRound(state);
         const BudgetPlan plan = loadBudgetPlan(book.store);
         const BudgetResult result = budgetResult(book.store, plan, book.month);
         const BudgetResult previous = budgetResult(book.store, plan, book.month.previous());

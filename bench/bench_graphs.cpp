@@ -1,10 +1,13 @@
 // The graph data on big books: the balance histories of every account sampled over ten years,
 // as the balance and net-worth graphs ask for them, the monthly sums of the cash-flow graphs over
 // ten years, the shares of the allocation graph and custom graphs of several kinds, on synthetic
-// books of 10,000, 100,000 and 1,000,000 transactions.
+// books of 10,000, 100,000 and 1,000,000 transactions. The pages build their data again after
+// every change of the store: the last argument of a benchmark (edit) is 0 for an unchanged file
+// and 1 for one whose most recent transaction changed its amount before each round.
 
 #include "BenchSupport.h"
 
+#include "core/DateUtil.h"
 #include "graphs/AllocationData.h"
 #include "graphs/BalanceTable.h"
 #include "graphs/CashflowData.h"
@@ -18,12 +21,22 @@ using namespace vesmor;
 
 namespace {
 
+// The newest transaction of the book's last month is the one edited.
+bench::EditBeforeRounds recentEdit(benchmark::State& state, bench::OpenBook& book, int editArgument)
+{
+    const QDate today = bench::cachedBookPlan(int(state.range(0))).today;
+    return bench::EditBeforeRounds(book.store, DateUtil::iso(today.addMonths(-1)),
+        DateUtil::iso(today.addDays(1)), state.range(editArgument) != 0);
+}
+
 void BM_BalanceTableAllAccountsTenYears(benchmark::State& state)
 {
     bench::OpenBook& book = bench::openBook(int(state.range(0)));
     const QList<Account> accounts = book.store.accounts();
+    bench::EditBeforeRounds edit = recentEdit(state, book, 1);
     qsizetype samples = 0;
     for (auto _ : state) {
+        edit.beforeRound(state);
         const BalanceTable table = balanceTable(book.store, accounts, GraphRange::tenYears);
         samples = table.dates.size();
         benchmark::DoNotOptimize(table.rows.size());
@@ -33,17 +46,17 @@ void BM_BalanceTableAllAccountsTenYears(benchmark::State& state)
     bench::failOnError(state, book.store);
 }
 BENCHMARK(BM_BalanceTableAllAccountsTenYears)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void cashflowTenYears(benchmark::State& state, GraphKind kind)
 {
     bench::OpenBook& book = bench::openBook(int(state.range(0)));
     const CashflowRequest request {kind, GraphRange::tenYears, ScopeChoice::all};
+    bench::EditBeforeRounds edit = recentEdit(state, book, 1);
     qsizetype bars = 0;
     for (auto _ : state) {
+        edit.beforeRound(state);
         const CashflowData data = Cashflow::build(book.store, request);
         bars = data.bars.size();
         benchmark::DoNotOptimize(data.expenseTotal);
@@ -56,16 +69,16 @@ void BM_CashflowExpensesTenYears(benchmark::State& state)
 {
     cashflowTenYears(state, GraphKind::expenses);
 }
-BENCHMARK(BM_CashflowExpensesTenYears)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashflowExpensesTenYears)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CashflowIncomeExpensesTenYears(benchmark::State& state)
 {
     cashflowTenYears(state, GraphKind::incomeExpenses);
 }
 BENCHMARK(BM_CashflowIncomeExpensesTenYears)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The page works the shares out afresh on every change of the store.
@@ -111,8 +124,10 @@ void BM_CustomGraphBuild(benchmark::State& state)
     graph.measure = QString::fromLatin1(c.measure);
     graph.groupBy = QString::fromLatin1(c.groupBy);
     graph.style = QString::fromLatin1(c.style);
+    bench::EditBeforeRounds edit = recentEdit(state, book, 2);
     CustomGraphData data;
     for (auto _ : state) {
+        edit.beforeRound(state);
         data = CustomGraphs::build(book.store, graph);
         benchmark::DoNotOptimize(data.cells.size());
     }
@@ -122,7 +137,7 @@ void BM_CustomGraphBuild(benchmark::State& state)
     bench::failOnError(state, book.store);
 }
 BENCHMARK(BM_CustomGraphBuild)
-    ->ArgsProduct({{10000, 1000000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10000, 1000000}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
