@@ -5,9 +5,8 @@
 #include "graphs/CustomGraphData.h"
 #include "store/AppStore.h"
 
-#include "support/FixedClock.h"
 #include "support/LedgerRows.h"
-#include "support/StoreFixture.h"
+#include "support/TxnFixture.h"
 
 #include <functional>
 
@@ -18,15 +17,14 @@ namespace {
 // The graph pages build their data again after every change of the store, and the builders keep
 // what they read from one call to the next. Whatever the change, what they give must be what a
 // reading of the file gives.
-class GraphDataFollowsChangesTest : public test::StoreFixture {
+class GraphDataFollowsChangesTest : public test::TxnFixture {
 protected:
-    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     qint64 checking = 0;
     qint64 savings = 0;
 
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        TxnFixture::SetUp();
         sql("DELETE FROM categories");
         for (const auto& [name, income] :
             std::initializer_list<std::pair<const char*, int>> {{"Food", 0}, {"Home", 0}, {"Salary", 1}}) {
