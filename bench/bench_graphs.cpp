@@ -21,7 +21,8 @@ using namespace vesmor;
 
 namespace {
 
-// The newest transaction of the book's last month is the one edited.
+// The newest transaction of the book's last month is the one edited. The rounds measure a page
+// that has built its data once already: a first build is read before them.
 bench::EditBeforeRounds recentEdit(benchmark::State& state, bench::OpenBook& book, int editArgument)
 {
     const QDate today = bench::cachedBookPlan(int(state.range(0))).today;
@@ -34,6 +35,7 @@ void BM_BalanceTableAllAccountsTenYears(benchmark::State& state)
     bench::OpenBook& book = bench::openBook(int(state.range(0)));
     const QList<Account> accounts = book.store.accounts();
     bench::EditBeforeRounds edit = recentEdit(state, book, 1);
+    balanceTable(book.store, accounts, GraphRange::tenYears);
     qsizetype samples = 0;
     for (auto _ : state) {
         edit.beforeRound(state);
@@ -54,6 +56,7 @@ void cashflowTenYears(benchmark::State& state, GraphKind kind)
     bench::OpenBook& book = bench::openBook(int(state.range(0)));
     const CashflowRequest request {kind, GraphRange::tenYears, ScopeChoice::all};
     bench::EditBeforeRounds edit = recentEdit(state, book, 1);
+    Cashflow::build(book.store, request);
     qsizetype bars = 0;
     for (auto _ : state) {
         edit.beforeRound(state);
@@ -125,7 +128,7 @@ void BM_CustomGraphBuild(benchmark::State& state)
     graph.groupBy = QString::fromLatin1(c.groupBy);
     graph.style = QString::fromLatin1(c.style);
     bench::EditBeforeRounds edit = recentEdit(state, book, 2);
-    CustomGraphData data;
+    CustomGraphData data = CustomGraphs::build(book.store, graph);
     for (auto _ : state) {
         edit.beforeRound(state);
         data = CustomGraphs::build(book.store, graph);
