@@ -139,8 +139,10 @@ EditBeforeRounds::EditBeforeRounds(AppStore& store, const QString& from, const Q
 EditBeforeRounds::~EditBeforeRounds()
 {
     // An odd number of rounds left the amount a cent off.
-    if (edited_ != 0 && step_ < 0)
+    if (edited_ != 0 && step_ < 0) {
         store_.db()->run("UPDATE transactions SET amount_cents = amount_cents - 1 WHERE id = ?", {edited_});
+        store_.reload();
+    }
 }
 
 void EditBeforeRounds::beforeRound(benchmark::State& state)
@@ -150,6 +152,8 @@ void EditBeforeRounds::beforeRound(benchmark::State& state)
     state.PauseTiming();
     store_.db()->run(
         "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step_, edited_});
+    // As after a commit: the store takes the change in before any page builds its data again.
+    store_.reload();
     step_ = -step_;
     state.ResumeTiming();
 }

@@ -65,8 +65,8 @@ std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
 qint64 newestTransactionBetween(AppStore& store, const QString& from, const QString& to);
 
 // With `on`, changes the amount of the newest transaction dated from `from` up to `to`
-// (exclusive) by a cent before each round, outside the timing, as after an edit in a register;
-// the amount is put back when the benchmark ends. Without, does nothing: the figures of an
+// (exclusive) by a cent before each round, outside the timing, and has the store take it in, as
+// after an edit in a register; the amount is put back when the benchmark ends. Without, does nothing: the figures of an
 // unchanged file.
 class EditBeforeRounds {
 public:

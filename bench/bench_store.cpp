@@ -237,21 +237,13 @@ void BM_ReportItemsFollowed(benchmark::State& state)
         from = DateUtil::iso(today.addYears(-1));
         to = DateUtil::iso(today);
     }
-    const bool edit = state.range(2) != 0;
-    const qint64 edited
-        = bench::newestTransactionBetween(book.store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
+    bench::EditBeforeRounds edit(
+        book.store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today.addDays(1)), state.range(2) != 0);
     FollowedReportItems followed;
     followed.read(book.store, std::nullopt, std::nullopt, from, to);
-    qint64 step = 1;
     qsizetype rows = 0;
     for (auto _ : state) {
-        if (edit) {
-            state.PauseTiming();
-            book.store.db()->run(
-                "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
-            step = -step;
-            state.ResumeTiming();
-        }
+        edit.beforeRound(state);
         rows = followed.read(book.store, std::nullopt, std::nullopt, from, to).size();
     }
     state.counters["rows"] = double(rows);
