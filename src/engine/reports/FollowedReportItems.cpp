@@ -1,18 +1,10 @@
 #include "reports/FollowedReportItems.h"
 
 #include "core/UserError.h"
-#include "database/Database.h"
 #include "reports/ReportItemReader.h"
 #include "store/AppStore.h"
 
 namespace vesmor {
-
-namespace {
-
-// Past this many changed transactions the scope is read whole again.
-constexpr qsizetype changeLimit = 2000;
-
-} // namespace
 
 const QList<ReportItem>& FollowedReportItems::read(AppStore& store, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
@@ -21,47 +13,45 @@ const QList<ReportItem>& FollowedReportItems::read(AppStore& store, std::optiona
     const Scope scope {accountID, kinds, from, to};
     Database* db = store.db();
     if (!db) {
-        mark_.reset();
+        kept_ = false;
         items_.clear();
         return items_;
     }
-    if (!(mark_ && scope == scope_ && bringUpToDate(*db))) {
+    // Asked before any reading, so that a change made meanwhile is taken in next time.
+    const FollowedChanges followed = follower_.follow(*db);
+    const bool upToDate = kept_ && scope == scope_ && followed.changes && takeIn(*db, *followed.changes);
+    if (!upToDate) {
         scope_ = scope;
-        readWhole(store);
+        kept_ = readWhole(store);
     }
+    // Nothing read inside an open transaction may be kept: it may still be rolled back.
+    kept_ = kept_ && followed.mark.has_value();
     return items_;
 }
 
-void FollowedReportItems::readWhole(AppStore& store)
+bool FollowedReportItems::readWhole(AppStore& store)
 {
-    Database& db = *store.db();
     try {
-        // Taken before the reading, so that a change made meanwhile is taken in again later.
-        mark_ = registerChangeMark(db);
-        items_ = readReportItems(db, scope_.accountID, scope_.kinds, scope_.from, scope_.to);
+        items_ = readReportItems(*store.db(), scope_.accountID, scope_.kinds, scope_.from, scope_.to);
+        return true;
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
-        mark_.reset();
         items_.clear();
+        return false;
     }
 }
 
-bool FollowedReportItems::bringUpToDate(Database& db)
+bool FollowedReportItems::takeIn(Database& db, const RegisterChanges& changes)
 {
+    if (changes.txnIDs.isEmpty())
+        return true;
     try {
-        const std::optional<RegisterChanges> changes = registerChangesSince(db, *mark_, changeLimit);
-        const std::optional<RegisterChangeMark> now = registerChangeMark(db);
-        if (!changes || !now)
-            return false;
-        if (!changes->txnIDs.isEmpty()) {
-            const QList<ReportItem> changed = readReportItems(
-                db, scope_.accountID, scope_.kinds, scope_.from, scope_.to, &changes->txnIDs);
-            items_.removeIf([&changes](const ReportItem& item) { return changes->txnIDs.contains(item.txnID); });
-            items_.append(changed);
-            for (qsizetype position = 0; position < items_.size(); ++position)
-                items_[position].id = int(position);
-        }
-        mark_ = now;
+        const QList<ReportItem> changed = readReportItems(
+            db, scope_.accountID, scope_.kinds, scope_.from, scope_.to, &changes.txnIDs);
+        items_.removeIf([&changes](const ReportItem& item) { return changes.txnIDs.contains(item.txnID); });
+        items_.append(changed);
+        for (qsizetype position = 0; position < items_.size(); ++position)
+            items_[position].id = int(position);
         return true;
     } catch (const UserError&) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/RegisterChangeLog.h"
+#include "database/ChangeFollower.h"
 #include "reports/ReportFilters.h"
 
 #include <QList>
@@ -36,13 +36,18 @@ private:
         bool operator==(const Scope&) const = default;
     };
 
-    // False when the changes since the kept mark cannot be taken in; the kept items are then of
-    // no use.
-    bool bringUpToDate(Database& db);
-    void readWhole(AppStore& store);
+    // False when the changes cannot be taken in; the kept items are then of no use.
+    bool takeIn(Database& db, const RegisterChanges& changes);
+    // False when the reading failed (the message set).
+    bool readWhole(AppStore& store);
+
+    // Past this many changed transactions the scope is read whole again.
+    static constexpr qsizetype changeLimit = 2000;
 
     Scope scope_;
-    std::optional<RegisterChangeMark> mark_;
+    ChangeFollower follower_ {changeLimit};
+    // Whether the items are those of the scope as of the follower's last mark.
+    bool kept_ = false;
     QList<ReportItem> items_;
 };
 
