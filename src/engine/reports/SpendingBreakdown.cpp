@@ -41,7 +41,6 @@ public:
             found = answers_.insert(text.constData(), work(text));
         return *found;
     }
-    void clear() { answers_.clear(); }
 
 private:
     QHash<const QChar*, Value> answers_;
@@ -195,32 +194,38 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
 {
     // Sorting the items themselves moved eight strings at every step and compared day texts a
     // million times over: the days are ranked once, and the positions sorted by rank and id.
-    QMap<QString, int> days;
-    PerSharedText<int> day;
-    const auto distinct = [&days](const QString& date) {
-        days.insert(date, 0);
-        return 0;
-    };
-    for (const qsizetype position : positions)
-        day(items_.at(position).date, distinct);
-    int rank = 0;
-    for (int& dayRank : days)
-        dayRank = rank++;
-    PerSharedText<int> rankOfDay;
-    const auto rankOf = [&days](const QString& date) { return days.value(date); };
     struct Place {
-        int dayRank;
+        int day; // first the day's slot among the distinct texts, then its rank
         int id;
         qsizetype position;
     };
     std::vector<Place, LargeAllocator<Place>> places;
     places.reserve(positions.size());
+    QStringList days;
+    PerSharedText<int> slotOfDay;
+    const auto newSlot = [&days](const QString& date) {
+        days.append(date);
+        return int(days.size() - 1);
+    };
     for (const qsizetype position : positions) {
         const ReportItem& item = items_.at(position);
-        places.push_back({rankOfDay(item.date, rankOf), item.id, position});
+        places.push_back({slotOfDay(item.date, newSlot), item.id, position});
     }
+    // Equal day texts that do not share data take one rank.
+    QMap<QString, int> rankOfDay;
+    for (const QString& day : std::as_const(days))
+        rankOfDay.insert(day, 0);
+    int rank = 0;
+    for (int& dayRank : rankOfDay)
+        dayRank = rank++;
+    std::vector<int> rankOfSlot;
+    rankOfSlot.reserve(size_t(days.size()));
+    for (const QString& day : std::as_const(days))
+        rankOfSlot.push_back(rankOfDay.value(day));
+    for (Place& place : places)
+        place.day = rankOfSlot[size_t(place.day)];
     std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return a.dayRank != b.dayRank ? a.dayRank > b.dayRank : a.id > b.id;
+        return a.day != b.day ? a.day > b.day : a.id > b.id;
     });
     for (size_t i = 0; i < places.size(); ++i)
         positions[i] = places[i].position;
