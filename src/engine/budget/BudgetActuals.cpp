@@ -192,25 +192,19 @@ QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
     Database* db = store.db();
     if (!db || last < first)
         return {};
-    auto& remembered = rememberedMonths();
-    const std::optional<RegisterChangeMark> mark = remembered.follow(*db);
-    if (mark) {
-        if (auto months = remembered.find(excludingPayees, first, last))
-            return *std::move(months);
-    }
-    // Only the months not kept are read; the months kept in between them are read with them.
-    const auto [from, to] = mark ? remembered.missing(excludingPayees, first, last) : std::pair {first, last};
-    AmountTally tally;
-    try {
-        tallyCountedAmounts(*db, from.startISO(), to.endISO(), excludingPayees, tally);
-    } catch (const UserError& error) {
-        store.setErrorMessage(error.message());
-        return {};
-    }
-    if (!mark)
+    const auto read = [&](const BudgetMonth& from, const BudgetMonth& to) -> std::optional<MonthlySums> {
+        AmountTally tally;
+        try {
+            tallyCountedAmounts(*db, from.startISO(), to.endISO(), excludingPayees, tally);
+        } catch (const UserError& error) {
+            store.setErrorMessage(error.message());
+            return std::nullopt;
+        }
         return tally.byMonth();
-    remembered.keep(*mark, excludingPayees, from, to, tally.byMonth());
-    return remembered.find(excludingPayees, first, last).value_or(MonthlySums());
+    };
+    if (std::optional<MonthlySums> months = rememberedMonths().obtain(*db, excludingPayees, first, last, read))
+        return *std::move(months);
+    return read(first, last).value_or(MonthlySums());
 }
 
 QHash<QString, qint64> budgetActuals(

@@ -54,6 +54,29 @@ template<class Month> class RememberedMonths {
 public:
     using Months = QHash<qint64, Month>; // by month index; months without sums left out
 
+    // The sums of the months from `first` to `last` under `key`: the kept ones, after the others
+    // were read by `read(from, to)`, which reads at least the months not kept (from `from` to
+    // `to`, with any kept between them) and gives their sums, or nothing when it fails. Nothing
+    // when the reading failed, or when nothing read now may be kept (no mark of the change log:
+    // inside a transaction, say); the caller then reads the whole span its own way.
+    template<class Read>
+    std::optional<Months> obtain(
+        Database& db, const QStringList& key, const BudgetMonth& first, const BudgetMonth& last, Read&& read)
+    {
+        const std::optional<RegisterChangeMark> mark = follow(db);
+        if (!mark)
+            return std::nullopt;
+        if (std::optional<Months> kept = find(key, first, last))
+            return kept;
+        const auto [from, to] = missing(key, first, last);
+        const std::optional<Months> months = read(from, to);
+        if (!months)
+            return std::nullopt;
+        keep(*mark, key, from, to, *months);
+        // Nothing when a later mark overtook the reading, which was then not kept.
+        return find(key, first, last);
+    }
+
     // Forgets the months the changes since the last call touched and gives the log's mark of now;
     // nothing, and nothing kept, inside an open transaction (what is read there may still be
     // rolled back) or when the log cannot tell the changes.

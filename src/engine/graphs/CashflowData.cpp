@@ -146,30 +146,21 @@ std::optional<MonthKeySums> monthSums(AppStore& store, const std::optional<QStri
     const std::optional<QString>& from, const QString& to)
 {
     Database* db = store.db();
-    auto& remembered = rememberedMonths();
-    const std::optional<RegisterChangeMark> mark = db ? remembered.follow(*db) : std::nullopt;
     const std::optional<BudgetMonth> last = BudgetMonth::fromKey(to.left(7));
-    if (!mark || !last)
+    if (!db || !last)
         return readMonths(store, kinds, from, to);
     const QStringList key
         = QStringList {from.value_or(QString()), to} + kinds.value_or(QStringList {QStringLiteral("*")});
     // Without a first day the months reach back as far as a day can.
     const BudgetMonth first = from ? BudgetMonth::fromKey(from->left(7)).value_or(*last) : BudgetMonth(0);
-    if (std::optional<MonthlySums> kept = remembered.find(key, first, *last))
-        return fromKept(*kept);
-    const BudgetMonth readFirst = remembered.missing(key, first, *last).first;
-    // The items are grouped by the first seven characters of their days, so a month's are all
-    // those from its key on.
-    const std::optional<QString> readFrom = readFirst.index > first.index ? readFirst.key() : from;
-    std::optional<MonthKeySums> read = readMonths(store, kinds, readFrom, to);
-    if (!read)
-        return std::nullopt;
-    const std::optional<MonthlySums> keepable = asKept(*read);
-    if (keepable)
-        remembered.keep(*mark, key, readFirst, *last, *keepable);
-    if (readFrom == from)
-        return read;
-    if (std::optional<MonthlySums> kept = remembered.find(key, first, *last))
+    // The months from the first not kept on, to the last day: the items are grouped by the first
+    // seven characters of their days, so a month's are all those from its key on.
+    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) -> std::optional<MonthlySums> {
+        const std::optional<MonthKeySums> months
+            = readMonths(store, kinds, readFirst.index > first.index ? readFirst.key() : from, to);
+        return months ? asKept(*months) : std::nullopt;
+    };
+    if (const std::optional<MonthlySums> kept = rememberedMonths().obtain(*db, key, first, *last, read))
         return fromKept(*kept);
     return readMonths(store, kinds, from, to);
 }

@@ -483,37 +483,31 @@ std::optional<GraphMonths> keptMonths(AppStore& store, const CustomGraph& graph)
     Database* db = store.db();
     if (!db)
         return std::nullopt;
-    RememberedMonths<GraphMonth>& remembered = rememberedMonths();
-    const std::optional<RegisterChangeMark> mark = remembered.follow(*db);
     const DayBounds range = graph.config.bounds();
     // An open end reaches as far as a month can.
     const std::optional<BudgetMonth> first
         = range.from ? BudgetMonth::fromKey(range.from->left(7)) : std::optional(BudgetMonth(0));
     const std::optional<BudgetMonth> last
         = range.to ? BudgetMonth::fromKey(range.to->left(7)) : std::optional(BudgetMonth::of(9999, 12));
-    if (!mark || !first || !last || *last < *first)
+    if (!first || !last || *last < *first)
         return std::nullopt;
-    const QStringList key = keptKey(store, graph);
-    if (std::optional<GraphMonths> months = remembered.find(key, *first, *last))
-        return months;
-    const BudgetMonth readFirst = remembered.missing(key, *first, *last).first;
-    ReportTexts texts;
-    Sums sums(store, texts, graph, true);
-    try {
-        const bool read = scanReportLinesFrom(store, graph.config,
-            columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)), texts,
-            readFirst.index > first->index ? std::optional(readFirst.key()) : std::nullopt,
-            [&sums](const PackedLine& line) { sums.add(line); });
-        if (!read)
+    // The lines from the first month not kept on, to the graph's last day.
+    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) -> std::optional<GraphMonths> {
+        ReportTexts texts;
+        Sums sums(store, texts, graph, true);
+        try {
+            const bool read = scanReportLinesFrom(store, graph.config,
+                columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)), texts,
+                readFirst.index > first->index ? std::optional(readFirst.key()) : std::nullopt,
+                [&sums](const PackedLine& line) { sums.add(line); });
+            if (!read)
+                return std::nullopt;
+        } catch (const ReportOverflow&) {
             return std::nullopt;
-    } catch (const ReportOverflow&) {
-        return std::nullopt;
-    }
-    const std::optional<GraphMonths> months = sums.months();
-    if (!months)
-        return std::nullopt;
-    remembered.keep(*mark, key, readFirst, *last, *months);
-    return remembered.find(key, *first, *last);
+        }
+        return sums.months();
+    };
+    return rememberedMonths().obtain(*db, keptKey(store, graph), *first, *last, read);
 }
 
 std::optional<CustomGraphData> fromKeptMonths(AppStore& store, const CustomGraph& graph)
