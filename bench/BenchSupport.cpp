@@ -150,12 +150,19 @@ void EditBeforeRounds::beforeRound(benchmark::State& state)
     if (edited_ == 0)
         return;
     state.PauseTiming();
-    store_.db()->run(
-        "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step_, edited_});
+    write();
     // As after a commit: the store takes the change in before any page builds its data again.
     store_.reload();
-    step_ = -step_;
     state.ResumeTiming();
+}
+
+void EditBeforeRounds::write()
+{
+    if (edited_ == 0)
+        return;
+    store_.db()->run(
+        "UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step_, edited_});
+    step_ = -step_;
 }
 
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)

@@ -76,6 +76,9 @@ public:
     EditBeforeRounds& operator=(const EditBeforeRounds&) = delete;
 
     void beforeRound(benchmark::State& state);
+    // The edit alone, neither taken in by the store nor kept out of the timing: for a benchmark
+    // that times the store's reload after it as well.
+    void write();
 
 private:
     AppStore& store_;

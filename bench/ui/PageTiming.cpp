@@ -1,6 +1,6 @@
 #include "PageTiming.h"
 
-#include "database/Database.h"
+#include "BenchSupport.h"
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
@@ -35,13 +35,13 @@ void timeFirstShow(benchmark::State& state, const BookOpener& opener, const Page
     }
 }
 
-void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, qint64 edited)
+void timeRefreshAfterAnEdit(
+    benchmark::State& state, AppStore& store, QWidget& page, const QString& from, const QString& to)
 {
+    EditBeforeRounds edit(store, from, to, true);
     showAndPaint(page);
-    qint64 step = 1;
     for (auto _ : state) {
-        store.db()->run("UPDATE transactions SET amount_cents = amount_cents + ? WHERE id = ?", {step, edited});
-        step = -step;
+        edit.write();
         store.reload();
         QCoreApplication::processEvents();
         page.grab();

@@ -23,8 +23,10 @@ using PageMaker = std::function<std::unique_ptr<QWidget>(AppStore&)>;
 // is on a book `opener` opens afresh, untimed.
 void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage);
 
-// From a committed edit of the transaction `edited` to `page` painted again: the store's reload,
-// the page's figures and its rows. The page is shown first, untimed.
-void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, qint64 edited);
+// From a committed edit of the newest transaction dated from `from` up to `to` (exclusive) to
+// `page` painted again: the store's reload, the page's figures and its rows. The page is shown
+// first, untimed.
+void timeRefreshAfterAnEdit(
+    benchmark::State& state, AppStore& store, QWidget& page, const QString& from, const QString& to);
 
 } // namespace vesmor::bench

@@ -68,7 +68,6 @@ static void BM_BudgetPageAfterAnEdit(benchmark::State& state)
     const std::unique_ptr<AppStore> store = openBook(transactions);
     const std::unique_ptr<QWidget> page = makeBudgetPage(*store);
     const BudgetMonth month = shownMonth(transactions);
-    bench::timeRefreshAfterAnEdit(
-        state, *store, *page, bench::newestTransactionBetween(*store, month.startISO(), month.endISO()));
+    bench::timeRefreshAfterAnEdit(state, *store, *page, month.startISO(), month.endISO());
 }
 BENCHMARK(BM_BudgetPageAfterAnEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);

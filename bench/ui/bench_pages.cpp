@@ -23,12 +23,6 @@ std::unique_ptr<AppStore> openBook(int transactions)
     return bench::openBookCopy(transactions, QStringLiteral("pages-%1.vsm").arg(transactions));
 }
 
-qint64 lastMonthsNewest(AppStore& store)
-{
-    const QDate today = DateUtil::today();
-    return bench::newestTransactionBetween(store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
-}
-
 // The pages measured, by the benchmarks' second argument.
 const struct {
     const char* name;
@@ -64,7 +58,9 @@ static void BM_PageAfterAnEdit(benchmark::State& state)
     const auto& page = pages[state.range(1)];
     const std::unique_ptr<AppStore> store = openBook(int(state.range(0)));
     const std::unique_ptr<QWidget> view = page.make(*store);
-    bench::timeRefreshAfterAnEdit(state, *store, *view, lastMonthsNewest(*store));
+    const QDate today = DateUtil::today();
+    bench::timeRefreshAfterAnEdit(
+        state, *store, *view, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
     state.SetLabel(page.name);
 }
 BENCHMARK(BM_PageAfterAnEdit)

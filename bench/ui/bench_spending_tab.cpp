@@ -59,8 +59,8 @@ static void BM_SpendingTabAfterAnEdit(benchmark::State& state)
     const std::unique_ptr<AppStore> store = openBook(int(state.range(0)));
     const std::unique_ptr<QWidget> tab = makeSpendingTab(*store, periodArgument(state));
     const QDate today = DateUtil::today();
-    bench::timeRefreshAfterAnEdit(state, *store, *tab,
-        bench::newestTransactionBetween(*store, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today)));
+    bench::timeRefreshAfterAnEdit(
+        state, *store, *tab, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
 }
 BENCHMARK(BM_SpendingTabAfterAnEdit)
     ->ArgNames({"book", "allDates"})
