@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 #include "database/Database.h"
-#include "import/BankFileOpening.h"
+#include "import/BankFileWork.h"
 #include "import/BankFileReader.h"
 #include "import/BankFileText.h"
 #include "import/BankImportCommit.h"
@@ -221,23 +221,29 @@ QString hostilePath(const HostileFile& file)
     return path;
 }
 
-// Opens the file as the File menu does and waits for its review or its message, turning the
-// window's event loop meanwhile. Gives the longest the window's thread was kept busy at once:
-// by the call that starts the work, or by one turn of its events (the review taken over at the
-// end among them).
-qint64 openAndWait(vesmor::AppStore& store, const QString& path, std::optional<qint64> account)
+// Starts work on a bank file with `start`, as the window does, and waits for its end, turning the
+// window's event loop meanwhile. Gives the longest the window's thread was kept busy at once: by
+// the call that starts the work, or by one turn of its events (what the window does with the
+// outcome at the end among them).
+qint64 startAndWait(vesmor::AppStore& store, const std::function<void()>& start)
 {
     QElapsedTimer busy;
     busy.start();
-    vesmor::openBankFile(store, path, account);
+    start();
     qint64 longest = busy.elapsed();
-    while (store.bankFileOpening()) {
+    while (store.bankFileWork()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         busy.restart();
         QCoreApplication::processEvents();
         longest = std::max(longest, busy.elapsed());
     }
     return longest;
+}
+
+// Opens the file as the File menu does and waits for its review or its message.
+qint64 openAndWait(vesmor::AppStore& store, const QString& path, std::optional<qint64> account)
+{
+    return startAndWait(store, [&] { vesmor::openBankFile(store, path, account); });
 }
 
 } // namespace
@@ -284,13 +290,17 @@ static void BM_OpenHostileFile(benchmark::State& state)
 BENCHMARK(BM_OpenHostileFile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Committing the review of a large file, every line a new transaction of an empty account, with
-// the reload that follows; on the window's thread, as the review's Import button does it.
+// the reload that follows, as the review's Import button does it: written beside the window, the
+// window's thread turning its events meanwhile. Also gives the longest the window's thread was
+// kept busy at once, and the program's peak memory.
 static void BM_CommitLargeBankFile(benchmark::State& state)
 {
     vesmor::bench::useScratchSettings();
     const HostileFile& file = hostileFiles[state.range(0)];
     const QString path = hostilePath(file);
     state.SetLabel(file.name);
+    qint64 windowBusy = 0;
+    qint64 peakKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         vesmor::AppStore store;
@@ -303,14 +313,21 @@ static void BM_CommitLargeBankFile(benchmark::State& state)
             return;
         }
         state.counters["written"] = review->selectedCount();
+        malloc_trim(0);
+        vesmor::bench::resetPeakMemory();
         state.ResumeTiming();
 
-        vesmor::performBankImport(store, *review);
+        windowBusy = std::max(windowBusy, startAndWait(store, [&] { vesmor::performBankImport(store, *review); }));
 
         state.PauseTiming();
+        peakKiB = std::max(peakKiB, vesmor::bench::memoryKiB("VmHWM"));
         vesmor::bench::failOnError(state, store);
+        if (store.bankImport())
+            state.SkipWithError("the review is still open");
         store.setDatabase(nullptr);
         state.ResumeTiming();
     }
+    state.counters["window_busy_ms"] = double(windowBusy);
+    state.counters["process_peak_MB"] = double(peakKiB) * 1024 / 1e6;
 }
 BENCHMARK(BM_CommitLargeBankFile)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);

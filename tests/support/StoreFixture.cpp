@@ -67,8 +67,8 @@ void StoreFixture::openGeneratedBook(const bench::BookPlan& plan)
 
 void StoreFixture::waitForBankFile()
 {
-    QSignalSpy ended(store.get(), &AppStore::bankFileOpeningChanged);
-    while (store->bankFileOpening())
+    QSignalSpy ended(store.get(), &AppStore::bankFileWorkChanged);
+    while (store->bankFileWork())
         ASSERT_TRUE(ended.wait(60000)) << "the bank file is still being read";
 }
 

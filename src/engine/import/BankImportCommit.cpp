@@ -3,6 +3,9 @@
 #include "core/Blanks.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "document/DataFiles.h"
+#include "core/WorkProgress.h"
+#include "import/BankFileWork.h"
 #include "import/BankImportModel.h"
 #include "import/ImportBounds.h"
 #include "import/ImportDestinations.h"
@@ -19,18 +22,34 @@ namespace vesmor {
 
 namespace {
 
-struct Written {
-    int inserted = 0;
-    int matched = 0;
+// What an import writes, taken from the review when the user commits it: the lists are shared
+// with the review rather than copied, and another thread can write them while the review stays
+// as it is.
+struct ImportOrder {
+    QString fileName;
+    QString importedAt;
+    QList<ImportedStatement> statements;
+    QList<QList<ImportRow>> rows;
+    QList<std::optional<qint64>> destinations;
 };
+
+ImportOrder orderOf(const BankImportModel& model)
+{
+    return {model.fileName(), DateUtil::now().toUTC().toString(Qt::ISODate), model.statements(), model.rows(),
+        model.destinations()};
+}
+
+// How often the writing says how far it has come, and whether it was asked to stop.
+constexpr qint64 linesBetweenReports = 4096;
 
 // The statements of one commit, prepared once.
 class BatchWriter {
 public:
-    BatchWriter(Database& db, const QString& fileName, const QString& importedAt)
+    BatchWriter(Database& db, const ImportOrder& order, qsizetype lines, WorkProgress* progress)
         : db_(db)
-        , fileName_(fileName)
-        , importedAt_(importedAt)
+        , order_(order)
+        , lines_(lines)
+        , progress_(progress)
         , link_(db.prepare(
               "UPDATE transactions SET bank_id = ?, import_batch = ? WHERE id = ? AND bank_id = ''"))
         , changes_(db.prepare("SELECT changes()"))
@@ -47,7 +66,7 @@ public:
     {
         const qint64 batch = db_.run(
             "INSERT INTO import_batches(account_id, file_name, imported_at, txn_count) VALUES (?,?,?,0)",
-            {account, fileName_, importedAt_});
+            {account, order_.fileName, order_.importedAt});
         qint64 count = 0;
         for (const ImportRow& row : rows) {
             if (!row.isWritten())
@@ -57,6 +76,8 @@ public:
                 ++written_.matched;
             else
                 insertLine(row, account, batch);
+            if (progress_ && ++done_ % linesBetweenReports == 0)
+                progress_->reach(done_, lines_);
         }
         db_.run("UPDATE import_batches SET txn_count = ? WHERE id = ?", {count, batch});
         if (!statement.key().isEmpty())
@@ -67,8 +88,7 @@ public:
     // The payee rules the new lines taught, once per rule.
     void finish() { rules_.write(db_); }
 
-    const Written& written() const { return written_; }
-
+    const BankImportWritten& written() const { return written_; }
 private:
     // Only the link is written: the recorded transaction keeps its own fields.
     bool linked(const ImportRow& row, qint64 batch)
@@ -99,8 +119,10 @@ private:
     }
 
     Database& db_;
-    QString fileName_;
-    QString importedAt_;
+    const ImportOrder& order_;
+    qsizetype lines_;
+    WorkProgress* progress_;
+    qint64 done_ = 0;
     Database::Statement link_;
     Database::Statement changes_;
     Database::Statement category_;
@@ -108,7 +130,7 @@ private:
     // Categories already made sure of, with their parents, by an earlier line.
     QSet<QString> ensuredCategories_;
     PayeeRuleBatch rules_;
-    Written written_;
+    BankImportWritten written_;
 };
 
 // The lines the import writes and their amounts' magnitudes added up (a CSV mapping chosen in the
@@ -118,13 +140,13 @@ struct Selection {
     double magnitude = 0;
 };
 
-Selection selectionOf(const BankImportModel& model)
+Selection selectionOf(const ImportOrder& order)
 {
     Selection selection;
-    for (int i = 0; i < model.rows().size(); ++i) {
-        if (!model.destinations().value(i))
+    for (int i = 0; i < order.rows.size(); ++i) {
+        if (!order.destinations.value(i))
             continue;
-        for (const ImportRow& row : model.rows()[i]) {
+        for (const ImportRow& row : order.rows[i]) {
             if (row.isWritten()) {
                 ++selection.lines;
                 selection.magnitude += std::fabs(double(row.source.cents));
@@ -134,7 +156,7 @@ Selection selectionOf(const BankImportModel& model)
     return selection;
 }
 
-QString statusText(const Written& written)
+QString statusText(const BankImportWritten& written)
 {
     QString text = QStringLiteral("Imported %1 new transaction%2")
                        .arg(written.inserted)
@@ -144,36 +166,38 @@ QString statusText(const Written& written)
     return text + QStringLiteral(". They are marked not cleared.");
 }
 
-} // namespace
-
-void performBankImport(AppStore& store, BankImportModel& model)
+// Writes the order in one transaction on `db`; throws UserError (nothing written) or, once asked
+// to stop through `progress`, WorkStopped (nothing written either).
+BankImportWritten writeImport(Database& db, const ImportOrder& order, WorkProgress* progress)
 {
-    Database* db = store.db();
-    if (!db)
-        return;
-    const QString importedAt = DateUtil::now().toUTC().toString(Qt::ISODate);
-    Written written;
-    try {
-        Database::Transaction transaction(*db);
-        const Selection selection = selectionOf(model);
-        checkImportFits(*db, selection.magnitude);
-        stopFollowingBulkImport(*db, selection.lines);
-        BatchWriter writer(*db, model.fileName(), importedAt);
-        for (int i = 0; i < model.statements().size() && i < model.rows().size(); ++i) {
-            const std::optional<qint64> account = model.destinations().value(i);
-            const QList<ImportRow>& rows = model.rows()[i];
-            if (account && std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow& row) {
-                    return row.isWritten();
-                }))
-                writer.writeStatement(model.statements()[i], *account, rows);
-        }
-        writer.finish();
-        transaction.commit();
-        written = writer.written();
-    } catch (const UserError& error) {
-        store.setErrorMessage(QStringLiteral("The import was not saved. ") + error.message());
-        return;
+    Database::Transaction transaction(db);
+    const Selection selection = selectionOf(order);
+    checkImportFits(db, selection.magnitude);
+    BatchWriter writer(db, order, selection.lines, progress);
+    for (int i = 0; i < order.statements.size() && i < order.rows.size(); ++i) {
+        const std::optional<qint64> account = order.destinations.value(i);
+        const QList<ImportRow>& rows = order.rows[i];
+        if (account && std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow& row) {
+                return row.isWritten();
+            }))
+            writer.writeStatement(order.statements[i], *account, rows);
     }
+    writer.finish();
+    if (progress)
+        progress->check();
+    transaction.commit();
+    return writer.written();
+}
+
+void reportNotSaved(AppStore& store, const QString& why)
+{
+    store.setErrorMessage(QStringLiteral("The import was not saved. ") + why);
+}
+
+// Once the import is in the book: the mapping is remembered, the review closes, the store reads
+// the book again and the status says how many lines came in.
+void finishImport(AppStore& store, const BankImportModel& model, const BankImportWritten& written)
+{
     const std::optional<qint64> firstAccount = model.destinations().value(0);
     if (model.isCSV() && firstAccount)
         saveCSVMapping(model.mapping(), *firstAccount);
@@ -182,6 +206,72 @@ void performBankImport(AppStore& store, BankImportModel& model)
     store.updateDialogOwner();
     store.reload();
     store.setStatusMessage(statusText(written));
+}
+
+// Back on the window's thread once the import written beside it has ended; nothing when the
+// store has let that work go meanwhile. A stopped import leaves the review as it was.
+void finishWriting(AppStore& store, const QUuid& work, const QUuid& review)
+{
+    const std::shared_ptr<BankFileWork> ended = store.bankFileWork();
+    if (!ended || ended->id() != work)
+        return;
+    const BankFileWork::Outcome outcome = ended->takeOutcome();
+    store.setBankFileWork(nullptr);
+    store.setIsImporting(false);
+    if (outcome.written) {
+        // Another connection wrote the book: nothing remembered from before may be reused, and
+        // the book may have grown many times over, past what the connection was sized for.
+        store.invalidateReloadCaches();
+        if (Database* db = store.db())
+            prepareConnection(*db);
+        const std::shared_ptr<BankImportModel> model = store.bankImport();
+        if (model && model->id() == review)
+            finishImport(store, *model, *outcome.written);
+        else
+            store.reload();
+    } else if (!outcome.error.isEmpty()) {
+        reportNotSaved(store, outcome.error);
+    }
+}
+
+// Lines past the bulk bound take seconds to write, so they are written on a connection of their
+// own beside the window, which shows how far the writing has come and can stop it. The change
+// logs of the store's connection cannot follow that writing; they would not follow a bulk import
+// anyway, and everything is read again whole once it is in.
+void writeBesideTheWindow(AppStore& store, const BankImportModel& model, ImportOrder order)
+{
+    AppStore* receiver = &store;
+    auto work = std::make_shared<BankFileWork>(BankFileWork::Step::writing, model.fileName(), bookForWork(store),
+        [order = std::move(order)](Database& book, WorkProgress& progress) {
+            BankFileWork::Outcome outcome;
+            outcome.written = writeImport(book, order, &progress);
+            return outcome;
+        },
+        receiver, [receiver, review = model.id()](const QUuid& id) { finishWriting(*receiver, id, review); });
+    store.setIsImporting(true);
+    store.setBankFileWork(std::move(work));
+}
+
+} // namespace
+
+void performBankImport(AppStore& store, BankImportModel& model)
+{
+    Database* db = store.db();
+    if (!db || store.isImporting())
+        return;
+    ImportOrder order = orderOf(model);
+    if (isBulkImport(selectionOf(order).lines)) {
+        writeBesideTheWindow(store, model, std::move(order));
+        return;
+    }
+    BankImportWritten written;
+    try {
+        written = writeImport(*db, order, nullptr);
+    } catch (const UserError& error) {
+        reportNotSaved(store, error.message());
+        return;
+    }
+    finishImport(store, model, written);
 }
 
 } // namespace vesmor

@@ -1,13 +1,12 @@
 #include "import/BankImportStart.h"
 
 #include "core/AccountKind.h"
-#include "database/Database.h"
-#include "files/DocCrypto.h"
-#include "import/BankFileOpening.h"
+#include "import/BankFileWork.h"
 #include "import/BankImportModel.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vesmor {
@@ -28,11 +27,11 @@ std::optional<qint64> proposedAccount(AppStore& store, std::optional<qint64> pre
 // let that opening go meanwhile.
 void finishOpening(AppStore& store, const QUuid& opening)
 {
-    const std::shared_ptr<BankFileOpening> ended = store.bankFileOpening();
+    const std::shared_ptr<BankFileWork> ended = store.bankFileWork();
     if (!ended || ended->id() != opening)
         return;
-    BankFileOpening::Outcome outcome = ended->takeOutcome();
-    store.setBankFileOpening(nullptr);
+    BankFileWork::Outcome outcome = ended->takeOutcome();
+    store.setBankFileWork(nullptr);
     store.setIsImporting(false);
     if (outcome.review) {
         store.setBankImport(std::make_shared<BankImportModel>(store, std::move(*outcome.review)));
@@ -62,34 +61,38 @@ void openBankFile(AppStore& store, const QString& path, std::optional<qint64> pr
 {
     if (!store.fileOpen() || store.isImporting())
         return;
-    // The worker reads the file the store's connection has open (the working copy of a protected
-    // book), which holds all it sees while it is in no transaction, as between two events.
-    const std::optional<QString> file = store.db() ? store.db()->fileForCopies() : std::nullopt;
-    const QString databasePath = file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
     AppStore* receiver = &store;
-    auto opening = std::make_shared<BankFileOpening>(path, databasePath,
-        bankReviewContext(store, proposedAccount(store, preferredAccount)), receiver,
-        [receiver](const QUuid& id) { finishOpening(*receiver, id); });
+    auto opening = std::make_shared<BankFileWork>(BankFileWork::Step::reading, QFileInfo(path).fileName(),
+        bookForWork(store), readingBankFile(path, bankReviewContext(store, proposedAccount(store, preferredAccount))),
+        receiver, [receiver](const QUuid& id) { finishOpening(*receiver, id); });
     store.setIsImporting(true);
-    store.setBankFileOpening(std::move(opening));
+    store.setBankFileWork(std::move(opening));
 }
 
-void cancelBankFileOpening(AppStore& store)
+void cancelBankFileWork(AppStore& store)
 {
-    const std::shared_ptr<BankFileOpening>& opening = store.bankFileOpening();
-    if (!opening || opening->isStopping())
+    const std::shared_ptr<BankFileWork>& work = store.bankFileWork();
+    if (!work || work->isStopping())
         return;
-    opening->stop();
+    work->stop();
     // The views that show its progress step back at once; the store lets it go once it has ended.
     store.announceChange();
 }
 
-void stopBankFileOpening(AppStore& store)
+void stopBankFileReading(AppStore& store)
 {
-    if (!store.bankFileOpening())
+    const std::shared_ptr<BankFileWork>& work = store.bankFileWork();
+    if (!work || work->step() != BankFileWork::Step::reading)
+        return;
+    stopBankFileWork(store);
+}
+
+void stopBankFileWork(AppStore& store)
+{
+    if (!store.bankFileWork())
         return;
     // Letting it go stops its worker and waits for it.
-    store.setBankFileOpening(nullptr);
+    store.setBankFileWork(nullptr);
     store.setIsImporting(false);
 }
 

@@ -40,10 +40,15 @@ double magnitudeOf(const QList<ImportedStatement>& statements)
     return total;
 }
 
-void stopFollowingBulkImport(Database& db, qsizetype lines)
+bool isBulkImport(qsizetype lines)
 {
     constexpr qsizetype bulkLines = 20000;
-    if (lines <= bulkLines)
+    return lines > bulkLines;
+}
+
+void stopFollowingBulkImport(Database& db, qsizetype lines)
+{
+    if (!isBulkImport(lines))
         return;
     StoreCaches::stopFollowing(db);
     stopFollowingRegisters(db);

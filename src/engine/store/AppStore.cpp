@@ -244,12 +244,12 @@ void AppStore::setBankImport(std::shared_ptr<BankImportModel> model)
     updateDialogOwner();
 }
 
-void AppStore::setBankFileOpening(std::shared_ptr<BankFileOpening> opening)
+void AppStore::setBankFileWork(std::shared_ptr<BankFileWork> opening)
 {
-    if (bankFileOpening_ == opening)
+    if (bankFileWork_ == opening)
         return;
-    bankFileOpening_ = std::move(opening);
-    Q_EMIT bankFileOpeningChanged();
+    bankFileWork_ = std::move(opening);
+    Q_EMIT bankFileWorkChanged();
     Q_EMIT changed();
     updateDialogOwner();
 }
@@ -264,7 +264,7 @@ void AppStore::setCopiedDraft(std::shared_ptr<const TxnDraft> draft)
 void AppStore::updateDialogOwner()
 {
     const bool pending = showCategoryManager_ || showTagManager_ || requestQuickenImport_ || bankImport_
-        || bankFileOpening_ || errorMessage_.has_value();
+        || bankFileWork_ || errorMessage_.has_value();
     if (!pending)
         dialogOwner_ = QUuid();
     else if (dialogOwner_.isNull())

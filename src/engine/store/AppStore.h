@@ -19,7 +19,7 @@ class Database;
 class DocCrypto;
 class UserPrompts;
 class BankImportModel;
-class BankFileOpening;
+class BankFileWork;
 struct TxnDraft;
 class StoreCaches;
 class BackgroundCopies;
@@ -120,8 +120,8 @@ public:
     const std::shared_ptr<BankImportModel>& bankImport() const { return bankImport_; }
     void setBankImport(std::shared_ptr<BankImportModel> model);
     // The bank file being read for review beside the window, while it is.
-    const std::shared_ptr<BankFileOpening>& bankFileOpening() const { return bankFileOpening_; }
-    void setBankFileOpening(std::shared_ptr<BankFileOpening> opening);
+    const std::shared_ptr<BankFileWork>& bankFileWork() const { return bankFileWork_; }
+    void setBankFileWork(std::shared_ptr<BankFileWork> opening);
     const std::shared_ptr<const TxnDraft>& copiedDraft() const { return copiedDraft_; }
     void setCopiedDraft(std::shared_ptr<const TxnDraft> draft);
 
@@ -193,7 +193,7 @@ Q_SIGNALS:
     void showTagManagerChanged(bool show);
     void requestQuickenImportChanged(bool requested);
     void bankImportChanged();
-    void bankFileOpeningChanged();
+    void bankFileWorkChanged();
     void copiedDraftChanged();
     void reconcileChanged();
     void highlightRequestChanged();
@@ -239,7 +239,7 @@ private:
     bool requestQuickenImport_ = false;
     std::shared_ptr<BankImportModel> bankImport_;
     // Its worker reads the book on a connection of its own: it ends before the store does.
-    std::shared_ptr<BankFileOpening> bankFileOpening_;
+    std::shared_ptr<BankFileWork> bankFileWork_;
     std::shared_ptr<const TxnDraft> copiedDraft_;
     QUuid activeWindowID_;
     QUuid dialogOwner_;

@@ -43,7 +43,7 @@ OrvandelApp::OrvandelApp(AppStore& store, QObject* parent)
     if (qApp) {
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             if (!shutDown_ && store_.fileOpen()) {
-                stopBankFileOpening(store_);
+                stopBankFileWork(store_);
                 store_.quitting = true;
                 shutdownDocument(store_);
                 shutDown_ = true;
@@ -166,7 +166,7 @@ bool OrvandelApp::requestQuit()
         return false;
     }
     // A bank file still being read for review has nothing to keep yet: quitting drops it.
-    stopBankFileOpening(store_);
+    stopBankFileReading(store_);
     if (store_.isImporting()) {
         quitAfterImport_ = true;
         store_.setStatusMessage(QStringLiteral("Vesmor quits as soon as the import has finished."));

@@ -1,6 +1,6 @@
 #include "import/BankFileProgressView.h"
 
-#include "import/BankFileOpening.h"
+#include "import/BankFileWork.h"
 #include "import/BankImportStart.h"
 #include "themes/ThemedText.h"
 #include "widgets/Typography.h"
@@ -14,7 +14,7 @@
 namespace vesmor {
 
 BankFileProgressView::BankFileProgressView(
-    AppStore& store, std::shared_ptr<BankFileOpening> opening, QWidget* parent)
+    AppStore& store, std::shared_ptr<BankFileWork> opening, QWidget* parent)
     : QWidget(parent)
     , store_(store)
     , opening_(std::move(opening))
@@ -25,14 +25,19 @@ BankFileProgressView::BankFileProgressView(
     column->setSpacing(10);
 
     const QString name = opening_ ? opening_->fileName() : QString();
-    auto* title = new QLabel(QStringLiteral("Opening “") + name + QStringLiteral("”"), this);
+    const bool writing = opening_ && opening_->step() == BankFileWork::Step::writing;
+    auto* title = new QLabel(
+        (writing ? QStringLiteral("Importing “") : QStringLiteral("Opening “")) + name + QStringLiteral("”"), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     setTextStyle(title, TextStyle::headline);
     column->addWidget(title);
 
-    auto* detail = new QLabel(
-        QStringLiteral("Reading its transactions and comparing them with the ones you have entered."), this);
+    auto* detail = new QLabel(writing
+            ? QStringLiteral("Writing its transactions into your accounts. Cancel leaves your accounts as they "
+                             "were and the review open.")
+            : QStringLiteral("Reading its transactions and comparing them with the ones you have entered."),
+        this);
     detail->setWordWrap(true);
     setTextStyle(detail, TextStyle::callout);
     setTextRole(detail, TextRole::secondary);
@@ -55,8 +60,8 @@ BankFileProgressView::BankFileProgressView(
     setFixedWidth(420);
 
     if (opening_)
-        connect(opening_.get(), &BankFileOpening::progressChanged, bar_, &QProgressBar::setValue);
-    connect(cancel_, &QPushButton::clicked, this, [this] { cancelBankFileOpening(store_); });
+        connect(opening_.get(), &BankFileWork::progressChanged, bar_, &QProgressBar::setValue);
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelBankFileWork(store_); });
     setFocusProxy(cancel_);
 }
 

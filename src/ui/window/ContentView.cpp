@@ -242,7 +242,7 @@ bool ContentView::closeFileWithLastWindow()
     if (!store_.fileOpen())
         return true;
     // A bank file still being read for review goes with the file, as a review shown would.
-    stopBankFileOpening(store_);
+    stopBankFileReading(store_);
     if (store_.isImporting()) {
         store_.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
         return false;

@@ -6,7 +6,7 @@
 #include "accounts/RenameAccountSheet.h"
 #include "categories/CategoryManagerSheet.h"
 #include "categories/TagManagerSheet.h"
-#include "import/BankFileOpening.h"
+#include "import/BankFileWork.h"
 #include "import/BankFileProgressView.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
@@ -54,7 +54,7 @@ WindowDialogs::WindowDialogs(ContentView& window, QWidget* presenter)
     bankImport_ = new MovableSheet(
         presenter_, [this](const QVariant&) { return new BankImportView(store_, store_.bankImport()); });
     bankOpening_ = new MovableSheet(presenter_,
-        [this](const QVariant&) { return new BankFileProgressView(store_, store_.bankFileOpening()); });
+        [this](const QVariant&) { return new BankFileProgressView(store_, store_.bankFileWork()); });
 
     connect(settings_, &MovableSheet::presentedChanged, this, [this](bool shown) {
         if (!shown)
@@ -183,14 +183,18 @@ void WindowDialogs::syncStoreSheets()
     };
     show(categories_, mine && store_.showCategoryManager());
     show(tags_, mine && store_.showTagManager());
-    const QVariant review = mine && store_.bankImport() ? QVariant(store_.bankImport()->id()) : QVariant();
+    // Work the user stopped steps back at once; its worker ends on its own. While an import is
+    // written, its progress stands in for the review, which comes back if the writing stops.
+    const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
+    const bool working = work && !work->isStopping();
+    const bool writing = working && work->step() == BankFileWork::Step::writing;
+    const QVariant review
+        = mine && store_.bankImport() && !writing ? QVariant(store_.bankImport()->id()) : QVariant();
     if (bankImport_->item() != review)
         bankImport_->setItem(review);
-    // A bank file the user stopped steps back at once; its worker ends on its own.
-    const std::shared_ptr<BankFileOpening>& opening = store_.bankFileOpening();
-    const QVariant reading = mine && opening && !opening->isStopping() ? QVariant(opening->id()) : QVariant();
-    if (bankOpening_->item() != reading)
-        bankOpening_->setItem(reading);
+    const QVariant progress = mine && working ? QVariant(work->id()) : QVariant();
+    if (bankOpening_->item() != progress)
+        bankOpening_->setItem(progress);
     syncing_ = false;
 }
 
@@ -207,7 +211,7 @@ void WindowDialogs::storeSheetClosed(MovableSheet* sheet)
     else if (sheet == bankImport_)
         store_.setBankImport(nullptr);
     else if (sheet == bankOpening_)
-        cancelBankFileOpening(store_);
+        cancelBankFileWork(store_);
     store_.updateDialogOwner();
     syncing_ = false;
 }

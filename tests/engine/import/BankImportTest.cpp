@@ -1,3 +1,4 @@
+#include "import/BankFileWork.h"
 #include "import/BankImportCommit.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
@@ -74,11 +75,14 @@ protected:
         return store->bankImport().get();
     }
 
+    // Commits the review shown and waits for the writing, which a bulk import does beside the
+    // window.
     void commit()
     {
         ASSERT_NE(store->bankImport(), nullptr);
         const std::shared_ptr<BankImportModel> model = store->bankImport();
         performBankImport(*store, *model);
+        waitForBankFile();
     }
 
     qint64 recorded(
@@ -114,6 +118,23 @@ protected:
     qint64 savings = 0;
     qint64 brokerage = 0;
 };
+
+// A statement of more lines than an import follows change by change: card lines of February 2024.
+QByteArray bulkFile()
+{
+    std::vector<Line> lines;
+    std::vector<QByteArray> texts;
+    constexpr int count = 20050;
+    texts.reserve(3 * count);
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(QStringLiteral("202402%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1());
+        texts.push_back(QByteArray::number(-(i % 500) - 1) + ".25");
+        texts.push_back("F" + QByteArray::number(i));
+        lines.push_back({texts[3 * i].constData(), texts[3 * i + 1].constData(), texts[3 * i + 2].constData(),
+            i % 2 ? "POS CORNER BAKERY" : "CITY MARKET 7"});
+    }
+    return ofxFile(ofxStatement("121", "000123456789", lines));
+}
 
 const QByteArray twoStatements = ofxFile(
     ofxStatement("121", "000123456789",
@@ -267,23 +288,12 @@ TEST_F(BankImport, CommittingWritesBatchesLinksCategoriesAndLearnedPayees)
 TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGivesThem)
 {
     recorded(checking, "2024-03-01", -4000, "Water bill");
-    std::vector<Line> lines;
-    std::vector<QByteArray> texts;
-    constexpr int count = 20050;
-    texts.reserve(3 * count);
-    for (int i = 0; i < count; ++i) {
-        texts.push_back(QStringLiteral("202402%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1());
-        texts.push_back(QByteArray::number(-(i % 500) - 1) + ".25");
-        texts.push_back("F" + QByteArray::number(i));
-        lines.push_back({texts[3 * i].constData(), texts[3 * i + 1].constData(), texts[3 * i + 2].constData(),
-            i % 2 ? "POS CORNER BAKERY" : "CITY MARKET 7"});
-    }
     const RegisterSource source {.accountID = checking};
     const RegisterFilters filters = RegisterFilters::initial();
     RegisterBalances balances;
     const RegisterLoad before = loadRegister(*store, source, filters, balances);
 
-    ASSERT_NE(open("year.ofx", ofxFile(ofxStatement("121", "000123456789", lines)), checking), nullptr);
+    ASSERT_NE(open("year.ofx", bulkFile(), checking), nullptr);
     commit();
     ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
 
@@ -320,6 +330,72 @@ TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGiv
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE account_id = %1").arg(checking)), 2);
     expectAsFreshlyRead(*patched);
+}
+
+// A bulk import takes seconds to write, so it is written beside the window: the call returns at
+// once, with the writing's progress standing in for the review. Stopped or failing, it leaves the
+// book as it was and the review as the user left it; else it ends as a commit on the window does.
+TEST_F(BankImport, ABulkImportIsWrittenBesideTheWindowAndEndsInTheBookOrLeavesItAsItWas)
+{
+    recorded(checking, "2024-02-03", -325, "Bakery");
+    BankImportModel* model = open("bulk.ofx", bulkFile(), checking);
+    ASSERT_NE(model, nullptr);
+    model->setPayee(0, 0, QStringLiteral("My Market"));
+    const BankImportModel::Counts counts = model->counts(0);
+    const QStringList before = books();
+
+    enum class End { stopped, failed, written };
+    for (const End end : {End::stopped, End::failed, End::written}) {
+        SCOPED_TRACE(int(end));
+        // A reader of the file keeps the writing from committing until it is let go, so that the
+        // stop comes before the end whatever the machine's speed.
+        std::optional<Database> reader;
+        if (end == End::stopped) {
+            reader.emplace(store->dataPath());
+            reader->exec(QStringLiteral("BEGIN; SELECT COUNT(*) FROM transactions;"));
+        }
+        if (end == End::failed)
+            sql("CREATE TRIGGER refuse BEFORE INSERT ON import_links BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+
+        performBankImport(*store, *model);
+        const std::shared_ptr<BankFileWork> work = store->bankFileWork();
+        ASSERT_NE(work, nullptr);
+        EXPECT_EQ(work->step(), BankFileWork::Step::writing);
+        EXPECT_TRUE(store->isImporting());
+        EXPECT_EQ(store->bankImport().get(), model) << "the review stays until the import is in";
+        performBankImport(*store, *model);
+        EXPECT_EQ(store->bankFileWork(), work) << "one import at a time";
+
+        if (end == End::stopped)
+            cancelBankFileWork(*store);
+        waitForBankFile();
+        reader.reset();
+        EXPECT_FALSE(store->isImporting());
+        if (end == End::failed)
+            sql("DROP TRIGGER refuse");
+
+        if (end != End::written) {
+            EXPECT_EQ(books(), before);
+            EXPECT_EQ(store->bankImport().get(), model);
+            EXPECT_EQ(model->rows()[0][0].payee, "My Market");
+            EXPECT_EQ(error(), end == End::failed ? "The import was not saved. disk says no" : "");
+            store->setErrorMessage(std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(store->bankImport(), nullptr) << error().toStdString();
+        EXPECT_EQ(store->statusMessage(),
+            QStringLiteral("Imported %1 new transactions and matched %2 you had already entered. They are "
+                           "marked not cleared.")
+                .arg(counts.fresh)
+                .arg(counts.matched));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE payee = 'My Market'"), 1);
+        EXPECT_EQ(scalar("SELECT txn_count FROM import_batches"), counts.fresh + counts.matched);
+        const auto account = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+            [&](const Account& a) { return a.id == checking; });
+        ASSERT_NE(account, store->accounts().cend());
+        EXPECT_EQ(account->balanceCents,
+            scalar(QStringLiteral("SELECT SUM(amount_cents) FROM transactions WHERE account_id = %1").arg(checking)));
+    }
 }
 
 TEST_F(BankImport, StatusTextsCountTheirLines)

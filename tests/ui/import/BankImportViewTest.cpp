@@ -2,6 +2,7 @@
 #include "import/BankFileProgressView.h"
 #include "import/ImportRowsModel.h"
 
+#include "database/Database.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "store/AppStore.h"
@@ -384,4 +385,53 @@ TEST_F(BankImportViewTest, TheWindowShowsHowFarAFileHasComeAndCancelStopsIt)
     auto* review = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->list()->model()->rowCount(), 2);
+}
+
+// A bulk import is written beside the window: its progress stands in for the review, Cancel
+// brings the review back as it was, and left alone the writing ends with both sheets gone.
+TEST_F(BankImportViewTest, ABulkImportShowsItsWritingInPlaceOfTheReviewAndCancelBringsTheReviewBack)
+{
+    ContentView& window = openWindow();
+    WindowDialogs* dialogs = window.findChild<WindowDialogs*>();
+    ASSERT_NE(dialogs, nullptr);
+    const std::shared_ptr<BankImportModel> model = open("bulk.csv", test::bankCsv(20050), checking);
+    ASSERT_NE(model, nullptr);
+    settle();
+    const QByteArray book = test::readAll(store->dataPath());
+
+    for (const bool cancel : {true, false}) {
+        auto* review = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
+        ASSERT_NE(review, nullptr) << cancel;
+        // A reader of the file keeps the writing from committing before Cancel is pressed.
+        std::optional<Database> reader;
+        if (cancel) {
+            reader.emplace(store->dataPath());
+            reader->exec(QStringLiteral("BEGIN; SELECT COUNT(*) FROM transactions;"));
+        }
+        QTest::mouseClick(review->importButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr) << cancel;
+        QPointer<BankFileProgressView> progress
+            = qobject_cast<BankFileProgressView*>(dialogs->bankFileProgressSheet()->content());
+        ASSERT_NE(progress, nullptr) << cancel;
+        const QLabel* title = progress->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Importing “bulk.csv”");
+
+        if (cancel)
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+        waitForBankFile();
+        reader.reset();
+        settle();
+        EXPECT_EQ(dialogs->bankFileProgressSheet()->content(), nullptr) << cancel;
+        EXPECT_EQ(window.errorAlert(), nullptr) << cancel;
+        if (cancel) {
+            EXPECT_EQ(store->bankImport(), model);
+            EXPECT_NE(dialogs->bankImportSheet()->content(), nullptr) << "the review comes back";
+            EXPECT_EQ(test::readAll(store->dataPath()), book);
+        }
+    }
+    EXPECT_EQ(store->bankImport(), nullptr);
+    EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 20050);
 }

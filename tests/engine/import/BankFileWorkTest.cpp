@@ -1,7 +1,7 @@
 // A bank file is read, parsed and classified beside the window, on a connection of its own: the
 // review it ends with is the one the window's own connection would build, and stopping it
 // leaves nothing behind.
-#include "import/BankFileOpening.h"
+#include "import/BankFileWork.h"
 #include "import/BankImportModel.h"
 #include "import/BankImportStart.h"
 #include "import/BankReview.h"
@@ -133,7 +133,7 @@ TEST_F(BankFileOpeningTest, TheReviewBuiltBesideTheWindowIsTheOneBuiltOnIt)
         store->setErrorMessage(std::nullopt);
         const QByteArray before = book();
         openBankFile(*store, file, checking);
-        EXPECT_TRUE(store->bankFileOpening() && store->isImporting()) << name << ": returns while it reads";
+        EXPECT_TRUE(store->bankFileWork() && store->isImporting()) << name << ": returns while it reads";
         EXPECT_EQ(store->bankImport(), nullptr) << name;
         waitForBankFile();
         EXPECT_FALSE(store->isImporting()) << name;
@@ -154,17 +154,17 @@ TEST_F(BankFileOpeningTest, ACancelledFileStopsHalfwayWithNoReviewNorMessageAndT
     const QByteArray before = book();
 
     openBankFile(*store, path("large.csv"), checking);
-    const std::shared_ptr<BankFileOpening> opening = store->bankFileOpening();
+    const std::shared_ptr<BankFileWork> opening = store->bankFileWork();
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->fileName(), "large.csv");
-    QSignalSpy progress(opening.get(), &BankFileOpening::progressChanged);
+    QSignalSpy progress(opening.get(), &BankFileWork::progressChanged);
     ASSERT_TRUE(progress.wait(60000)) << "no progress shown";
     EXPECT_GT(opening->permille(), 0);
     // Nothing else starts meanwhile.
     beginBankImport(*store, checking);
     EXPECT_TRUE(prompts.askedPanels.isEmpty());
 
-    cancelBankFileOpening(*store);
+    cancelBankFileWork(*store);
     EXPECT_TRUE(opening->isStopping());
     waitForBankFile();
     EXPECT_LT(opening->permille(), 500) << "the work ran on after it was stopped";
@@ -178,18 +178,18 @@ TEST_F(BankFileOpeningTest, AStoppedFileIsGoneAtOnceAndItsLateEndChangesNothing)
 {
     test::writeFile(path("large.csv"), test::bankCsv(300000));
     openBankFile(*store, path("large.csv"), checking);
-    ASSERT_NE(store->bankFileOpening(), nullptr);
-    QSignalSpy progress(store->bankFileOpening().get(), &BankFileOpening::progressChanged);
+    ASSERT_NE(store->bankFileWork(), nullptr);
+    QSignalSpy progress(store->bankFileWork().get(), &BankFileWork::progressChanged);
     ASSERT_TRUE(progress.wait(60000)) << "no progress shown";
 
-    stopBankFileOpening(*store);
-    EXPECT_EQ(store->bankFileOpening(), nullptr);
+    stopBankFileReading(*store);
+    EXPECT_EQ(store->bankFileWork(), nullptr);
     EXPECT_FALSE(store->isImporting());
 
     // The next file opens as usual; the end of the stopped one, still queued, is not its end.
     test::writeFile(path("small.csv"), test::bankCsv(3));
     openBankFile(*store, path("small.csv"), checking);
-    ASSERT_NE(store->bankFileOpening(), nullptr);
+    ASSERT_NE(store->bankFileWork(), nullptr);
     waitForBankFile();
     ASSERT_NE(store->bankImport(), nullptr);
     EXPECT_EQ(store->bankImport()->fileName(), "small.csv");

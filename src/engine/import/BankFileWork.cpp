@@ -1,0 +1,139 @@
+#include "import/BankFileWork.h"
+
+#include "core/UserError.h"
+#include "core/WorkProgress.h"
+#include "database/Database.h"
+#include "document/DataFiles.h"
+#include "files/DocCrypto.h"
+#include "store/AppStore.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
+
+#include <exception>
+
+namespace vesmor {
+
+namespace {
+
+// Often enough for the bar to move smoothly, seldom enough to cost nothing.
+constexpr int pollMs = 50;
+
+} // namespace
+
+// What the worker and the window's thread share. The outcome is written by the worker before it
+// hands the end over through the receiver's event queue, and read only after that.
+struct BankFileWork::Shared {
+    WorkProgress progress;
+    Outcome outcome;
+};
+
+namespace {
+
+// Runs on the worker thread. Whatever it ends with, a stop asked for meanwhile wins, unless the
+// import was written: work cut short may have failed or given up quietly on the way, and its
+// result is not wanted anyway, but what is in the book must be told. The connection is closed
+// before the outcome goes back, so that what the window reads next is a file no other connection
+// holds.
+BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, const BankFileWork::Work& work,
+    WorkProgress& progress)
+{
+    BankFileWork::Outcome outcome;
+    try {
+        Database database(databasePath);
+        if (step == BankFileWork::Step::reading)
+            database.exec(QStringLiteral("PRAGMA query_only = ON;"));
+        else
+            prepareConnection(database);
+        database.interruptWhen(&progress.stopFlag());
+        outcome = work(database, progress);
+        database.close();
+    } catch (const WorkStopped&) {
+        return {};
+    } catch (const UserError& error) {
+        outcome.error = error.message();
+    } catch (const std::exception& error) {
+        outcome.error = QString::fromUtf8(error.what());
+    } catch (...) {
+        outcome.error = step == BankFileWork::Step::reading
+            ? QStringLiteral("The bank file could not be read for an unknown reason.")
+            : QStringLiteral("It could not be written for an unknown reason.");
+    }
+    if (progress.stopRequested() && !outcome.written)
+        return {};
+    return outcome;
+}
+
+} // namespace
+
+BankFileWork::BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
+    QObject* receiver, std::function<void(const QUuid& id)> ended)
+    : step_(step)
+    , fileName_(fileName)
+    , shared_(std::make_shared<Shared>())
+{
+    worker_.reset(QThread::create([shared = shared_, id = id_, step, databasePath, work = std::move(work),
+                                      receiver, ended = std::move(ended)] {
+        shared->outcome = run(step, databasePath, work, shared->progress);
+        QMetaObject::invokeMethod(
+            receiver, [ended, id] { ended(id); }, Qt::QueuedConnection);
+    }));
+    worker_->start();
+
+    poll_.setInterval(pollMs);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        const int now = permille();
+        if (now == shown_)
+            return;
+        shown_ = now;
+        Q_EMIT progressChanged(now);
+    });
+    poll_.start();
+}
+
+BankFileWork::~BankFileWork()
+{
+    shared_->progress.stop();
+    worker_->wait();
+}
+
+int BankFileWork::permille() const
+{
+    return shared_->progress.permille();
+}
+
+void BankFileWork::stop()
+{
+    shared_->progress.stop();
+}
+
+bool BankFileWork::isStopping() const
+{
+    return shared_->progress.stopRequested();
+}
+
+BankFileWork::Outcome BankFileWork::takeOutcome()
+{
+    return std::exchange(shared_->outcome, Outcome());
+}
+
+QString bookForWork(AppStore& store)
+{
+    // The file the store's connection has open (the working copy of a protected book), which
+    // holds all it has written while it is in no transaction, as between two events.
+    const std::optional<QString> file = store.db() ? store.db()->fileForCopies() : std::nullopt;
+    return file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
+}
+
+BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context)
+{
+    return [path, context = std::move(context)](Database& book, WorkProgress& progress) {
+        BankFileWork::Outcome outcome;
+        outcome.review = readBankReview(book, path, context, &progress);
+        progress.check();
+        return outcome;
+    };
+}
+
+} // namespace vesmor

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "import/BankReview.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace vesmor {
+
+class AppStore;
+class Database;
+class WorkProgress;
+
+// What a bank import wrote: new transactions, and lines linked to ones the user had entered.
+struct BankImportWritten {
+    int inserted = 0;
+    int matched = 0;
+};
+
+// Long work on a bank file beside the window: a worker thread reads, parses and classifies the
+// file into a review, or writes a reviewed import, on a connection of its own to the book, while
+// the window shows how far it has come and may stop it. The store publishes it while it runs
+// (AppStore::bankFileWork).
+class BankFileWork : public QObject {
+    Q_OBJECT
+public:
+    enum class Step {
+        reading, // the connection only reads
+        writing, // a stop rolls the writing back
+    };
+
+    // What the work ended with: the review, what was written, or the text of why there is
+    // neither; nothing when it was stopped.
+    struct Outcome {
+        std::optional<BankReview> review;
+        std::optional<BankImportWritten> written;
+        QString error;
+    };
+    // Runs on the worker thread with its connection and the progress it reports and is stopped
+    // through. Errors it throws become the outcome's error.
+    using Work = std::function<Outcome(Database& book, WorkProgress& progress)>;
+
+    // Starts `work` on the book at `databasePath`. `fileName` is the bank file's name, for the
+    // progress shown. Once the work has ended, `ended` runs with the work's id on the thread of
+    // `receiver`, which must outlive the work (its owner, the store); it runs even when the work
+    // has been destroyed meanwhile.
+    BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
+        QObject* receiver, std::function<void(const QUuid& id)> ended);
+    // Stops the work and waits for its thread, so that nothing of it outlives this object.
+    ~BankFileWork() override;
+
+    BankFileWork(const BankFileWork&) = delete;
+    BankFileWork& operator=(const BankFileWork&) = delete;
+
+    const QUuid& id() const { return id_; }
+    Step step() const { return step_; }
+    const QString& fileName() const { return fileName_; }
+    // Thousandths of the work done.
+    int permille() const;
+    // Asks the work to stop: it ends soon after, with nothing to show and nothing to say.
+    void stop();
+    bool isStopping() const;
+    // What the work ended with, once `ended` has run; taken once.
+    Outcome takeOutcome();
+
+Q_SIGNALS:
+    // Checked a few times a second while the work runs.
+    void progressChanged(int permille);
+
+private:
+    struct Shared;
+
+    QUuid id_ = QUuid::createUuid();
+    Step step_;
+    QString fileName_;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<QThread> worker_;
+    QTimer poll_;
+    int shown_ = 0;
+};
+
+// The book's file as a connection beside the store's opens it.
+QString bookForWork(AppStore& store);
+
+// Reads the bank file at `path` into a review against the book, as the window's connection would.
+BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context);
+
+} // namespace vesmor
