@@ -161,12 +161,4 @@ std::optional<RegisterChanges> registerChangesSince(Database& db, const Register
     }
 }
 
-void stopFollowingRegisters(Database& db)
-{
-    if (!changeLog().inPlace(db))
-        return;
-    db.exec(QStringLiteral("INSERT INTO temp.vesmor_register_log VALUES (NULL, NULL, NULL);"));
-    changeLog().suspend(db);
-}
-
 } // namespace vesmor

@@ -46,9 +46,4 @@ std::optional<RegisterChangeMark> registerChangeMark(Database& db);
 std::optional<RegisterChanges> registerChangesSince(
     Database& db, const RegisterChangeMark& mark, qsizetype limit);
 
-// Inside the transaction of a change of many rows: tells every register marked before to read all
-// its rows again, and stops logging until the next mark (see TriggerLog::suspend). Throws Database
-// errors.
-void stopFollowingRegisters(Database& db);
-
 } // namespace vesmor

@@ -23,11 +23,8 @@ TriggerLog::TriggerLog(const char* script)
     // Read from the script itself, the names cannot drift from what it creates.
     static const QRegularExpression created(
         QStringLiteral("CREATE TEMP (TABLE|TRIGGER) IF NOT EXISTS (\\w+)"));
-    for (const QRegularExpressionMatch& match : created.globalMatch(script_)) {
+    for (const QRegularExpressionMatch& match : created.globalMatch(script_))
         objects_.append(match.captured(2));
-        if (match.captured(1) == QLatin1String("TRIGGER"))
-            triggers_.append(match.captured(2));
-    }
     QStringList marks;
     for (qsizetype i = 0; i < objects_.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -55,12 +52,6 @@ bool TriggerLog::place(Database& db) const
         return false;
     db.exec(script_);
     return true;
-}
-
-void TriggerLog::suspend(Database& db) const
-{
-    for (const QString& trigger : triggers_)
-        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1;").arg(trigger));
 }
 
 DataCounters dataCounters(Database& db)

@@ -29,17 +29,10 @@ public:
     // nothing remembered from before can be brought up to date from it. Throws Database errors.
     bool place(Database& db) const;
 
-    // Takes the log's triggers off the connection, inside the transaction of a change of many
-    // rows: following such a change row by row costs far more than the one whole read that a log
-    // placed again afterwards calls for. A rollback puts the triggers back with the data. Throws
-    // Database errors.
-    void suspend(Database& db) const;
-
 private:
     QString script_;
     QString countQuery_;
     QStringList objects_;
-    QStringList triggers_;
 };
 
 // The counters of a connection that tell the changes no trigger sees.

@@ -58,9 +58,9 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
     } catch (...) {
         outcome.error = step == BankFileWork::Step::reading
             ? QStringLiteral("The bank file could not be read for an unknown reason.")
-            : QStringLiteral("It could not be written for an unknown reason.");
+            : QStringLiteral("The book could not be changed for an unknown reason.");
     }
-    if (progress.stopRequested() && !outcome.written)
+    if (progress.stopRequested() && !outcome.committed)
         return {};
     return outcome;
 }
@@ -118,12 +118,49 @@ BankFileWork::Outcome BankFileWork::takeOutcome()
     return std::exchange(shared_->outcome, Outcome());
 }
 
+namespace {
+
+// The file the store's connection has open (the working copy of a protected book), which holds
+// all it has written while it is in no transaction, as between two events.
 QString bookForWork(AppStore& store)
 {
-    // The file the store's connection has open (the working copy of a protected book), which
-    // holds all it has written while it is in no transaction, as between two events.
     const std::optional<QString> file = store.db() ? store.db()->fileForCopies() : std::nullopt;
     return file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
+}
+
+// Back on the window's thread once work has ended: the store lets it go, and what it ended with
+// is handed on; nothing when the store let it go meanwhile.
+void finish(AppStore& store, const QUuid& id, const std::function<void(BankFileWork::Outcome)>& ended)
+{
+    const std::shared_ptr<BankFileWork> work = store.bankFileWork();
+    if (!work || work->id() != id)
+        return;
+    BankFileWork::Outcome outcome = work->takeOutcome();
+    store.setBankFileWork(nullptr);
+    store.setIsImporting(false);
+    ended(std::move(outcome));
+}
+
+} // namespace
+
+void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName, BankFileWork::Work work,
+    std::function<void(BankFileWork::Outcome)> ended)
+{
+    AppStore* receiver = &store;
+    auto started = std::make_shared<BankFileWork>(step, fileName, bookForWork(store), std::move(work), receiver,
+        [receiver, ended = std::move(ended)](const QUuid& id) { finish(*receiver, id, ended); });
+    store.setIsImporting(true);
+    store.setBankFileWork(std::move(started));
+}
+
+void readBookWrittenBeside(AppStore& store)
+{
+    // Another connection wrote the book: nothing remembered from before may be reused, and the
+    // book may have grown many times over, past what the connection was sized for.
+    store.invalidateReloadCaches();
+    if (Database* db = store.db())
+        prepareConnection(*db);
+    store.reload();
 }
 
 BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context)

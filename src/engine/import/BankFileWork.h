@@ -33,15 +33,17 @@ class BankFileWork : public QObject {
     Q_OBJECT
 public:
     enum class Step {
-        reading, // the connection only reads
-        writing, // a stop rolls the writing back
+        reading, // a bank file into its review; the connection only reads
+        writing, // a reviewed import; a stop rolls it back
+        undoing, // the last import taken back; a stop rolls that back
     };
 
     // What the work ended with: the review, what was written, or the text of why there is
-    // neither; nothing when it was stopped.
+    // neither; nothing when it was stopped before it committed anything.
     struct Outcome {
         std::optional<BankReview> review;
         std::optional<BankImportWritten> written;
+        bool committed = false; // a change is in the book, whatever else the work ended with
         QString error;
     };
     // Runs on the worker thread with its connection and the progress it reports and is stopped
@@ -87,8 +89,16 @@ private:
     int shown_ = 0;
 };
 
-// The book's file as a connection beside the store's opens it.
-QString bookForWork(AppStore& store);
+// Starts `work` beside the window on the store's book and publishes it while it runs, the store
+// importing meanwhile. `fileName` names the bank file in the progress shown. Once the work has
+// ended and the store has let it go, `ended` runs on the window's thread with what it ended with;
+// not when the store let it go before its end.
+void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName, BankFileWork::Work work,
+    std::function<void(BankFileWork::Outcome)> ended);
+
+// After work beside the window committed a change of many rows: the store reads the whole book
+// again on a connection sized for what the book has grown to.
+void readBookWrittenBeside(AppStore& store);
 
 // Reads the bank file at `path` into a review against the book, as the window's connection would.
 BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context);

@@ -3,7 +3,6 @@
 #include "core/Blanks.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
-#include "document/DataFiles.h"
 #include "core/WorkProgress.h"
 #include "import/BankFileWork.h"
 #include "import/BankImportModel.h"
@@ -195,8 +194,9 @@ void reportNotSaved(AppStore& store, const QString& why)
 }
 
 // Once the import is in the book: the mapping is remembered, the review closes, the store reads
-// the book again and the status says how many lines came in.
-void finishImport(AppStore& store, const BankImportModel& model, const BankImportWritten& written)
+// the book again (whole when it was written `beside` the window) and the status says how many
+// lines came in.
+void finishImport(AppStore& store, const BankImportModel& model, const BankImportWritten& written, bool beside)
 {
     const std::optional<qint64> firstAccount = model.destinations().value(0);
     if (model.isCSV() && firstAccount)
@@ -204,52 +204,39 @@ void finishImport(AppStore& store, const BankImportModel& model, const BankImpor
     // The review goes with the model; nothing of it is used after this.
     store.setBankImport(nullptr);
     store.updateDialogOwner();
-    store.reload();
+    if (beside)
+        readBookWrittenBeside(store);
+    else
+        store.reload();
     store.setStatusMessage(statusText(written));
 }
 
-// Back on the window's thread once the import written beside it has ended; nothing when the
-// store has let that work go meanwhile. A stopped import leaves the review as it was.
-void finishWriting(AppStore& store, const QUuid& work, const QUuid& review)
-{
-    const std::shared_ptr<BankFileWork> ended = store.bankFileWork();
-    if (!ended || ended->id() != work)
-        return;
-    const BankFileWork::Outcome outcome = ended->takeOutcome();
-    store.setBankFileWork(nullptr);
-    store.setIsImporting(false);
-    if (outcome.written) {
-        // Another connection wrote the book: nothing remembered from before may be reused, and
-        // the book may have grown many times over, past what the connection was sized for.
-        store.invalidateReloadCaches();
-        if (Database* db = store.db())
-            prepareConnection(*db);
-        const std::shared_ptr<BankImportModel> model = store.bankImport();
-        if (model && model->id() == review)
-            finishImport(store, *model, *outcome.written);
-        else
-            store.reload();
-    } else if (!outcome.error.isEmpty()) {
-        reportNotSaved(store, outcome.error);
-    }
-}
-
 // Lines past the bulk bound take seconds to write, so they are written on a connection of their
-// own beside the window, which shows how far the writing has come and can stop it. The change
-// logs of the store's connection cannot follow that writing; they would not follow a bulk import
-// anyway, and everything is read again whole once it is in.
+// own beside the window, which shows how far the writing has come and can stop it, leaving the
+// review as it was. The change logs of the store's connection cannot follow that writing; they
+// would not follow a bulk import anyway, and everything is read again whole once it is in.
 void writeBesideTheWindow(AppStore& store, const BankImportModel& model, ImportOrder order)
 {
-    AppStore* receiver = &store;
-    auto work = std::make_shared<BankFileWork>(BankFileWork::Step::writing, model.fileName(), bookForWork(store),
+    startBankFileWork(store, BankFileWork::Step::writing, model.fileName(),
         [order = std::move(order)](Database& book, WorkProgress& progress) {
             BankFileWork::Outcome outcome;
             outcome.written = writeImport(book, order, &progress);
+            outcome.committed = true;
             return outcome;
         },
-        receiver, [receiver, review = model.id()](const QUuid& id) { finishWriting(*receiver, id, review); });
-    store.setIsImporting(true);
-    store.setBankFileWork(std::move(work));
+        [&store, review = model.id()](BankFileWork::Outcome outcome) {
+            if (!outcome.committed) {
+                if (!outcome.error.isEmpty())
+                    reportNotSaved(store, outcome.error);
+                return;
+            }
+            const std::shared_ptr<BankImportModel> model = store.bankImport();
+            if (model && model->id() == review) {
+                finishImport(store, *model, *outcome.written, true);
+                return;
+            }
+            readBookWrittenBeside(store);
+        });
 }
 
 } // namespace
@@ -271,7 +258,7 @@ void performBankImport(AppStore& store, BankImportModel& model)
         reportNotSaved(store, error.message());
         return;
     }
-    finishImport(store, model, written);
+    finishImport(store, model, written, false);
 }
 
 } // namespace vesmor

@@ -23,16 +23,10 @@ std::optional<qint64> proposedAccount(AppStore& store, std::optional<qint64> pre
     return preferred;
 }
 
-// Back on the window's thread once the work of `opening` has ended; nothing when the store has
-// let that opening go meanwhile.
-void finishOpening(AppStore& store, const QUuid& opening)
+// The review of a file read beside the window goes into the store, replacing one under review;
+// or the error message says why there is none.
+void takeReview(AppStore& store, BankFileWork::Outcome outcome)
 {
-    const std::shared_ptr<BankFileWork> ended = store.bankFileWork();
-    if (!ended || ended->id() != opening)
-        return;
-    BankFileWork::Outcome outcome = ended->takeOutcome();
-    store.setBankFileWork(nullptr);
-    store.setIsImporting(false);
     if (outcome.review) {
         store.setBankImport(std::make_shared<BankImportModel>(store, std::move(*outcome.review)));
         store.updateDialogOwner();
@@ -61,12 +55,9 @@ void openBankFile(AppStore& store, const QString& path, std::optional<qint64> pr
 {
     if (!store.fileOpen() || store.isImporting())
         return;
-    AppStore* receiver = &store;
-    auto opening = std::make_shared<BankFileWork>(BankFileWork::Step::reading, QFileInfo(path).fileName(),
-        bookForWork(store), readingBankFile(path, bankReviewContext(store, proposedAccount(store, preferredAccount))),
-        receiver, [receiver](const QUuid& id) { finishOpening(*receiver, id); });
-    store.setIsImporting(true);
-    store.setBankFileWork(std::move(opening));
+    startBankFileWork(store, BankFileWork::Step::reading, QFileInfo(path).fileName(),
+        readingBankFile(path, bankReviewContext(store, proposedAccount(store, preferredAccount))),
+        [&store](BankFileWork::Outcome outcome) { takeReview(store, std::move(outcome)); });
 }
 
 void cancelBankFileWork(AppStore& store)

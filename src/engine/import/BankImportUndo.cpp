@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "editor/TransferPartner.h"
+#include "import/BankFileWork.h"
 #include "import/ImportBounds.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -49,6 +50,39 @@ void deleteTransferPartners(Database& db, qint64 batch)
     }
 }
 
+// Takes the batch back in one transaction on `db`. Throws UserError, with nothing changed.
+void takeBack(Database& db, qint64 batch)
+{
+    Database::Transaction transaction(db);
+    deleteTransferPartners(db, batch);
+    db.run("DELETE FROM transactions WHERE import_batch = ?", {batch});
+    db.run("UPDATE transactions SET bank_id = '', import_batch = 0 WHERE import_batch = ?", {-batch});
+    db.run("DELETE FROM import_batches WHERE id = ?", {batch});
+    transaction.commit();
+}
+
+// Taking back a bulk import takes seconds, as writing it did, so it runs beside the window too;
+// a stop leaves the import in the book.
+void takeBackBesideTheWindow(AppStore& store, const LastBankImport& batch, const QString& undone)
+{
+    startBankFileWork(store, BankFileWork::Step::undoing, batch.fileName,
+        [id = batch.id](Database& book, WorkProgress&) {
+            takeBack(book, id);
+            BankFileWork::Outcome outcome;
+            outcome.committed = true;
+            return outcome;
+        },
+        [&store, undone](BankFileWork::Outcome outcome) {
+            if (!outcome.committed) {
+                if (!outcome.error.isEmpty())
+                    store.setErrorMessage(outcome.error);
+                return;
+            }
+            readBookWrittenBeside(store);
+            store.setStatusMessage(undone);
+        });
+}
+
 } // namespace
 
 std::optional<LastBankImport> lastBankImport(AppStore& store)
@@ -77,6 +111,8 @@ std::optional<LastBankImport> lastBankImport(AppStore& store)
 
 void undoLastBankImport(AppStore& store)
 {
+    if (store.isImporting())
+        return;
     const std::optional<LastBankImport> batch = lastBankImport(store);
     if (!batch) {
         store.setErrorMessage(QStringLiteral("There is no bank import to undo."));
@@ -87,21 +123,19 @@ void undoLastBankImport(AppStore& store)
     Database* db = store.db();
     if (!db)
         return;
+    const QString undone = QStringLiteral("Import of %1 undone.").arg(batch->fileName);
+    if (isBulkImport(batch->count)) {
+        takeBackBesideTheWindow(store, *batch, undone);
+        return;
+    }
     try {
-        Database::Transaction transaction(*db);
-        stopFollowingBulkImport(*db, batch->count);
-        deleteTransferPartners(*db, batch->id);
-        db->run("DELETE FROM transactions WHERE import_batch = ?", {batch->id});
-        db->run(
-            "UPDATE transactions SET bank_id = '', import_batch = 0 WHERE import_batch = ?", {-batch->id});
-        db->run("DELETE FROM import_batches WHERE id = ?", {batch->id});
-        transaction.commit();
+        takeBack(*db, batch->id);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return;
     }
     store.reload();
-    store.setStatusMessage(QStringLiteral("Import of %1 undone.").arg(batch->fileName));
+    store.setStatusMessage(undone);
 }
 
 } // namespace vesmor

@@ -2,8 +2,6 @@
 
 #include "core/UserError.h"
 #include "database/Database.h"
-#include "database/RegisterChangeLog.h"
-#include "store/StoreCaches.h"
 
 #include <cmath>
 
@@ -44,14 +42,6 @@ bool isBulkImport(qsizetype lines)
 {
     constexpr qsizetype bulkLines = 20000;
     return lines > bulkLines;
-}
-
-void stopFollowingBulkImport(Database& db, qsizetype lines)
-{
-    if (!isBulkImport(lines))
-        return;
-    StoreCaches::stopFollowing(db);
-    stopFollowingRegisters(db);
 }
 
 } // namespace vesmor

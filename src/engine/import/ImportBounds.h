@@ -20,14 +20,11 @@ void checkImportFits(Database& db, double linesMagnitude);
 // The magnitudes of the lines of the statements, added up.
 double magnitudeOf(const QList<ImportedStatement>& statements);
 
-// Whether an import, or its undo, of `lines` lines is a bulk one: past 20,000 lines. The change
-// logs do not follow it, and a bulk import is written beside the window.
+// Whether an import, or its undo, of `lines` lines is a bulk one: past 20,000 lines. It takes
+// seconds, so it runs beside the window on a connection of its own, which the change logs of the
+// store's connection do not follow (following a million lines took longer than writing them, and
+// a register reads its rows again after a few thousand changes anyway): what was read before is
+// read again whole.
 bool isBulkImport(qsizetype lines);
-
-// Inside the transaction of an import, or of its undo, of `lines` lines: past 20,000 of them the
-// connection's change logs stop following it, and what was read before is read again whole
-// (logging a million lines took longer than writing them, and a register reads its rows again
-// after a few thousand changes anyway). Throws Database errors.
-void stopFollowingBulkImport(Database& db, qsizetype lines);
 
 } // namespace vesmor

@@ -269,11 +269,6 @@ void StoreCaches::begin(Database& db, const QString& today)
     }
 }
 
-void StoreCaches::stopFollowing(Database& db)
-{
-    changeLog().suspend(db);
-}
-
 // SQLite sums integers exactly and fails with "integer overflow" when a partial sum leaves the
 // 64-bit range. While the magnitudes add up to less than that, no partial sum in any order can
 // leave it, so the sum kept here is the one SQLite would give; beyond that, or for an amount that

@@ -36,10 +36,6 @@ public:
     // sets up the change log on a connection that lacks it. Never throws.
     void begin(Database& db, const QString& today);
 
-    // Inside the transaction of a change of many rows: the reload's log stops following it, and
-    // the next reload reads the whole book once instead (see TriggerLog::suspend).
-    static void stopFollowing(Database& db);
-
     // The accounts with their balances as of today and their transaction counts, in name order.
     // A balance beyond the 64-bit range is held at the nearest bound; see tooLarge().
     QList<Account> accounts(Database& db, const QString& today);

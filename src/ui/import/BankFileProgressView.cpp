@@ -13,31 +13,59 @@
 
 namespace vesmor {
 
+namespace {
+
+QString titleOf(BankFileWork::Step step, const QString& name)
+{
+    const QString quoted = QStringLiteral("“") + name + QStringLiteral("”");
+    switch (step) {
+    case BankFileWork::Step::reading:
+        return QStringLiteral("Opening ") + quoted;
+    case BankFileWork::Step::writing:
+        return QStringLiteral("Importing ") + quoted;
+    case BankFileWork::Step::undoing:
+        return QStringLiteral("Undoing the import of ") + quoted;
+    }
+    return quoted;
+}
+
+QString detailOf(BankFileWork::Step step)
+{
+    switch (step) {
+    case BankFileWork::Step::reading:
+        return QStringLiteral("Reading its transactions and comparing them with the ones you have entered.");
+    case BankFileWork::Step::writing:
+        return QStringLiteral(
+            "Writing its transactions into your accounts. Cancel leaves your accounts as they were and the "
+            "review open.");
+    case BankFileWork::Step::undoing:
+        return QStringLiteral("Removing the transactions it brought in. Cancel leaves them in your accounts.");
+    }
+    return {};
+}
+
+} // namespace
+
 BankFileProgressView::BankFileProgressView(
-    AppStore& store, std::shared_ptr<BankFileWork> opening, QWidget* parent)
+    AppStore& store, std::shared_ptr<BankFileWork> work, QWidget* parent)
     : QWidget(parent)
     , store_(store)
-    , opening_(std::move(opening))
+    , work_(std::move(work))
 {
     setObjectName(QStringLiteral("bankFileProgress"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
 
-    const QString name = opening_ ? opening_->fileName() : QString();
-    const bool writing = opening_ && opening_->step() == BankFileWork::Step::writing;
-    auto* title = new QLabel(
-        (writing ? QStringLiteral("Importing “") : QStringLiteral("Opening “")) + name + QStringLiteral("”"), this);
+    const QString name = work_ ? work_->fileName() : QString();
+    const BankFileWork::Step step = work_ ? work_->step() : BankFileWork::Step::reading;
+    auto* title = new QLabel(titleOf(step, name), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     setTextStyle(title, TextStyle::headline);
     column->addWidget(title);
 
-    auto* detail = new QLabel(writing
-            ? QStringLiteral("Writing its transactions into your accounts. Cancel leaves your accounts as they "
-                             "were and the review open.")
-            : QStringLiteral("Reading its transactions and comparing them with the ones you have entered."),
-        this);
+    auto* detail = new QLabel(detailOf(step), this);
     detail->setWordWrap(true);
     setTextStyle(detail, TextStyle::callout);
     setTextRole(detail, TextRole::secondary);
@@ -45,10 +73,11 @@ BankFileProgressView::BankFileProgressView(
 
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("bankFileProgressBar"));
-    bar_->setRange(0, 1000);
+    // Taking an import back is one statement, with nothing to count on the way.
+    bar_->setRange(0, step == BankFileWork::Step::undoing ? 0 : 1000);
     bar_->setTextVisible(false);
     bar_->setAccessibleName(title->text());
-    bar_->setValue(opening_ ? opening_->permille() : 0);
+    bar_->setValue(work_ ? work_->permille() : 0);
     column->addWidget(bar_);
 
     auto* buttons = new QHBoxLayout;
@@ -59,8 +88,8 @@ BankFileProgressView::BankFileProgressView(
     column->addLayout(buttons);
     setFixedWidth(420);
 
-    if (opening_)
-        connect(opening_.get(), &BankFileWork::progressChanged, bar_, &QProgressBar::setValue);
+    if (work_)
+        connect(work_.get(), &BankFileWork::progressChanged, bar_, &QProgressBar::setValue);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelBankFileWork(store_); });
     setFocusProxy(cancel_);
 }

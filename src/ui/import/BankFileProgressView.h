@@ -20,14 +20,14 @@ class BankFileProgressView : public QWidget {
     Q_OBJECT
 public:
     BankFileProgressView(
-        AppStore& store, std::shared_ptr<BankFileWork> opening, QWidget* parent = nullptr);
+        AppStore& store, std::shared_ptr<BankFileWork> work, QWidget* parent = nullptr);
 
     QProgressBar* bar() const { return bar_; }
     QPushButton* cancelButton() const { return cancel_; }
 
 private:
     AppStore& store_;
-    std::shared_ptr<BankFileWork> opening_;
+    std::shared_ptr<BankFileWork> work_;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

@@ -183,11 +183,11 @@ void WindowDialogs::syncStoreSheets()
     };
     show(categories_, mine && store_.showCategoryManager());
     show(tags_, mine && store_.showTagManager());
-    // Work the user stopped steps back at once; its worker ends on its own. While an import is
-    // written, its progress stands in for the review, which comes back if the writing stops.
+    // Work the user stopped steps back at once; its worker ends on its own. While the book is
+    // written, the progress stands in for the review, which comes back if the writing stops.
     const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
     const bool working = work && !work->isStopping();
-    const bool writing = working && work->step() == BankFileWork::Step::writing;
+    const bool writing = working && work->step() != BankFileWork::Step::reading;
     const QVariant review
         = mine && store_.bankImport() && !writing ? QVariant(store_.bankImport()->id()) : QVariant();
     if (bankImport_->item() != review)

@@ -326,6 +326,7 @@ TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGiv
     // Its undo removes as many lines, and is read again whole the same way.
     prompts.answerAlert(0);
     undoLastBankImport(*store);
+    waitForBankFile();
     ASSERT_EQ(store->statusMessage(), "Import of year.ofx undone.") << error().toStdString();
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE account_id = %1").arg(checking)), 2);
@@ -396,6 +397,31 @@ TEST_F(BankImport, ABulkImportIsWrittenBesideTheWindowAndEndsInTheBookOrLeavesIt
         EXPECT_EQ(account->balanceCents,
             scalar(QStringLiteral("SELECT SUM(amount_cents) FROM transactions WHERE account_id = %1").arg(checking)));
     }
+
+    // Taking it back runs beside the window as well; stopped, it leaves the import in the book.
+    const QStringList imported = books();
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop);
+        std::optional<Database> reader;
+        if (stop) {
+            reader.emplace(store->dataPath());
+            reader->exec(QStringLiteral("BEGIN; SELECT COUNT(*) FROM transactions;"));
+        }
+        prompts.answerAlert(0);
+        undoLastBankImport(*store);
+        ASSERT_NE(store->bankFileWork(), nullptr);
+        EXPECT_EQ(store->bankFileWork()->step(), BankFileWork::Step::undoing);
+        if (stop)
+            cancelBankFileWork(*store);
+        waitForBankFile();
+        reader.reset();
+        EXPECT_EQ(error(), "");
+        if (stop)
+            EXPECT_EQ(books(), imported);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 1) << "the one typed in stays";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 0);
+    EXPECT_EQ(store->statusMessage(), "Import of bulk.ofx undone.");
 }
 
 TEST_F(BankImport, StatusTextsCountTheirLines)

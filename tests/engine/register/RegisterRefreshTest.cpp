@@ -380,22 +380,6 @@ TEST_F(RegisterRefreshFallbackTest, ChangesNoPatchCanFollowLoadEverythingAgain)
             add({.account = checking, .date = "2025-02-01", .cents = -1});
         bulk.commit();
     }));
-    EXPECT_FALSE(patches(account, [&] {
-        // A change the log was told to stop following, however small.
-        Database::Transaction bulk(*store->db());
-        stopFollowingRegisters(*store->db());
-        add({.account = checking, .date = "2025-02-02", .cents = -1});
-        bulk.commit();
-        // Another register marks first, which puts the log back.
-        registerChangeMark(*store->db());
-    }));
-    EXPECT_TRUE(patches(account, [&] {
-        {
-            Database::Transaction rolledBack(*store->db());
-            stopFollowingRegisters(*store->db());
-        }
-        makeTxn(checking, "2025-04-09", -5);
-    })) << "a stop that was rolled back leaves the log following";
 
     // A load read inside an open transaction cannot be followed: that transaction may still be
     // rolled back, and its log with it.

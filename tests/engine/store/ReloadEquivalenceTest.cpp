@@ -332,28 +332,6 @@ TEST_F(ReloadEquivalence, ReloadsInsideATransactionKeepNothingOfIt)
     reloadAndCompare("after the rollback");
 }
 
-TEST_F(ReloadEquivalence, ABulkChangeTheLogStoppedFollowingIsReadWhole)
-{
-    Database& db = *store->db();
-    reloadAndCompare("opening");
-    {
-        Database::Transaction bulk(db);
-        StoreCaches::stopFollowing(db);
-        for (int i = 0; i < 40; ++i)
-            randomEdit();
-        bulk.commit();
-    }
-    reloadAndCompare("after the bulk change");
-    randomEdit();
-    reloadAndCompare("the log follows again");
-    {
-        Database::Transaction rolledBack(db);
-        StoreCaches::stopFollowing(db);
-    }
-    randomEdit();
-    reloadAndCompare("a stop that was rolled back");
-}
-
 TEST_F(ReloadEquivalence, UnusualValuesAreLeftToSQLite)
 {
     Database& db = *store->db();
