@@ -22,6 +22,14 @@ std::optional<BudgetMonth> BudgetMonth::fromKey(const QString& key)
     return BudgetMonth(year * 12 + month - 1);
 }
 
+std::optional<BudgetMonth> BudgetMonth::ofDay(QByteArrayView day)
+{
+    const QDate date = DateUtil::plainDay(day);
+    if (!date.isValid())
+        return std::nullopt;
+    return BudgetMonth::of(date.year(), date.month());
+}
+
 BudgetMonth BudgetMonth::current()
 {
     const QDate today = DateUtil::today();

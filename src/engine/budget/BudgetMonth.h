@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QString>
 
@@ -24,6 +25,10 @@ struct BudgetMonth {
     // "2025-3" reads as March 2025; anything but two decimal pieces with a month of 1 to 12
     // (a full day text too) gives nothing.
     static std::optional<BudgetMonth> fromKey(const QString& key);
+    // The month of a stored day text written exactly "yyyy-MM-dd"; nothing for any other text. A
+    // text that gives a month sorts, as text, from its first day to its last: a reading from a
+    // month's first day on meets every day that gives that month or a later one.
+    static std::optional<BudgetMonth> ofDay(QByteArrayView day);
     // Today's month, by the program's clock.
     static BudgetMonth current();
 

@@ -79,23 +79,7 @@ History textOrderedHistory(Database& db, qint64 accountID)
 // sort among the days by their characters, which only the per-account query follows.
 std::optional<qint64> plainDayNumber(QByteArrayView text)
 {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    const auto number = [&text](int from, int length) -> int {
-        int value = 0;
-        for (int i = from; i < from + length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return -1;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4);
-    const int month = number(5, 2);
-    const int dayOfMonth = number(8, 2);
-    if (year < 0 || month < 0 || dayOfMonth < 0)
-        return std::nullopt;
-    const QDate day(year, month, dayOfMonth);
+    const QDate day = DateUtil::plainDay(text);
     return day.isValid() ? std::optional<qint64>(day.toJulianDay()) : std::nullopt;
 }
 

@@ -1,52 +1,168 @@
 #include "home/HomeStats.h"
 
-#include "core/AccountKind.h"
-#include "core/DateUtil.h"
-#include "database/Database.h"
-#include "database/RangedFold.h"
+#include "budget/RememberedMonths.h"
+#include "home/DebtPayments.h"
 #include "reports/ReportConfig.h"
 #include "reports/ReportQueries.h"
-#include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
-#include <QStringList>
-
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace vesmor {
 
 namespace {
-
-const QList<AccountKind>& debtKinds()
-{
-    static const QList<AccountKind> kinds {AccountKind::creditCard, AccountKind::lineOfCredit,
-        AccountKind::liability, AccountKind::loanAuto, AccountKind::loanCommercial,
-        AccountKind::loanConstruction, AccountKind::loanConsumer, AccountKind::loanHomeEquity,
-        AccountKind::loan, AccountKind::loanMilitary, AccountKind::mortgage, AccountKind::loanSMB,
-        AccountKind::loanStudent};
-    return kinds;
-}
-
-const QString& debtPaymentsSQL()
-{
-    static const QString sql = [] {
-        QStringList quoted;
-        for (AccountKind kind : debtKinds())
-            quoted << u'\'' + AccountKinds::rawValue(kind) + u'\'';
-        return QStringLiteral(
-                   "SELECT COUNT(vesmor_fold(t.amount_cents)) FROM transactions t JOIN accounts a ON "
-                   "a.id = t.account_id\n"
-                   "WHERE t.transfer_account <> '' AND t.amount_cents > 0 AND a.kind IN (")
-            + quoted.join(u',') + QStringLiteral(")\n  AND t.date >= ? AND t.date < ?");
-    }();
-    return sql;
-}
 
 ReportConfig summaryOver(DateOption option)
 {
     ReportConfig config = ReportConfig::forType(ReportType::categorySummary);
     config.setDateOption(option);
     return config;
+}
+
+// One month of the figures, as they are kept from one reading to the next.
+struct HomeMonth {
+    CategoryCents categories;
+    qint64 debtPayments = 0;
+};
+using HomeMonths = RememberedMonths<HomeMonth>::Months;
+
+// The page reads its figures again after every change of the store; a change mostly touches the
+// last month or two of the twelve.
+RememberedMonths<HomeMonth>& rememberedMonths()
+{
+    static RememberedMonths<HomeMonth> remembered;
+    return remembered;
+}
+
+// What the kept months depend on besides the transactions: the days of the twelve months (they
+// move with today), which accounts count and which are debts, and which categories are income.
+QStringList keptKey(AppStore& store, const DayBounds& range)
+{
+    QStringList key {range.from.value_or(QString()), range.to.value_or(QString())};
+    key += reportAccountsKey(store);
+    QStringList income(store.incomeCategories().cbegin(), store.incomeCategories().cend());
+    income.sort();
+    key.append(QString::number(income.size()));
+    return key + income + store.categoryNames();
+}
+
+// The lines summed by the month of their day; they come in no particular order.
+class MonthlyCategorySums {
+public:
+    MonthlyCategorySums(const AppStore& store, const ReportTexts& texts)
+        : store_(store)
+        , texts_(texts)
+    {
+    }
+
+    // False for a line whose day names no month: such lines cannot be kept by month.
+    bool add(const PackedLine& line)
+    {
+        const qint64 month = monthOf(line.date);
+        if (month < 0)
+            return false;
+        auto sums = months_.find(month);
+        if (sums == months_.end())
+            sums = months_.try_emplace(month, store_, texts_).first;
+        sums->second.add(line);
+        return true;
+    }
+
+    // Throws ReportOverflow.
+    HomeMonths months()
+    {
+        HomeMonths months;
+        for (auto& [month, sums] : months_)
+            months[month].categories = sums.cents();
+        return months;
+    }
+
+private:
+    qint64 monthOf(qint32 date)
+    {
+        // Each day text is looked at once, however many lines carry it.
+        while (size_t(date) >= monthOfDate_.size()) {
+            const std::optional<BudgetMonth> month
+                = BudgetMonth::ofDay(texts_.dates.text(qint32(monthOfDate_.size())).toUtf8());
+            monthOfDate_.push_back(month ? month->index : -1);
+        }
+        return monthOfDate_[size_t(date)];
+    }
+
+    const AppStore& store_;
+    const ReportTexts& texts_;
+    std::map<qint64, CategorySums> months_;
+    std::vector<qint64> monthOfDate_;
+};
+
+// The months of the twelve from `from` on. Nothing when a read fails, sums overflow or a day
+// names no month: the figures are then read whole.
+std::optional<HomeMonths> readMonths(
+    AppStore& store, const ReportConfig& twelveMonths, const BudgetMonth& first, const BudgetMonth& from)
+{
+    const bool fromLater = from.index > first.index;
+    ReportTexts texts;
+    MonthlyCategorySums sums(store, texts);
+    bool byMonth = true;
+    try {
+        const bool read = scanReportLinesFrom(store, twelveMonths, categoryColumn | dateColumn, texts,
+            fromLater ? std::optional(from.key()) : std::nullopt,
+            [&](const PackedLine& line) { byMonth = sums.add(line) && byMonth; });
+        const std::optional<QHash<qint64, qint64>> payments = debtPaymentsByMonth(
+            store, fromLater ? from.startISO() : twelveMonths.bounds().from.value_or(QString()));
+        if (!read || !byMonth || !payments)
+            return std::nullopt;
+        HomeMonths months = sums.months();
+        for (auto month = payments->cbegin(); month != payments->cend(); ++month)
+            months[month.key()].debtPayments = month.value();
+        return months;
+    } catch (const ReportOverflow&) {
+        return std::nullopt;
+    }
+}
+
+// The figures from the kept months, those a change touched read again. Nothing when they must be
+// read whole: no mark of the change log (inside a transaction, say), a failed read, sums beyond
+// 64 bits.
+std::optional<HomeStats> keptStats(AppStore& store, const ReportConfig& twelveMonths)
+{
+    Database* db = store.db();
+    const DayBounds range = twelveMonths.bounds();
+    const QString yearStart = summaryOver(DateOption::ytd).bounds().from.value_or(QString());
+    const std::optional<BudgetMonth> first = BudgetMonth::ofDay(range.from.value_or(QString()).toUtf8());
+    const std::optional<BudgetMonth> last = BudgetMonth::ofDay(range.to.value_or(QString()).toUtf8());
+    const std::optional<BudgetMonth> firstOfYear = BudgetMonth::ofDay(yearStart.toUtf8());
+    // The year to date must be whole months of the twelve.
+    if (!db || !first || !last || !firstOfYear || yearStart != firstOfYear->startISO())
+        return std::nullopt;
+    const auto read = [&](const BudgetMonth& from, const BudgetMonth&) {
+        return readMonths(store, twelveMonths, *first, from);
+    };
+    const std::optional<HomeMonths> months
+        = rememberedMonths().obtain(*db, keptKey(store, range), *first, *last, read);
+    if (!months)
+        return std::nullopt;
+    CategoryCents yearToDate;
+    CategoryCents year;
+    qint64 debtPayments = 0;
+    bool paymentsOverflow = false;
+    try {
+        for (auto month = months->cbegin(); month != months->cend(); ++month) {
+            year.add(month->categories);
+            if (month.key() >= firstOfYear->index)
+                yearToDate.add(month->categories);
+            paymentsOverflow = paymentsOverflow
+                || __builtin_add_overflow(debtPayments, month->debtPayments, &debtPayments);
+        }
+        const CategoryTrees yearToDateTrees = yearToDate.trees();
+        // A sum too big to hold is no sum, as a whole reading gives it.
+        return HomeStats {yearToDateTrees.spending, yearToDateTrees.income, year.trees().income,
+            paymentsOverflow ? 0 : debtPayments};
+    } catch (const ReportOverflow&) {
+        return std::nullopt;
+    }
 }
 
 // The two category summaries of the page. The year to date lies inside the last twelve months
@@ -71,8 +187,10 @@ std::pair<CategoryTrees, CategoryTrees> yearToDateAndTwelveMonths(
 
 HomeStats homeStats(AppStore& store)
 {
-    HomeStats stats;
     const ReportConfig twelveMonths = summaryOver(DateOption::last12);
+    if (std::optional<HomeStats> kept = keptStats(store, twelveMonths))
+        return *std::move(kept);
+    HomeStats stats;
     try {
         const auto [yearToDate, year] = yearToDateAndTwelveMonths(store, twelveMonths);
         stats.spendingYTD = yearToDate.spending;
@@ -85,26 +203,6 @@ HomeStats homeStats(AppStore& store)
     stats.debtPayments12
         = debtPayments(store, twelveMonths.bounds().from.value_or(QStringLiteral("0000-01-01")));
     return stats;
-}
-
-qint64 debtPayments(const AppStore& store, const QString& since)
-{
-    if (!store.db())
-        return 0;
-    // A twelve months' read of a big book: in ranges of days side by side.
-    constexpr int daysPerRange = 12;
-    qint64 sum = 0;
-    bool overflow = false;
-    try {
-        foldRowsInSpans(*store.db(), "transactions", debtPaymentsSQL(), {},
-            dayRangeBounds(since, DateUtil::todayISO(), daysPerRange), 1, [&sum, &overflow](const auto& row) {
-                overflow = overflow || __builtin_add_overflow(sum, row.int64(0), &sum);
-            });
-    } catch (const Database::Error&) {
-        return 0;
-    }
-    // A sum too big to hold is no sum, as SQLite's own would fail.
-    return overflow ? 0 : sum;
 }
 
 } // namespace vesmor

@@ -21,12 +21,8 @@ struct HomeStats {
 };
 
 // Two category summaries, "Year to Date" and "Last 12 Months", over every account not hidden
-// from reports, and the debt payments since the first day of the twelve months.
+// from reports, and the debt payments since the first day of the twelve months. The months no
+// change touched since the last call are taken from it; only the others are read.
 HomeStats homeStats(AppStore& store);
-
-// The transfers into card and debt accounts (hidden ones included) dated from `since` to today:
-// what was paid towards them. Charges, deposits that are no transfer, transfers held in split
-// lines and future rows do not count. 0 without a file or on a failing read.
-qint64 debtPayments(const AppStore& store, const QString& since);
 
 } // namespace vesmor

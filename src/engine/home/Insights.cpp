@@ -27,31 +27,6 @@ namespace vesmor {
 
 namespace {
 
-int digits(QByteArrayView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char c = text.at(i);
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// A stored "yyyy-MM-dd", read without the cost of a date parser for each of a book's lines.
-QDate dayOf(QByteArrayView text)
-{
-    if (text.size() != 10 || text.at(4) != '-' || text.at(7) != '-')
-        return {};
-    const int year = digits(text, 0, 4);
-    const int month = digits(text, 5, 2);
-    const int day = digits(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return {};
-    return QDate(year, month, day); // invalid for a month or day out of range
-}
-
 // One line as read. Its texts are indexes into the reader's pools: a line costs no text until
 // its group turns out to be one the detectors can report on, which most groups of a book are not.
 struct ReadLine {
@@ -152,7 +127,7 @@ private:
     {
         // Each day text is read once; the texts are ASCII where a day can be read at all.
         while (date >= int(days_.size()))
-            days_.push_back(dayOf(QByteArrayView(dates_.text(int(days_.size())).toLatin1())));
+            days_.push_back(DateUtil::plainDay(QByteArrayView(dates_.text(int(days_.size())).toLatin1())));
         return days_[date];
     }
 

@@ -1,13 +1,73 @@
 #include "home/MiniCalendar.h"
 
+#include "budget/RememberedMonths.h"
+#include "core/DateUtil.h"
 #include "home/HomeTexts.h"
+#include "reports/ReportQueries.h"
 #include "schedule/CalendarData.h"
 #include "schedule/CalendarSettings.h"
 #include "schedule/CalendarWeeks.h"
+#include "store/AppStore.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace vesmor {
+
+namespace {
+
+using DayKinds = QHash<QString, CalendarDayKinds>;
+
+// Home reads its weeks again after every change of the store; a change mostly touches the last
+// days of the ten months or so they span.
+RememberedMonths<DayKinds>& rememberedMonths()
+{
+    static RememberedMonths<DayKinds> remembered;
+    return remembered;
+}
+
+// The kinds of the counted transactions' days from `from` to `to`: the months no change touched
+// since an earlier reading are taken from it, only the others are read. Nothing when they must be
+// read whole: no mark of the change log (inside a transaction, say), a filter by entry, a failed
+// read or a day that names no month.
+std::optional<DayKinds> keptTransactionDayKinds(
+    AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    const BudgetMonth first = BudgetMonth::of(from.year(), from.month());
+    const BudgetMonth last = BudgetMonth::of(to.year(), to.month());
+    const QString filter
+        = QString::fromUtf8(QJsonDocument(config.toJsonObject()).toJson(QJsonDocument::Compact));
+    const QStringList key
+        = QStringList {DateUtil::iso(from), DateUtil::iso(to), filter} + reportAccountsKey(store);
+    const auto read = [&](const BudgetMonth& readFirst,
+                          const BudgetMonth&) -> std::optional<RememberedMonths<DayKinds>::Months> {
+        const std::optional<DayKinds> kinds = transactionDayKinds(
+            store, config, readFirst.index > first.index ? readFirst.startISO() : DateUtil::iso(from), to);
+        if (!kinds)
+            return std::nullopt;
+        RememberedMonths<DayKinds>::Months months;
+        for (auto day = kinds->cbegin(); day != kinds->cend(); ++day) {
+            const std::optional<BudgetMonth> month = BudgetMonth::ofDay(day.key().toUtf8());
+            if (!month)
+                return std::nullopt;
+            months[month->index].insert(day.key(), day.value());
+        }
+        return months;
+    };
+    const std::optional<RememberedMonths<DayKinds>::Months> months
+        = rememberedMonths().obtain(*db, key, first, last, read);
+    if (!months)
+        return std::nullopt;
+    DayKinds days;
+    for (const DayKinds& month : *months)
+        days.insert(month);
+    return days;
+}
+
+} // namespace
 
 QHash<QString, DayDots> dayDots(const CalendarMonthData& data)
 {
@@ -39,7 +99,12 @@ MiniCalendarData loadMiniCalendar(AppStore& store, int firstWeek, int lastWeek)
     result.reminders = reminders(store, from, to.addDays(1));
     const ReportConfig config = CalendarSettings::config();
     // The dots need only each day's kinds of entries, not the entries themselves.
-    if (const auto kinds = calendarDayKinds(store, config, from, to)) {
+    std::optional<DayKinds> kinds = keptTransactionDayKinds(store, config, from, to);
+    if (kinds)
+        addOccurrenceDayKinds(store, config, from, to, *kinds);
+    else
+        kinds = calendarDayKinds(store, config, from, to);
+    if (kinds) {
         for (auto day = kinds->cbegin(); day != kinds->cend(); ++day)
             result.dots.insert(day.key(), DayDots {day->expense, day->income, day->transfer});
         return result;

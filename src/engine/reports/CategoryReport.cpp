@@ -134,20 +134,34 @@ void CategorySums::add(const PackedLine& line)
     }
 }
 
-CategoryTrees CategorySums::finish()
+CategoryCents CategorySums::cents()
 {
-    QHash<QString, qint64> spending;
-    QHash<QString, qint64> income;
+    CategoryCents cents;
     const auto gather = [this](const SumsByIndex& side, QHash<QString, qint64>& sums) {
         side.forEach(
             [&](qint32 category, qint64 cents) { addCents(sums[categories_.path(category)], cents); });
     };
-    gather(spent_, spending);
-    gather(earned_, income);
+    gather(spent_, cents.spending);
+    gather(earned_, cents.income);
     if (uncategorizedSpent_)
-        addCents(spending[uncategorized], *uncategorizedSpent_);
+        addCents(cents.spending[uncategorized], *uncategorizedSpent_);
     if (uncategorizedEarned_)
-        addCents(income[uncategorized], *uncategorizedEarned_);
+        addCents(cents.income[uncategorized], *uncategorizedEarned_);
+    return cents;
+}
+
+void CategoryCents::add(const CategoryCents& other)
+{
+    const auto addSide = [](QHash<QString, qint64>& sums, const QHash<QString, qint64>& more) {
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            addCents(sums[it.key()], it.value());
+    };
+    addSide(spending, other.spending);
+    addSide(income, other.income);
+}
+
+CategoryTrees CategoryCents::trees() const
+{
     CategoryTrees trees {buildTree(spending), buildTree(income)};
     trees.net();
     return trees;

@@ -44,6 +44,18 @@ struct CategoryTrees {
 // without an amount of their own included; each level ordered by total, largest first.
 QList<CatNode> buildTree(const QHash<QString, qint64>& cents);
 
+// The sums of the two sides by category path, before they are made trees: sums of parts of a
+// range (its months, say) add up to those of the whole.
+struct CategoryCents {
+    QHash<QString, qint64> spending; // money spent positive
+    QHash<QString, qint64> income; // money received positive
+
+    // Throws ReportOverflow.
+    void add(const CategoryCents& other);
+    // Throws ReportOverflow.
+    CategoryTrees trees() const;
+};
+
 // The lines divided into spending and income by their categories' income flags; lines without a
 // category go to "Uncategorized" on the side their sign says.
 CategoryTrees buildCategories(const AppStore& store, const ReportLineList& lines);
@@ -53,7 +65,8 @@ class CategorySums {
 public:
     CategorySums(const AppStore& store, const ReportTexts& texts);
     void add(const PackedLine& line);
-    CategoryTrees finish();
+    CategoryCents cents();
+    CategoryTrees finish() { return cents().trees(); }
 
 private:
     LineCategories categories_;

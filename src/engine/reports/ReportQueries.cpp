@@ -379,6 +379,18 @@ QSet<qint64> reportAccountIDs(const ReportConfig& config, const QList<ReportAcco
     return ids;
 }
 
+QStringList reportAccountsKey(AppStore& store)
+{
+    QStringList key;
+    for (const ReportAccount& account : reportAccounts(store)) {
+        key.append(QStringLiteral("%1 %2 %3")
+                       .arg(account.id)
+                       .arg(AccountKinds::rawValue(account.kind))
+                       .arg(account.hidden));
+    }
+    return key;
+}
+
 QSet<qint64> reportAccountIDs(AppStore& store, const ReportConfig& config)
 {
     return reportAccountIDs(config, reportAccounts(store));

@@ -49,6 +49,9 @@ enum ReportColumn : unsigned {
 // Every account by name without regard to case. The list queries below give nothing without a
 // file and say nothing when they fail: a filter list that cannot be read is empty.
 QList<ReportAccount> reportAccounts(AppStore& store);
+// Every account's id, kind and hidden flag, one text each: what sums kept over the report accounts
+// depend on besides their transactions (the rows of an account count once it exists).
+QStringList reportAccountsKey(AppStore& store);
 // The account ids a configuration covers: exactly its account list when it has one, else every
 // account not hidden from reports (all of them with includeHidden).
 QSet<qint64> reportAccountIDs(AppStore& store, const ReportConfig& config);

@@ -692,18 +692,27 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
 std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
     AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to)
 {
+    std::optional<QHash<QString, CalendarDayKinds>> days
+        = transactionDayKinds(store, config, DateUtil::iso(from), to);
+    if (days && store.db())
+        addOccurrenceDayKinds(store, config, from, to, *days);
+    return days;
+}
+
+std::optional<QHash<QString, CalendarDayKinds>> transactionDayKinds(
+    AppStore& store, const ReportConfig& config, const QString& fromDay, const QDate& to)
+{
     Database* db = store.db();
     if (!db)
         return QHash<QString, CalendarDayKinds> {};
     const AccountScope scope = accountScope(store, config);
-    const EntryFilter filter(config, scope.counted);
-    if (filter.isActive())
+    if (EntryFilter(config, scope.counted).isActive())
         return std::nullopt;
     // A day's kinds are those of its counted rows: a transfer, else the amount's sign as the
     // rows read it (a whole number of cents); a row of zero still gives its day a key. The
     // account test is kept off the account index ("+"): the date index then gives the rows in
     // day order, and the days need no sorting.
-    QList<DbValue> args {DateUtil::iso(from), DateUtil::iso(to)};
+    QList<DbValue> args {fromDay, DateUtil::iso(to)};
     QStringList marks;
     for (qint64 account : scope.counted) {
         marks.append(QStringLiteral("?"));
@@ -726,6 +735,13 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
     } catch (const UserError&) {
         return std::nullopt;
     }
+    return days;
+}
+
+void addOccurrenceDayKinds(AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to,
+    QHash<QString, CalendarDayKinds>& days)
+{
+    const AccountScope scope = accountScope(store, config);
     const QList<ScheduledItem> items = schedules(store);
     for (const Occurrence& occurrence : openOccurrences(items, scope.counted, to)) {
         if (occurrence.date < from)
@@ -739,7 +755,6 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
         else if (item.amountCents > 0)
             day.income = true;
     }
-    return days;
 }
 
 } // namespace vesmor

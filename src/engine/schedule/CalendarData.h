@@ -88,4 +88,13 @@ struct CalendarDayKinds {
 std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
     AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to);
 
+// calendarDayKinds in its two parts, for a caller that keeps the first between changes. The kinds
+// of the days of the transactions alone, from the day text `fromDay` on (compared as text) to
+// `to`; nothing as calendarDayKinds.
+std::optional<QHash<QString, CalendarDayKinds>> transactionDayKinds(
+    AppStore& store, const ReportConfig& config, const QString& fromDay, const QDate& to);
+// The kinds of the occurrences not yet entered from `from` to `to`, added to `days`.
+void addOccurrenceDayKinds(AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to,
+    QHash<QString, CalendarDayKinds>& days);
+
 } // namespace vesmor

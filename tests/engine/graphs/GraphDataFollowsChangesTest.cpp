@@ -5,6 +5,7 @@
 #include "graphs/CustomGraphData.h"
 #include "store/AppStore.h"
 
+#include "support/FollowedChanges.h"
 #include "support/LedgerRows.h"
 #include "support/TxnFixture.h"
 
@@ -109,10 +110,7 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
     const auto idOf = [&](qint64 cents) {
         return scalar(QStringLiteral("SELECT id FROM transactions WHERE amount_cents = %1").arg(cents));
     };
-    const struct {
-        const char* after;
-        std::function<void()> change;
-    } steps[] = {
+    const test::FollowedChange steps[] = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -147,26 +145,17 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
             }},
         {"an account hidden from reports",
             [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
-        {"another connection's commit",
-            [&] {
-                Database elsewhere(store->dataPath());
-                elsewhere.run("UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000");
-            }},
-        {"a change rolled back after a reading inside its transaction",
-            [&] {
-                Database::Transaction rolledBack(*store->db());
-                test::addRow(*store->db(),
-                    {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"});
-                read();
-            }},
+        test::anotherConnectionsCommit(
+            *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
+        test::rolledBackAfterAReading(*store,
+            {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
     };
-    for (const auto& step : steps) {
-        read();
-        step.change();
-        store->reload();
-        const Readings kept = read();
-        expectSame(kept, readAfresh(), step.after);
-    }
+    test::followEachChange(
+        *store, steps, [&] { read(); },
+        [&](const char* after) {
+            const Readings kept = read();
+            expectSame(kept, readAfresh(), after);
+        });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "home/HomeStats.h"
+#include "home/DebtPayments.h"
 
 #include "database/Database.h"
 #include "home/RecentlyEntered.h"
