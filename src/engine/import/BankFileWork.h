@@ -26,9 +26,9 @@ struct BankImportWritten {
 };
 
 // Long work on a bank file beside the window: a worker thread reads, parses and classifies the
-// file into a review, or writes a reviewed import, on a connection of its own to the book, while
-// the window shows how far it has come and may stop it. The store publishes it while it runs
-// (AppStore::bankFileWork).
+// file into a review, writes a reviewed import or takes the last one back, on a connection of its
+// own to the book, while the window shows how far it has come and may stop it. The store
+// publishes it while it runs (AppStore::bankFileWork).
 class BankFileWork : public QObject {
     Q_OBJECT
 public:
