@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace vesmor {
 
@@ -226,20 +228,27 @@ QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement
             progress->reach(count * 9 + done, count * 10);
     };
     proposed(0);
-    QList<ImportedTxn> lines = statement.txns;
-    std::stable_sort(lines.begin(), lines.end(), [](const ImportedTxn& a, const ImportedTxn& b) {
-        return a.date != b.date ? a.date < b.date : a.fitID < b.fitID;
+    // The lines are put in order by their positions: a sorted copy of a large statement's lines
+    // would hold as much memory again as the statement while the rows are made.
+    const QList<ImportedTxn>& lines = statement.txns;
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype a, qsizetype b) {
+        const ImportedTxn& first = lines[a];
+        const ImportedTxn& second = lines[b];
+        return first.date != second.date ? first.date < second.date : first.fitID < second.fitID;
     });
     QList<ImportRow> rows;
     rows.reserve(lines.size());
     // A statement names the same shops and transfers again and again: each text is proposed for
     // once, and its rows share the proposal's texts.
     RepeatedTextResults<PayeeProposal> proposals;
-    for (ImportedTxn& line : lines) {
+    for (const qsizetype index : order) {
         proposed(rows.size());
+        const ImportedTxn& line = lines[index];
         const PayeeProposal proposal = proposals.of(
             line.payee, [&](const QString& text) { return smartPayee(text, suggestions, rules); });
-        rows.append(ImportRow {QUuid::createUuid(), std::move(line), proposal.payee, proposal.category,
+        rows.append(ImportRow {QUuid::createUuid(), line, proposal.payee, proposal.category,
             ImportStatus::newEntry(), true, proposal.hint});
     }
     if (!accountID || !db)
