@@ -165,12 +165,13 @@ QString statusText(const BankImportWritten& written)
     return text + QStringLiteral(". They are marked not cleared.");
 }
 
-// Writes the order in one transaction on `db`; throws UserError (nothing written) or, once asked
-// to stop through `progress`, WorkStopped (nothing written either).
-BankImportWritten writeImport(Database& db, const ImportOrder& order, WorkProgress* progress)
+// Writes the order, whose selection is `selection`, in one transaction on `db`; throws UserError
+// (nothing written) or, once asked to stop through `progress`, WorkStopped (nothing written
+// either).
+BankImportWritten writeImport(
+    Database& db, const ImportOrder& order, const Selection& selection, WorkProgress* progress)
 {
     Database::Transaction transaction(db);
-    const Selection selection = selectionOf(order);
     checkImportFits(db, selection.magnitude);
     BatchWriter writer(db, order, selection.lines, progress);
     for (int i = 0; i < order.statements.size() && i < order.rows.size(); ++i) {
@@ -215,12 +216,12 @@ void finishImport(AppStore& store, const BankImportModel& model, const BankImpor
 // own beside the window, which shows how far the writing has come and can stop it, leaving the
 // review as it was. The change logs of the store's connection cannot follow that writing; they
 // would not follow a bulk import anyway, and everything is read again whole once it is in.
-void writeBesideTheWindow(AppStore& store, const BankImportModel& model, ImportOrder order)
+void writeBesideTheWindow(AppStore& store, const BankImportModel& model, ImportOrder order, Selection selection)
 {
     startBankFileWork(store, BankFileWork::Step::writing, model.fileName(),
-        [order = std::move(order)](Database& book, WorkProgress& progress) {
+        [order = std::move(order), selection](Database& book, WorkProgress& progress) {
             BankFileWork::Outcome outcome;
-            outcome.written = writeImport(book, order, &progress);
+            outcome.written = writeImport(book, order, selection, &progress);
             outcome.committed = true;
             return outcome;
         },
@@ -247,13 +248,14 @@ void performBankImport(AppStore& store, BankImportModel& model)
     if (!db || store.isImporting())
         return;
     ImportOrder order = orderOf(model);
-    if (isBulkImport(selectionOf(order).lines)) {
-        writeBesideTheWindow(store, model, std::move(order));
+    const Selection selection = selectionOf(order);
+    if (isBulkImport(selection.lines)) {
+        writeBesideTheWindow(store, model, std::move(order), selection);
         return;
     }
     BankImportWritten written;
     try {
-        written = writeImport(*db, order, nullptr);
+        written = writeImport(*db, order, selection, nullptr);
     } catch (const UserError& error) {
         reportNotSaved(store, error.message());
         return;

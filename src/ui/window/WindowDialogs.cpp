@@ -187,9 +187,9 @@ void WindowDialogs::syncStoreSheets()
     // written, the progress stands in for the review, which comes back if the writing stops.
     const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
     const bool working = work && !work->isStopping();
-    const bool writing = working && work->step() != BankFileWork::Step::reading;
+    const bool changingBook = working && work->step() != BankFileWork::Step::reading;
     const QVariant review
-        = mine && store_.bankImport() && !writing ? QVariant(store_.bankImport()->id()) : QVariant();
+        = mine && store_.bankImport() && !changingBook ? QVariant(store_.bankImport()->id()) : QVariant();
     if (bankImport_->item() != review)
         bankImport_->setItem(review);
     const QVariant progress = mine && working ? QVariant(work->id()) : QVariant();
