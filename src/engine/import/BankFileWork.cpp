@@ -1,11 +1,14 @@
 #include "import/BankFileWork.h"
 
+#include "core/DateUtil.h"
 #include "core/UserError.h"
 #include "core/WorkProgress.h"
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "files/DocCrypto.h"
+#include "database/TriggerLog.h"
 #include "store/AppStore.h"
+#include "store/StoreCaches.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -31,6 +34,18 @@ struct BankFileWork::Shared {
 
 namespace {
 
+// The whole book as the store's reload reads it, read here rather than on the window's thread,
+// which a book grown by a million rows would keep busy for half a second. Stopping no longer
+// undoes anything by now, so a stop or a failure only leaves the reading to the window.
+std::shared_ptr<const WholeBookReading> readAfterCommit(Database& book)
+{
+    try {
+        return StoreCaches::readWhole(book, DateUtil::todayISO());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Runs on the worker thread. Whatever it ends with, a stop asked for meanwhile wins, unless the
 // import was written: work cut short may have failed or given up quietly on the way, and its
 // result is not wanted anyway, but what is in the book must be told. The connection is closed
@@ -48,6 +63,8 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
             prepareConnection(database);
         database.interruptWhen(&progress.stopFlag());
         outcome = work(database, progress);
+        if (outcome.committed)
+            outcome.bookAfter = readAfterCommit(database);
         database.close();
     } catch (const WorkStopped&) {
         return {};
@@ -128,14 +145,28 @@ QString bookForWork(AppStore& store)
     return file.value_or(store.docCrypto() ? store.workPath() : store.dataPath());
 }
 
+// How many changes the store's connection had made, or -1 inside a transaction, whose changes may
+// still come after the work's.
+qint64 storeChanges(AppStore& store)
+{
+    Database* db = store.db();
+    try {
+        return db && TriggerLog::usable(*db) ? db->changeMark().ownChanges : -1;
+    } catch (const UserError&) {
+        return -1;
+    }
+}
+
 // Back on the window's thread once work has ended: the store lets it go, and what it ended with
 // is handed on; nothing when the store let it go meanwhile.
-void finish(AppStore& store, const QUuid& id, const std::function<void(BankFileWork::Outcome)>& ended)
+void finish(AppStore& store, const QUuid& id, qint64 storeChangesBefore,
+    const std::function<void(BankFileWork::Outcome)>& ended)
 {
     const std::shared_ptr<BankFileWork> work = store.bankFileWork();
     if (!work || work->id() != id)
         return;
     BankFileWork::Outcome outcome = work->takeOutcome();
+    outcome.storeChangesBefore = storeChangesBefore;
     store.setBankFileWork(nullptr);
     store.setIsImporting(false);
     ended(std::move(outcome));
@@ -147,17 +178,20 @@ void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& 
     std::function<void(BankFileWork::Outcome)> ended)
 {
     AppStore* receiver = &store;
+    const qint64 changesBefore = storeChanges(store);
     auto started = std::make_shared<BankFileWork>(step, fileName, bookForWork(store), std::move(work), receiver,
-        [receiver, ended = std::move(ended)](const QUuid& id) { finish(*receiver, id, ended); });
+        [receiver, changesBefore, ended = std::move(ended)](
+            const QUuid& id) { finish(*receiver, id, changesBefore, ended); });
     store.setIsImporting(true);
     store.setBankFileWork(std::move(started));
 }
 
-void readBookWrittenBeside(AppStore& store)
+void readBookWrittenBeside(AppStore& store, const BankFileWork::Outcome& outcome)
 {
     // Another connection wrote the book: nothing remembered from before may be reused, and the
     // book may have grown many times over, past what the connection was sized for.
-    store.invalidateReloadCaches();
+    if (!outcome.bookAfter || !store.takeOverWholeReading(*outcome.bookAfter, outcome.storeChangesBefore))
+        store.invalidateReloadCaches();
     if (Database* db = store.db())
         prepareConnection(*db);
     store.reload();

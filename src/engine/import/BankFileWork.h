@@ -18,6 +18,7 @@ namespace vesmor {
 class AppStore;
 class Database;
 class WorkProgress;
+struct WholeBookReading;
 
 // What a bank import wrote: new transactions, and lines linked to ones the user had entered.
 struct BankImportWritten {
@@ -45,6 +46,11 @@ public:
         std::optional<BankImportWritten> written;
         bool committed = false; // a change is in the book, whatever else the work ended with
         QString error;
+        // After a commit: what the store's reload reads of every transaction, read on the work's
+        // connection right after it (nothing when that failed), and how many changes the store's
+        // connection had made when the work began (see AppStore::takeOverWholeReading).
+        std::shared_ptr<const WholeBookReading> bookAfter;
+        qint64 storeChangesBefore = -1;
     };
     // Runs on the worker thread with its connection and the progress it reports and is stopped
     // through. Errors it throws become the outcome's error.
@@ -96,9 +102,10 @@ private:
 void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName, BankFileWork::Work work,
     std::function<void(BankFileWork::Outcome)> ended);
 
-// After work beside the window committed a change of many rows: the store reads the whole book
-// again on a connection sized for what the book has grown to.
-void readBookWrittenBeside(AppStore& store);
+// After work beside the window committed a change of many rows: the store reads the book again
+// on a connection sized for what the book has grown to, starting from what the work read of it
+// when it can, else from nothing.
+void readBookWrittenBeside(AppStore& store, const BankFileWork::Outcome& outcome);
 
 // Reads the bank file at `path` into a review against the book, as the window's connection would.
 BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context);

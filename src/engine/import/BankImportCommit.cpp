@@ -195,9 +195,10 @@ void reportNotSaved(AppStore& store, const QString& why)
 }
 
 // Once the import is in the book: the mapping is remembered, the review closes, the store reads
-// the book again (whole when it was written `beside` the window) and the status says how many
-// lines came in.
-void finishImport(AppStore& store, const BankImportModel& model, const BankImportWritten& written, bool beside)
+// the book again (as written beside the window, when `beside` is the outcome of that) and the
+// status says how many lines came in.
+void finishImport(AppStore& store, const BankImportModel& model, const BankImportWritten& written,
+    const BankFileWork::Outcome* beside)
 {
     const std::optional<qint64> firstAccount = model.destinations().value(0);
     if (model.isCSV() && firstAccount)
@@ -206,7 +207,7 @@ void finishImport(AppStore& store, const BankImportModel& model, const BankImpor
     store.setBankImport(nullptr);
     store.updateDialogOwner();
     if (beside)
-        readBookWrittenBeside(store);
+        readBookWrittenBeside(store, *beside);
     else
         store.reload();
     store.setStatusMessage(statusText(written));
@@ -233,10 +234,10 @@ void writeBesideTheWindow(AppStore& store, const BankImportModel& model, ImportO
             }
             const std::shared_ptr<BankImportModel> model = store.bankImport();
             if (model && model->id() == review) {
-                finishImport(store, *model, *outcome.written, true);
+                finishImport(store, *model, *outcome.written, &outcome);
                 return;
             }
-            readBookWrittenBeside(store);
+            readBookWrittenBeside(store, outcome);
         });
 }
 
@@ -260,7 +261,7 @@ void performBankImport(AppStore& store, BankImportModel& model)
         reportNotSaved(store, error.message());
         return;
     }
-    finishImport(store, model, written, false);
+    finishImport(store, model, written, nullptr);
 }
 
 } // namespace vesmor

@@ -78,7 +78,7 @@ void takeBackBesideTheWindow(AppStore& store, const LastBankImport& batch, const
                     store.setErrorMessage(outcome.error);
                 return;
             }
-            readBookWrittenBeside(store);
+            readBookWrittenBeside(store, outcome);
             store.setStatusMessage(undone);
         });
 }

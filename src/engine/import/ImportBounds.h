@@ -24,7 +24,7 @@ double magnitudeOf(const QList<ImportedStatement>& statements);
 // seconds, so it runs beside the window on a connection of its own, which the change logs of the
 // store's connection do not follow (following a million lines took longer than writing them, and
 // a register reads its rows again after a few thousand changes anyway): what was read before is
-// read again whole.
+// read again whole, the store's summary from a reading that connection makes once it has committed.
 bool isBulkImport(qsizetype lines);
 
 } // namespace vesmor

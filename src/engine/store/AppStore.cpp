@@ -1,5 +1,6 @@
 #include "store/AppStore.h"
 
+#include "core/DateUtil.h"
 #include "core/Money.h"
 #include "database/Database.h"
 #include "files/BackgroundCopies.h"
@@ -301,6 +302,16 @@ void AppStore::documentChanged()
 void AppStore::invalidateReloadCaches()
 {
     caches_->clear();
+}
+
+bool AppStore::takeOverWholeReading(const WholeBookReading& reading, qint64 ownChangesBefore)
+{
+    Database* database = db();
+    if (!database) {
+        caches_->clear();
+        return false;
+    }
+    return caches_->takeOver(*database, reading, ownChangesBefore, DateUtil::todayISO());
 }
 
 } // namespace vesmor

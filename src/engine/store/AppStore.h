@@ -22,6 +22,7 @@ class BankImportModel;
 class BankFileWork;
 struct TxnDraft;
 class StoreCaches;
+struct WholeBookReading;
 class BackgroundCopies;
 
 // The one central object of the running program. It owns the connection to the open data file
@@ -166,6 +167,10 @@ public:
     void reload();
     // Forgets what reload remembered between calls (after another connection changed the file).
     void invalidateReloadCaches();
+    // After another connection changed the file and read all of it right after (see
+    // StoreCaches::takeOver): the next reload starts from that reading instead of reading the
+    // whole book again (true), or, when that cannot be promised to give the same, from nothing.
+    bool takeOverWholeReading(const WholeBookReading& reading, qint64 ownChangesBefore);
 
     // The change hook: marks a protected file dirty and restarts its autosave.
     void documentChanged();

@@ -337,14 +337,7 @@ void StoreCaches::readAll(Database& db, const QString& today, bool withFigures)
         return;
     for (const QString& log : std::as_const(logs))
         db.exec(QStringLiteral("DELETE FROM temp.%1;").arg(log));
-    {
-        const ScopedSqlFunction fold(db, "vesmor_fold_rows", 7, &StoreCaches::foldRow, &reading);
-        scalar(db,
-            QStringLiteral(
-                "SELECT COUNT(vesmor_fold_rows(account_id, date <= ?, amount_cents, id, date, payee,"
-                " category)) FROM transactions"),
-            {today});
-    }
+    foldWholeTable(db, today, reading);
     if (reading.figures)
         figures_ = std::move(figures);
     if (payees) {
@@ -354,6 +347,54 @@ void StoreCaches::readAll(Database& db, const QString& today, bool withFigures)
     if (categories) {
         categories_.ranks = std::move(categories);
         categories_.names.reset();
+    }
+}
+
+void StoreCaches::foldWholeTable(Database& db, const QString& today, Reading& reading)
+{
+    const ScopedSqlFunction fold(db, "vesmor_fold_rows", 7, &StoreCaches::foldRow, &reading);
+    scalar(db,
+        QStringLiteral("SELECT COUNT(vesmor_fold_rows(account_id, date <= ?, amount_cents, id, date, payee,"
+                       " category)) FROM transactions"),
+        {today});
+}
+
+std::shared_ptr<const WholeBookReading> StoreCaches::readWhole(Database& db, const QString& today)
+{
+    auto whole = std::make_shared<WholeBookReading>(
+        WholeBookReading {today, {}, GroupRanks(rankBudget), GroupRanks(rankBudget)});
+    Reading reading {&whole->figures, &whole->payees, &whole->categories};
+    try {
+        foldWholeTable(db, today, reading);
+    } catch (const UserError&) {
+        return nullptr;
+    }
+    return whole;
+}
+
+bool StoreCaches::takeOver(
+    Database& db, const WholeBookReading& reading, qint64 ownChangesBefore, const QString& today)
+{
+    clear();
+    try {
+        // A change of this connection's since then is either in the reading as well as in the
+        // log, or in the log alone: no way to tell which, so the book is read again.
+        if (reading.today != today || ownChangesBefore < 0 || !TriggerLog::usable(db) || !changeLog().inPlace(db)
+            || db.changeMark().ownChanges != ownChangesBefore)
+            return false;
+        // What the log holds was written before the reading began, which therefore has it.
+        for (const Ranked* list : {&categories_, &payees_})
+            db.exec(QStringLiteral("DELETE FROM temp.%1;").arg(QLatin1String(list->log)));
+        db.exec(QStringLiteral("DELETE FROM temp.vesmor_reload_deltas;"));
+        counters_ = dataCounters(db);
+        today_ = today;
+        figures_ = reading.figures;
+        payees_.ranks = reading.payees;
+        categories_.ranks = reading.categories;
+        return true;
+    } catch (const UserError&) {
+        clear();
+        return false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 struct sqlite3_context;
@@ -16,6 +17,7 @@ struct sqlite3_value;
 namespace vesmor {
 
 class Database;
+struct WholeBookReading;
 
 // What reload remembers between calls on one connection, so that a reload after a small change
 // reads only what the change touched instead of every transaction of the book.
@@ -46,9 +48,17 @@ public:
     // Up to 2000 payees, the most recently used first.
     QStringList payeeNames(Database& db);
 
-private:
-    // The parts of a book read from the whole table in one pass.
-    struct Reading;
+    // What a reload reads of every transaction, read in one statement on any connection, for the
+    // day `today`. Nothing when it cannot be read. Meant for a connection that has just committed
+    // a change of many rows beside the window, so that the window's thread need not read them all.
+    static std::shared_ptr<const WholeBookReading> readWhole(Database& db, const QString& today);
+    // Takes `reading` over in place of reading the whole book on `db` at the next reload. That is
+    // sound only while `reading` is the latest state of the file and `db` has changed nothing
+    // since before it was read: so the caller gives what db.changeMark().ownChanges was before the
+    // reading's connection began its change (-1 when unknown), and the reading must be of today.
+    // False, with everything forgotten, when that cannot be promised.
+    bool takeOver(Database& db, const WholeBookReading& reading, qint64 ownChangesBefore, const QString& today);
+
     // One account's transactions as reload needs them.
     struct Figures {
         qint64 sum = 0; // of the amounts dated on or before today
@@ -56,6 +66,10 @@ private:
         qint64 count = 0; // of all rows, whatever their date
         bool exact = true; // false once an amount is not an integer or a sum could overflow
     };
+
+private:
+    // The parts of a book read from the whole table in one pass.
+    struct Reading;
     // A ranked list: its column, its log and what is known of it.
     struct Ranked {
         const char* column;
@@ -68,6 +82,7 @@ private:
     static void add(Figures& figures, bool counted, qint64 amount, bool integer, int sign);
     static void foldRow(sqlite3_context* context, int count, sqlite3_value** values);
     static void foldStaleRow(sqlite3_context* context, int count, sqlite3_value** values);
+    static void foldWholeTable(Database& db, const QString& today, Reading& reading);
 
     QList<Account> plainAccounts(Database& db, const QString& today);
     void readAll(Database& db, const QString& today, bool withFigures);
@@ -83,6 +98,14 @@ private:
     std::optional<QHash<qint64, Figures>> figures_;
     Ranked categories_ {"category", "vesmor_reload_categories", 4, {}, {}};
     Ranked payees_ {"payee", "vesmor_reload_payees", 2000, {}, {}};
+};
+
+// Every transaction of a book as StoreCaches reads them (StoreCaches::readWhole).
+struct WholeBookReading {
+    QString today;
+    QHash<qint64, StoreCaches::Figures> figures;
+    GroupRanks payees;
+    GroupRanks categories;
 };
 
 } // namespace vesmor

@@ -310,6 +310,55 @@ TEST_F(ReloadEquivalence, ChangesMadeElsewhereAreReadAgain)
     reloadAndCompare("another connection, not invalidated");
 }
 
+// A bulk import written beside the window reads the whole book on its own connection right after
+// its commit; the store takes that reading over instead of reading every row again, but only while
+// its own connection changed nothing since the import began, and only for the same day.
+TEST_F(ReloadEquivalence, AWholeReadingMadeElsewhereStandsInForReadingTheBookAgain)
+{
+    Database& db = *store->db();
+    reloadAndCompare("opening");
+    const auto changeElsewhere = [this](const char* payee) {
+        Database other(book);
+        other.run("UPDATE transactions SET amount_cents = amount_cents + 3, payee = ? WHERE id % 5 = 0", {payee});
+        other.run("INSERT INTO transactions(account_id, date, payee, amount_cents, category)"
+                  " VALUES (1, ?, ?, 4100, 'Imported')",
+            {DateUtil::iso(today), payee});
+        return StoreCaches::readWhole(other, DateUtil::todayISO());
+    };
+    const auto changeHere = [&db, this] {
+        db.run("UPDATE transactions SET amount_cents = amount_cents + 777, payee = 'Typed Here', date = ?"
+               " WHERE id = ?",
+            {DateUtil::iso(today), pick("SELECT id FROM transactions")});
+    };
+
+    // Changes of this connection no reload has taken in yet were made before the reading, which
+    // holds them: the log's copy of them must not count them twice.
+    changeHere();
+    qint64 before = db.changeMark().ownChanges;
+    std::shared_ptr<const WholeBookReading> reading = changeElsewhere("Imported Beside");
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(store->takeOverWholeReading(*reading, before));
+    reloadAndCompare("taken over");
+    for (int i = 0; i < 12; ++i) {
+        randomEdit();
+        reloadAndCompare("an edit after the taking over");
+    }
+
+    // A change of this connection's after the reading is in neither.
+    before = db.changeMark().ownChanges;
+    reading = changeElsewhere("Imported Again");
+    changeHere();
+    EXPECT_FALSE(store->takeOverWholeReading(*reading, before));
+    reloadAndCompare("refused after a change of its own");
+
+    // Rows dated ahead count from their day on.
+    before = db.changeMark().ownChanges;
+    reading = changeElsewhere("Imported Yesterday");
+    today = today.addDays(40);
+    EXPECT_FALSE(store->takeOverWholeReading(*reading, before));
+    reloadAndCompare("refused on another day");
+}
+
 TEST_F(ReloadEquivalence, ANewDayCountsRowsThatWereAhead)
 {
     reloadAndCompare("opening");
