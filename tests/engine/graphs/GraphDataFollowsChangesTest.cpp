@@ -10,6 +10,7 @@
 #include "support/TxnFixture.h"
 
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -110,7 +111,7 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
     const auto idOf = [&](qint64 cents) {
         return scalar(QStringLiteral("SELECT id FROM transactions WHERE amount_cents = %1").arg(cents));
     };
-    const test::FollowedChange steps[] = {
+    std::vector<test::FollowedChange> steps = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -143,13 +144,20 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
                 sql(QStringLiteral("UPDATE transactions SET account_id = %1 WHERE amount_cents = -650")
                         .arg(savings));
             }},
+    };
+    // The custom graph by account names its series after the accounts; out of the banking kinds
+    // the account leaves the cash flow of banking accounts.
+    const std::vector<test::FollowedChange> accountWrites
+        = test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment);
+    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
+    steps.insert(steps.end(), {
         {"an account hidden from reports",
-            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
         test::anotherConnectionsCommit(
             *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
-    };
+    });
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -14,6 +14,7 @@
 #include "support/TxnFixture.h"
 
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -79,7 +80,7 @@ protected:
 
     struct Reading {
         HomeStats stats;
-        QStringList insights; // each finding's id and transactions
+        QStringList insights; // each finding's id, transactions, account and text
         std::optional<BudgetResult> budget;
         QHash<QString, DayDots> dots;
     };
@@ -95,7 +96,7 @@ protected:
             QStringList ids;
             for (qint64 id : insight.txnIDs)
                 ids.append(QString::number(id));
-            reading.insights.append(insight.id + u' ' + ids.join(u','));
+            reading.insights.append(QStringList {insight.id, ids.join(u','), insight.accountName, insight.detail}.join(u' '));
         }
         return reading;
     }
@@ -118,7 +119,7 @@ protected:
 
 TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryChange)
 {
-    const test::FollowedChange steps[] = {
+    std::vector<test::FollowedChange> steps = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -180,6 +181,13 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
                 test::addRow(
                     *store->db(), {.account = *cash, .date = "2024-04-02", .cents = -75, .category = "Food"});
             }},
+    };
+    // The card's monthly payment is an insight that names it; as an investment account its lines
+    // are no debt's and no insight's.
+    const std::vector<test::FollowedChange> accountWrites
+        = test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::investment);
+    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
+    steps.insert(steps.end(), {
         {"an account hidden from reports",
             [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
         {"an account removed", [&] { deleteAccount(*store, savings); }},
@@ -187,7 +195,7 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
             *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
-    };
+    });
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {
