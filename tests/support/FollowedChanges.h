@@ -48,15 +48,16 @@ inline FollowedChange rolledBackAfterAReading(AppStore& store, LedgerRow row, st
 inline std::vector<FollowedChange> accountWrites(
     AppStore& store, qint64 account, const QString& name, AccountKind kind)
 {
-    const auto update = [&store, account](const std::function<void(QString&, AccountKind&, AccountDetails&)>& edit) {
-        const std::optional<Account> before = store.account(account);
-        ASSERT_TRUE(before);
-        QString newName = before->name;
-        AccountKind newKind = before->kind;
-        AccountDetails details = accountDetails(store, account);
-        edit(newName, newKind, details);
-        ASSERT_TRUE(updateAccount(store, account, newName, newKind, details));
-    };
+    const auto update
+        = [&store, account](const std::function<void(QString&, AccountKind&, AccountDetails&)>& edit) {
+              const std::optional<Account> before = store.account(account);
+              ASSERT_TRUE(before);
+              QString newName = before->name;
+              AccountKind newKind = before->kind;
+              AccountDetails details = accountDetails(store, account);
+              edit(newName, newKind, details);
+              ASSERT_TRUE(updateAccount(store, account, newName, newKind, details));
+          };
     return {
         {"an account's row written unchanged",
             [&store, account] {
@@ -73,9 +74,14 @@ inline std::vector<FollowedChange> accountWrites(
                     details.hideInLists = !details.hideInLists;
                 });
             }},
-        {"an account renamed", [update, name] { update([&name](QString& newName, AccountKind&, AccountDetails&) { newName = name; }); }},
+        {"an account renamed",
+            [update, name] {
+                update([&name](QString& newName, AccountKind&, AccountDetails&) { newName = name; });
+            }},
         {"an account's kind changed",
-            [update, kind] { update([kind](QString&, AccountKind& newKind, AccountDetails&) { newKind = kind; }); }},
+            [update, kind] {
+                update([kind](QString&, AccountKind& newKind, AccountDetails&) { newKind = kind; });
+            }},
     };
 }
 

@@ -15,8 +15,8 @@ FollowedChanges ChangeFollower::follow(Database& db)
     } catch (const UserError&) {
         followed = {};
     }
-    const bool renamedAKeptName = followed.changes && names_ == AccountNames::kept
-        && !followed.changes->renamedAccounts.isEmpty();
+    const bool renamedAKeptName
+        = followed.changes && names_ == AccountNames::kept && !followed.changes->renamedAccounts.isEmpty();
     if (!followed.mark || renamedAKeptName)
         followed.changes.reset();
     mark_ = followed.mark;

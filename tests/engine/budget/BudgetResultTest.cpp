@@ -334,23 +334,28 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
     const std::vector<test::FollowedChange> accountWrites
         = test::accountWrites(*store, other, QStringLiteral("Reserve"), AccountKind::loanAuto);
     steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(), {
-        {"the account made savings again",
-            [&] { sql(QStringLiteral("UPDATE accounts SET kind = 'savings' WHERE id = %1").arg(other)); }},
-        {"an account hidden from reports",
-            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(other)); }},
-        {"another connection's commit",
-            [&] {
-                Database elsewhere(store->dataPath());
-                elsewhere.run("UPDATE transactions SET amount_cents = -11 WHERE amount_cents = -10");
-            }},
-        {"a reading inside a transaction that was rolled back",
-            [&] {
-                Database::Transaction rolledBack(*store->db());
-                txn("2024-02-15", -999, "Food");
-                budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
-            }},
-    });
+    steps.insert(steps.end(),
+        {
+            {"the account made savings again",
+                [&] {
+                    sql(QStringLiteral("UPDATE accounts SET kind = 'savings' WHERE id = %1").arg(other));
+                }},
+            {"an account hidden from reports",
+                [&] {
+                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(other));
+                }},
+            {"another connection's commit",
+                [&] {
+                    Database elsewhere(store->dataPath());
+                    elsewhere.run("UPDATE transactions SET amount_cents = -11 WHERE amount_cents = -10");
+                }},
+            {"a reading inside a transaction that was rolled back",
+                [&] {
+                    Database::Transaction rolledBack(*store->db());
+                    txn("2024-02-15", -999, "Food");
+                    budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
+                }},
+        });
     for (const auto& step : steps) {
         step.change();
         expectAsRead("2024-01", "2024-06", {}, step.after);

@@ -150,14 +150,18 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
     const std::vector<test::FollowedChange> accountWrites
         = test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment);
     steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(), {
-        {"an account hidden from reports",
-            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
-        test::anotherConnectionsCommit(
-            *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
-        test::rolledBackAfterAReading(*store,
-            {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
-    });
+    steps.insert(steps.end(),
+        {
+            {"an account hidden from reports",
+                [&] {
+                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings));
+                }},
+            test::anotherConnectionsCommit(
+                *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
+            test::rolledBackAfterAReading(*store,
+                {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"},
+                [&] { read(); }),
+        });
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -96,7 +96,8 @@ protected:
             QStringList ids;
             for (qint64 id : insight.txnIDs)
                 ids.append(QString::number(id));
-            reading.insights.append(QStringList {insight.id, ids.join(u','), insight.accountName, insight.detail}.join(u' '));
+            reading.insights.append(
+                QStringList {insight.id, ids.join(u','), insight.accountName, insight.detail}.join(u' '));
         }
         return reading;
     }
@@ -187,15 +188,17 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
     const std::vector<test::FollowedChange> accountWrites
         = test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::investment);
     steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(), {
-        {"an account hidden from reports",
-            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
-        {"an account removed", [&] { deleteAccount(*store, savings); }},
-        test::anotherConnectionsCommit(
-            *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
-        test::rolledBackAfterAReading(*store,
-            {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
-    });
+    steps.insert(steps.end(),
+        {
+            {"an account hidden from reports",
+                [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+            {"an account removed", [&] { deleteAccount(*store, savings); }},
+            test::anotherConnectionsCommit(
+                *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
+            test::rolledBackAfterAReading(*store,
+                {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"},
+                [&] { read(); }),
+        });
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -2,10 +2,10 @@
 
 #include "accounts/AccountManagement.h"
 #include "database/Database.h"
+#include "database/RegisterChangeLog.h"
 #include "editor/TransactionChanges.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TxnDraft.h"
-#include "database/RegisterChangeLog.h"
 #include "register/RegisterQueries.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
@@ -442,15 +442,18 @@ TEST_F(RegisterRefreshFallbackTest, ARenamedAccountShowsInTheOtherAccountsTransf
     for (Loaded& loaded : registers)
         expectPatchedAsLoaded(loaded);
 
-    ASSERT_TRUE(updateAccount(*store, savings, "Reserve", AccountKind::savings, accountDetails(*store, savings)));
+    ASSERT_TRUE(
+        updateAccount(*store, savings, "Reserve", AccountKind::savings, accountDetails(*store, savings)));
     expectPatchedAsLoaded(registers[0]);
     const QList<Txn> checkingRows = registers[0].load.rows.toList();
     ASSERT_EQ(checkingRows.size(), 1);
     EXPECT_EQ(checkingRows[0].transferAccount, "Reserve");
     for (Loaded& loaded : registers.mid(1)) {
-        const RegisterLoad refreshed = refreshRegister(*store, loaded.source, filters, loaded.balances, loaded.load);
+        const RegisterLoad refreshed
+            = refreshRegister(*store, loaded.source, filters, loaded.balances, loaded.load);
         RegisterBalances freshBalances;
-        EXPECT_EQ(refreshed.rows.toList(), loadRegister(*store, loaded.source, filters, freshBalances).rows.toList());
+        EXPECT_EQ(refreshed.rows.toList(),
+            loadRegister(*store, loaded.source, filters, freshBalances).rows.toList());
         for (const Txn& row : refreshed.rows.toList()) {
             if (row.accountID == savings)
                 EXPECT_EQ(row.accountName, "Reserve");

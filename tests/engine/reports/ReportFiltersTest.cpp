@@ -299,7 +299,9 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 sql("UPDATE transactions SET date = '2024-04-01' WHERE amount_cents = -80");
             }},
         {"a row's category and amount changed in place",
-            [&] { sql("UPDATE transactions SET category = 'Rent', amount_cents = -11 WHERE amount_cents = -10"); }},
+            [&] {
+                sql("UPDATE transactions SET category = 'Rent', amount_cents = -11 WHERE amount_cents = -10");
+            }},
         {"a row split",
             [&] {
                 const qint64 split = scalar("SELECT id FROM transactions WHERE amount_cents = -40");
@@ -307,8 +309,10 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 test::addSplit(db, {.txn = split, .cents = -30, .category = "Fees"});
                 test::addSplit(db, {.txn = split, .cents = -10, .category = "Food", .memo = "bread"});
             }},
-        {"a split line changed", [&] { sql("UPDATE splits SET category = 'Home' WHERE amount_cents = -30"); }},
-        {"a row made a transfer", [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
+        {"a split line changed",
+            [&] { sql("UPDATE splits SET category = 'Home' WHERE amount_cents = -30"); }},
+        {"a row made a transfer",
+            [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
         {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
         {"an account renamed", [&] { sql("UPDATE accounts SET name = 'Daily' WHERE name = 'Checking'"); }},
     };
@@ -316,21 +320,24 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
     const std::vector<test::FollowedChange> accountWrites
         = test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment);
     steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(), {
-        {"an account hidden from reports",
-            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
-        {"another connection's commit",
-            [&] {
-                Database elsewhere(store->dataPath());
-                elsewhere.run("UPDATE transactions SET amount_cents = -12 WHERE amount_cents = -11");
-            }},
-        {"a reading inside a transaction that was rolled back",
-            [&] {
-                Database::Transaction rolledBack(db);
-                test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -999});
-                followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-            }},
-    });
+    steps.insert(steps.end(),
+        {
+            {"an account hidden from reports",
+                [&] {
+                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings));
+                }},
+            {"another connection's commit",
+                [&] {
+                    Database elsewhere(store->dataPath());
+                    elsewhere.run("UPDATE transactions SET amount_cents = -12 WHERE amount_cents = -11");
+                }},
+            {"a reading inside a transaction that was rolled back",
+                [&] {
+                    Database::Transaction rolledBack(db);
+                    test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -999});
+                    followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+                }},
+        });
     for (const auto& step : steps) {
         step.change();
         expectAsRead(step.after);
