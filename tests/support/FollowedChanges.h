@@ -85,6 +85,15 @@ inline std::vector<FollowedChange> accountWrites(
     };
 }
 
+// The changes of `lists`, one list after the other.
+inline std::vector<FollowedChange> inOrder(std::initializer_list<std::span<const FollowedChange>> lists)
+{
+    std::vector<FollowedChange> changes;
+    for (const std::span<const FollowedChange> list : lists)
+        changes.insert(changes.end(), list.begin(), list.end());
+    return changes;
+}
+
 // For each change: a reading, the change, the store's reload, then `readAgain(after)`, which
 // compares a second reading with a whole one.
 inline void followEachChange(AppStore& store, std::span<const FollowedChange> changes,

@@ -315,7 +315,7 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
                   readMonthByMonth(first, last, excluded))
                   << first << " to " << last << " after " << after;
           };
-    std::vector<test::FollowedChange> steps = {
+    const test::FollowedChange transactions[] = {
         {"nothing", [] {}},
         {"a new row", [&] { txn("2024-03-20", -160, "Food"); }},
         {"a row moved to another month",
@@ -330,32 +330,27 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
             }},
         {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
     };
+    const test::FollowedChange accountsAndOutside[] = {
+        {"the account made savings again",
+            [&] { sql(QStringLiteral("UPDATE accounts SET kind = 'savings' WHERE id = %1").arg(other)); }},
+        {"an account hidden from reports",
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(other)); }},
+        {"another connection's commit",
+            [&] {
+                Database elsewhere(store->dataPath());
+                elsewhere.run("UPDATE transactions SET amount_cents = -11 WHERE amount_cents = -10");
+            }},
+        {"a reading inside a transaction that was rolled back",
+            [&] {
+                Database::Transaction rolledBack(*store->db());
+                txn("2024-02-15", -999, "Food");
+                budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
+            }},
+    };
     // A loan is none of the kinds whose spending counts.
-    const std::vector<test::FollowedChange> accountWrites
-        = test::accountWrites(*store, other, QStringLiteral("Reserve"), AccountKind::loanAuto);
-    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(),
-        {
-            {"the account made savings again",
-                [&] {
-                    sql(QStringLiteral("UPDATE accounts SET kind = 'savings' WHERE id = %1").arg(other));
-                }},
-            {"an account hidden from reports",
-                [&] {
-                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(other));
-                }},
-            {"another connection's commit",
-                [&] {
-                    Database elsewhere(store->dataPath());
-                    elsewhere.run("UPDATE transactions SET amount_cents = -11 WHERE amount_cents = -10");
-                }},
-            {"a reading inside a transaction that was rolled back",
-                [&] {
-                    Database::Transaction rolledBack(*store->db());
-                    txn("2024-02-15", -999, "Food");
-                    budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
-                }},
-        });
+    const std::vector<test::FollowedChange> steps = test::inOrder(
+        {transactions, test::accountWrites(*store, other, QStringLiteral("Reserve"), AccountKind::loanAuto),
+            accountsAndOutside});
     for (const auto& step : steps) {
         step.change();
         expectAsRead("2024-01", "2024-06", {}, step.after);

@@ -111,7 +111,7 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
     const auto idOf = [&](qint64 cents) {
         return scalar(QStringLiteral("SELECT id FROM transactions WHERE amount_cents = %1").arg(cents));
     };
-    std::vector<test::FollowedChange> steps = {
+    const test::FollowedChange transactionsAndCategories[] = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -145,23 +145,19 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
                         .arg(savings));
             }},
     };
+    const test::FollowedChange accountsAndOutside[] = {
+        {"an account hidden from reports",
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
+        test::anotherConnectionsCommit(
+            *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
+        test::rolledBackAfterAReading(*store,
+            {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
+    };
     // The custom graph by account names its series after the accounts; out of the banking kinds
     // the account leaves the cash flow of banking accounts.
-    const std::vector<test::FollowedChange> accountWrites
-        = test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment);
-    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(),
-        {
-            {"an account hidden from reports",
-                [&] {
-                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings));
-                }},
-            test::anotherConnectionsCommit(
-                *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
-            test::rolledBackAfterAReading(*store,
-                {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"},
-                [&] { read(); }),
-        });
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment),
+        accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -120,7 +120,7 @@ protected:
 
 TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryChange)
 {
-    std::vector<test::FollowedChange> steps = {
+    const test::FollowedChange transactionsAndCategories[] = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -183,22 +183,20 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
                     *store->db(), {.account = *cash, .date = "2024-04-02", .cents = -75, .category = "Food"});
             }},
     };
-    // The card's monthly payment is an insight that names it; as an investment account its lines
-    // are no debt's and no insight's.
-    const std::vector<test::FollowedChange> accountWrites
-        = test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::investment);
-    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(),
-        {
-            {"an account hidden from reports",
-                [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
-            {"an account removed", [&] { deleteAccount(*store, savings); }},
-            test::anotherConnectionsCommit(
-                *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
-            test::rolledBackAfterAReading(*store,
-                {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"},
-                [&] { read(); }),
-        });
+    const test::FollowedChange accountsAndOutside[] = {
+        {"an account hidden from reports",
+            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+        {"an account removed", [&] { deleteAccount(*store, savings); }},
+        test::anotherConnectionsCommit(
+            *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
+        test::rolledBackAfterAReading(*store,
+            {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
+    };
+    // The card's monthly payment is an insight that names the card; as an investment account its
+    // lines are no debt's and no insight's.
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
+        test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::investment),
+        accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -290,7 +290,7 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 << "scope " << i << " after " << after;
         }
     };
-    std::vector<test::FollowedChange> steps = {
+    const test::FollowedChange transactions[] = {
         {"nothing", [] {}},
         {"a new row", [&] { test::addRow(db, {.account = checking, .date = "2024-03-20", .cents = -160}); }},
         {"a row moved into and out of a range",
@@ -299,9 +299,7 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 sql("UPDATE transactions SET date = '2024-04-01' WHERE amount_cents = -80");
             }},
         {"a row's category and amount changed in place",
-            [&] {
-                sql("UPDATE transactions SET category = 'Rent', amount_cents = -11 WHERE amount_cents = -10");
-            }},
+            [&] { sql("UPDATE transactions SET category = 'Rent', amount_cents = -11 WHERE amount_cents = -10"); }},
         {"a row split",
             [&] {
                 const qint64 split = scalar("SELECT id FROM transactions WHERE amount_cents = -40");
@@ -309,35 +307,30 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 test::addSplit(db, {.txn = split, .cents = -30, .category = "Fees"});
                 test::addSplit(db, {.txn = split, .cents = -10, .category = "Food", .memo = "bread"});
             }},
-        {"a split line changed",
-            [&] { sql("UPDATE splits SET category = 'Home' WHERE amount_cents = -30"); }},
-        {"a row made a transfer",
-            [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
+        {"a split line changed", [&] { sql("UPDATE splits SET category = 'Home' WHERE amount_cents = -30"); }},
+        {"a row made a transfer", [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
         {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
         {"an account renamed", [&] { sql("UPDATE accounts SET name = 'Daily' WHERE name = 'Checking'"); }},
     };
+    const test::FollowedChange accountsAndOutside[] = {
+        {"an account hidden from reports",
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
+        {"another connection's commit",
+            [&] {
+                Database elsewhere(store->dataPath());
+                elsewhere.run("UPDATE transactions SET amount_cents = -12 WHERE amount_cents = -11");
+            }},
+        {"a reading inside a transaction that was rolled back",
+            [&] {
+                Database::Transaction rolledBack(db);
+                test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -999});
+                followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            }},
+    };
     // Out of the banking kinds the account leaves the third scope.
-    const std::vector<test::FollowedChange> accountWrites
-        = test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment);
-    steps.insert(steps.end(), accountWrites.cbegin(), accountWrites.cend());
-    steps.insert(steps.end(),
-        {
-            {"an account hidden from reports",
-                [&] {
-                    sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings));
-                }},
-            {"another connection's commit",
-                [&] {
-                    Database elsewhere(store->dataPath());
-                    elsewhere.run("UPDATE transactions SET amount_cents = -12 WHERE amount_cents = -11");
-                }},
-            {"a reading inside a transaction that was rolled back",
-                [&] {
-                    Database::Transaction rolledBack(db);
-                    test::addRow(db, {.account = checking, .date = "2024-02-15", .cents = -999});
-                    followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-                }},
-        });
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactions,
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment),
+        accountsAndOutside});
     for (const auto& step : steps) {
         step.change();
         expectAsRead(step.after);
