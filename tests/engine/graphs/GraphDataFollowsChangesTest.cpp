@@ -75,7 +75,8 @@ protected:
             readings.cashflows.append(Cashflow::build(*store, request));
         for (const CustomGraph& graph : {customGraph("Last 12 Months", "expenses", "category", "month"),
                  customGraph("All Dates", "net", "payee", "month"),
-                 customGraph("All Dates", "both", "account", "year")})
+                 customGraph("All Dates", "both", "account", "year"),
+                 customGraph("All Dates", "expenses", "account", "month")})
             readings.customGraphs.append(CustomGraphs::build(*store, graph));
         return readings;
     }
@@ -153,10 +154,10 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
     };
-    // The custom graph by account names its series after the accounts; out of the banking kinds
-    // the account leaves the cash flow of banking accounts.
+    // The custom graph by account names its series after the accounts; as a loan the account
+    // leaves the cash flow of banking and investing accounts.
     const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
-        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment),
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::loanAuto),
         accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },

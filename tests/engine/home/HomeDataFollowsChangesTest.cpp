@@ -192,10 +192,10 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
     };
-    // The card's monthly payment is an insight that names the card; as an investment account its
-    // lines are no debt's and no insight's.
+    // The card's monthly payment is an insight that names the card; as a loan its lines are no
+    // spending the budget counts.
     const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
-        test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::investment),
+        test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::loanAuto),
         accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },

@@ -327,9 +327,9 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
             }},
     };
-    // Out of the banking kinds the account leaves the third scope.
+    // As a loan the account leaves the third scope.
     const std::vector<test::FollowedChange> steps = test::inOrder({transactions,
-        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::investment),
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::loanAuto),
         accountsAndOutside});
     for (const auto& step : steps) {
         step.change();
