@@ -17,9 +17,10 @@ namespace {
 // row by row: an account removed, its id, kind or exclusion from reports changed (what the kept
 // sums read of the accounts), or a trimmed log. A write of an account that changes none of those
 // columns (its description, notes, credit limit, its hiding from lists, or nothing at all) leaves
-// no entry: nothing that follows the log reads them. An account added has no transactions yet, and
-// the foreign keys let none name it before. Recursive triggers make the rows that INSERT OR
-// REPLACE removes fire the delete trigger too.
+// no entry: nothing that follows the log reads them (a memory that comes to read one names it in
+// the first account trigger). An account added has no transactions yet, and the foreign keys let
+// none name it before. Recursive triggers make the rows that INSERT OR REPLACE removes fire the
+// delete trigger too.
 const char* const logScript = R"SQL(
 PRAGMA recursive_triggers = ON;
 CREATE TEMP TABLE IF NOT EXISTS vesmor_register_log (txn_id INTEGER, account_id INTEGER, date TEXT);
