@@ -54,6 +54,11 @@ template<class Month> class RememberedMonths {
 public:
     using Months = QHash<qint64, Month>; // by month index; months without sums left out
 
+    explicit RememberedMonths(AccountNames names = AccountNames::notKept)
+        : follower_(changeLimit, names)
+    {
+    }
+
     // The sums of the months from `first` to `last` under `key`: the kept ones, after the others
     // were read by `read(from, to)`, which reads at least the months not kept (from `from` to
     // `to`, with any kept between them) and gives their sums, or nothing when it fails. Nothing
@@ -159,7 +164,7 @@ private:
     }
 
     std::mutex lock_;
-    ChangeFollower follower_ {changeLimit};
+    ChangeFollower follower_;
     QHash<QStringList, Kept> kept_;
 };
 

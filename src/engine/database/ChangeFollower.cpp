@@ -15,7 +15,9 @@ FollowedChanges ChangeFollower::follow(Database& db)
     } catch (const UserError&) {
         followed = {};
     }
-    if (!followed.mark)
+    const bool renamedAKeptName
+        = followed.changes && names_ == AccountNames::kept && !followed.changes->renamedAccounts.isEmpty();
+    if (!followed.mark || renamedAKeptName)
         followed.changes.reset();
     mark_ = followed.mark;
     return followed;

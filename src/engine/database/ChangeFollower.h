@@ -16,17 +16,22 @@ struct FollowedChanges {
     // Nothing inside an open transaction (what is read there may still be rolled back) or when
     // the log fails: nothing read now may be kept.
     std::optional<RegisterChangeMark> mark;
-    // Nothing when the log cannot tell the changes row by row, or on the first call: whatever was
-    // kept must be forgotten.
+    // Nothing when the log cannot tell the changes row by row, on the first call, or after a
+    // rename for a memory that keeps names: whatever was kept must be forgotten.
     std::optional<RegisterChanges> changes;
 };
+
+// Whether a memory keeps the names of accounts beside what it read (in its lines, or as what it
+// sums by): a rename changes such a memory, never a sum.
+enum class AccountNames { notKept, kept };
 
 // Follows the register's change log from one call to the next, for a memory that keeps what it
 // read and forgets only what a change touched. Not thread-safe: its owner locks.
 class ChangeFollower {
 public:
-    explicit ChangeFollower(qsizetype changeLimit)
+    explicit ChangeFollower(qsizetype changeLimit, AccountNames names = AccountNames::notKept)
         : changeLimit_(changeLimit)
+        , names_(names)
     {
     }
 
@@ -39,6 +44,7 @@ public:
 
 private:
     qsizetype changeLimit_;
+    AccountNames names_;
     std::optional<RegisterChangeMark> mark_;
 };
 

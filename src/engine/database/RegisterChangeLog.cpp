@@ -12,9 +12,15 @@ namespace {
 
 // One entry per row of a change: the transaction, and for a change that can move running
 // balances (a row that comes or goes, a new amount, day, account or id) its account and day,
-// before and after. An entry without a transaction stands for a change that no register can
-// follow row by row: an account renamed or removed, or a trimmed log. Recursive triggers make
-// the rows that INSERT OR REPLACE removes fire the delete trigger too.
+// before and after. An entry with an account and no transaction stands for an account renamed and
+// nothing else a figure reads changed; one with neither for a change that no memory can follow
+// row by row: an account removed, its id, kind or exclusion from reports changed (what the kept
+// sums read of the accounts), or a trimmed log. A write of an account that changes none of those
+// columns (its description, notes, credit limit, its hiding from lists, or nothing at all) leaves
+// no entry: nothing that follows the log reads them (a memory that comes to read one names it in
+// the first account trigger). An account added has no transactions yet, and the foreign keys let
+// none name it before. Recursive triggers make the rows that INSERT OR REPLACE removes fire the
+// delete trigger too.
 const char* const logScript = R"SQL(
 PRAGMA recursive_triggers = ON;
 CREATE TEMP TABLE IF NOT EXISTS vesmor_register_log (txn_id INTEGER, account_id INTEGER, date TEXT);
@@ -43,8 +49,14 @@ END;
 CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_split_update AFTER UPDATE ON main.splits BEGIN
     INSERT INTO vesmor_register_log VALUES (OLD.txn_id, NULL, NULL), (NEW.txn_id, NULL, NULL);
 END;
-CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_update AFTER UPDATE ON main.accounts BEGIN
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_update AFTER UPDATE ON main.accounts
+WHEN OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR OLD.hide_reports IS NOT NEW.hide_reports BEGIN
     INSERT INTO vesmor_register_log VALUES (NULL, NULL, NULL);
+END;
+CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_rename AFTER UPDATE OF name ON main.accounts
+WHEN OLD.name IS NOT NEW.name AND OLD.id IS NEW.id AND OLD.kind IS NEW.kind
+    AND OLD.hide_reports IS NEW.hide_reports BEGIN
+    INSERT INTO vesmor_register_log VALUES (NULL, NEW.id, NULL);
 END;
 CREATE TEMP TRIGGER IF NOT EXISTS vesmor_register_account_delete AFTER DELETE ON main.accounts BEGIN
     INSERT INTO vesmor_register_log VALUES (NULL, NULL, NULL);
@@ -135,8 +147,12 @@ std::optional<RegisterChanges> registerChangesSince(Database& db, const Register
         entries.bind({mark.lastEntry});
         while (entries.step()) {
             const Database::Row row = entries.row();
-            if (row.type(0) != DbValue::Type::integer)
-                return std::nullopt;
+            if (row.type(0) != DbValue::Type::integer) {
+                if (row.type(1) != DbValue::Type::integer)
+                    return std::nullopt;
+                changes.renamedAccounts.insert(row.int64(1));
+                continue;
+            }
             changes.txnIDs.insert(row.int64(0));
             if (changes.txnIDs.size() > limit)
                 return std::nullopt;

@@ -23,13 +23,15 @@ struct RegisterChangeMark {
 };
 
 // The changes made since a mark: every transaction written, removed or whose split lines
-// changed; those of them that came, went or changed their amount, day, account or id; and for
+// changed; those of them that came, went or changed their amount, day, account or id; for
 // each account whose running balances may have moved, the earliest day from which they may
-// differ.
+// differ; and the accounts renamed with nothing else changed that a sum reads of them, so that
+// what shows their names reads them again while sums stay as they are.
 struct RegisterChanges {
     QSet<qint64> txnIDs;
     QSet<qint64> movedIDs;
     QHash<qint64, QString> firstDayByAccount;
+    QSet<qint64> renamedAccounts;
 };
 
 // Temporary triggers on a connection log every change of the transactions and their split
@@ -42,7 +44,8 @@ std::optional<RegisterChangeMark> registerChangeMark(Database& db);
 
 // The changes since `mark`, or nothing when the log cannot tell them row by row: another
 // connection committed, the schema changed, the connection is another one, the log was started
-// or trimmed since, an account was changed or removed, or more than `limit` transactions changed.
+// or trimmed since, an account was removed or its id, kind or exclusion from reports changed, or
+// more than `limit` transactions changed.
 std::optional<RegisterChanges> registerChangesSince(
     Database& db, const RegisterChangeMark& mark, qsizetype limit);
 

@@ -450,10 +450,11 @@ CustomGraphData overflowed(AppStore& store, const ReportOverflow& overflow, int 
     return empty;
 }
 
-// The page builds its graph again after every change of the store.
+// The page builds its graph again after every change of the store. A graph broken down by
+// account sums by the accounts' names.
 RememberedMonths<GraphMonth>& rememberedMonths()
 {
-    static RememberedMonths<GraphMonth> remembered;
+    static RememberedMonths<GraphMonth> remembered(AccountNames::kept);
     return remembered;
 }
 

@@ -90,6 +90,23 @@ public:
 
     std::vector<Group>& groups() { return groups_; }
 
+    // Gives the account's lines its new name; gives the groups whose findings name it.
+    std::vector<int> rename(qint64 accountID, QByteArrayView name)
+    {
+        std::vector<int> renamed;
+        const auto known = accountNames_.find(accountID);
+        if (known == accountNames_.end())
+            return renamed;
+        *known = QString::fromUtf8(name);
+        for (size_t index = 0; index < groups_.size(); ++index) {
+            if (groups_[index].accountID == accountID) {
+                groups_[index].accountName = *known;
+                renamed.push_back(int(index));
+            }
+        }
+        return renamed;
+    }
+
     // The group key of a scheduled series, or -1 when no line has that key.
     int groupIndex(qint64 accountID, const QString& payee)
     {
@@ -379,6 +396,20 @@ Findings assemble(const AppStore& store, KeptLines& kept)
     return {found, ignored.has_value()};
 }
 
+// The findings name their account: those of a renamed one are worked out again under its new
+// name, read as a reading of the window reads it.
+void takeInRenames(Database& db, KeptLines& kept, const QSet<qint64>& accountIDs)
+{
+    Database::Statement name = db.prepare(QStringLiteral("SELECT name FROM accounts WHERE id = ?"));
+    for (const qint64 accountID : accountIDs) {
+        name.bind({accountID});
+        if (!name.step())
+            continue;
+        for (int index : kept.reader.rename(accountID, name.row().bytes(0)))
+            kept.findings[size_t(index)].worked = false;
+    }
+}
+
 // Takes the changes since the kept mark into the kept lines: the lines of every changed
 // transaction out, and those it has now read again. False when the log cannot tell the changes
 // or a read fails; the kept lines are then of no use.
@@ -394,6 +425,7 @@ bool bringUpToDate(const AppStore& store, KeptLines& kept, const Window& window)
             return false;
         for (int index : kept.reader.removeLines(changes->txnIDs))
             kept.findings[size_t(index)].worked = false;
+        takeInRenames(*db, kept, changes->renamedAccounts);
         if (!changes->txnIDs.isEmpty()) {
             QList<DbValue> args = dayRangeBounds(window.from, window.to, 0);
             QStringList marks;

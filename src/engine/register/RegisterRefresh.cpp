@@ -82,6 +82,14 @@ bool patchBalances(Database& db, qint64 accountID, const RegisterChanges& change
     return true;
 }
 
+// Each row carries its account's name, so a register showing a renamed account's rows reads
+// them again. Other registers name it only in their transfers' texts, which a rename rewrites
+// row by row through the log.
+bool showsRowsOfAny(const RegisterSource& source, const QSet<qint64>& accountIDs)
+{
+    return source.accountID ? accountIDs.contains(*source.accountID) : !accountIDs.isEmpty();
+}
+
 } // namespace
 
 std::optional<RegisterLoad> patchRegister(AppStore& store, const RegisterSource& source,
@@ -106,7 +114,7 @@ std::optional<RegisterLoad> patchRegister(AppStore& store, const RegisterSource&
         return std::nullopt;
 
     const std::optional<RegisterChanges> changes = registerChangesSince(*db, basis.mark, patchLimit);
-    if (!changes)
+    if (!changes || showsRowsOfAny(source, changes->renamedAccounts))
         return std::nullopt;
     const std::optional<RegisterChangeMark> mark = registerChangeMark(*db);
     if (!mark)

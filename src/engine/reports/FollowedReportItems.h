@@ -17,7 +17,8 @@ class Database;
 // a small change only the items of the transactions it touched are read again, where reading
 // the whole scope again means a million items of a book that hardly changed. The register's
 // change log tells what changed; when it cannot (another connection committed, an account
-// changed, too many changes, a reading inside a transaction) the scope is read whole.
+// changed what the items are filtered by, too many changes, a reading inside a transaction) the
+// scope is read whole, as it is after a rename: each item names its account.
 class FollowedReportItems {
 public:
     // What reportItems gives for the scope now. The items come in no promised order; each id is
@@ -45,7 +46,7 @@ private:
     static constexpr qsizetype changeLimit = 2000;
 
     Scope scope_;
-    ChangeFollower follower_ {changeLimit};
+    ChangeFollower follower_ {changeLimit, AccountNames::kept};
     // Whether the items are those of the scope as of the follower's last mark.
     bool kept_ = false;
     QList<ReportItem> items_;

@@ -3,7 +3,10 @@
 #include "budget/BudgetActuals.h"
 #include "budget/BudgetResult.h"
 
+#include "support/FollowedChanges.h"
+
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -312,10 +315,7 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
                   readMonthByMonth(first, last, excluded))
                   << first << " to " << last << " after " << after;
           };
-    const struct {
-        const char* after;
-        std::function<void()> change;
-    } steps[] = {
+    const test::FollowedChange transactions[] = {
         {"nothing", [] {}},
         {"a new row", [&] { txn("2024-03-20", -160, "Food"); }},
         {"a row moved to another month",
@@ -329,8 +329,12 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
                 test::addSplit(*store->db(), {.txn = split, .cents = -10, .category = "Fees"});
             }},
         {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
+    };
+    const test::FollowedChange accountsAndOutside[] = {
+        {"the account made savings again",
+            [&] { sql(QStringLiteral("UPDATE accounts SET kind = 'savings' WHERE id = %1").arg(other)); }},
         {"an account hidden from reports",
-            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(other)); }},
         {"another connection's commit",
             [&] {
                 Database elsewhere(store->dataPath());
@@ -343,6 +347,10 @@ TEST_F(BudgetResultTest, MonthsKeptFromAnEarlierReadingFollowEveryChange)
                 budgetMonthlyActuals(*store, month("2024-01"), month("2024-06"), {});
             }},
     };
+    // A loan is none of the kinds whose spending counts.
+    const std::vector<test::FollowedChange> steps = test::inOrder(
+        {transactions, test::accountWrites(*store, other, QStringLiteral("Reserve"), AccountKind::loanAuto),
+            accountsAndOutside});
     for (const auto& step : steps) {
         step.change();
         expectAsRead("2024-01", "2024-06", {}, step.after);

@@ -10,6 +10,7 @@
 #include "support/TxnFixture.h"
 
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -74,7 +75,8 @@ protected:
             readings.cashflows.append(Cashflow::build(*store, request));
         for (const CustomGraph& graph : {customGraph("Last 12 Months", "expenses", "category", "month"),
                  customGraph("All Dates", "net", "payee", "month"),
-                 customGraph("All Dates", "both", "account", "year")})
+                 customGraph("All Dates", "both", "account", "year"),
+                 customGraph("All Dates", "expenses", "account", "month")})
             readings.customGraphs.append(CustomGraphs::build(*store, graph));
         return readings;
     }
@@ -110,7 +112,7 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
     const auto idOf = [&](qint64 cents) {
         return scalar(QStringLiteral("SELECT id FROM transactions WHERE amount_cents = %1").arg(cents));
     };
-    const test::FollowedChange steps[] = {
+    const test::FollowedChange transactionsAndCategories[] = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -143,13 +145,20 @@ TEST_F(GraphDataFollowsChangesTest, WhatIsKeptFromAnEarlierReadingFollowsEveryCh
                 sql(QStringLiteral("UPDATE transactions SET account_id = %1 WHERE amount_cents = -650")
                         .arg(savings));
             }},
+    };
+    const test::FollowedChange accountsAndOutside[] = {
         {"an account hidden from reports",
-            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
         test::anotherConnectionsCommit(
             *store, "UPDATE transactions SET amount_cents = -7100 WHERE amount_cents = -7000"),
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
     };
+    // The custom graph by account names its series after the accounts; as a loan the account
+    // leaves the cash flow of banking and investing accounts.
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::loanAuto),
+        accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

@@ -14,6 +14,7 @@
 #include "support/TxnFixture.h"
 
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -79,7 +80,7 @@ protected:
 
     struct Reading {
         HomeStats stats;
-        QStringList insights; // each finding's id and transactions
+        QStringList insights; // each finding's id, transactions, account and text
         std::optional<BudgetResult> budget;
         QHash<QString, DayDots> dots;
     };
@@ -95,7 +96,8 @@ protected:
             QStringList ids;
             for (qint64 id : insight.txnIDs)
                 ids.append(QString::number(id));
-            reading.insights.append(insight.id + u' ' + ids.join(u','));
+            reading.insights.append(
+                QStringList {insight.id, ids.join(u','), insight.accountName, insight.detail}.join(u' '));
         }
         return reading;
     }
@@ -118,7 +120,7 @@ protected:
 
 TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryChange)
 {
-    const test::FollowedChange steps[] = {
+    const test::FollowedChange transactionsAndCategories[] = {
         {"nothing", [] {}},
         {"a recent amount edited",
             [&] { sql("UPDATE transactions SET amount_cents = -650 WHERE amount_cents = -450"); }},
@@ -180,6 +182,8 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
                 test::addRow(
                     *store->db(), {.account = *cash, .date = "2024-04-02", .cents = -75, .category = "Food"});
             }},
+    };
+    const test::FollowedChange accountsAndOutside[] = {
         {"an account hidden from reports",
             [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
         {"an account removed", [&] { deleteAccount(*store, savings); }},
@@ -188,6 +192,11 @@ TEST_F(HomeDataFollowsChangesTest, WhatIsKeptFromTheReadingBeforeFollowsEveryCha
         test::rolledBackAfterAReading(*store,
             {.account = checking, .date = "2024-03-03", .cents = -999, .category = "Food"}, [&] { read(); }),
     };
+    // The card's monthly payment is an insight that names the card; as a loan its lines are no
+    // spending the budget counts.
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactionsAndCategories,
+        test::accountWrites(*store, card, QStringLiteral("Visa Gold"), AccountKind::loanAuto),
+        accountsAndOutside});
     test::followEachChange(
         *store, steps, [&] { read(); },
         [&](const char* after) {

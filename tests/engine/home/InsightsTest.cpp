@@ -1,5 +1,6 @@
 #include "home/Insights.h"
 
+#include "accounts/AccountManagement.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "home/InsightDismissals.h"
@@ -394,6 +395,20 @@ TEST_F(Insights, AfterEachChangeTheListIsTheOneAWholeReadingGives)
                 makeTxn(checking, "2024-05-13", -900, "Cafe");
                 sql("UPDATE transactions SET transfer_account = 'Savings' WHERE id = (SELECT MAX(id) FROM "
                     "transactions)");
+            }},
+        {"an account's row written unchanged",
+            [&] {
+                sql(QStringLiteral("UPDATE accounts SET name = name, kind = kind WHERE id = %1")
+                        .arg(savings));
+            }},
+        {"an account renamed",
+            [&] {
+                ASSERT_TRUE(updateAccount(
+                    *store, savings, "Reserve", AccountKind::checking, accountDetails(*store, savings)));
+            }},
+        {"an account made one whose balance is valued",
+            [&] {
+                sql(QStringLiteral("UPDATE accounts SET kind = 'investment' WHERE id = %1").arg(savings));
             }},
     };
     ASSERT_FALSE(described().isEmpty());

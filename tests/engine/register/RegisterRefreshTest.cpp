@@ -1,10 +1,11 @@
 #include "register/RegisterRefresh.h"
 
+#include "accounts/AccountManagement.h"
 #include "database/Database.h"
+#include "database/RegisterChangeLog.h"
 #include "editor/TransactionChanges.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TxnDraft.h"
-#include "database/RegisterChangeLog.h"
 #include "register/RegisterQueries.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
@@ -419,6 +420,47 @@ TEST_F(RegisterRefreshFallbackTest, ALongLogIsTrimmedAndRegistersMarkedBeforeLoa
     makeTxn(checking, "2025-04-02", -2);
     expectPatchedAsLoaded(later);
     EXPECT_LT(scalar("SELECT COUNT(*) FROM temp.vesmor_register_log"), 10);
+}
+
+// A rename rewrites the transfers that name the account, so the register on their other side
+// shows the new name after a patch; every row of the renamed account carries its name, so the
+// registers that show them read them again. A write of the account that changes nothing leaves
+// every register to a patch.
+TEST_F(RegisterRefreshFallbackTest, ARenamedAccountShowsInTheOtherAccountsTransfersAfterARefresh)
+{
+    TxnDraft transfer = blankDraft(checking);
+    transfer.date = day("2025-04-02");
+    transfer.amountCents = -25000;
+    transfer.payee = "Saving";
+    transfer.category = "[Savings]";
+    save(transfer);
+    const RegisterFilters filters = RegisterFilters::initial();
+    QList<Loaded> registers {
+        load({.accountID = checking}, filters), load({.accountID = savings}, filters), load({}, filters)};
+
+    sql("UPDATE accounts SET name = name, kind = kind WHERE id = " + QString::number(savings));
+    for (Loaded& loaded : registers)
+        expectPatchedAsLoaded(loaded);
+
+    ASSERT_TRUE(
+        updateAccount(*store, savings, "Reserve", AccountKind::savings, accountDetails(*store, savings)));
+    expectPatchedAsLoaded(registers[0]);
+    const QList<Txn> checkingRows = registers[0].load.rows.toList();
+    ASSERT_EQ(checkingRows.size(), 1);
+    EXPECT_EQ(checkingRows[0].transferAccount, "Reserve");
+    for (Loaded& loaded : registers.mid(1)) {
+        const RegisterLoad refreshed
+            = refreshRegister(*store, loaded.source, filters, loaded.balances, loaded.load);
+        RegisterBalances freshBalances;
+        EXPECT_EQ(refreshed.rows.toList(),
+            loadRegister(*store, loaded.source, filters, freshBalances).rows.toList());
+        for (const Txn& row : refreshed.rows.toList()) {
+            if (row.accountID == savings)
+                EXPECT_EQ(row.accountName, "Reserve");
+            else
+                EXPECT_EQ(row.transferAccount, "Reserve");
+        }
+    }
 }
 
 // --- a register at its cap of 100,000 rows

@@ -6,10 +6,12 @@
 #include "database/Database.h"
 #include "store/AppStore.h"
 
+#include "support/FollowedChanges.h"
 #include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
 
 #include <functional>
+#include <vector>
 
 using namespace vesmor;
 
@@ -288,10 +290,7 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 << "scope " << i << " after " << after;
         }
     };
-    const struct {
-        const char* after;
-        std::function<void()> change;
-    } steps[] = {
+    const test::FollowedChange transactions[] = {
         {"nothing", [] {}},
         {"a new row", [&] { test::addRow(db, {.account = checking, .date = "2024-03-20", .cents = -160}); }},
         {"a row moved into and out of a range",
@@ -312,8 +311,10 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
         {"a row made a transfer", [&] { sql("UPDATE transactions SET transfer_account = 'Savings' WHERE amount_cents = -160"); }},
         {"a row deleted", [&] { sql("DELETE FROM transactions WHERE amount_cents = -80"); }},
         {"an account renamed", [&] { sql("UPDATE accounts SET name = 'Daily' WHERE name = 'Checking'"); }},
+    };
+    const test::FollowedChange accountsAndOutside[] = {
         {"an account hidden from reports",
-            [&] { sql("UPDATE accounts SET hide_reports = 1 WHERE name = 'Savings'"); }},
+            [&] { sql(QStringLiteral("UPDATE accounts SET hide_reports = 1 WHERE id = %1").arg(savings)); }},
         {"another connection's commit",
             [&] {
                 Database elsewhere(store->dataPath());
@@ -326,6 +327,10 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
                 followed[0].read(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
             }},
     };
+    // As a loan the account leaves the third scope.
+    const std::vector<test::FollowedChange> steps = test::inOrder({transactions,
+        test::accountWrites(*store, savings, QStringLiteral("Reserve"), AccountKind::loanAuto),
+        accountsAndOutside});
     for (const auto& step : steps) {
         step.change();
         expectAsRead(step.after);
