@@ -4,8 +4,7 @@
 #include "store/AppStore.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
+#include <optional>
 
 namespace vesmor {
 
@@ -113,67 +112,73 @@ bool readsWholeAccount(const RegisterQuery& query)
 
 namespace {
 
-// The amounts (id and amount) of the account's rows older than the register's last row, newest
-// first: what the capped register query left out.
-void appendOlderAmounts(Database& db, qint64 accountID, const RegisterRows& rows,
-    std::vector<std::pair<qint64, qint64>>& amounts)
+// Adds the running balances of the account's rows older than the register's last row (what the
+// capped register query left out) to `balances`, oldest first, and gives the balance after the
+// newest of them; nothing when a sum overflows. They are summed as they are read, so that no
+// list of a few hundred thousand amounts is built only to be walked backwards.
+std::optional<qint64> addOlderBalances(
+    Database& db, qint64 accountID, const RegisterRows& rows, QHash<qint64, qint64>& balances)
 {
     const qsizetype last = rows.size() - 1;
     const QString lastDate = rows.text(last, RegisterRows::Text::date);
     const qint64 lastID = rows.id(last);
     const QByteArray lastDay = lastDate.toUtf8();
     // The index on (account, day) gives the rows in order; the rows of the last day that the
-    // register already holds come first and are passed over.
-    Database::Statement older = db.prepare(QStringLiteral(
-        "SELECT id, amount_cents, date FROM transactions WHERE account_id = ? AND date <= ?\n"
-        "ORDER BY date DESC, id DESC"));
+    // register already holds come last and are passed over.
+    Database::Statement older = db.prepare(
+        QStringLiteral("SELECT id, amount_cents, date FROM transactions WHERE account_id = ? AND date <= ?\n"
+                       "ORDER BY date, id"));
     older.bind({accountID, lastDate});
     const Database::Row row = older.row();
+    qint64 running = 0;
     while (older.step()) {
         const qint64 id = row.int64(0);
         if (id >= lastID && row.bytes(2) == QByteArrayView(lastDay))
             continue;
-        amounts.emplace_back(id, row.int64(1));
+        if (__builtin_add_overflow(running, row.int64(1), &running))
+            return std::nullopt;
+        balances.insert(id, running);
     }
-}
-
-// The running balance after each row, adding up from the oldest of `newestFirst` (id and amount).
-// A sum that overflows gives no balances rather than wrong ones.
-QHash<qint64, qint64> runningSums(const std::vector<std::pair<qint64, qint64>>& newestFirst)
-{
-    QHash<qint64, qint64> balances;
-    balances.reserve(qsizetype(newestFirst.size()));
-    qint64 running = 0;
-    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it) {
-        if (__builtin_add_overflow(running, it->second, &running))
-            return {};
-        balances.insert(it->first, running);
-    }
-    return balances;
+    return running;
 }
 
 } // namespace
 
-RegisterRows accountRowsWithBalances(AppStore& store, const RegisterQuery& query, QHash<qint64, qint64>& balances)
+RegisterRows accountRowsWithBalances(
+    AppStore& store, const RegisterQuery& query, QHash<qint64, qint64>& balances)
 {
+    // The account had about as many rows when it was last read: the table is sized once.
+    const qsizetype expected = balances.size();
     balances.clear();
     RegisterRows rows = registerRows(store, query);
     Database* db = store.db();
     if (!db || rows.isEmpty())
         return rows;
-    std::vector<std::pair<qint64, qint64>> amounts;
-    amounts.reserve(size_t(rows.size()));
-    for (qsizetype row = 0; row < rows.size(); ++row)
-        amounts.emplace_back(rows.id(row), rows.amountCents(row));
+    balances.reserve(std::max(expected, rows.size()));
+    qint64 running = 0;
     if (rows.size() >= kRegisterRowLimit) {
+        std::optional<qint64> olderBalance;
         try {
-            appendOlderAmounts(*db, *query.accountID, rows, amounts);
+            olderBalance = addOlderBalances(*db, *query.accountID, rows, balances);
         } catch (const UserError&) {
             // Balances that cannot be read all are not shown; the rows still are.
+            balances.clear();
             return rows;
         }
+        // A sum that overflows gives no balances rather than wrong ones.
+        if (!olderBalance) {
+            balances.clear();
+            return rows;
+        }
+        running = *olderBalance;
     }
-    balances = runningSums(amounts);
+    for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+        if (__builtin_add_overflow(running, rows.amountCents(row), &running)) {
+            balances.clear();
+            return rows;
+        }
+        balances.insert(rows.id(row), running);
+    }
     return rows;
 }
 
