@@ -81,7 +81,6 @@ ImportedStatement statement()
     for (int i = 0; i < statementLines; ++i) {
         const int recorded = i * (recordedRows / statementLines);
         ImportedTxn txn;
-        txn.id = QUuid::createUuid();
         txn.fitID = QStringLiteral("FIT%1").arg(i);
         if (i % 2 == 0) {
             txn.date = firstDay.addDays(recorded * 3650 / recordedRows + i % 3).toString(Qt::ISODate);
@@ -108,9 +107,10 @@ static void BM_ClassifyStatement(benchmark::State& state)
     const QHash<QString, PayeeRule> rules = payeeRules(store);
     qsizetype matched = 0;
     for (auto _ : state) {
-        const QList<ImportRow> rows = classifyImport(store, lines, 1, suggestions, rules);
-        matched = std::count_if(rows.cbegin(), rows.cend(),
-            [](const ImportRow& row) { return row.status.kind() == ImportStatus::Kind::match; });
+        const ImportRows rows = classifyImport(store, lines, 1, suggestions, rules);
+        matched = 0;
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            matched += rows.status(row).kind() == ImportStatus::Kind::match ? 1 : 0;
     }
     state.counters["lines"] = statementLines;
     state.counters["matched"] = double(matched);

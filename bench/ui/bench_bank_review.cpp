@@ -49,7 +49,6 @@ ReviewBook& reviewBook()
         book->statement.txns.reserve(reviewLines);
         for (int i = 0; i < reviewLines; ++i) {
             ImportedTxn txn;
-            txn.id = QUuid::createUuid();
             txn.fitID = QStringLiteral("F%1").arg(i);
             txn.date = first.addDays(i % 366).toString(Qt::ISODate);
             txn.cents = -qint64(100 + i % 90000);

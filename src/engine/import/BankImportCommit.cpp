@@ -28,7 +28,7 @@ struct ImportOrder {
     QString fileName;
     QString importedAt;
     QList<ImportedStatement> statements;
-    QList<QList<ImportRow>> rows;
+    QList<ImportRows> rows;
     QList<std::optional<qint64>> destinations;
 };
 
@@ -61,20 +61,20 @@ public:
     }
 
     // Writes the rows of `rows` that the review marks as written.
-    void writeStatement(const ImportedStatement& statement, qint64 account, const QList<ImportRow>& rows)
+    void writeStatement(const ImportedStatement& statement, qint64 account, const ImportRows& rows)
     {
         const qint64 batch = db_.run(
             "INSERT INTO import_batches(account_id, file_name, imported_at, txn_count) VALUES (?,?,?,0)",
             {account, order_.fileName, order_.importedAt});
         qint64 count = 0;
-        for (const ImportRow& row : rows) {
-            if (!row.isWritten())
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (!rows.isWritten(row))
                 continue;
             ++count;
-            if (row.status.kind() == ImportStatus::Kind::match && linked(row, batch))
+            if (rows.status(row).kind() == ImportStatus::Kind::match && linked(rows, row, batch))
                 ++written_.matched;
             else
-                insertLine(row, account, batch);
+                insertLine(rows, row, account, batch);
             if (progress_ && ++done_ % linesBetweenReports == 0)
                 progress_->reach(done_, lines_);
         }
@@ -90,18 +90,18 @@ public:
     const BankImportWritten& written() const { return written_; }
 private:
     // Only the link is written: the recorded transaction keeps its own fields.
-    bool linked(const ImportRow& row, qint64 batch)
+    bool linked(const ImportRows& rows, qsizetype row, qint64 batch)
     {
-        link_.bind({row.source.fitID, -batch, row.status.recordedID()});
+        link_.bind({rows.lines().fitID(rows.line(row)), -batch, rows.status(row).recordedID()});
         link_.step();
         changes_.bind({});
         return changes_.step() && changes_.int64(0) > 0;
     }
 
-    void insertLine(const ImportRow& row, qint64 account, qint64 batch)
+    void insertLine(const ImportRows& rows, qsizetype row, qint64 account, qint64 batch)
     {
-        const QString payee = Blanks::trimmed(row.payee);
-        const QString category = Blanks::trimmed(row.category);
+        const QString payee = Blanks::trimmed(rows.payee(row));
+        const QString category = Blanks::trimmed(rows.category(row));
         if (!category.isEmpty() && !ensuredCategories_.contains(category)) {
             ensuredCategories_.insert(category);
             for (const QString& level : categoryAncestry(category)) {
@@ -109,12 +109,13 @@ private:
                 category_.step();
             }
         }
-        const ImportedTxn& line = row.source;
-        insert_.bind({account, line.date, line.checkNo, payee, line.memo, line.cents, QString(), category,
-            line.fitID, batch});
+        const ImportedTxns& lines = rows.lines();
+        const qsizetype line = rows.line(row);
+        insert_.bind({account, lines.date(line), lines.checkNo(line), payee, lines.memo(line), lines.cents(line),
+            QString(), category, lines.fitID(line), batch});
         insert_.step();
         ++written_.inserted;
-        rules_.learn(line.payee, payee, category);
+        rules_.learn(lines.payee(line), payee, category);
     }
 
     Database& db_;
@@ -145,10 +146,11 @@ Selection selectionOf(const ImportOrder& order)
     for (int i = 0; i < order.rows.size(); ++i) {
         if (!order.destinations.value(i))
             continue;
-        for (const ImportRow& row : order.rows[i]) {
-            if (row.isWritten()) {
+        const ImportRows& rows = order.rows[i];
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (rows.isWritten(row)) {
                 ++selection.lines;
-                selection.magnitude += std::fabs(double(row.source.cents));
+                selection.magnitude += std::fabs(double(rows.cents(row)));
             }
         }
     }
@@ -176,10 +178,11 @@ BankImportWritten writeImport(
     BatchWriter writer(db, order, selection.lines, progress);
     for (int i = 0; i < order.statements.size() && i < order.rows.size(); ++i) {
         const std::optional<qint64> account = order.destinations.value(i);
-        const QList<ImportRow>& rows = order.rows[i];
-        if (account && std::any_of(rows.cbegin(), rows.cend(), [](const ImportRow& row) {
-                return row.isWritten();
-            }))
+        const ImportRows& rows = order.rows[i];
+        bool anyWritten = false;
+        for (qsizetype row = 0; row < rows.size() && !anyWritten; ++row)
+            anyWritten = rows.isWritten(row);
+        if (account && anyWritten)
             writer.writeStatement(order.statements[i], *account, rows);
     }
     writer.finish();

@@ -94,9 +94,9 @@ QList<BankImportModel::HeaderTitle> BankImportModel::headerTitles() const
     return titles;
 }
 
-const QList<ImportRow>& BankImportModel::currentRows() const
+const ImportRows& BankImportModel::currentRows() const
 {
-    static const QList<ImportRow> none;
+    static const ImportRows none;
     return current_ >= 0 && current_ < review_.rows.size() ? review_.rows[current_] : none;
 }
 
@@ -105,8 +105,9 @@ BankImportModel::Counts BankImportModel::counts(int statement) const
     Counts counts;
     if (statement < 0 || statement >= review_.rows.size())
         return counts;
-    for (const ImportRow& row : review_.rows[statement]) {
-        switch (row.status.kind()) {
+    const ImportRows& rows = review_.rows[statement];
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        switch (rows.status(row).kind()) {
         case ImportStatus::Kind::newEntry:
             ++counts.fresh;
             break;
@@ -128,8 +129,9 @@ int BankImportModel::selectedCount() const
     for (int statement = 0; statement < review_.rows.size(); ++statement) {
         if (!review_.destinations.value(statement))
             continue;
-        count += int(std::count_if(review_.rows[statement].cbegin(), review_.rows[statement].cend(),
-            [](const ImportRow& row) { return row.isWritten(); }));
+        const ImportRows& rows = review_.rows[statement];
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            count += rows.isWritten(row) ? 1 : 0;
     }
     return count;
 }
@@ -138,47 +140,48 @@ void BankImportModel::setAll(bool include)
 {
     if (current_ < 0 || current_ >= review_.rows.size())
         return;
-    for (ImportRow& row : review_.rows[current_]) {
-        if (row.status.kind() != ImportStatus::Kind::duplicate)
-            row.include = include;
+    ImportRows& rows = review_.rows[current_];
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (rows.status(row).kind() != ImportStatus::Kind::duplicate)
+            rows.setInclude(row, include);
     }
     Q_EMIT rowsReplaced(current_);
     Q_EMIT changed();
 }
 
-ImportRow* BankImportModel::rowAt(int statement, int row)
+ImportRows* BankImportModel::rowsWith(int statement, int row)
 {
     if (statement < 0 || statement >= review_.rows.size() || row < 0 || row >= review_.rows[statement].size())
         return nullptr;
-    return &review_.rows[statement][row];
+    return &review_.rows[statement];
 }
 
 void BankImportModel::setInclude(int statement, int row, bool include)
 {
-    ImportRow* edited = rowAt(statement, row);
-    if (!edited || edited->status.kind() == ImportStatus::Kind::duplicate || edited->include == include)
+    ImportRows* rows = rowsWith(statement, row);
+    if (!rows || rows->status(row).kind() == ImportStatus::Kind::duplicate || rows->include(row) == include)
         return;
-    edited->include = include;
+    rows->setInclude(row, include);
     Q_EMIT rowChanged(statement, row);
     Q_EMIT changed();
 }
 
 void BankImportModel::setPayee(int statement, int row, const QString& payee)
 {
-    ImportRow* edited = rowAt(statement, row);
-    if (!edited || edited->payee == payee)
+    ImportRows* rows = rowsWith(statement, row);
+    if (!rows || rows->payee(row) == payee)
         return;
-    edited->payee = payee;
+    rows->setPayee(row, payee);
     Q_EMIT rowChanged(statement, row);
     Q_EMIT changed();
 }
 
 void BankImportModel::setCategory(int statement, int row, const QString& category)
 {
-    ImportRow* edited = rowAt(statement, row);
-    if (!edited || edited->category == category)
+    ImportRows* rows = rowsWith(statement, row);
+    if (!rows || rows->category(row) == category)
         return;
-    edited->category = category;
+    rows->setCategory(row, category);
     Q_EMIT rowChanged(statement, row);
     Q_EMIT changed();
 }

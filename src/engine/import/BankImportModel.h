@@ -43,7 +43,7 @@ public:
     const QList<std::optional<qint64>>& destinations() const { return review_.destinations; }
     const QStringList& destinationNotes() const { return review_.destinationNotes; }
     // Per statement its rows, by day and then bank id.
-    const QList<QList<ImportRow>>& rows() const { return review_.rows; }
+    const QList<ImportRows>& rows() const { return review_.rows; }
     const CSVMapping& mapping() const { return review_.mapping; }
     // A different mapping reads the file again.
     void setMapping(const CSVMapping& mapping);
@@ -71,7 +71,7 @@ public:
     QList<HeaderTitle> headerTitles() const;
 
     // The rows of the shown statement.
-    const QList<ImportRow>& currentRows() const;
+    const ImportRows& currentRows() const;
     struct Counts {
         int fresh = 0; // new
         int matched = 0;
@@ -98,7 +98,8 @@ Q_SIGNALS:
     void rowChanged(int statement, int row);
 
 private:
-    ImportRow* rowAt(int statement, int row);
+    // The rows of the statement when it has that row; nothing else.
+    ImportRows* rowsWith(int statement, int row);
 
     AppStore& store_;
     QUuid id_ = QUuid::createUuid();

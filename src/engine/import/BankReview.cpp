@@ -165,7 +165,7 @@ BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStateme
     for (const ImportedStatement& statement : review.statements)
         left += statement.txns.size();
     for (qsizetype i = 0; i < review.statements.size(); ++i)
-        review.rows.append(QList<ImportRow>());
+        review.rows.append(ImportRows());
     for (int i = 0; i < review.statements.size(); ++i) {
         const qint64 lines = review.statements[i].txns.size();
         beginShare(progress, lines, left);
@@ -224,8 +224,11 @@ void applyMapping(BankReview& review, Database* db, WorkProgress* progress)
         review.destinations.append(std::nullopt);
         review.destinationNotes.append(QString());
     }
+    // The rows of the lines read before are of no use any more: they go before the new ones are made.
     if (review.rows.isEmpty())
-        review.rows.append(QList<ImportRow>());
+        review.rows.append(ImportRows());
+    else
+        review.rows[0] = ImportRows();
     classifyStatement(review, 0, db, progress);
 }
 
@@ -234,7 +237,7 @@ void classifyStatement(BankReview& review, int statement, Database* db, WorkProg
     if (statement < 0 || statement >= review.statements.size())
         return;
     while (review.rows.size() <= statement)
-        review.rows.append(QList<ImportRow>());
+        review.rows.append(ImportRows());
     review.rows[statement] = classifyImport(db, review.statements[statement],
         review.destinations.value(statement), review.suggestions, review.rules, progress);
 }

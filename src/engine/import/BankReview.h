@@ -47,7 +47,7 @@ struct BankReview {
     QList<ImportedStatement> statements;
     QList<std::optional<qint64>> destinations; // nothing while no account is chosen
     QStringList destinationNotes;
-    QList<QList<ImportRow>> rows; // per statement, by day and then bank id
+    QList<ImportRows> rows; // per statement, by day and then bank id
     CSVMapping mapping;
     int skippedRows = 0; // CSV data rows the mapping cannot read
 };

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
-#include <QUuid>
+
+#include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace vesmor {
 
-// One transaction as the bank reports it. Every transaction read gets a new id, so reading the
-// same file twice gives different values.
+// One transaction as the bank reports it.
 struct ImportedTxn {
-    QUuid id;
     QString fitID; // the bank's own identifier; "" when the file gives none
     QString date; // the posting day, "yyyy-MM-dd"; never empty in a transaction a reader returns
     qint64 cents = 0; // money leaving the account is negative
@@ -24,13 +29,166 @@ struct ImportedTxn {
 
 size_t qHash(const ImportedTxn& txn, size_t seed = 0) noexcept;
 
+// The transactions of a statement, in the order they were added. A download may hold a million
+// of them, so they are not kept as ImportedTxn values, which take some 150 bytes each besides
+// their texts: each line keeps its amount and the places of its texts in a table of the
+// statement's texts, where the days, payees, memos and check numbers that lines share are kept
+// once, and the bank ids are kept as UTF-8 one after the other. A line read (at(), [], the
+// iterators) is made from those. Copies share the lines until one of them changes, as Qt's
+// lists do.
+class ImportedTxns {
+public:
+    // What is kept of one line: its amount and its texts' places in the table (text()).
+    struct Line {
+        qint64 cents = 0;
+        quint32 date = 0;
+        quint32 payee = 0;
+        quint32 memo = 0;
+        quint32 checkNo = 0;
+    };
+
+    ImportedTxns();
+    ImportedTxns(const QList<ImportedTxn>& txns);
+    ImportedTxns(std::initializer_list<ImportedTxn> txns);
+
+    qsizetype size() const { return qsizetype(d_->lines.size()); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return d_->lines.empty(); }
+
+    ImportedTxn at(qsizetype i) const;
+    ImportedTxn operator[](qsizetype i) const { return at(i); }
+    // The line, or an empty one past the end.
+    ImportedTxn value(qsizetype i) const;
+    ImportedTxn first() const { return at(0); }
+    ImportedTxn last() const { return at(size() - 1); }
+    QList<ImportedTxn> toList() const;
+    operator QList<ImportedTxn>() const { return toList(); }
+
+    // One field of a line, without making the others.
+    qint64 cents(qsizetype i) const { return d_->lines[size_t(i)].cents; }
+    const QString& date(qsizetype i) const { return text(d_->lines[size_t(i)].date); }
+    const QString& payee(qsizetype i) const { return text(d_->lines[size_t(i)].payee); }
+    const QString& memo(qsizetype i) const { return text(d_->lines[size_t(i)].memo); }
+    const QString& checkNo(qsizetype i) const { return text(d_->lines[size_t(i)].checkNo); }
+    QString fitID(qsizetype i) const;
+    // Compares the bank ids of two lines as their texts compare (<0, 0, >0).
+    int compareFitIDs(qsizetype a, qsizetype b) const;
+    const Line& line(qsizetype i) const { return d_->lines[size_t(i)]; }
+
+    // The table of texts: place 0 is the empty text.
+    const QString& text(quint32 place) const { return d_->texts[place]; }
+    qsizetype textCount() const { return d_->texts.size(); }
+    // Adds the text to the table and gives its place; 0 for an empty text. An equal text added
+    // before is not looked for: a reader shares its repeated texts itself.
+    quint32 addText(const QString& text);
+
+    void reserve(qsizetype lines);
+    // Adds a line whose texts are in the table already, with its bank id as UTF-8 bytes.
+    void append(const Line& line, QByteArrayView fitIDUtf8);
+    void append(const Line& line, const QString& fitID);
+    // Adds a line given whole; its texts share the table with equal texts added this way before
+    // (up to repeatedTextsRemembered of them).
+    void append(const ImportedTxn& txn);
+    ImportedTxns& operator<<(const ImportedTxn& txn)
+    {
+        append(txn);
+        return *this;
+    }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ImportedTxn;
+        using difference_type = qsizetype;
+        using reference = ImportedTxn;
+        using pointer = void;
+
+        const_iterator() = default;
+        const_iterator(const ImportedTxns* txns, qsizetype at)
+            : txns_(txns)
+            , at_(at)
+        {
+        }
+        ImportedTxn operator*() const { return txns_->at(at_); }
+        ImportedTxn operator[](qsizetype n) const { return txns_->at(at_ + n); }
+        const_iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        const_iterator& operator--()
+        {
+            --at_;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --at_;
+            return was;
+        }
+        const_iterator& operator+=(qsizetype n)
+        {
+            at_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(qsizetype n)
+        {
+            at_ -= n;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
+        friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
+        friend qsizetype operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+    private:
+        const ImportedTxns* txns_ = nullptr;
+        qsizetype at_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = ImportedTxn;
+    using size_type = qsizetype;
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    friend bool operator==(const ImportedTxns& a, const ImportedTxns& b);
+
+private:
+    QByteArrayView fitIDBytes(qsizetype i) const;
+    quint32 sharedPlace(const QString& text);
+
+    struct Data : QSharedData {
+        std::vector<Line> lines;
+        // Where each line's bank id ends in fitIDs; it begins where the one before ends.
+        std::vector<quint32> fitIDEnds;
+        QByteArray fitIDs; // UTF-8
+        bool fitIDsAscii = true;
+        QList<QString> texts {QString()};
+        // The places of texts added with whole lines, by their text.
+        QHash<QString, quint32> places;
+    };
+    QSharedDataPointer<Data> d_;
+};
+
 // The transactions of one bank account in one file.
 struct ImportedStatement {
     QString bankID; // "" for credit-card statements and CSV files
     QString acctID; // "" for CSV files
     QString acctType; // as the file gives it; carried, not interpreted
     bool isCreditCard = false;
-    QList<ImportedTxn> txns; // in file order
+    ImportedTxns txns; // in file order
     // Lines of the statement left out because their date or amount could not be read; an
     // unreadable amount is never taken for 0.00.
     int unreadable = 0;
@@ -45,18 +203,20 @@ struct ImportedStatement {
     QString label() const;
 };
 
-// The "yyyy-MM-dd" texts of the days of a statement. Its lines share a few hundred days between
-// them, and the lines of one day share one text of it too.
+// The "yyyy-MM-dd" texts of the days of a statement, in the statement's table of texts. Its
+// lines share a few hundred days between them, and the lines of one day share one text of it.
 class DayTexts {
 public:
-    QString text(const QDate& day);
+    // The place of the day's text in the table of `txns`, which is always the same statement's.
+    quint32 place(const QDate& day, ImportedTxns& txns);
 
 private:
-    QHash<qint64, QString> texts_; // by Julian day
+    QHash<qint64, quint32> places_; // by Julian day
 };
 
 } // namespace vesmor
 
 // Both are made of implicitly shared Qt values, so a growing list may move them as bytes.
 Q_DECLARE_TYPEINFO(vesmor::ImportedTxn, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vesmor::ImportedTxns, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(vesmor::ImportedStatement, Q_RELOCATABLE_TYPE);

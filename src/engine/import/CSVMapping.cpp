@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace vesmor {
@@ -235,12 +236,12 @@ private:
     quint64 hash_ = 0xcbf29ce484222325ull;
 };
 
-// "csv-" and the hash in lowercase hexadecimal digits.
-QString csvIdentifier(quint64 hash)
+// "csv-" and the hash in lowercase hexadecimal digits, in `text`.
+QByteArrayView csvIdentifier(quint64 hash, char (&text)[24])
 {
-    char text[24] = "csv-";
+    std::memcpy(text, "csv-", 4);
     const auto written = std::to_chars(text + 4, std::end(text), hash, 16);
-    return QString::fromLatin1(text, written.ptr - text);
+    return QByteArrayView(text, written.ptr - text);
 }
 
 QString cellText(QByteArrayView bytes)
@@ -364,14 +365,18 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows, WorkProgress* 
 {
     Reading reading;
     DateCells dates(dateFormat);
+    ImportedTxns& txns = reading.txns;
     DayTexts days;
-    RepeatedTexts texts;
+    RepeatedTexts<quint32> texts;
+    const auto place = [&](QByteArrayView bytes) {
+        return texts.text(bytes, [&](QByteArrayView cell) { return txns.addText(cellText(cell)); });
+    };
     // Rows seen so far, by the hash of what identifies them; the hash stands for the text, so
     // that a large file is not held a second time.
     QHash<quint64, int> occurrences;
     const qsizetype first = hasHeader ? 1 : 0;
-    reading.txns.reserve(qMax<qsizetype>(0, rows.size() - first));
-    occurrences.reserve(reading.txns.capacity());
+    txns.reserve(qMax<qsizetype>(0, rows.size() - first));
+    occurrences.reserve(qMax<qsizetype>(0, rows.size() - first));
     for (qsizetype row = first; row < rows.size(); ++row) {
         if (progress)
             progress->reach(row, rows.size());
@@ -397,30 +402,30 @@ CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows, WorkProgress* 
         if (flipSign)
             cents = -*cents;
 
-        ImportedTxn txn;
-        txn.id = QUuid::createUuid();
-        txn.date = days.text(*date);
-        txn.cents = *cents;
-        txn.payee = texts.text(bytes(payeeCol), cellText);
-        txn.memo = texts.text(bytes(memoCol), cellText);
-        txn.checkNo = texts.text(bytes(checkCol), cellText);
+        ImportedTxns::Line line;
+        line.date = days.place(*date, txns);
+        line.cents = *cents;
+        line.payee = place(bytes(payeeCol));
+        line.memo = place(bytes(memoCol));
+        line.checkNo = place(bytes(checkCol));
 
         Fnv1a identity;
-        identity.add(txn.date);
+        identity.add(txns.text(line.date));
         identity.add('|');
-        identity.add(txn.cents);
+        identity.add(line.cents);
         identity.add('|');
-        identity.add(txn.payee);
+        identity.add(txns.text(line.payee));
         identity.add('|');
-        identity.add(txn.memo);
+        identity.add(txns.text(line.memo));
         const int occurrence = ++occurrences[identity.value()];
         identity.add('|');
         identity.add(qint64(occurrence));
-        txn.fitID = csvIdentifier(identity.value());
+        char fitID[24];
 
-        if (txn.payee.isEmpty())
-            std::swap(txn.payee, txn.memo);
-        reading.txns.append(std::move(txn));
+        // Only the empty text has the place 0.
+        if (line.payee == 0)
+            std::swap(line.payee, line.memo);
+        txns.append(line, csvIdentifier(identity.value(), fitID));
     }
     return reading;
 }

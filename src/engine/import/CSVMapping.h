@@ -51,7 +51,7 @@ struct CSVMapping {
     static std::optional<QString> detectDateFormat(const QStringList& texts);
 
     struct Reading {
-        QList<ImportedTxn> txns; // in row order
+        ImportedTxns txns; // in row order
         int skipped = 0; // data rows whose date or amount cannot be read
     };
     // The transactions of a whole file's rows, header included. Each gets the identifier

@@ -32,8 +32,8 @@ double magnitudeOf(const QList<ImportedStatement>& statements)
 {
     double total = 0;
     for (const ImportedStatement& statement : statements) {
-        for (const ImportedTxn& txn : statement.txns)
-            total += std::fabs(double(txn.cents));
+        for (qsizetype i = 0; i < statement.txns.size(); ++i)
+            total += std::fabs(double(statement.txns.cents(i)));
     }
     return total;
 }

@@ -4,7 +4,6 @@
 #include "core/WorkProgress.h"
 #include "database/Database.h"
 #include "editor/TypedDate.h"
-#include "import/RepeatedTexts.h"
 #include "store/AppStore.h"
 
 #include <QDate>
@@ -89,19 +88,18 @@ QSet<QString> knownBankIDs(Database& db, qint64 accountID)
 // counterpart, so the others are passed over unread: a statement spanning years of a large
 // account would otherwise hold all of them. A transaction whose stored date is no day takes
 // part in no match: it could only be given a made-up day.
-QList<Existing> recordedAround(Database& db, qint64 accountID, const QList<ImportRow>& rows)
+QList<Existing> recordedAround(
+    Database& db, qint64 accountID, const ImportedTxns& lines, const QString& firstDate, const QString& lastDate)
 {
-    if (rows.isEmpty())
+    if (lines.isEmpty())
         return {};
-    const auto [first, last] = std::minmax_element(rows.cbegin(), rows.cend(),
-        [](const ImportRow& a, const ImportRow& b) { return a.source.date < b.source.date; });
-    const std::optional<QDate> from = dayOf(first->source.date);
-    const std::optional<QDate> to = dayOf(last->source.date);
+    const std::optional<QDate> from = dayOf(firstDate);
+    const std::optional<QDate> to = dayOf(lastDate);
     if (!from || !to)
         return {};
     QSet<qint64> amounts;
-    for (const ImportRow& row : rows)
-        amounts.insert(row.source.cents);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        amounts.insert(lines.cents(i));
     const QString format = QStringLiteral("yyyy-MM-dd");
     QList<Existing> recorded;
     try {
@@ -127,6 +125,29 @@ QList<Existing> recordedAround(Database& db, qint64 accountID, const QList<Impor
     return recorded;
 }
 
+// For every place of the statement's table of texts, the rank of its text among the day texts
+// of the lines: equal texts rank the same, and a text sorts before another as QString does.
+std::vector<quint32> dayRanksOf(const ImportedTxns& lines)
+{
+    std::vector<bool> isDay(size_t(lines.textCount()), false);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        isDay[lines.line(i).date] = true;
+    std::vector<quint32> days;
+    for (size_t place = 0; place < isDay.size(); ++place) {
+        if (isDay[place])
+            days.push_back(quint32(place));
+    }
+    std::sort(days.begin(), days.end(), [&](quint32 a, quint32 b) { return lines.text(a) < lines.text(b); });
+    std::vector<quint32> ranks(isDay.size(), 0);
+    quint32 rank = 0;
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (i > 0 && lines.text(days[i - 1]) != lines.text(days[i]))
+            ++rank;
+        ranks[days[i]] = rank;
+    }
+    return ranks;
+}
+
 // Finds the counterparts of bank lines among the recorded transactions. Only transactions of
 // the same amount can be one, so they are looked up by amount, in the order they were read.
 class Matcher {
@@ -138,19 +159,19 @@ public:
             byAmount_[recorded_[i].cents].append(i);
     }
 
-    ImportStatus statusOf(const ImportedTxn& line)
+    // The status of a line of that day (`day`, its Julian day when it is one), amount and check number.
+    ImportStatus statusOf(const QString& date, std::optional<qint64> day, qint64 cents, const QString& checkNo)
     {
-        const std::optional<QDate> day = dayOf(line.date);
-        if (!day)
+        if (!day || recorded_.isEmpty())
             return ImportStatus::newEntry();
-        const QList<qsizetype> sameAmount = byAmount_.value(line.cents);
-        if (const Existing* best = bestCandidate(line, day->toJulianDay(), sameAmount)) {
+        const QList<qsizetype> sameAmount = byAmount_.value(cents);
+        if (const Existing* best = bestCandidate(checkNo, *day, sameAmount)) {
             claimed_.insert(best->id);
             return ImportStatus::match(best->id, describe(*best));
         }
         for (const qsizetype i : sameAmount) {
             const Existing& recorded = recorded_[i];
-            if (recorded.dateText == line.date && !recorded.cleared.isEmpty()
+            if (recorded.dateText == date && !recorded.cleared.isEmpty()
                 && !claimed_.contains(recorded.id))
                 return ImportStatus::possible(describe(recorded));
         }
@@ -160,8 +181,7 @@ public:
 private:
     // An uncleared, unlinked, unclaimed transaction at most 7 days away; an agreeing check number
     // wins over a nearer date, and on a full tie the one read first stays.
-    const Existing* bestCandidate(
-        const ImportedTxn& line, qint64 day, const QList<qsizetype>& sameAmount) const
+    const Existing* bestCandidate(const QString& checkNo, qint64 day, const QList<qsizetype>& sameAmount) const
     {
         const Existing* best = nullptr;
         bool bestAgrees = false;
@@ -173,7 +193,7 @@ private:
             const qint64 distance = std::abs(recorded.day - day);
             if (distance > matchDays)
                 continue;
-            const bool agrees = !line.checkNo.isEmpty() && line.checkNo == recorded.check;
+            const bool agrees = !checkNo.isEmpty() && checkNo == recorded.check;
             if (!best || (agrees && !bestAgrees) || (agrees == bestAgrees && distance < bestDistance)) {
                 best = &recorded;
                 bestAgrees = agrees;
@@ -188,9 +208,7 @@ private:
     QSet<qint64> claimed_;
 };
 
-} // namespace
-
-QString ImportRow::statusText() const
+QString statusTextOf(const ImportStatus& status)
 {
     switch (status.kind()) {
     case ImportStatus::Kind::match:
@@ -205,20 +223,126 @@ QString ImportRow::statusText() const
     return QString();
 }
 
-QList<ImportRow> classifyImport(AppStore& store, const ImportedStatement& statement,
+} // namespace
+
+QString ImportRow::statusText() const
+{
+    return statusTextOf(status);
+}
+
+ImportRows::ImportRows()
+    : d_(new Data)
+{
+}
+
+ImportRows::ImportRows(ImportedTxns lines)
+    : ImportRows()
+{
+    d_->lines = std::move(lines);
+}
+
+ImportRow ImportRows::at(qsizetype row) const
+{
+    const PayeeProposal& proposed = proposal(row);
+    return ImportRow {d_->lines.at(line(row)), proposed.payee, proposed.category, status(row), include(row),
+        proposed.hint};
+}
+
+ImportRow ImportRows::value(qsizetype row) const
+{
+    return row >= 0 && row < size() ? at(row) : ImportRow();
+}
+
+QList<ImportRow> ImportRows::toList() const
+{
+    QList<ImportRow> list;
+    list.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        list.append(at(row));
+    return list;
+}
+
+QString ImportRows::statusText(qsizetype row) const
+{
+    return statusTextOf(status(row));
+}
+
+void ImportRows::setInclude(qsizetype row, bool include)
+{
+    quint32& status = d_->rows[size_t(row)].status;
+    status = include ? (status | includedBit) : (status & ~includedBit);
+}
+
+PayeeProposal& ImportRows::ownProposal(qsizetype row)
+{
+    Data& data = *d_;
+    const PayeeProposal own = data.proposals[data.rows[size_t(row)].proposal];
+    data.proposals.append(own);
+    data.rows[size_t(row)].proposal = quint32(data.proposals.size() - 1);
+    return data.proposals.last();
+}
+
+void ImportRows::setPayee(qsizetype row, const QString& payee)
+{
+    ownProposal(row).payee = payee;
+}
+
+void ImportRows::setCategory(qsizetype row, const QString& category)
+{
+    ownProposal(row).category = category;
+}
+
+qsizetype ImportRows::addProposal(const PayeeProposal& proposal)
+{
+    d_->proposals.append(proposal);
+    return d_->proposals.size() - 1;
+}
+
+void ImportRows::reserve(qsizetype rows)
+{
+    d_->rows.reserve(size_t(rows));
+}
+
+void ImportRows::append(qsizetype line, qsizetype proposal)
+{
+    d_->rows.push_back(Row {quint32(line), quint32(proposal), includedBit});
+}
+
+void ImportRows::setStatus(qsizetype row, const ImportStatus& status, bool include)
+{
+    Data& data = *d_;
+    quint32 place = 0;
+    switch (status.kind()) {
+    case ImportStatus::Kind::newEntry:
+        place = 0;
+        break;
+    case ImportStatus::Kind::duplicate:
+        place = 1;
+        break;
+    case ImportStatus::Kind::match:
+    case ImportStatus::Kind::possible:
+        data.statuses.append(status);
+        place = quint32(data.statuses.size() - 1);
+        break;
+    }
+    data.rows[size_t(row)].status = place | (include ? includedBit : 0);
+}
+
+ImportRows classifyImport(AppStore& store, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules)
 {
     return classifyImport(store.db(), statement, accountID, suggestions, rules);
 }
 
-QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement,
+ImportRows classifyImport(Database* db, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules, WorkProgress* progress)
 {
     // The proposals take most of the time; the matching that follows reads the account once and
     // looks each line up.
-    const qint64 count = statement.txns.size();
+    const ImportedTxns& lines = statement.txns;
+    const qint64 count = lines.size();
     const auto proposed = [&](qint64 done) {
         if (progress)
             progress->reach(done * 9, count * 10);
@@ -228,44 +352,58 @@ QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement
             progress->reach(count * 9 + done, count * 10);
     };
     proposed(0);
-    // The lines are put in order by their positions: a sorted copy of a large statement's lines
-    // would hold as much memory again as the statement while the rows are made.
-    const QList<ImportedTxn>& lines = statement.txns;
-    std::vector<qsizetype> order(size_t(lines.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype a, qsizetype b) {
-        const ImportedTxn& first = lines[a];
-        const ImportedTxn& second = lines[b];
-        return first.date != second.date ? first.date < second.date : first.fitID < second.fitID;
+    // The lines are put in order by their positions, their days compared through the ranks of
+    // the day texts of the statement's table: a sorted copy of a large statement's lines would
+    // hold as much memory again as the statement while the rows are made.
+    const std::vector<quint32> dayRanks = dayRanksOf(lines);
+    std::vector<quint32> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), quint32(0));
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        const quint32 first = dayRanks[lines.line(a).date];
+        const quint32 second = dayRanks[lines.line(b).date];
+        return first != second ? first < second : lines.compareFitIDs(a, b) < 0;
     });
-    QList<ImportRow> rows;
+    ImportRows rows(lines);
     rows.reserve(lines.size());
     // A statement names the same shops and transfers again and again: each text is proposed for
-    // once, and its rows share the proposal's texts.
-    RepeatedTextResults<PayeeProposal> proposals;
-    for (const qsizetype index : order) {
+    // once, and its rows share the proposal.
+    std::vector<qint32> proposalOfText(size_t(lines.textCount()), -1);
+    for (const quint32 index : order) {
         proposed(rows.size());
-        const ImportedTxn& line = lines[index];
-        const PayeeProposal proposal = proposals.of(
-            line.payee, [&](const QString& text) { return smartPayee(text, suggestions, rules); });
-        rows.append(ImportRow {QUuid::createUuid(), line, proposal.payee, proposal.category,
-            ImportStatus::newEntry(), true, proposal.hint});
+        const quint32 payee = lines.line(index).payee;
+        qint32& proposal = proposalOfText[payee];
+        if (proposal < 0)
+            proposal = qint32(rows.addProposal(smartPayee(lines.text(payee), suggestions, rules)));
+        rows.append(index, proposal);
     }
     if (!accountID || !db)
         return rows;
 
     const QSet<QString> bankIDs = knownBankIDs(*db, *accountID);
-    Matcher matcher(recordedAround(*db, *accountID, rows));
-    qint64 done = 0;
-    for (ImportRow& row : rows) {
-        matched(done++);
-        if (!row.source.fitID.isEmpty() && bankIDs.contains(row.source.fitID)) {
-            row.status = ImportStatus::duplicate();
-            row.include = false;
-            continue;
+    const QString firstDate = order.empty() ? QString() : lines.date(order.front());
+    const QString lastDate = order.empty() ? QString() : lines.date(order.back());
+    Matcher matcher(recordedAround(*db, *accountID, lines, firstDate, lastDate));
+    // The days of the day texts, read once each.
+    std::vector<std::optional<std::optional<qint64>>> days(size_t(lines.textCount()));
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        matched(row);
+        const qsizetype index = rows.line(row);
+        const ImportedTxns::Line& line = lines.line(index);
+        if (!bankIDs.isEmpty()) {
+            const QString fitID = lines.fitID(index);
+            if (!fitID.isEmpty() && bankIDs.contains(fitID)) {
+                rows.setStatus(row, ImportStatus::duplicate(), false);
+                continue;
+            }
         }
-        row.status = matcher.statusOf(row.source);
-        row.include = row.status.kind() != ImportStatus::Kind::possible;
+        std::optional<std::optional<qint64>>& day = days[line.date];
+        if (!day) {
+            const std::optional<QDate> date = dayOf(lines.text(line.date));
+            day = date ? std::optional<qint64>(date->toJulianDay()) : std::nullopt;
+        }
+        const ImportStatus status
+            = matcher.statusOf(lines.text(line.date), *day, line.cents, lines.text(line.checkNo));
+        rows.setStatus(row, status, status.kind() != ImportStatus::Kind::possible);
     }
     return rows;
 }

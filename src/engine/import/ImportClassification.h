@@ -6,15 +6,16 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QUuid>
+#include <QSharedData>
+#include <QSharedDataPointer>
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace vesmor {
 
 class AppStore;
-class Database;
-class WorkProgress;
 class Database;
 class WorkProgress;
 
@@ -63,7 +64,6 @@ private:
 
 // One line of the review: the bank line and what the import proposes for it.
 struct ImportRow {
-    QUuid id;
     ImportedTxn source;
     QString payee; // editable in the review
     QString category; // editable in the review
@@ -77,17 +77,163 @@ struct ImportRow {
     bool isWritten() const { return include && status.kind() != ImportStatus::Kind::duplicate; }
 };
 
-// The review rows of a statement for a destination account, ordered by day and then bank id:
+// The rows of the review of one statement. A download may hold a million lines, so the rows are
+// not kept as ImportRow values: each keeps the place of its line among the statement's lines
+// (shared with the statement, not copied), of its proposal in a table of the proposals its
+// rows share (one per distinct bank text), of its status in a table of statuses, and whether it
+// is selected. A row read (at(), [], the iterators) is made from those; the accessors give one
+// field of a row without making the rest. An edit gives the edited row a proposal of its own, so
+// that the rows it shared its texts with stay as they were. Copies share the rows until one of
+// them changes, as Qt's lists do.
+class ImportRows {
+public:
+    ImportRows();
+    // Rows of the lines of `lines`, none yet.
+    explicit ImportRows(ImportedTxns lines);
+
+    qsizetype size() const { return qsizetype(d_->rows.size()); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return d_->rows.empty(); }
+
+    ImportRow at(qsizetype row) const;
+    ImportRow operator[](qsizetype row) const { return at(row); }
+    // The row, or an empty one past the end.
+    ImportRow value(qsizetype row) const;
+    QList<ImportRow> toList() const;
+    operator QList<ImportRow>() const { return toList(); }
+
+    // The lines the rows are of, and the place of a row's line among them.
+    const ImportedTxns& lines() const { return d_->lines; }
+    qsizetype line(qsizetype row) const { return qsizetype(d_->rows[size_t(row)].line); }
+    qint64 cents(qsizetype row) const { return d_->lines.cents(line(row)); }
+    const QString& payee(qsizetype row) const { return proposal(row).payee; }
+    const QString& category(qsizetype row) const { return proposal(row).category; }
+    const SuggestionHint& hint(qsizetype row) const { return proposal(row).hint; }
+    const ImportStatus& status(qsizetype row) const
+    {
+        return d_->statuses[d_->rows[size_t(row)].status & ~includedBit];
+    }
+    bool include(qsizetype row) const { return d_->rows[size_t(row)].status & includedBit; }
+    bool isWritten(qsizetype row) const
+    {
+        return include(row) && status(row).kind() != ImportStatus::Kind::duplicate;
+    }
+    QString statusText(qsizetype row) const;
+
+    // The review's edits of one row.
+    void setInclude(qsizetype row, bool include);
+    void setPayee(qsizetype row, const QString& payee);
+    void setCategory(qsizetype row, const QString& category);
+
+    // Building: a proposal for rows to share, and a row of a line with one of them, new and
+    // selected until its status is set.
+    qsizetype addProposal(const PayeeProposal& proposal);
+    void reserve(qsizetype rows);
+    void append(qsizetype line, qsizetype proposal);
+    void setStatus(qsizetype row, const ImportStatus& status, bool include);
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ImportRow;
+        using difference_type = qsizetype;
+        using reference = ImportRow;
+        using pointer = void;
+
+        const_iterator() = default;
+        const_iterator(const ImportRows* rows, qsizetype at)
+            : rows_(rows)
+            , at_(at)
+        {
+        }
+        ImportRow operator*() const { return rows_->at(at_); }
+        ImportRow operator[](qsizetype n) const { return rows_->at(at_ + n); }
+        const_iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        const_iterator& operator--()
+        {
+            --at_;
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator was = *this;
+            --at_;
+            return was;
+        }
+        const_iterator& operator+=(qsizetype n)
+        {
+            at_ += n;
+            return *this;
+        }
+        const_iterator& operator-=(qsizetype n)
+        {
+            at_ -= n;
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
+        friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
+        friend qsizetype operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+    private:
+        const ImportRows* rows_ = nullptr;
+        qsizetype at_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = ImportRow;
+    using size_type = qsizetype;
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    static constexpr quint32 includedBit = 0x80000000u;
+    // 12 bytes a row.
+    struct Row {
+        quint32 line = 0;
+        quint32 proposal = 0;
+        quint32 status = 0; // the place in `statuses`, with includedBit
+    };
+    const PayeeProposal& proposal(qsizetype row) const { return d_->proposals[d_->rows[size_t(row)].proposal]; }
+    // A proposal for the row alone, made from the one it has, to be edited.
+    PayeeProposal& ownProposal(qsizetype row);
+
+    struct Data : QSharedData {
+        ImportedTxns lines;
+        std::vector<Row> rows;
+        QList<PayeeProposal> proposals;
+        // 0 new, 1 duplicate, then one per match or possible.
+        QList<ImportStatus> statuses {ImportStatus::newEntry(), ImportStatus::duplicate()};
+    };
+    QSharedDataPointer<Data> d_;
+};
+
+// The review rows of a statement for a destination account, ordered by day and then bank id
+// (lines of the same day and bank id in file order):
 // each line with its proposed payee and category, and whether it was imported before, matches
 // a recorded transaction within 7 days (an agreeing check number first, then the nearest), may
 // already be entered (a cleared one of that day and amount), or is new. Without a destination
 // every line is new. Reads the account's transactions once on `db` (none without one); reports no
 // error, treating what cannot be read as not recorded. `progress`, when given, follows the lines
 // and stops the work when asked (WorkStopped).
-QList<ImportRow> classifyImport(Database* db, const ImportedStatement& statement,
+ImportRows classifyImport(Database* db, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules, WorkProgress* progress = nullptr);
-QList<ImportRow> classifyImport(AppStore& store, const ImportedStatement& statement,
+ImportRows classifyImport(AppStore& store, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules);
 

@@ -301,9 +301,10 @@ std::optional<qint64> amountCents(QByteArrayView raw)
     return Money::centsOfUnits(units);
 }
 
-// One transaction while it is being read.
+// One transaction while it is being read: its texts are places in its statement's table (its
+// bank id is kept by the reader).
 struct OpenTxn {
-    ImportedTxn txn;
+    ImportedTxns::Line line;
     bool hasAmount = false;
 };
 
@@ -350,6 +351,9 @@ public:
             statement_ = ImportedStatement();
             statement_->isCreditCard = tag == Tag::creditCardStatement;
             statement_->txns.reserve(sizes_.value(opened_++));
+            // The places of texts are the new statement's own.
+            days_ = DayTexts();
+            texts_ = RepeatedTexts<quint32>();
             break;
         case Tag::statementEnd:
             closeTransaction();
@@ -359,7 +363,7 @@ public:
         case Tag::transaction:
             closeTransaction();
             txn_ = OpenTxn();
-            txn_->txn.id = QUuid::createUuid();
+            fitID_.resize(0);
             break;
         case Tag::transactionEnd:
             closeTransaction();
@@ -429,13 +433,16 @@ private:
     {
         if (!txn_)
             return;
-        ImportedTxn& txn = txn_->txn;
-        const bool readable = !txn.date.isEmpty() && txn_->hasAmount;
-        if (readable && (txn.payee.isEmpty() || (isOnlyDigits(txn.payee) && hasLetter(txn.memo))))
-            txn.payee = txn.memo;
         if (statement_) {
+            ImportedTxns& txns = statement_->txns;
+            ImportedTxns::Line& line = txn_->line;
+            // A readable day's text is never empty, and only the empty text has the place 0.
+            const bool readable = line.date != 0 && txn_->hasAmount;
+            if (readable
+                && (line.payee == 0 || (isOnlyDigits(txns.text(line.payee)) && hasLetter(txns.text(line.memo)))))
+                line.payee = line.memo;
             if (readable)
-                statement_->txns.append(std::move(txn));
+                txns.append(line, QByteArrayView(fitID_));
             else
                 ++statement_->unreadable;
         }
@@ -451,7 +458,7 @@ private:
             // Inside a transaction these name the other account of a transfer, never the
             // statement's own.
             if (statement_ && !txn_)
-                setAccountField(tag, sharedText(raw));
+                setAccountField(tag, valueText(raw));
             return;
         case Tag::code:
         case Tag::severity:
@@ -462,32 +469,40 @@ private:
         default:
             break;
         }
-        if (!txn_)
+        // A transaction outside a statement is never kept: its texts have no table to go to.
+        if (!txn_ || !statement_)
             return;
-        ImportedTxn& txn = txn_->txn;
+        ImportedTxns::Line& line = txn_->line;
         switch (tag) {
         case Tag::posted: {
             const std::optional<QDate> day = postedDay(raw);
-            txn.date = day ? days_.text(*day) : QString();
+            line.date = day ? days_.place(*day, statement_->txns) : 0;
             break;
         }
         case Tag::amount: {
             const std::optional<qint64> cents = amountCents(raw);
             txn_->hasAmount = cents.has_value();
-            txn.cents = cents.value_or(0);
+            line.cents = cents.value_or(0);
             break;
         }
-        case Tag::fitID:
-            txn.fitID = valueText(raw);
+        case Tag::fitID: {
+            // Mostly plain ASCII, which is its own UTF-8 text.
+            const QByteArrayView bytes = asciiTrimmed(raw);
+            fitID_.resize(0);
+            if (isPlainAscii(bytes))
+                fitID_.append(bytes);
+            else
+                fitID_.append(valueText(raw).toUtf8());
             break;
+        }
         case Tag::name:
-            txn.payee = sharedText(raw);
+            line.payee = sharedText(raw);
             break;
         case Tag::memo:
-            txn.memo = sharedText(raw);
+            line.memo = sharedText(raw);
             break;
         case Tag::checkNumber:
-            txn.checkNo = sharedText(raw);
+            line.checkNo = sharedText(raw);
             break;
         default:
             break;
@@ -514,9 +529,11 @@ private:
             status_->message = value;
     }
 
-    QString sharedText(QByteArrayView raw)
+    // The place of the value's text in the statement's table.
+    quint32 sharedText(QByteArrayView raw)
     {
-        return texts_.text(asciiTrimmed(raw), [](QByteArrayView bytes) { return valueText(bytes); });
+        return texts_.text(asciiTrimmed(raw),
+            [this](QByteArrayView bytes) { return statement_->txns.addText(valueText(bytes)); });
     }
 
     QList<qsizetype> sizes_;
@@ -529,8 +546,9 @@ private:
     std::optional<BankStatus> signOnError_;
     std::optional<BankStatus> otherError_;
     bool ended_ = false; // "</OFX>" was read
+    QByteArray fitID_; // of the open transaction, as UTF-8
     DayTexts days_;
-    RepeatedTexts texts_;
+    RepeatedTexts<quint32> texts_;
 };
 
 qsizetype findOfxMark(QByteArrayView text)

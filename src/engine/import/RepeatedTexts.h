@@ -11,12 +11,13 @@ namespace vesmor {
 constexpr qsizetype repeatedTextsRemembered = 16384;
 
 // The texts of one column of a bank file (payees, memos, check numbers) repeat from line to
-// line. Lines whose field has the same bytes share one text made from them, so that a large
-// download allocates and keeps each distinct text once instead of once per line. The texts
-// remembered are bounded, so that a column of texts that never repeat costs little more.
-class RepeatedTexts {
+// line. Lines whose field has the same bytes share what was made from them once (the text, or
+// its place in a statement's table of texts), so that a large download allocates and keeps each
+// distinct text once instead of once per line. The texts remembered are bounded, so that a
+// column of texts that never repeat costs little more.
+template<class Value> class RepeatedTexts {
 public:
-    template<class Make> QString text(QByteArrayView bytes, Make make)
+    template<class Make> Value text(QByteArrayView bytes, Make make)
     {
         if (bytes.isEmpty())
             return make(bytes);
@@ -24,14 +25,14 @@ public:
         const auto found = texts_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
         if (found != texts_.cend())
             return *found;
-        QString made = make(bytes);
+        Value made = make(bytes);
         if (texts_.size() < repeatedTextsRemembered)
             texts_.insert(bytes.toByteArray(), made);
         return made;
     }
 
 private:
-    QHash<QByteArray, QString> texts_;
+    QHash<QByteArray, Value> texts_;
 };
 
 // What is worked out from a bank text alone (its proposed payee, its payee key), worked out once

@@ -83,10 +83,12 @@ QString summaryText(const BankImportModel& review)
         parts << QStringLiteral("%1 rows could not be read").arg(unreadable);
     if (review.isCut())
         parts << QStringLiteral("the file was cut off, so lines after these may be missing");
-    const auto filled
-        = std::count_if(review.currentRows().cbegin(), review.currentRows().cend(), [](const ImportRow& row) {
-              return row.status.kind() == ImportStatus::Kind::newEntry && !row.category.isEmpty();
-          });
+    const ImportRows& rows = review.currentRows();
+    qsizetype filled = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (rows.status(row).kind() == ImportStatus::Kind::newEntry && !rows.category(row).isEmpty())
+            ++filled;
+    }
     if (filled > 0)
         parts << QStringLiteral("%1 categories filled in from what you did before").arg(filled);
     return parts.join(QStringLiteral("  ·  "));

@@ -106,10 +106,11 @@ int ImportRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
 {
-    const QList<ImportRow>& rows = review_->currentRows();
+    const ImportRows& rows = review_->currentRows();
     if (!index.isValid() || index.row() >= rows.size())
         return {};
-    const ImportRow& row = rows[index.row()];
+    // The fields are read one at a time: a whole row is made of far more than one cell shows.
+    const int row = index.row();
     const Theme theme = ThemeStore::shared().effective();
     const QPalette palette = QApplication::palette();
     if (role == Qt::ForegroundRole)
@@ -120,49 +121,51 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case include:
         if (role == Qt::CheckStateRole)
-            return row.include ? Qt::Checked : Qt::Unchecked;
+            return rows.include(row) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-            return QStringLiteral("Import ") + row.payee + QStringLiteral(", ")
-                + amountText(row.source.cents);
+            return QStringLiteral("Import ") + rows.payee(row) + QStringLiteral(", ")
+                + amountText(rows.cents(row));
         break;
     case date:
         if (role == Qt::DisplayRole) {
             // The register's form; a date the file wrote in no form we read shows as it came.
-            const QDate day = QDate::fromString(row.source.date, Qt::ISODate);
-            return day.isValid() ? TypedDate::shown(day) : row.source.date;
+            const QString& date = rows.lines().date(rows.line(row));
+            const QDate day = QDate::fromString(date, Qt::ISODate);
+            return day.isValid() ? TypedDate::shown(day) : date;
         }
         break;
     case payee:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return row.payee;
+            return rows.payee(row);
         break;
     case hint: {
-        const Mark mark = hintMark(row.hint);
+        const SuggestionHint& hinted = rows.hint(row);
+        const Mark mark = hintMark(hinted);
         if (role == Qt::DecorationRole && mark.glyph)
-            return glyph(mark.glyph, hintColor(row.hint, theme, palette));
-        if (role == Qt::ToolTipRole && !row.hint.text().isEmpty())
-            return row.hint.text();
+            return glyph(mark.glyph, hintColor(hinted, theme, palette));
+        if (role == Qt::ToolTipRole && !hinted.text().isEmpty())
+            return hinted.text();
         if (role == Qt::AccessibleTextRole)
             return mark.accessible;
         break;
     }
     case category:
         if (role == Qt::DisplayRole)
-            return row.category.isEmpty() ? QStringLiteral("(none)") : row.category;
+            return rows.category(row).isEmpty() ? QStringLiteral("(none)") : rows.category(row);
         if (role == Qt::EditRole)
-            return row.category;
+            return rows.category(row);
         break;
     case amount:
         if (role == Qt::DisplayRole)
-            return amountText(row.source.cents);
+            return amountText(rows.cents(row));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case status:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-            return row.statusText();
+            return rows.statusText(row);
         if (role == Qt::DecorationRole)
-            return glyph(statusGlyph(row.status.kind()), ThemePaint::secondaryText(theme, palette));
+            return glyph(statusGlyph(rows.status(row).kind()), ThemePaint::secondaryText(theme, palette));
         break;
     default:
         break;
@@ -172,16 +175,16 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
 
 QVariant ImportRowsModel::foreground(int row, int column) const
 {
-    const ImportRow& line = review_->currentRows()[row];
+    const ImportRows& rows = review_->currentRows();
     const Theme theme = ThemeStore::shared().effective();
     const QPalette palette = QApplication::palette();
     if (column == amount)
-        return amountInk(theme, palette, line.source.cents, line.include);
+        return amountInk(theme, palette, rows.cents(row), rows.include(row));
     QColor color = palette.color(QPalette::Text);
-    if (column == status || (column == category && line.category.isEmpty()))
+    if (column == status || (column == category && rows.category(row).isEmpty()))
         color = ThemePaint::secondaryText(theme, palette);
     // Rows left out of the import are drawn faded.
-    if (!line.include)
+    if (!rows.include(row))
         color.setAlphaF(color.alphaF() * 0.6f);
     return ThemePaint::readable(color, palette.color(QPalette::Base));
 }
@@ -220,8 +223,8 @@ Qt::ItemFlags ImportRowsModel::flags(const QModelIndex& index) const
     if (!index.isValid() || index.row() >= rowCount())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const ImportRow& row = review_->currentRows()[index.row()];
-    if (index.column() == include && row.status.kind() != ImportStatus::Kind::duplicate)
+    if (index.column() == include
+        && review_->currentRows().status(index.row()).kind() != ImportStatus::Kind::duplicate)
         flags |= Qt::ItemIsUserCheckable;
     if (index.column() == payee || index.column() == category)
         flags |= Qt::ItemIsEditable;
@@ -252,7 +255,7 @@ void ImportRowsModel::toggleInclude(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    review_->setInclude(review_->current(), row, !review_->currentRows()[row].include);
+    review_->setInclude(review_->current(), row, !review_->currentRows().include(row));
 }
 
 } // namespace vesmor

@@ -189,6 +189,39 @@ TEST_F(BankImport, ChoosingAnAccountClearsTheNoteAndClassifiesAgain)
     EXPECT_EQ(model->rows()[1][0].payee, "Payroll") << "the rows are built afresh";
 }
 
+// The rows of one bank text share its proposal: an edit of one of them is its own, and a copy of
+// the rows taken before (as a commit takes them) keeps what it had.
+TEST_F(BankImport, AnEditOfARowLeavesTheRowsSharingItsTextsAsTheyWere)
+{
+    BankImportModel* model = open("bakery.ofx",
+        ofxFile(ofxStatement("121", "000123456789",
+            {{"20240301", "-1.00", "A1", "POS CORNER BAKERY 12"}, {"20240302", "-2.00", "A2", "POS CORNER BAKERY 12"},
+                {"20240303", "-3.00", "A3", "POS CORNER BAKERY 12"}})));
+    ASSERT_NE(model, nullptr);
+    const QString proposed = model->rows()[0][0].payee;
+    const QString category = model->rows()[0][0].category;
+    const QList<ImportRows> before = model->rows();
+
+    model->setPayee(0, 0, "Bakery");
+    model->setCategory(0, 1, "Food:Bread");
+    model->setInclude(0, 2, false);
+
+    const ImportRows& rows = model->rows()[0];
+    EXPECT_EQ(rows[0].payee, "Bakery");
+    EXPECT_EQ(rows[0].category, category);
+    EXPECT_EQ(rows[1].payee, proposed);
+    EXPECT_EQ(rows[1].category, "Food:Bread");
+    EXPECT_EQ(rows[2].payee, proposed);
+    EXPECT_EQ(rows[2].category, category);
+    EXPECT_FALSE(rows[2].include);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].source.payee, "POS CORNER BAKERY 12") << row;
+        EXPECT_EQ(before[0][row].payee, proposed) << row;
+        EXPECT_EQ(before[0][row].category, category) << row;
+        EXPECT_TRUE(before[0][row].include) << row;
+    }
+}
+
 TEST_F(BankImport, CountsSelectionAndSelectAll)
 {
     recorded(checking, "2024-03-05", -1250, "Corner Bakery", "*");

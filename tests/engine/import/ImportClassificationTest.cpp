@@ -42,7 +42,6 @@ protected:
         const QString& date, qint64 cents, const QString& fitID = {}, const QString& check = {})
     {
         ImportedTxn txn;
-        txn.id = QUuid::createUuid();
         txn.date = date;
         txn.cents = cents;
         txn.fitID = fitID;
