@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PositionIterator.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -10,7 +12,6 @@
 #include <QString>
 
 #include <initializer_list>
-#include <iterator>
 #include <vector>
 
 namespace vesmor {
@@ -95,65 +96,7 @@ public:
         return *this;
     }
 
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = ImportedTxn;
-        using difference_type = qsizetype;
-        using reference = ImportedTxn;
-        using pointer = void;
-
-        const_iterator() = default;
-        const_iterator(const ImportedTxns* txns, qsizetype at)
-            : txns_(txns)
-            , at_(at)
-        {
-        }
-        ImportedTxn operator*() const { return txns_->at(at_); }
-        ImportedTxn operator[](qsizetype n) const { return txns_->at(at_ + n); }
-        const_iterator& operator++()
-        {
-            ++at_;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator was = *this;
-            ++at_;
-            return was;
-        }
-        const_iterator& operator--()
-        {
-            --at_;
-            return *this;
-        }
-        const_iterator operator--(int)
-        {
-            const_iterator was = *this;
-            --at_;
-            return was;
-        }
-        const_iterator& operator+=(qsizetype n)
-        {
-            at_ += n;
-            return *this;
-        }
-        const_iterator& operator-=(qsizetype n)
-        {
-            at_ -= n;
-            return *this;
-        }
-        friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
-        friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
-        friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
-        friend qsizetype operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
-
-    private:
-        const ImportedTxns* txns_ = nullptr;
-        qsizetype at_ = 0;
-    };
+    using const_iterator = PositionIterator<ImportedTxns, ImportedTxn>;
     using iterator = const_iterator;
     using value_type = ImportedTxn;
     using size_type = qsizetype;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PositionIterator.h"
 #include "import/BankStatement.h"
 #include "import/PayeeRules.h"
 
@@ -9,7 +10,6 @@
 #include <QSharedData>
 #include <QSharedDataPointer>
 
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -132,65 +132,7 @@ public:
     void append(qsizetype line, qsizetype proposal);
     void setStatus(qsizetype row, const ImportStatus& status, bool include);
 
-    class const_iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = ImportRow;
-        using difference_type = qsizetype;
-        using reference = ImportRow;
-        using pointer = void;
-
-        const_iterator() = default;
-        const_iterator(const ImportRows* rows, qsizetype at)
-            : rows_(rows)
-            , at_(at)
-        {
-        }
-        ImportRow operator*() const { return rows_->at(at_); }
-        ImportRow operator[](qsizetype n) const { return rows_->at(at_ + n); }
-        const_iterator& operator++()
-        {
-            ++at_;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator was = *this;
-            ++at_;
-            return was;
-        }
-        const_iterator& operator--()
-        {
-            --at_;
-            return *this;
-        }
-        const_iterator operator--(int)
-        {
-            const_iterator was = *this;
-            --at_;
-            return was;
-        }
-        const_iterator& operator+=(qsizetype n)
-        {
-            at_ += n;
-            return *this;
-        }
-        const_iterator& operator-=(qsizetype n)
-        {
-            at_ -= n;
-            return *this;
-        }
-        friend const_iterator operator+(const_iterator it, qsizetype n) { return it += n; }
-        friend const_iterator operator+(qsizetype n, const_iterator it) { return it += n; }
-        friend const_iterator operator-(const_iterator it, qsizetype n) { return it -= n; }
-        friend qsizetype operator-(const const_iterator& a, const const_iterator& b) { return a.at_ - b.at_; }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
-
-    private:
-        const ImportRows* rows_ = nullptr;
-        qsizetype at_ = 0;
-    };
+    using const_iterator = PositionIterator<ImportRows, ImportRow>;
     using iterator = const_iterator;
     using value_type = ImportRow;
     using size_type = qsizetype;
