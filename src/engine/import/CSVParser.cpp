@@ -140,6 +140,7 @@ public:
         qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         const char separator = chooseSeparator(text, i);
         reserve(separator);
+        beginRow(i);
         beginField(i);
         while (i < size) {
             const char c = text[i];
@@ -166,6 +167,7 @@ public:
                 endField(i);
                 endRow();
                 i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+                beginRow(i);
                 beginField(i);
             } else {
                 i += addTextRun(i, separator);
@@ -192,9 +194,12 @@ private:
             else if (c == '\n' || c == '\r')
                 ++lineEnds;
         }
-        rows_.spans_.reserve(size_t(marks + lineEnds + 1));
+        rows_.fields_.reserve(size_t(marks + lineEnds + 1));
         rows_.rowStarts_.reserve(size_t(lineEnds + 2));
+        rows_.rowOffsets_.reserve(size_t(lineEnds + 1));
     }
+
+    void beginRow(qsizetype at) { rows_.rowStart_ = quint32(at); }
 
     // How the current field's text is kept: `plain`, a span of the text from start_ that grows
     // as the scan moves on; `quoted`, the span between the quotes of a field written wholly in
@@ -279,36 +284,37 @@ private:
         return true;
     }
 
-    qsizetype rowFieldCount() const { return qsizetype(rows_.spans_.size()) - rowStart_; }
+    qsizetype rowFieldCount() const { return qsizetype(rows_.fields_.size()) - rowStart_; }
 
     void endField(qsizetype at)
     {
         switch (shape_) {
         case Shape::plain:
-            rows_.spans_.push_back({quint32(start_), quint32(at - start_)});
+            lastField_ = {quint32(start_), quint32(at - start_)};
             break;
         case Shape::quoted:
-            rows_.spans_.push_back({quint32(start_), quint32(end_ - start_)});
+            lastField_ = {quint32(start_), quint32(end_ - start_)};
             break;
         case Shape::copied:
-            rows_.spans_.push_back(
-                {quint32(copyStart_), quint32(rows_.unquoted_.size() - copyStart_) | CsvRows::inUnquoted});
+            lastField_
+                = {quint32(copyStart_), quint32(rows_.unquoted_.size() - copyStart_) | CsvRows::inUnquoted};
             break;
         }
+        rows_.addField(lastField_);
     }
 
     void endRow()
     {
         // A line with nothing but blanks on it is no row.
-        if (rowFieldCount() == 1 && isBlankText(rows_.spanText(rows_.spans_.back()))) {
-            const CsvRows::Span dropped = rows_.spans_.back();
-            rows_.spans_.pop_back();
-            if (dropped.length & CsvRows::inUnquoted)
-                rows_.unquoted_.truncate(dropped.offset);
+        if (rowFieldCount() == 1 && isBlankText(rows_.spanText(lastField_))) {
+            rows_.dropLastField();
+            if (lastField_.length & CsvRows::inUnquoted)
+                rows_.unquoted_.truncate(lastField_.offset);
             return;
         }
-        rows_.rowStarts_.push_back(quint32(rows_.spans_.size()));
-        rowStart_ = qsizetype(rows_.spans_.size());
+        rows_.rowStarts_.push_back(quint32(rows_.fields_.size()));
+        rows_.rowOffsets_.push_back(rows_.rowStart_);
+        rowStart_ = qsizetype(rows_.fields_.size());
     }
 
     CsvRows rows_;
@@ -318,7 +324,8 @@ private:
     qsizetype start_ = 0;
     qsizetype end_ = 0;
     qsizetype copyStart_ = 0;
-    qsizetype rowStart_ = 0;
+    qsizetype rowStart_ = 0; // the index of the row's first field
+    CsvRows::Span lastField_ {0, 0};
 };
 
 qsizetype CsvRows::fieldCount(qsizetype row) const
@@ -328,18 +335,44 @@ qsizetype CsvRows::fieldCount(qsizetype row) const
     return qsizetype(rowStarts_[row + 1]) - qsizetype(rowStarts_[row]);
 }
 
+void CsvRows::addField(Span span)
+{
+    const quint32 from = span.offset - rowStart_;
+    if (!(span.length & inUnquoted) && span.offset >= rowStart_ && from < wide && span.length <= 0xFFFF) {
+        fields_.push_back({quint16(from), quint16(span.length)});
+        return;
+    }
+    wide_.insert(quint32(fields_.size()), span);
+    fields_.push_back({wide, 0});
+}
+
+void CsvRows::dropLastField()
+{
+    if (fields_.back().from == wide)
+        wide_.remove(quint32(fields_.size() - 1));
+    fields_.pop_back();
+}
+
+CsvRows::Span CsvRows::spanOf(size_t field, quint32 rowStart) const
+{
+    const Field kept = fields_[field];
+    if (kept.from == wide)
+        return wide_.value(quint32(field));
+    return {rowStart + kept.from, kept.length};
+}
+
 QString CsvRows::field(qsizetype row, qsizetype column) const
 {
     if (column < 0 || column >= fieldCount(row))
         return QString();
-    return spanText(spans_[rowStarts_[row] + column]);
+    return spanText(spanOf(rowStarts_[row] + column, rowOffsets_[row]));
 }
 
 QByteArrayView CsvRows::fieldBytes(qsizetype row, qsizetype column) const
 {
     if (column < 0 || column >= fieldCount(row))
         return QByteArrayView();
-    return spanBytes(spans_[rowStarts_[row] + column]);
+    return spanBytes(spanOf(rowStarts_[row] + column, rowOffsets_[row]));
 }
 
 QByteArrayView CsvRows::spanBytes(Span span) const
@@ -368,18 +401,21 @@ void CsvRows::removeFirst(qsizetype count)
     // The rows' spans stay where they are; only where the rows start is forgotten.
     count = std::clamp<qsizetype>(count, 0, size());
     rowStarts_.erase(rowStarts_.begin(), rowStarts_.begin() + count);
+    rowOffsets_.erase(rowOffsets_.begin(), rowOffsets_.begin() + count);
 }
 
 CsvRows CsvRows::of(const QList<QStringList>& rows)
 {
     CsvRows result;
     for (const QStringList& row : rows) {
+        result.rowStart_ = quint32(result.text_.size());
         for (const QString& field : row) {
             const QByteArray utf8 = field.toUtf8();
-            result.spans_.push_back({quint32(result.unquoted_.size()), quint32(utf8.size()) | inUnquoted});
-            result.unquoted_.append(utf8);
+            result.addField({quint32(result.text_.size()), quint32(utf8.size())});
+            result.text_.append(utf8);
         }
-        result.rowStarts_.push_back(quint32(result.spans_.size()));
+        result.rowStarts_.push_back(quint32(result.fields_.size()));
+        result.rowOffsets_.push_back(result.rowStart_);
     }
     return result;
 }

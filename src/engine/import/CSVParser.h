@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,9 @@ class WorkProgress;
 // The rows of a CSV file as read, each a list of fields in column order, exactly as written
 // but for the quoting; rows may differ in length. The fields are not copied out of the file's
 // text: each is a span of it (or, when quotes had to be taken out, of a side buffer), so that a
-// large download takes little more memory than its text.
+// large download takes little more memory than its text. A span is mostly kept in 4 bytes, from
+// where its row starts: a file of a million rows of ten fields would otherwise hold as much
+// again in spans as in text.
 class CsvRows {
 public:
     qsizetype size() const { return qsizetype(rowStarts_.size()) - 1; }
@@ -40,13 +43,29 @@ private:
         quint32 length; // the top bit set: the span lies in `unquoted_`
     };
     static constexpr quint32 inUnquoted = 0x80000000u;
+    // A span of the text from its row's start; `wide` as `from` when it lies elsewhere or does not
+    // fit, its span then kept in `wide_`.
+    struct Field {
+        quint16 from;
+        quint16 length;
+    };
+    static constexpr quint16 wide = 0xFFFF;
+
+    // Adds a field to the row being read, which starts at `rowStart_` in the text.
+    void addField(Span span);
+    // Takes the last field added back.
+    void dropLastField();
+    Span spanOf(size_t field, quint32 rowStart) const;
     QByteArrayView spanBytes(Span span) const;
     QString spanText(Span span) const;
 
     QByteArray text_;
     QByteArray unquoted_;
-    std::vector<Span> spans_;
-    std::vector<quint32> rowStarts_ {0}; // index of each row's first span, and one past the last
+    std::vector<Field> fields_;
+    QHash<quint32, Span> wide_; // by the field's index in fields_
+    std::vector<quint32> rowStarts_ {0}; // index of each row's first field, and one past the last
+    std::vector<quint32> rowOffsets_; // where each row starts in the text
+    quint32 rowStart_ = 0; // of the row being read
 };
 
 namespace CSVParser {

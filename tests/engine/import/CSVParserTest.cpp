@@ -153,6 +153,23 @@ TEST(CSVParser, FieldsOfARowAndBeyondIt)
     EXPECT_EQ(rowsOf(CsvRows::of({{"x", "y"}, {"z"}})), (Rows {{"x", "y"}, {"z"}}));
 }
 
+// Most fields are kept in a few bytes from where their row starts; fields past 64 KB into their
+// row, longer than that, or with quotes taken out are kept apart, and read the same.
+TEST(CSVParser, FieldsFarIntoLongRowsAndOnesWithoutTheirQuotesReadWhole)
+{
+    const std::string longText(70000, 'a');
+    const QByteArray longField = QByteArray::fromStdString(longText);
+    const QByteArray text = "d," + longField + ",after,\"say \"\"hi\"\"\"\n" + "\"" + longField + "\"\n"
+        + QByteArray(70000, ' ') + "\n" + "x,\"2\"\"\",y\n";
+    CsvRows rows = CSVParser::parse(text);
+    EXPECT_EQ(rowsOf(rows),
+        (Rows {{"d", longText, "after", "say \"hi\""}, {longText}, {"x", "2\"", "y"}}))
+        << "the line of blanks is no row";
+    EXPECT_EQ(rows.fieldBytes(0, 2), "after");
+    rows.removeFirst(1);
+    EXPECT_EQ(rowsOf(rows), (Rows {{longText}, {"x", "2\"", "y"}}));
+}
+
 TEST(CSVParser, JunkNeverCrashesOrHangs)
 {
     QRandomGenerator random(7);
