@@ -82,11 +82,7 @@ ImportedTxn ImportedTxns::value(qsizetype i) const
 
 QList<ImportedTxn> ImportedTxns::toList() const
 {
-    QList<ImportedTxn> list;
-    list.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        list.append(at(i));
-    return list;
+    return QList<ImportedTxn>(begin(), end());
 }
 
 quint32 ImportedTxns::addText(const QString& text)

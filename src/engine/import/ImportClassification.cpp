@@ -255,11 +255,7 @@ ImportRow ImportRows::value(qsizetype row) const
 
 QList<ImportRow> ImportRows::toList() const
 {
-    QList<ImportRow> list;
-    list.reserve(size());
-    for (qsizetype row = 0; row < size(); ++row)
-        list.append(at(row));
-    return list;
+    return QList<ImportRow>(begin(), end());
 }
 
 QString ImportRows::statusText(qsizetype row) const
