@@ -13,6 +13,7 @@
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -87,6 +88,51 @@ static void BM_RegisterViewLoad(benchmark::State& state)
 BENCHMARK(BM_RegisterViewLoad)
     ->ArgNames({"book", "account"})
     ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Opening a register as the user does: from showing it to its first screen painted (the time
+// given), then on to the whole list read, with the longest the window's thread was kept busy at
+// once on the way. Arguments as above.
+static void BM_RegisterViewFirstScreen(benchmark::State& state)
+{
+    const int transactions = int(state.range(0));
+    const std::unique_ptr<AppStore> store
+        = bench::openBookCopy(transactions, QStringLiteral("register-first-%1.vsm").arg(transactions));
+    const std::optional<qint64> accountID = accountArgument(state, transactions);
+    qint64 longestTurn = 0;
+    qint64 wholeMs = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        RegisterView view(*store, accountID);
+        view.resize(1400, 900);
+        bool whole = false;
+        QObject::connect(&view, &RegisterView::loaded, [&whole] { whole = true; });
+        view.show();
+        const auto turn = [&] {
+            QElapsedTimer busy;
+            busy.start();
+            QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, busy.elapsed());
+        };
+        while (view.model().ids().isEmpty() && !whole)
+            turn();
+        view.table()->viewport()->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        while (!whole)
+            turn();
+        wholeMs = std::max(wholeMs, clock.elapsed());
+        rows = view.model().ids().size();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["whole_ms"] = double(wholeMs);
+    state.counters["window_busy_ms"] = double(longestTurn);
+}
+BENCHMARK(BM_RegisterViewFirstScreen)
+    ->ArgNames({"book", "account"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // What the user waits for after saving in the editor: the save with its reload of the store,

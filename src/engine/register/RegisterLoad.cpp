@@ -1,8 +1,8 @@
 #include "register/RegisterLoad.h"
 
-#include "editor/TransactionLookups.h"
 #include "prefs/AppSettings.h"
 #include "register/CategoryFilter.h"
+#include "register/RegisterLoading.h"
 #include "register/RegisterQueries.h"
 #include "schedule/ScheduledOccurrences.h"
 #include "store/AppStore.h"
@@ -88,44 +88,7 @@ void appendOccurrences(AppStore& store, const RegisterSource& source, const Regi
 RegisterLoad loadRegister(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
     RegisterBalances& balances, const QDateTime& now)
 {
-    const DayBounds bounds
-        = DateOptions::bounds(filters.dateOption, filters.customFrom, filters.customTo, now);
-    RegisterQuery query = registerQuery(source, filters, bounds);
-    // The mark goes first, so that no change can fall between it and what is read.
-    const std::optional<RegisterChangeMark> mark
-        = store.db() ? registerChangeMark(*store.db()) : std::nullopt;
-
-    RegisterLoad load;
-    if (source.accountID) {
-        load.showBalance = true;
-        const QString key = balancesKey(*source.accountID, store.revision());
-        if (key != balances.key && readsWholeAccount(query)) {
-            load.rows = accountRowsWithBalances(store, query, balances.byID);
-            balances.key = key;
-        } else {
-            if (key != balances.key) {
-                balances.byID = runningBalances(store, *source.accountID);
-                balances.key = key;
-            }
-            // A search word can match a running balance.
-            query.balances = balances.byID;
-            load.rows = registerRows(store, query);
-        }
-    } else {
-        load.rows = registerRows(store, query);
-    }
-    const qsizetype queryRows = load.rows.size();
-
-    filterTransactions(store, load.rows, source.categoryPath);
-    if (source.reconciling) {
-        load.rows.retain(
-            [&](qsizetype row) { return keptWhileReconciling(load.rows, row, *source.reconciling); });
-    }
-    const qsizetype storedRows = load.rows.size();
-    appendOccurrences(store, source, filters, bounds, load);
-    if (mark)
-        load.basis = RegisterBasis {*mark, source, filters, bounds, balances.key, queryRows, storedRows};
-    return load;
+    return RegisterLoading(store, source, filters, balances, now).take(balances);
 }
 
 bool showsOccurrences(const RegisterSource& source, const RegisterFilters& filters)

@@ -47,6 +47,8 @@ struct RegisterStatement {
     QString sql;
     QList<DbValue> args;
 };
+// The arguments of `olderThan` come last (day, day, id), so that a statement built once can be
+// run on from another row by changing just those.
 RegisterStatement registerStatement(const RegisterQuery& query);
 
 // One transaction, or nothing (also without an open file or when the look-up fails).

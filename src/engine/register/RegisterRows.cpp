@@ -4,7 +4,6 @@
 #include "store/AppStore.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace vesmor {
 
@@ -108,78 +107,6 @@ bool readsWholeAccount(const RegisterQuery& query)
 {
     return query.accountID && !query.from && !query.to && query.type == TxnTypeFilter::any
         && query.status == StatusFilter::any && query.search.split(QLatin1Char(' '), Qt::SkipEmptyParts).isEmpty();
-}
-
-namespace {
-
-// Adds the running balances of the account's rows older than the register's last row (what the
-// capped register query left out) to `balances`, oldest first, and gives the balance after the
-// newest of them; nothing when a sum overflows. They are summed as they are read, so that no
-// list of a few hundred thousand amounts is built only to be walked backwards.
-std::optional<qint64> addOlderBalances(
-    Database& db, qint64 accountID, const RegisterRows& rows, QHash<qint64, qint64>& balances)
-{
-    const qsizetype last = rows.size() - 1;
-    const QString lastDate = rows.text(last, RegisterRows::Text::date);
-    const qint64 lastID = rows.id(last);
-    const QByteArray lastDay = lastDate.toUtf8();
-    // The index on (account, day) gives the rows in order; the rows of the last day that the
-    // register already holds come last and are passed over.
-    Database::Statement older = db.prepare(
-        QStringLiteral("SELECT id, amount_cents, date FROM transactions WHERE account_id = ? AND date <= ?\n"
-                       "ORDER BY date, id"));
-    older.bind({accountID, lastDate});
-    const Database::Row row = older.row();
-    qint64 running = 0;
-    while (older.step()) {
-        const qint64 id = row.int64(0);
-        if (id >= lastID && row.bytes(2) == QByteArrayView(lastDay))
-            continue;
-        if (__builtin_add_overflow(running, row.int64(1), &running))
-            return std::nullopt;
-        balances.insert(id, running);
-    }
-    return running;
-}
-
-} // namespace
-
-RegisterRows accountRowsWithBalances(
-    AppStore& store, const RegisterQuery& query, QHash<qint64, qint64>& balances)
-{
-    // The account had about as many rows when it was last read: the table is sized once.
-    const qsizetype expected = balances.size();
-    balances.clear();
-    RegisterRows rows = registerRows(store, query);
-    Database* db = store.db();
-    if (!db || rows.isEmpty())
-        return rows;
-    balances.reserve(std::max(expected, rows.size()));
-    qint64 running = 0;
-    if (rows.size() >= kRegisterRowLimit) {
-        std::optional<qint64> olderBalance;
-        try {
-            olderBalance = addOlderBalances(*db, *query.accountID, rows, balances);
-        } catch (const UserError&) {
-            // Balances that cannot be read all are not shown; the rows still are.
-            balances.clear();
-            return rows;
-        }
-        // A sum that overflows gives no balances rather than wrong ones.
-        if (!olderBalance) {
-            balances.clear();
-            return rows;
-        }
-        running = *olderBalance;
-    }
-    for (qsizetype row = rows.size() - 1; row >= 0; --row) {
-        if (__builtin_add_overflow(running, rows.amountCents(row), &running)) {
-            balances.clear();
-            return rows;
-        }
-        balances.insert(rows.id(row), running);
-    }
-    return rows;
 }
 
 } // namespace vesmor

@@ -106,12 +106,6 @@ void appendRegisterRows(Database& db, const RegisterQuery& query, RegisterRows& 
 // Whether a query asks for every row of its one account: no day bounds, type, status or search.
 bool readsWholeAccount(const RegisterQuery& query);
 
-// For a query that reads a whole account: the rows `registerRows` gives, and with them the
-// running balances of all the account's rows, as `runningBalances` gives them. Only the rows the
-// register leaves out past its cap are read again, for their amounts, so that the rows shown are
-// not visited twice. A failing query sets the error message and gives no rows or balances.
-RegisterRows accountRowsWithBalances(AppStore& store, const RegisterQuery& query, QHash<qint64, qint64>& balances);
-
 } // namespace vesmor
 
 Q_DECLARE_TYPEINFO(vesmor::RegisterRows::Record, Q_PRIMITIVE_TYPE);

@@ -7,6 +7,7 @@
 #include "register/RegisterFilterBar.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterHeader.h"
+#include "register/RegisterLoading.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterQueries.h"
 #include "register/RegisterRefresh.h"
@@ -32,6 +33,11 @@ namespace vesmor {
 namespace {
 
 constexpr int loadPause = 200;
+// The first step of a whole new load reads more rows than any screen shows, so that the top of
+// the list can show at once; each later step about ten milliseconds' worth, so that the window
+// keeps answering while a list of a hundred thousand rows is read.
+constexpr qsizetype firstStepRows = 500;
+constexpr qsizetype rowsPerStep = 10000;
 constexpr int highlightScrollDelay = 150;
 
 QFrame* divider(QWidget* parent)
@@ -77,6 +83,9 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
     loadTimer_.setSingleShot(true);
     loadTimer_.setInterval(loadPause);
     connect(&loadTimer_, &QTimer::timeout, this, &RegisterView::load);
+    stepTimer_.setSingleShot(true);
+    stepTimer_.setInterval(0);
+    connect(&stepTimer_, &QTimer::timeout, this, &RegisterView::loadNextStep);
 
     connect(&store_, &AppStore::revisionChanged, this, &RegisterView::scheduleLoad);
     connect(&store_, &AppStore::reconcileChanged, this, [this] {
@@ -240,19 +249,25 @@ void RegisterView::scheduleLoad()
     if (!isVisible())
         return;
     const QString key = registerLoadKey(source(), store_.revision(), filters());
-    if (key == loadedKey_ && !loadTimer_.isActive())
+    if (key == loadedKey_ && !loadTimer_.isActive() && !loading_)
         return;
-    if (key == pendingKey_ && loadTimer_.isActive())
+    if (key == pendingKey_ && (loadTimer_.isActive() || loading_))
         return;
-    // A newer key cancels the wait of the older one: bursts of changes load once.
+    // A newer key cancels the wait of the older one, and a load of it under way: bursts of
+    // changes load once.
     pendingKey_ = key;
-    loadTimer_.start();
+    stepTimer_.stop();
+    loading_.reset();
+    // Nothing shown yet: there is no burst of changes to wait for.
+    loadTimer_.start(loadedKey_.isEmpty() && model_->ids().isEmpty() ? 0 : loadPause);
 }
 
 void RegisterView::loadNow()
 {
     if (loadTimer_.isActive())
         load();
+    if (loading_)
+        finishLoading();
 }
 
 void RegisterView::load()
@@ -260,8 +275,57 @@ void RegisterView::load()
     loadTimer_.stop();
     const RegisterSource source = this->source();
     const QString key = registerLoadKey(source, store_.revision(), filters());
-    RegisterLoad result = refreshRegister(
-        store_, source, filters(), balances_, RegisterLoad {rows_, showBalance_, ghosts_, basis_});
+    std::optional<RegisterLoad> patched
+        = patchRegister(store_, source, filters(), balances_, RegisterLoad {rows_, showBalance_, ghosts_, basis_});
+    if (patched) {
+        showLoad(std::move(*patched), key);
+        return;
+    }
+    loading_ = std::make_unique<RegisterLoading>(store_, source, filters(), balances_);
+    loadingKey_ = key;
+    pendingKey_ = key;
+    if (loading_->step(firstStepRows)) {
+        finishLoading();
+        return;
+    }
+    showTopSoFar();
+    stepTimer_.start();
+}
+
+void RegisterView::loadNextStep()
+{
+    if (!loading_)
+        return;
+    if (loading_->step(rowsPerStep))
+        finishLoading();
+    else
+        stepTimer_.start();
+}
+
+void RegisterView::finishLoading()
+{
+    stepTimer_.stop();
+    const std::unique_ptr<RegisterLoading> loading = std::move(loading_);
+    showLoad(loading->take(balances_), loadingKey_);
+}
+
+// Newest first, the rows read so far are the top of the list; other orders wait for the whole.
+// Their balances wait too, and the count and footer keep what they said.
+void RegisterView::showTopSoFar()
+{
+    if (sortKey_ != RegisterSort::date || ascending_ || !loading_->showsItsTopSoFar())
+        return;
+    RegisterLoad top = loading_->readSoFar();
+    rows_ = std::move(top.rows);
+    ghosts_ = std::move(top.ghosts);
+    showBalance_ = top.showBalance;
+    basis_.reset();
+    model_->setRows(rows_, registerOrder(rows_, sortKey_, ascending_), {}, showBalance_, allAccounts());
+    refreshDrawnState();
+}
+
+void RegisterView::showLoad(RegisterLoad result, const QString& key)
+{
     rows_ = std::move(result.rows);
     ghosts_ = std::move(result.ghosts);
     showBalance_ = result.showBalance;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vesmor {
@@ -19,6 +20,7 @@ class InlineEditor;
 class RegisterCommands;
 class RegisterFilterBar;
 class RegisterFooter;
+class RegisterLoading;
 class RegisterModel;
 class RegisterShortcuts;
 class RegisterTable;
@@ -27,9 +29,11 @@ class RegisterTable;
 // column titles, the rows, and the footer with the register's commands. It never changes a row
 // itself: it loads its rows again from the store whenever anything that decides them changes (a
 // committed change anywhere in the data, a filter, the search, the drill path), 0.2 s after the
-// last such change, and keeps the sort order, the selection and the running balances across
-// loads. After a change of the data alone it reads only the rows the change touched. The account page around
-// it gives the search text, the drill path of its chart and the reconcile action.
+// last such change (at once when it shows nothing yet), and keeps the sort order, the selection
+// and the running balances across loads. After a change of the data alone it reads only the rows
+// the change touched; a whole new load is read in steps between the window's events, and newest
+// first the top of the list shows after the first of them. The account page around it gives the
+// search text, the drill path of its chart and the reconcile action.
 class RegisterView : public QWidget {
     Q_OBJECT
 public:
@@ -135,6 +139,10 @@ private:
     RegisterSource source() const;
     void scheduleLoad();
     void load();
+    void loadNextStep();
+    void finishLoading();
+    void showTopSoFar();
+    void showLoad(RegisterLoad load, const QString& key);
     void resort();
     void consumeHighlightRequest();
     void highlightAfterLoad();
@@ -180,6 +188,11 @@ private:
     bool placingEditor_ = false;
 
     QTimer loadTimer_;
+    // A whole new load is read in steps between the window's events; the top of the list shows
+    // after the first one.
+    std::unique_ptr<RegisterLoading> loading_;
+    QString loadingKey_;
+    QTimer stepTimer_;
     QString pendingKey_;
     QString loadedKey_;
     int loadCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/TransactionLookups.h"
 #include "prefs/AppSettings.h"
+#include "register/RegisterLoading.h"
 #include "register/RegisterQueries.h"
 #include "register/RegisterSort.h"
 #include "store/AppStore.h"
@@ -119,9 +120,10 @@ TEST_F(RegisterLoadTest, RunningBalancesAreReadOnlyWhenTheAccountOrRevisionChang
     EXPECT_EQ(ids(load.rows), QList<qint64> {second});
 }
 
-TEST_F(RegisterLoadTest, OnePassRowsAndBalancesEqualTheQueryAndTheBalancesPass)
+TEST_F(RegisterLoadTest, ALoadInStepsGivesTheRowsOfTheQueryAndTheBalancesPass)
 {
-    // Past the row cap, with rows of one day in id order and another account's rows in between.
+    // Past the row cap, with many rows to a day in id order and another account's rows in between,
+    // so that steps end inside a day.
     add({.account = checking, .date = "2024-01-01", .cents = 700, .payee = "Oldest"});
     add({.account = house, .date = "2024-01-01", .cents = 9});
     sql(QStringLiteral(
@@ -136,18 +138,83 @@ TEST_F(RegisterLoadTest, OnePassRowsAndBalancesEqualTheQueryAndTheBalancesPass)
     add({.account = savings, .date = "2025-01-01", .cents = std::numeric_limits<qint64>::max()});
     add({.account = savings, .date = "2025-01-02", .cents = 1});
     add({.account = savings, .date = "2025-01-03", .cents = -5});
+    store->reload();
 
-    for (const qint64 account : {checking, savings}) {
-        const RegisterQuery query {.accountID = account};
-        ASSERT_TRUE(readsWholeAccount(query));
-        QHash<qint64, qint64> balances;
-        const RegisterRows rows = accountRowsWithBalances(*store, query, balances);
-        EXPECT_EQ(rows.toList(), transactions(*store, query));
-        EXPECT_EQ(balances, runningBalances(*store, account));
+    const RegisterFilters filters = RegisterFilters::initial();
+    struct Case {
+        RegisterSource source;
+        bool balances;
+    };
+    const Case cases[] = {
+        {{.accountID = checking}, true}, // read whole: the balances past the cap come after the rows
+        {{.accountID = savings}, true},
+        {{.accountID = checking, .search = "Payee 7"}, true}, // the balances first, for the search
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        for (const qsizetype stepRows : {std::numeric_limits<qsizetype>::max(), qsizetype(997), qsizetype(1)}) {
+            if (stepRows == 1 && c.source.accountID != savings)
+                continue; // a hundred thousand steps add nothing to those of 997
+            SCOPED_TRACE(QStringLiteral("%1 in steps of %2").arg(registerLoadKey(c.source, 0, filters)).arg(stepRows).toStdString());
+            RegisterBalances balances;
+            RegisterLoading loading(*store, c.source, filters, balances);
+            while (!loading.step(stepRows)) {
+            }
+            const RegisterLoad load = loading.take(balances);
+            RegisterQuery query = registerQuery(c.source, filters, {});
+            if (c.balances)
+                query.balances = runningBalances(*store, *c.source.accountID);
+            EXPECT_EQ(load.rows.toList(), transactions(*store, query));
+            const QHash<qint64, qint64> expected
+                = c.balances ? runningBalances(*store, *c.source.accountID) : QHash<qint64, qint64> {};
+            EXPECT_EQ(balances.byID, expected);
+            EXPECT_TRUE(load.basis.has_value());
+        }
     }
+    EXPECT_TRUE(readsWholeAccount({.accountID = checking}));
     EXPECT_FALSE(readsWholeAccount({.accountID = checking, .search = "Payee"}));
     EXPECT_FALSE(readsWholeAccount({.accountID = checking, .to = "2024-06-01"}));
     EXPECT_FALSE(readsWholeAccount({}));
+}
+
+TEST_F(RegisterLoadTest, ALoadInStepsShowsItsTopFirstAndStartsAgainWhenTheDataChanges)
+{
+    for (int day = 1; day <= 28; ++day) {
+        for (int n = 0; n < 3; ++n)
+            add({.account = checking, .date = QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')), .cents = day * 10 + n});
+    }
+    store->reload();
+    const RegisterFilters filters = RegisterFilters::initial();
+    RegisterBalances balances;
+    RegisterLoading loading(*store, {.accountID = checking}, filters, balances);
+    EXPECT_FALSE(loading.step(10));
+    ASSERT_TRUE(loading.showsItsTopSoFar());
+    const RegisterLoad top = loading.readSoFar();
+    EXPECT_TRUE(top.showBalance);
+    EXPECT_FALSE(top.basis.has_value());
+
+    // A row written between two steps: the rows already read are read again.
+    const qint64 newest = add({.account = checking, .date = "2025-03-01", .cents = 5});
+    const qint64 oldest = add({.account = checking, .date = "2025-01-01", .cents = 7});
+    sql("UPDATE transactions SET amount_cents = 1000 WHERE date = '2025-02-28'");
+    while (!loading.step(10)) {
+    }
+    RegisterLoad load = loading.take(balances);
+    RegisterBalances fresh;
+    const RegisterLoad whole = loadRegister(*store, {.accountID = checking}, filters, fresh);
+    EXPECT_EQ(load.rows.toList(), whole.rows.toList());
+    EXPECT_EQ(balances.byID, fresh.byID);
+    EXPECT_EQ(load.rows.id(0), newest);
+    EXPECT_EQ(load.rows.id(load.rows.size() - 1), oldest);
+    // What showed first was the top of the list as it then stood.
+    const QList<Txn> before = top.rows.toList();
+    ASSERT_EQ(before.size(), 10);
+    EXPECT_EQ(before.first().date, "2025-02-28");
+    EXPECT_EQ(before.last().date, "2025-02-25");
+
+    // Nothing narrows it? Then it shows its top; a drill path or a reconciliation waits.
+    EXPECT_FALSE(RegisterLoading(*store, {.accountID = checking, .categoryPath = {"Food"}}, filters, balances)
+                     .showsItsTopSoFar());
 }
 
 TEST_F(RegisterLoadTest, AllAccountsUseTheScopeAndShowNoBalances)
