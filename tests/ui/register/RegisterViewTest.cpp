@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <functional>
 #include <numeric>
 
 using namespace vesmor;
@@ -67,6 +68,44 @@ TEST_F(RegisterViewTest, RowsArriveNewestFirstWithRunningBalances)
     EXPECT_EQ(model().index(0, model().sectionOf(RegisterColumn::balance)).data().toString(), "-1,234.50");
     EXPECT_EQ(model().index(11, model().sectionOf(RegisterColumn::payment)).data().toString(), "20.00");
     EXPECT_EQ(view->countText(), "12 items (-1,234.50)");
+}
+
+TEST_F(RegisterViewTest, ALongListShowsItsTopFirstAndItsBalancesOnceWhole)
+{
+    // More rows than the first step of a load reads, a cent each, several to a day.
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)\n"
+                       "INSERT INTO transactions(account_id, date, payee, amount_cents)\n"
+                       "SELECT %1, date('2020-01-01', '+' || (i / 3) || ' days'), 'Payee', 1 FROM n")
+            .arg(checking));
+    store->reload();
+    view = std::make_unique<RegisterView>(*store, checking);
+    view->resize(1200, 700);
+    const auto turnUntil = [](const std::function<bool()>& done) {
+        for (int turn = 0; turn < 500 && !done(); ++turn)
+            QCoreApplication::processEvents();
+        return done();
+    };
+    const QString countBefore = view->countText();
+    view->show();
+    // Nothing was shown yet, so the load starts without the pause, and its first step shows the
+    // newest rows, without balances or a new count until the rest is read.
+    ASSERT_TRUE(turnUntil([&] { return !shown().isEmpty(); }));
+    ASSERT_EQ(view->loadCount(), 0);
+    EXPECT_LT(shown().size(), 3000);
+    const int balance = model().sectionOf(RegisterColumn::balance);
+    EXPECT_EQ(model().index(0, balance).data().toString(), "");
+    EXPECT_EQ(view->countText(), countBefore);
+
+    // A change while the rest is read: the load that follows shows it, with every balance.
+    const qint64 newest = add({.account = checking, .date = "2025-04-01", .cents = 500});
+    store->reload();
+    waitForLoad();
+    ASSERT_TRUE(turnUntil([&] { return view->loadCount() >= 1; }));
+    EXPECT_EQ(shown().size(), 3001);
+    EXPECT_EQ(shown().first(), newest);
+    EXPECT_EQ(model().index(0, balance).data().toString(), "35.00");
+    EXPECT_EQ(model().index(3000, balance).data().toString(), "0.01");
+    EXPECT_EQ(view->countText(), "3001 items (35.00)");
 }
 
 TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloads)
