@@ -180,13 +180,8 @@ void SpendingBreakdown::rebuild()
             listed.push_back(position);
     }
     sortNewestFirst(listed);
-    // The list is built once, in its order, on memory that a million items fill in few faults.
-    QList<ReportItem> items;
-    items.reserve(qsizetype(listed.size()));
-    LargeBlock::adviseHugePages(items.data(), listed.size() * sizeof(ReportItem));
-    for (const qsizetype position : listed)
-        items.append(items_.at(position));
-    listItems_ = items;
+    // The list is the period's items and the positions chosen: a million items are not copied.
+    listItems_ = ListedItems(items_, std::move(listed));
     group(listItems_);
 }
 
@@ -231,7 +226,7 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
         positions[i] = places[i].position;
 }
 
-void SpendingBreakdown::group(const QList<ReportItem>& items)
+void SpendingBreakdown::group(const ListedItems& items)
 {
     // Summed by category first, a few hundred of them, then by the group each falls in, in the
     // order of their first items.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LargeBlock.h"
+#include "reports/ListedItems.h"
 #include "reports/ReportFilters.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ public:
     void setPath(const QStringList& path);
     const QStringList& path() const { return path_; }
 
-    const QList<ReportItem>& listItems() const { return listItems_; }
+    const ListedItems& listItems() const { return listItems_; }
     const QList<ReportGroup>& groups() const { return groups_; }
     const QList<ReportGroup>& inflows() const { return inflows_; }
     qint64 totalCents() const { return totalCents_; }
@@ -71,11 +72,11 @@ public:
 
 private:
     // Positions in the period's items, for lists of a million of them.
-    using Positions = std::vector<qsizetype, LargeAllocator<qsizetype>>;
+    using Positions = ListedItems::Positions;
 
     void rebuild();
     bool matchesSearch(const ReportItem& item, const QStringList& words) const;
-    void group(const QList<ReportItem>& items);
+    void group(const ListedItems& items);
     // Positions of listed items put newest first, the later read first within a day.
     void sortNewestFirst(Positions& positions) const;
 
@@ -90,7 +91,7 @@ private:
     QString search_;
     QStringList path_;
     bool showOtherMembers_ = false;
-    QList<ReportItem> listItems_;
+    ListedItems listItems_;
     QList<ReportGroup> groups_;
     QList<ReportGroup> inflows_;
     qint64 totalCents_ = 0;

@@ -4,7 +4,7 @@ namespace vesmor {
 
 namespace {
 
-qsizetype positionOf(const QList<ReportItem>& listed, const QString& key)
+qsizetype positionOf(const ListedItems& listed, const QString& key)
 {
     for (qsizetype i = 0; i < listed.size(); ++i) {
         if (SpendingSelection::keyOf(listed.at(i)) == key)
@@ -27,7 +27,7 @@ QString SpendingSelection::keyOf(const ReportItem& item)
 }
 
 void SpendingSelection::click(
-    const QList<ReportItem>& listed, const ReportItem& item, bool shift, bool command)
+    const ListedItems& listed, const ReportItem& item, bool shift, bool command)
 {
     const QString key = keyOf(item);
     if (shift) {
@@ -71,7 +71,7 @@ void SpendingSelection::clear()
     anchor_.reset();
 }
 
-void SpendingSelection::keepListed(const QList<ReportItem>& listed)
+void SpendingSelection::keepListed(const ListedItems& listed)
 {
     // Nothing chosen is the usual case: no need to make a key for each of a million lines.
     if (keys_.isEmpty())
@@ -85,7 +85,7 @@ void SpendingSelection::keepListed(const QList<ReportItem>& listed)
     keys_ = still;
 }
 
-QList<ReportItem> SpendingSelection::selectedItems(const QList<ReportItem>& listed) const
+QList<ReportItem> SpendingSelection::selectedItems(const ListedItems& listed) const
 {
     QList<ReportItem> chosen;
     for (const ReportItem& item : listed) {
@@ -95,7 +95,7 @@ QList<ReportItem> SpendingSelection::selectedItems(const QList<ReportItem>& list
     return chosen;
 }
 
-QList<ReportItem> SpendingSelection::targets(const QList<ReportItem>& listed, const ReportItem& clicked) const
+QList<ReportItem> SpendingSelection::targets(const ListedItems& listed, const ReportItem& clicked) const
 {
     if (contains(clicked))
         return selectedItems(listed);

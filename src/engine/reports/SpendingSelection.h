@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ListedItems.h"
 #include "reports/ReportFilters.h"
 
 #include <QList>
@@ -23,19 +24,19 @@ public:
 
     // A click on a listed line: Shift selects the range from the anchor (or from a selected
     // line when there is none), Command adds or removes the line, a plain click selects it alone.
-    void click(const QList<ReportItem>& listed, const ReportItem& item, bool shift, bool command);
+    void click(const ListedItems& listed, const ReportItem& item, bool shift, bool command);
     // The line alone, as the anchor.
     void selectOnly(const ReportItem& item);
     // Exactly these lines; the anchor stays.
     void selectExactly(const QList<ReportItem>& items);
     void clear();
     // Drops what is no longer listed.
-    void keepListed(const QList<ReportItem>& listed);
+    void keepListed(const ListedItems& listed);
 
     // The selected lines in list order.
-    QList<ReportItem> selectedItems(const QList<ReportItem>& listed) const;
+    QList<ReportItem> selectedItems(const ListedItems& listed) const;
     // What a row's command acts on: the selection when the row is in it, else the row alone.
-    QList<ReportItem> targets(const QList<ReportItem>& listed, const ReportItem& clicked) const;
+    QList<ReportItem> targets(const ListedItems& listed, const ReportItem& clicked) const;
 
 private:
     QSet<QString> keys_;

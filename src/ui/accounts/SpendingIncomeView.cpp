@@ -262,9 +262,10 @@ void SpendingIncomeView::reload()
     const DayBounds bounds = DateOptions::bounds(option_, customFrom_, customTo_, DateUtil::now());
     const std::optional<QStringList> kinds = accountID_ ? std::nullopt : ScopeChoices::kinds(scopeChoice_);
     const bool periodIsLong = SpendingBreakdown::periodIsLong(bounds);
-    // The breakdown lets go of the last reading first, so that the follower can bring its items
-    // up to date in place instead of copying a million of them.
+    // The breakdown and the list let go of the last reading first, so that the follower can bring
+    // its items up to date in place instead of copying a million of them.
     breakdown_.setItems({}, periodIsLong);
+    model_->setItems({});
     breakdown_.setPeriodItems(
         store_, followed_.read(store_, accountID_, kinds, bounds.from, bounds.to), periodIsLong);
     showLevel();
@@ -595,7 +596,7 @@ void SpendingIncomeView::placeEditor()
         model_->setEditorSlot(std::nullopt);
         return;
     }
-    const QList<ReportItem>& listed = breakdown_.listItems();
+    const ListedItems& listed = breakdown_.listItems();
     int itemIndex = -1;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const ReportItem& line = listed.at(i);

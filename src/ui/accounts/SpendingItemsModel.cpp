@@ -39,7 +39,7 @@ QString SpendingItemsModel::title(int column)
     return column >= 0 && column < columnCount_ ? QString::fromLatin1(columns[column].title) : QString();
 }
 
-void SpendingItemsModel::setItems(const QList<ReportItem>& items)
+void SpendingItemsModel::setItems(const ListedItems& items)
 {
     beginResetModel();
     items_ = items;

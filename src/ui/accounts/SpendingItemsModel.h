@@ -26,8 +26,8 @@ public:
     static QString key(int column);
     static QString title(int column);
 
-    void setItems(const QList<ReportItem>& items);
-    const QList<ReportItem>& items() const { return items_; }
+    void setItems(const ListedItems& items);
+    const ListedItems& items() const { return items_; }
     void setSelection(const SpendingSelection* selection);
     void selectionChanged();
 
@@ -53,7 +53,7 @@ public:
 private:
     QVariant text(const ReportItem& item, int column) const;
 
-    QList<ReportItem> items_;
+    ListedItems items_;
     const SpendingSelection* selection_ = nullptr;
     std::optional<EditorSlot> editor_;
 };
