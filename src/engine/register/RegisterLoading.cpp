@@ -29,8 +29,8 @@ QString plainDay(const Database::Row& row, int column)
 
 } // namespace
 
-RegisterLoading::RegisterLoading(AppStore& store, const RegisterSource& source, const RegisterFilters& filters,
-    const RegisterBalances& balances, const QDateTime& now)
+RegisterLoading::RegisterLoading(AppStore& store, const RegisterSource& source,
+    const RegisterFilters& filters, const RegisterBalances& balances, const QDateTime& now)
     : store_(store)
     , source_(source)
     , filters_(filters)
@@ -239,8 +239,7 @@ bool RegisterLoading::showsItsTopSoFar() const
 
 RegisterLoad RegisterLoading::take(RegisterBalances& balances)
 {
-    while (!step(std::numeric_limits<qsizetype>::max())) {
-    }
+    while (!step(std::numeric_limits<qsizetype>::max())) { }
     RegisterLoad load;
     load.showBalance = source_.accountID.has_value();
     load.rows = std::move(rows_);

@@ -188,40 +188,55 @@ void SpendingBreakdown::rebuild()
 void SpendingBreakdown::sortNewestFirst(Positions& positions) const
 {
     // Sorting the items themselves moved eight strings at every step and compared day texts a
-    // million times over: the days are ranked once, and the positions sorted by rank and id.
+    // million times over. The few distinct days are ranked once, the positions dealt out to their
+    // day's place newest day first, and only the items of one day are sorted among themselves by
+    // id, later first.
     struct Place {
-        int day; // first the day's slot among the distinct texts, then its rank
         int id;
         qsizetype position;
     };
-    std::vector<Place, LargeAllocator<Place>> places;
-    places.reserve(positions.size());
+    std::vector<int, LargeAllocator<int>> dayOf;
+    dayOf.reserve(positions.size());
     QStringList days;
     PerSharedText<int> slotOfDay;
     const auto newSlot = [&days](const QString& date) {
         days.append(date);
         return int(days.size() - 1);
     };
-    for (const qsizetype position : positions) {
-        const ReportItem& item = items_.at(position);
-        places.push_back({slotOfDay(item.date, newSlot), item.id, position});
-    }
-    // Equal day texts that do not share data take one rank.
+    for (const qsizetype position : positions)
+        dayOf.push_back(slotOfDay(items_.at(position).date, newSlot));
+    // Equal day texts that do not share data take one rank; rank 0 is the newest day.
     QMap<QString, int> rankOfDay;
     for (const QString& day : std::as_const(days))
         rankOfDay.insert(day, 0);
-    int rank = 0;
+    int rank = int(rankOfDay.size());
     for (int& dayRank : rankOfDay)
-        dayRank = rank++;
+        dayRank = --rank;
     std::vector<int> rankOfSlot;
     rankOfSlot.reserve(size_t(days.size()));
     for (const QString& day : std::as_const(days))
         rankOfSlot.push_back(rankOfDay.value(day));
-    for (Place& place : places)
-        place.day = rankOfSlot[size_t(place.day)];
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return a.day != b.day ? a.day > b.day : a.id > b.id;
-    });
+    // Where each day's items start, newest day first.
+    std::vector<size_t> start(size_t(rankOfDay.size()) + 1, 0);
+    for (int& day : dayOf) {
+        day = rankOfSlot[size_t(day)];
+        ++start[size_t(day) + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<Place, LargeAllocator<Place>> places(positions.size());
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < positions.size(); ++i)
+        places[next[size_t(dayOf[i])]++] = {items_.at(positions[i]).id, positions[i]};
+    const auto later = [](const Place& a, const Place& b) { return a.id > b.id; };
+    for (size_t day = 0; day + 1 < start.size(); ++day) {
+        const auto first = places.begin() + qsizetype(start[day]);
+        const auto last = places.begin() + qsizetype(start[day + 1]);
+        // Items are mostly read in the order of their ids: then the day only needs turning round.
+        if (std::is_sorted(first, last, [](const Place& a, const Place& b) { return a.id < b.id; }))
+            std::reverse(first, last);
+        else
+            std::sort(first, last, later);
+    }
     for (size_t i = 0; i < places.size(); ++i)
         positions[i] = places[i].position;
 }

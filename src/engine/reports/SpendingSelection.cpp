@@ -26,8 +26,7 @@ QString SpendingSelection::keyOf(const ReportItem& item)
         + item.memo;
 }
 
-void SpendingSelection::click(
-    const ListedItems& listed, const ReportItem& item, bool shift, bool command)
+void SpendingSelection::click(const ListedItems& listed, const ReportItem& item, bool shift, bool command)
 {
     const QString key = keyOf(item);
     if (shift) {

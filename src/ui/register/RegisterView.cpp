@@ -275,8 +275,8 @@ void RegisterView::load()
     loadTimer_.stop();
     const RegisterSource source = this->source();
     const QString key = registerLoadKey(source, store_.revision(), filters());
-    std::optional<RegisterLoad> patched
-        = patchRegister(store_, source, filters(), balances_, RegisterLoad {rows_, showBalance_, ghosts_, basis_});
+    std::optional<RegisterLoad> patched = patchRegister(
+        store_, source, filters(), balances_, RegisterLoad {rows_, showBalance_, ghosts_, basis_});
     if (patched) {
         showLoad(std::move(*patched), key);
         return;

@@ -152,14 +152,17 @@ TEST_F(RegisterLoadTest, ALoadInStepsGivesTheRowsOfTheQueryAndTheBalancesPass)
         {{}, false},
     };
     for (const Case& c : cases) {
-        for (const qsizetype stepRows : {std::numeric_limits<qsizetype>::max(), qsizetype(997), qsizetype(1)}) {
+        for (const qsizetype stepRows :
+            {std::numeric_limits<qsizetype>::max(), qsizetype(997), qsizetype(1)}) {
             if (stepRows == 1 && c.source.accountID != savings)
                 continue; // a hundred thousand steps add nothing to those of 997
-            SCOPED_TRACE(QStringLiteral("%1 in steps of %2").arg(registerLoadKey(c.source, 0, filters)).arg(stepRows).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 in steps of %2")
+                             .arg(registerLoadKey(c.source, 0, filters))
+                             .arg(stepRows)
+                             .toStdString());
             RegisterBalances balances;
             RegisterLoading loading(*store, c.source, filters, balances);
-            while (!loading.step(stepRows)) {
-            }
+            while (!loading.step(stepRows)) { }
             const RegisterLoad load = loading.take(balances);
             RegisterQuery query = registerQuery(c.source, filters, {});
             if (c.balances)
@@ -181,7 +184,9 @@ TEST_F(RegisterLoadTest, ALoadInStepsShowsItsTopFirstAndStartsAgainWhenTheDataCh
 {
     for (int day = 1; day <= 28; ++day) {
         for (int n = 0; n < 3; ++n)
-            add({.account = checking, .date = QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')), .cents = day * 10 + n});
+            add({.account = checking,
+                .date = QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')),
+                .cents = day * 10 + n});
     }
     store->reload();
     const RegisterFilters filters = RegisterFilters::initial();
@@ -197,8 +202,7 @@ TEST_F(RegisterLoadTest, ALoadInStepsShowsItsTopFirstAndStartsAgainWhenTheDataCh
     const qint64 newest = add({.account = checking, .date = "2025-03-01", .cents = 5});
     const qint64 oldest = add({.account = checking, .date = "2025-01-01", .cents = 7});
     sql("UPDATE transactions SET amount_cents = 1000 WHERE date = '2025-02-28'");
-    while (!loading.step(10)) {
-    }
+    while (!loading.step(10)) { }
     RegisterLoad load = loading.take(balances);
     RegisterBalances fresh;
     const RegisterLoad whole = loadRegister(*store, {.accountID = checking}, filters, fresh);

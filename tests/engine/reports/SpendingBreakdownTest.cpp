@@ -297,18 +297,23 @@ TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
     ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 4000}));
     const QList<ReportItem> all = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     ASSERT_GT(all.size(), 3000);
+    // Given in the order read, the items of a day come in the order of their ids; given the other
+    // way round, they must be sorted among themselves.
+    const QList<ReportItem> backwards(all.crbegin(), all.crend());
     for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
-        SpendingBreakdown page(kind);
-        page.setPeriodItems(*store, all, false);
-        const QStringList top = SpendingBreakdown::components(page.listItems().value(0).category);
-        for (const QStringList& path : {QStringList(), top.mid(0, 1)}) {
-            for (const QString& word : {QString(), QStringLiteral("a")}) {
-                SCOPED_TRACE((path.join(u':') + " / " + word).toStdString());
-                page.setPath(path);
-                page.setSearch(word);
-                const PlainBreakdown plain(*store, kind, all, path, word);
-                EXPECT_EQ(page.listItems(), plain.listed);
-                EXPECT_EQ(sumsOf(page), plain.groups);
+        for (const QList<ReportItem>* given : {&all, &backwards}) {
+            SpendingBreakdown page(kind);
+            page.setPeriodItems(*store, *given, false);
+            const QStringList top = SpendingBreakdown::components(page.listItems().value(0).category);
+            for (const QStringList& path : {QStringList(), top.mid(0, 1)}) {
+                for (const QString& word : {QString(), QStringLiteral("a")}) {
+                    SCOPED_TRACE((path.join(u':') + " / " + word).toStdString());
+                    page.setPath(path);
+                    page.setSearch(word);
+                    const PlainBreakdown plain(*store, kind, *given, path, word);
+                    EXPECT_EQ(page.listItems(), plain.listed);
+                    EXPECT_EQ(sumsOf(page), plain.groups);
+                }
             }
         }
     }
