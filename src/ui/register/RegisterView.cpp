@@ -310,7 +310,7 @@ void RegisterView::finishLoading()
 }
 
 // Newest first, the rows read so far are the top of the list; other orders wait for the whole.
-// Their balances wait too, and the count and footer keep what they said.
+// Their balances and the count wait too: the count is known once the last row is read.
 void RegisterView::showTopSoFar()
 {
     if (sortKey_ != RegisterSort::date || ascending_ || !loading_->showsItsTopSoFar())
@@ -321,6 +321,7 @@ void RegisterView::showTopSoFar()
     showBalance_ = top.showBalance;
     basis_.reset();
     model_->setRows(rows_, registerOrder(rows_, sortKey_, ascending_), {}, showBalance_, allAccounts());
+    filterBar_->setCountText(QString());
     refreshDrawnState();
 }
 

@@ -88,13 +88,14 @@ TEST_F(RegisterViewTest, ALongListShowsItsTopFirstAndItsBalancesOnceWhole)
     const QString countBefore = view->countText();
     view->show();
     // Nothing was shown yet, so the load starts without the pause, and its first step shows the
-    // newest rows, without balances or a new count until the rest is read.
+    // newest rows, without balances or a count until the rest is read.
     ASSERT_TRUE(turnUntil([&] { return !shown().isEmpty(); }));
     ASSERT_EQ(view->loadCount(), 0);
     EXPECT_LT(shown().size(), 3000);
     const int balance = model().sectionOf(RegisterColumn::balance);
     EXPECT_EQ(model().index(0, balance).data().toString(), "");
     EXPECT_EQ(view->countText(), countBefore);
+    EXPECT_EQ(view->filterBar()->countLabel()->text(), "");
 
     // A change while the rest is read: the load that follows shows it, with every balance.
     const qint64 newest = add({.account = checking, .date = "2025-04-01", .cents = 500});
@@ -106,6 +107,7 @@ TEST_F(RegisterViewTest, ALongListShowsItsTopFirstAndItsBalancesOnceWhole)
     EXPECT_EQ(model().index(0, balance).data().toString(), "35.00");
     EXPECT_EQ(model().index(3000, balance).data().toString(), "0.01");
     EXPECT_EQ(view->countText(), "3001 items (35.00)");
+    EXPECT_EQ(view->filterBar()->countLabel()->text(), "3001 items (35.00)");
 }
 
 TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloads)
