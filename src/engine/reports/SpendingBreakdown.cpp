@@ -141,14 +141,6 @@ void SpendingBreakdown::setPath(const QStringList& path)
     rebuild();
 }
 
-qint64 SpendingBreakdown::listTotal() const
-{
-    qint64 total = 0;
-    for (const ReportItem& item : listItems_)
-        total += item.amountCents;
-    return total;
-}
-
 bool SpendingBreakdown::matchesSearch(const ReportItem& item, const QStringList& words) const
 {
     if (words.isEmpty())
@@ -197,14 +189,20 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
     };
     std::vector<int, LargeAllocator<int>> dayOf;
     dayOf.reserve(positions.size());
+    std::vector<int, LargeAllocator<int>> ids;
+    ids.reserve(positions.size());
     QStringList days;
     PerSharedText<int> slotOfDay;
     const auto newSlot = [&days](const QString& date) {
         days.append(date);
         return int(days.size() - 1);
     };
-    for (const qsizetype position : positions)
-        dayOf.push_back(slotOfDay(items_.at(position).date, newSlot));
+    // One pass over the items, which a million of them make the slow part.
+    for (const qsizetype position : positions) {
+        const ReportItem& item = items_.at(position);
+        dayOf.push_back(slotOfDay(item.date, newSlot));
+        ids.push_back(item.id);
+    }
     // Equal day texts that do not share data take one rank; rank 0 is the newest day.
     QMap<QString, int> rankOfDay;
     for (const QString& day : std::as_const(days))
@@ -226,7 +224,7 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
     std::vector<Place, LargeAllocator<Place>> places(positions.size());
     std::vector<size_t> next(start.begin(), start.end() - 1);
     for (size_t i = 0; i < positions.size(); ++i)
-        places[next[size_t(dayOf[i])]++] = {items_.at(positions[i]).id, positions[i]};
+        places[next[size_t(dayOf[i])]++] = {ids[i], positions[i]};
     const auto later = [](const Place& a, const Place& b) { return a.id > b.id; };
     for (size_t day = 0; day + 1 < start.size(); ++day) {
         const auto first = places.begin() + qsizetype(start[day]);
@@ -252,7 +250,9 @@ void SpendingBreakdown::group(const ListedItems& items)
     };
     std::vector<CategorySum> categories;
     PerSharedText<size_t> slot;
+    listTotal_ = 0;
     for (const ReportItem& item : items) {
+        listTotal_ += item.amountCents;
         const size_t index = slot(item.category, [&categories](const QString& category) {
             categories.push_back({&category});
             return categories.size() - 1;

@@ -53,7 +53,7 @@ public:
     const QList<ReportGroup>& inflows() const { return inflows_; }
     qint64 totalCents() const { return totalCents_; }
     // The signed sum of the listed items.
-    qint64 listTotal() const;
+    qint64 listTotal() const { return listTotal_; }
     bool showOtherMembers() const { return showOtherMembers_; }
 
     // Opens the group one level deeper when it can be opened, or shows or hides the members of
@@ -95,6 +95,7 @@ private:
     QList<ReportGroup> groups_;
     QList<ReportGroup> inflows_;
     qint64 totalCents_ = 0;
+    qint64 listTotal_ = 0; // summed with the groups, in the one pass over the listed items
 };
 
 } // namespace vesmor
