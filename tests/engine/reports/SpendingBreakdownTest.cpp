@@ -313,6 +313,10 @@ TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
                     const PlainBreakdown plain(*store, kind, *given, path, word);
                     EXPECT_EQ(page.listItems(), plain.listed);
                     EXPECT_EQ(sumsOf(page), plain.groups);
+                    qint64 listed = 0;
+                    for (const ReportItem& item : plain.listed)
+                        listed += item.amountCents;
+                    EXPECT_EQ(page.listTotal(), listed);
                 }
             }
         }
