@@ -183,6 +183,8 @@ void RegisterCommands::duplicateSeveral()
 
 void RegisterCommands::printRegister()
 {
+    // The printout holds the whole list, not the top of one still being read.
+    view_.loadNow();
     const std::optional<qint64> accountID = view_.accountID();
     const std::optional<Account> account = accountID ? view_.store().account(*accountID) : std::nullopt;
     RegisterPrint::Printout printout;

@@ -609,6 +609,9 @@ void RegisterView::showMenuAtCurrentRow()
 
 void RegisterView::selectAll()
 {
+    // All means the whole list, not the top of one still being read.
+    if (loading_)
+        finishLoading();
     const std::optional<qint64> before = selection_.current();
     selection_.selectAll(model_->ids());
     afterSelectionChange(before);

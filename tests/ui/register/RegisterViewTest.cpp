@@ -46,6 +46,26 @@ protected:
         return ids;
     }
 
+    // More rows than the first step of a load reads, a cent each, several to a day, in a register
+    // shown for the first time: it loads without the pause, and its first step shows the newest
+    // rows, without balances or a count until the rest is read.
+    void showTheTopOfALongList()
+    {
+        sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)\n"
+                           "INSERT INTO transactions(account_id, date, payee, amount_cents)\n"
+                           "SELECT %1, date('2020-01-01', '+' || (i / 3) || ' days'), 'Payee', 1 FROM n")
+                .arg(checking));
+        store->reload();
+        view = std::make_unique<RegisterView>(*store, checking);
+        view->resize(1200, 700);
+        countBefore = view->countText();
+        view->show();
+        for (int turn = 0; turn < 500 && shown().isEmpty(); ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(shown().isEmpty());
+        ASSERT_EQ(view->loadCount(), 0);
+    }
+
     void chooseType(TxnTypeFilter type)
     {
         QComboBox* picker = view->filterBar()->typePicker();
@@ -55,6 +75,7 @@ protected:
     }
 
     qint64 checking = 0;
+    QString countBefore;
 };
 
 TEST_F(RegisterViewTest, RowsArriveNewestFirstWithRunningBalances)
@@ -70,29 +91,19 @@ TEST_F(RegisterViewTest, RowsArriveNewestFirstWithRunningBalances)
     EXPECT_EQ(view->countText(), "12 items (-1,234.50)");
 }
 
+// Turns the events until `done` holds, at most 500 times.
+static bool turnUntil(const std::function<bool()>& done)
+{
+    for (int turn = 0; turn < 500 && !done(); ++turn)
+        QCoreApplication::processEvents();
+    return done();
+}
+
 TEST_F(RegisterViewTest, ALongListShowsItsTopFirstAndItsBalancesOnceWhole)
 {
-    // More rows than the first step of a load reads, a cent each, several to a day.
-    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)\n"
-                       "INSERT INTO transactions(account_id, date, payee, amount_cents)\n"
-                       "SELECT %1, date('2020-01-01', '+' || (i / 3) || ' days'), 'Payee', 1 FROM n")
-            .arg(checking));
-    store->reload();
-    view = std::make_unique<RegisterView>(*store, checking);
-    view->resize(1200, 700);
-    const auto turnUntil = [](const std::function<bool()>& done) {
-        for (int turn = 0; turn < 500 && !done(); ++turn)
-            QCoreApplication::processEvents();
-        return done();
-    };
-    const QString countBefore = view->countText();
-    view->show();
-    // Nothing was shown yet, so the load starts without the pause, and its first step shows the
-    // newest rows, without balances or a count until the rest is read.
-    ASSERT_TRUE(turnUntil([&] { return !shown().isEmpty(); }));
-    ASSERT_EQ(view->loadCount(), 0);
-    EXPECT_LT(shown().size(), 3000);
+    ASSERT_NO_FATAL_FAILURE(showTheTopOfALongList());
     const int balance = model().sectionOf(RegisterColumn::balance);
+    EXPECT_LT(shown().size(), 3000);
     EXPECT_EQ(model().index(0, balance).data().toString(), "");
     EXPECT_EQ(view->countText(), countBefore);
     EXPECT_EQ(view->filterBar()->countLabel()->text(), "");
@@ -108,6 +119,14 @@ TEST_F(RegisterViewTest, ALongListShowsItsTopFirstAndItsBalancesOnceWhole)
     EXPECT_EQ(model().index(3000, balance).data().toString(), "0.01");
     EXPECT_EQ(view->countText(), "3001 items (35.00)");
     EXPECT_EQ(view->filterBar()->countLabel()->text(), "3001 items (35.00)");
+}
+
+TEST_F(RegisterViewTest, SelectAllWhileAListIsReadSelectsTheWholeList)
+{
+    ASSERT_NO_FATAL_FAILURE(showTheTopOfALongList());
+    view->selectAll();
+    EXPECT_EQ(view->loadCount(), 1);
+    EXPECT_EQ(view->selection().selected().size(), 3000);
 }
 
 TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloads)
