@@ -91,8 +91,8 @@ BENCHMARK(BM_RegisterViewLoad)
     ->Unit(benchmark::kMillisecond);
 
 // Opening a register as the user does: from showing it to its first screen painted (the time
-// given), then on to the whole list read, with the longest the window's thread was kept busy at
-// once on the way. Arguments as above.
+// given), then on to the whole list read (on average), with the longest the window's thread was
+// kept busy at once on the way. Arguments as above.
 static void BM_RegisterViewFirstScreen(benchmark::State& state)
 {
     const int transactions = int(state.range(0));
@@ -100,7 +100,7 @@ static void BM_RegisterViewFirstScreen(benchmark::State& state)
         = bench::openBookCopy(transactions, QStringLiteral("register-first-%1.vsm").arg(transactions));
     const std::optional<qint64> accountID = accountArgument(state, transactions);
     qint64 longestTurn = 0;
-    qint64 wholeMs = 0;
+    double wholeMs = 0;
     qsizetype rows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -122,11 +122,11 @@ static void BM_RegisterViewFirstScreen(benchmark::State& state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         while (!whole)
             turn();
-        wholeMs = std::max(wholeMs, clock.elapsed());
+        wholeMs += double(clock.elapsed());
         rows = view.model().ids().size();
     }
     state.counters["rows"] = double(rows);
-    state.counters["whole_ms"] = double(wholeMs);
+    state.counters["whole_ms"] = benchmark::Counter(wholeMs, benchmark::Counter::kAvgIterations);
     state.counters["window_busy_ms"] = double(longestTurn);
 }
 BENCHMARK(BM_RegisterViewFirstScreen)
