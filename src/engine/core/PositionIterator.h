@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <compare>
 #include <iterator>
+#include <type_traits>
 
 namespace vesmor {
 
@@ -68,6 +70,33 @@ public:
 private:
     const Container* container_ = nullptr;
     qsizetype at_ = 0;
+};
+
+// What such a container offers as a list does, from its own size() and at(): it derives from
+// this with itself and what its at() gives.
+template<class Container, class Value> class PositionRange {
+public:
+    using const_iterator = PositionIterator<Container, Value>;
+    using iterator = const_iterator;
+    using value_type = std::remove_cvref_t<Value>;
+    using size_type = qsizetype;
+
+    qsizetype count() const { return container()->size(); }
+    bool isEmpty() const { return container()->size() == 0; }
+    Value operator[](qsizetype i) const { return container()->at(i); }
+    Value first() const { return container()->at(0); }
+    Value last() const { return container()->at(container()->size() - 1); }
+    // The element at `i`, or an empty one past the end.
+    value_type value(qsizetype i) const { return i >= 0 && i < count() ? container()->at(i) : value_type(); }
+    QList<value_type> toList() const { return QList<value_type>(begin(), end()); }
+
+    const_iterator begin() const { return const_iterator(container(), 0); }
+    const_iterator end() const { return const_iterator(container(), container()->size()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+private:
+    const Container* container() const { return static_cast<const Container*>(this); }
 };
 
 } // namespace vesmor

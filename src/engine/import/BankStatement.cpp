@@ -75,16 +75,6 @@ ImportedTxn ImportedTxns::at(qsizetype i) const
     return ImportedTxn {fitID(i), text(line.date), line.cents, text(line.payee), text(line.memo), text(line.checkNo)};
 }
 
-ImportedTxn ImportedTxns::value(qsizetype i) const
-{
-    return i >= 0 && i < size() ? at(i) : ImportedTxn();
-}
-
-QList<ImportedTxn> ImportedTxns::toList() const
-{
-    return QList<ImportedTxn>(begin(), end());
-}
-
 quint32 ImportedTxns::addText(const QString& text)
 {
     if (text.isEmpty())

@@ -37,7 +37,7 @@ size_t qHash(const ImportedTxn& txn, size_t seed = 0) noexcept;
 // once, and the bank ids are kept as UTF-8 one after the other. A line read (at(), [], the
 // iterators) is made from those. Copies share the lines until one of them changes, as Qt's
 // lists do.
-class ImportedTxns {
+class ImportedTxns : public PositionRange<ImportedTxns, ImportedTxn> {
 public:
     // What is kept of one line: its amount and its texts' places in the table (text()).
     struct Line {
@@ -53,16 +53,7 @@ public:
     ImportedTxns(std::initializer_list<ImportedTxn> txns);
 
     qsizetype size() const { return qsizetype(d_->lines.size()); }
-    qsizetype count() const { return size(); }
-    bool isEmpty() const { return d_->lines.empty(); }
-
     ImportedTxn at(qsizetype i) const;
-    ImportedTxn operator[](qsizetype i) const { return at(i); }
-    // The line, or an empty one past the end.
-    ImportedTxn value(qsizetype i) const;
-    ImportedTxn first() const { return at(0); }
-    ImportedTxn last() const { return at(size() - 1); }
-    QList<ImportedTxn> toList() const;
     operator QList<ImportedTxn>() const { return toList(); }
 
     // One field of a line, without making the others.
@@ -95,16 +86,6 @@ public:
         append(txn);
         return *this;
     }
-
-    using const_iterator = PositionIterator<ImportedTxns, ImportedTxn>;
-    using iterator = const_iterator;
-    using value_type = ImportedTxn;
-    using size_type = qsizetype;
-
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size()); }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
 
     friend bool operator==(const ImportedTxns& a, const ImportedTxns& b);
 

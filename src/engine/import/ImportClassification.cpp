@@ -248,16 +248,6 @@ ImportRow ImportRows::at(qsizetype row) const
         proposed.hint};
 }
 
-ImportRow ImportRows::value(qsizetype row) const
-{
-    return row >= 0 && row < size() ? at(row) : ImportRow();
-}
-
-QList<ImportRow> ImportRows::toList() const
-{
-    return QList<ImportRow>(begin(), end());
-}
-
 QString ImportRows::statusText(qsizetype row) const
 {
     return statusTextOf(status(row));

@@ -85,21 +85,14 @@ struct ImportRow {
 // field of a row without making the rest. An edit gives the edited row a proposal of its own, so
 // that the rows it shared its texts with stay as they were. Copies share the rows until one of
 // them changes, as Qt's lists do.
-class ImportRows {
+class ImportRows : public PositionRange<ImportRows, ImportRow> {
 public:
     ImportRows();
     // Rows of the lines of `lines`, none yet.
     explicit ImportRows(ImportedTxns lines);
 
     qsizetype size() const { return qsizetype(d_->rows.size()); }
-    qsizetype count() const { return size(); }
-    bool isEmpty() const { return d_->rows.empty(); }
-
     ImportRow at(qsizetype row) const;
-    ImportRow operator[](qsizetype row) const { return at(row); }
-    // The row, or an empty one past the end.
-    ImportRow value(qsizetype row) const;
-    QList<ImportRow> toList() const;
     operator QList<ImportRow>() const { return toList(); }
 
     // The lines the rows are of, and the place of a row's line among them.
@@ -131,16 +124,6 @@ public:
     void reserve(qsizetype rows);
     void append(qsizetype line, qsizetype proposal);
     void setStatus(qsizetype row, const ImportStatus& status, bool include);
-
-    using const_iterator = PositionIterator<ImportRows, ImportRow>;
-    using iterator = const_iterator;
-    using value_type = ImportRow;
-    using size_type = qsizetype;
-
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size()); }
-    const_iterator cbegin() const { return begin(); }
-    const_iterator cend() const { return end(); }
 
 private:
     static constexpr quint32 includedBit = 0x80000000u;

@@ -15,10 +15,9 @@ namespace vesmor {
 // the period's list and the positions chosen from it. A list of a million items is then made,
 // handed on and let go of without copying a single item. A plain list converts to one that lists
 // all its items in their order.
-class ListedItems {
+class ListedItems : public PositionRange<ListedItems, const ReportItem&> {
 public:
     using Positions = std::vector<qsizetype, LargeAllocator<qsizetype>>;
-    using const_iterator = PositionIterator<ListedItems, const ReportItem&>;
 
     ListedItems() = default;
     ListedItems(QList<ReportItem> items)
@@ -32,17 +31,7 @@ public:
     }
 
     qsizetype size() const { return positions_ ? qsizetype(positions_->size()) : items_.size(); }
-    bool isEmpty() const { return size() == 0; }
     const ReportItem& at(qsizetype i) const { return items_.at(positions_ ? (*positions_)[size_t(i)] : i); }
-    const ReportItem& operator[](qsizetype i) const { return at(i); }
-    const ReportItem& first() const { return at(0); }
-    // The item at `i`, or an empty one past the end.
-    ReportItem value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : ReportItem(); }
-
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size()); }
-
-    QList<ReportItem> toList() const { return QList<ReportItem>(begin(), end()); }
 
     friend bool operator==(const ListedItems& a, const ListedItems& b)
     {
