@@ -282,7 +282,7 @@ void RegisterView::load()
         return;
     }
     loading_ = std::make_unique<RegisterLoading>(store_, source, filters(), balances_);
-    loadingKey_ = key;
+    // The key of a load under way stays pending: a newer one drops the load.
     pendingKey_ = key;
     if (loading_->step(firstStepRows)) {
         finishLoading();
@@ -306,7 +306,8 @@ void RegisterView::finishLoading()
 {
     stepTimer_.stop();
     const std::unique_ptr<RegisterLoading> loading = std::move(loading_);
-    showLoad(loading->take(balances_), loadingKey_);
+    const QString key = pendingKey_;
+    showLoad(loading->take(balances_), key);
 }
 
 // Newest first, the rows read so far are the top of the list; other orders wait for the whole.

@@ -191,7 +191,6 @@ private:
     // A whole new load is read in steps between the window's events; the top of the list shows
     // after the first one.
     std::unique_ptr<RegisterLoading> loading_;
-    QString loadingKey_;
     QTimer stepTimer_;
     QString pendingKey_;
     QString loadedKey_;
