@@ -214,9 +214,9 @@ void BM_ReportItems(benchmark::State& state)
     }
     qsizetype rows = 0;
     for (auto _ : state) {
-        const QList<ReportItem> items = reportItems(book.store, std::nullopt, std::nullopt, from, to);
+        const ReportItems items = reportItems(book.store, std::nullopt, std::nullopt, from, to);
         rows = items.size();
-        benchmark::DoNotOptimize(items.constData());
+        benchmark::DoNotOptimize(items);
     }
     state.counters["rows"] = double(rows);
 }

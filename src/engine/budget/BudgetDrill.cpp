@@ -15,7 +15,7 @@ namespace vesmor {
 
 QList<ReportItem> budgetDrillItems(AppStore& store, const BudgetMonth& month)
 {
-    const QList<ReportItem> all = reportItems(
+    const ReportItems all = reportItems(
         store, std::nullopt, ScopeChoices::kinds(ScopeChoice::banking), month.startISO(), month.lastDayISO());
     const QSet<QString> known(store.categoryNames().cbegin(), store.categoryNames().cend());
     QList<ReportItem> spending;

@@ -110,14 +110,15 @@ QStringList effectivePath(const QStringList& path, const QString& search, const 
     return only ? parts(*only) : QStringList();
 }
 
-Totals totals(const QList<ReportItem>& items)
+Totals totals(const ReportItems& items)
 {
     Totals result;
-    for (const ReportItem& item : items) {
-        if (item.amountCents > 0)
-            result.income += item.amountCents;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qint64 cents = items.amountCents(i);
+        if (cents > 0)
+            result.income += cents;
         else
-            result.expenses -= item.amountCents;
+            result.expenses -= cents;
     }
     return result;
 }
@@ -131,13 +132,13 @@ BucketSize bucketSize(qint64 days)
     return BucketSize::month;
 }
 
-QList<Bucket> buckets(const QList<ReportItem>& items, const DayBounds& period, const QDate& today)
+QList<Bucket> buckets(const ReportItems& items, const DayBounds& period, const QDate& today)
 {
     QList<std::pair<QDate, qint64>> pairs;
-    for (const ReportItem& item : items) {
-        const QDate date = day(item.date);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QDate date = day(items.date(i));
         if (date.isValid())
-            pairs.append({date, item.amountCents});
+            pairs.append({date, items.amountCents(i)});
     }
     if (pairs.isEmpty())
         return {};
@@ -222,7 +223,7 @@ QList<BalancePoint> balanceSeries(const AppStore& store, const Account& account,
 }
 
 QList<Slice> slices(
-    const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& search)
+    const AppStore& store, const ReportItems& items, const QStringList& prefix, const QString& search)
 {
     const QStringList& names = store.categoryNames();
     const QSet<QString> known(names.cbegin(), names.cend());
@@ -231,10 +232,12 @@ QList<Slice> slices(
         words.append(word.toLower());
     QHash<QString, Slice> byName;
     QStringList order;
-    for (const ReportItem& item : items) {
-        if (!item.category.isEmpty() && isIncomeCategory(store, item.category, known))
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString& category = items.category(i);
+        if (!category.isEmpty() && isIncomeCategory(store, category, known))
             continue;
         if (!words.isEmpty()) {
+            const ReportItem item = items.at(i);
             const QString text = QStringList {item.payee, item.memo, item.category, item.tag, item.account,
                 Money::format(item.amountCents)}
                                      .join(QLatin1Char(' '))
@@ -243,7 +246,7 @@ QList<Slice> slices(
                     words.cbegin(), words.cend(), [&](const QString& word) { return text.contains(word); }))
                 continue;
         }
-        const QStringList levels = parts(item.category);
+        const QStringList levels = parts(category);
         if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
             continue;
         const bool deeper = levels.size() > prefix.size();
@@ -255,7 +258,7 @@ QList<Slice> slices(
             order.append(name);
         }
         Slice& slice = byName[name];
-        slice.cents -= item.amountCents;
+        slice.cents -= items.amountCents(i);
         ++slice.count;
         slice.drillable = slice.drillable || deeper;
     }

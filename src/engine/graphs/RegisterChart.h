@@ -37,7 +37,7 @@ struct Totals {
     qint64 income = 0; // cents above 0
     qint64 expenses = 0; // magnitudes of the cents of 0 or below
 };
-Totals totals(const QList<ReportItem>& items);
+Totals totals(const ReportItems& items);
 
 enum class BucketSize { day, week, month };
 struct Bucket {
@@ -51,7 +51,7 @@ struct Bucket {
 BucketSize bucketSize(qint64 days);
 // The period's lines summed per bucket, with empty buckets from the period's start to its end
 // (never beyond today); a line dated later gets a bucket of its own.
-QList<Bucket> buckets(const QList<ReportItem>& items, const DayBounds& period, const QDate& today);
+QList<Bucket> buckets(const ReportItems& items, const DayBounds& period, const QDate& today);
 
 struct BalancePoint {
     QDate date;
@@ -76,7 +76,7 @@ struct Slice {
 // The period's spending under `prefix` by the next level, largest first; income categories
 // never count, and every word of the search must occur in a line for it to count.
 QList<Slice> slices(
-    const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& search);
+    const AppStore& store, const ReportItems& items, const QStringList& prefix, const QString& search);
 // Whole percentages of the total; all 0 when the total is below a cent.
 QList<int> shares(const QList<Slice>& slices);
 // The drill path after choosing a slice, or nothing when the slice opens no deeper level (the

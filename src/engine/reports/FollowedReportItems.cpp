@@ -6,7 +6,7 @@
 
 namespace vesmor {
 
-const QList<ReportItem>& FollowedReportItems::read(AppStore& store, std::optional<qint64> accountID,
+const ReportItems& FollowedReportItems::read(AppStore& store, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to)
 {
@@ -14,7 +14,7 @@ const QList<ReportItem>& FollowedReportItems::read(AppStore& store, std::optiona
     Database* db = store.db();
     if (!db) {
         kept_ = false;
-        items_.clear();
+        items_ = {};
         return items_;
     }
     // Asked before any reading, so that a change made meanwhile is taken in next time.
@@ -36,7 +36,7 @@ bool FollowedReportItems::readWhole(AppStore& store)
         return true;
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
-        items_.clear();
+        items_ = {};
         return false;
     }
 }
@@ -46,12 +46,8 @@ bool FollowedReportItems::takeIn(Database& db, const RegisterChanges& changes)
     if (changes.txnIDs.isEmpty())
         return true;
     try {
-        const QList<ReportItem> changed = readReportItems(
-            db, scope_.accountID, scope_.kinds, scope_.from, scope_.to, &changes.txnIDs);
-        items_.removeIf([&changes](const ReportItem& item) { return changes.txnIDs.contains(item.txnID); });
-        items_.append(changed);
-        for (qsizetype position = 0; position < items_.size(); ++position)
-            items_[position].id = int(position);
+        items_.replaceTransactions(changes.txnIDs,
+            readReportItems(db, scope_.accountID, scope_.kinds, scope_.from, scope_.to, &changes.txnIDs));
         return true;
     } catch (const UserError&) {
         return false;

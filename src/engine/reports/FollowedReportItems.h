@@ -23,7 +23,7 @@ class FollowedReportItems {
 public:
     // What reportItems gives for the scope now. The items come in no promised order; each id is
     // its position in the list.
-    const QList<ReportItem>& read(AppStore& store, std::optional<qint64> accountID,
+    const ReportItems& read(AppStore& store, std::optional<qint64> accountID,
         const std::optional<QStringList>& kinds, const std::optional<QString>& from,
         const std::optional<QString>& to);
 
@@ -49,7 +49,7 @@ private:
     ChangeFollower follower_ {changeLimit, AccountNames::kept};
     // Whether the items are those of the scope as of the follower's last mark.
     bool kept_ = false;
-    QList<ReportItem> items_;
+    ReportItems items_;
 };
 
 } // namespace vesmor

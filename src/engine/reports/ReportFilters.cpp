@@ -112,7 +112,7 @@ QString ReportItem::displayDate() const
     return pieces[1] + QLatin1Char('/') + pieces[2] + QLatin1Char('/') + pieces[0].right(2);
 }
 
-QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
+ReportItems reportItems(AppStore& store, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DateUtil.h"
+#include "reports/ReportItems.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -79,26 +80,6 @@ inline size_t qHash(ReportKind value, size_t seed = 0) noexcept
     return ::qHash(static_cast<int>(value), seed);
 }
 
-// One transaction, or one split line, of a breakdown.
-struct ReportItem {
-    int id = 0; // position in its result list, unique within it
-    qint64 txnID = 0; // the transaction, also for a split line
-    QString date;
-    QString check;
-    QString payee;
-    QString category; // the split line's for a split line
-    QString tag; // the split line's for a split line
-    qint64 amountCents = 0; // the split line's for a split line
-    QString account;
-    QString memo; // a split line's own memo when it has one, else the transaction's
-    bool isSplit = false;
-
-    bool operator==(const ReportItem&) const = default;
-
-    // "03/05/24" for "2024-03-05"; any other text unchanged.
-    QString displayDate() const;
-};
-
 // One group of a breakdown with its subgroups; built by the pages that show them.
 struct ReportGroup {
     QString id;
@@ -115,7 +96,7 @@ struct ReportGroup {
 // opening balances (OpeningBalance) never do. With an account id that account alone (even when hidden from reports); otherwise the
 // accounts of the kinds given (every kind when `kinds` is nothing; none for an empty list) that are not
 // hidden from reports. No order is promised. A failing query sets the error message and gives nothing.
-QList<ReportItem> reportItems(AppStore& store, std::optional<qint64> accountID,
+ReportItems reportItems(AppStore& store, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to);
 

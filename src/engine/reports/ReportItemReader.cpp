@@ -1,73 +1,26 @@
 #include "reports/ReportItemReader.h"
 
-#include "core/LargeBlock.h"
 #include "core/OpeningBalance.h"
-#include "core/TextPool.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
 
 #include <algorithm>
-#include <array>
-#include <vector>
 
 namespace vesmor {
 
 namespace {
 
-enum Text { date, check, payee, category, tag, account, memo, textCount };
+// Adds a row read as KeptRow or Database::Row: id, the seven texts in the order of
+// ReportItems::Text, then cents.
+template<class Row> void addItem(ReportItems& items, const Row& row, bool isSplit)
+{
+    ReportItems::Utf8Texts texts;
+    for (int text = 0; text < ReportItems::textCount; ++text)
+        texts[size_t(text)] = row.text(1 + text);
+    items.append(row.int64(0), texts, row.int64(1 + ReportItems::textCount), isSplit);
+}
 
-struct PooledItem {
-    qint64 txnID = 0;
-    qint64 cents = 0;
-    std::array<qint32, textCount> texts {};
-    bool isSplit = false;
-};
-
-// The items as read, their texts kept once in a pool per column. A million items of eight
-// strings each, made one by one in a list grown as it goes, spent most of their time in the
-// allocator and in page faults: here each distinct text is decoded once, and the list is made
-// at its final size from records a sixth as large.
-class ItemCollector {
-public:
-    // `row` reads as KeptRow or Database::Row: id, the seven texts in Text order, then cents.
-    template<class Row> void add(const Row& row, bool isSplit)
-    {
-        PooledItem item;
-        item.txnID = row.int64(0);
-        for (int text = 0; text < textCount; ++text)
-            item.texts[size_t(text)] = pools_[size_t(text)].intern(row.text(1 + text));
-        item.cents = row.int64(1 + textCount);
-        item.isSplit = isSplit;
-        read_.push_back(item);
-    }
-
-    // Room for `count` items read: growing a list of a million records maps and fills every
-    // size on the way again.
-    void reserve(qsizetype count) { read_.reserve(size_t(count)); }
-
-    QList<ReportItem> items() const
-    {
-        QList<ReportItem> items;
-        items.reserve(qsizetype(read_.size()));
-        LargeBlock::adviseHugePages(items.data(), read_.size() * sizeof(ReportItem));
-        const auto text = [this](const PooledItem& item, Text column) -> const QString& {
-            return pools_[size_t(column)].text(item.texts[size_t(column)]);
-        };
-        int position = 0;
-        for (const PooledItem& item : read_) {
-            items.append(ReportItem {position++, item.txnID, text(item, date), text(item, check),
-                text(item, payee), text(item, category), text(item, tag), item.cents, text(item, account),
-                text(item, memo), item.isSplit});
-        }
-        return items;
-    }
-
-private:
-    std::array<TextPool, textCount> pools_;
-    std::vector<PooledItem, LargeAllocator<PooledItem>> read_;
-};
-
-// Database::Row read by the names KeptRow has, so that one collector takes both.
+// Database::Row read by the names KeptRow has, so that one reading takes both.
 struct StatementRow {
     const Database::Row& row;
     qint64 int64(int column) const { return row.int64(column); }
@@ -107,7 +60,7 @@ QString unsplitWhere()
 
 // Over all dates SQLite scans both tables in rowid order; the same scans cut into rowid ranges
 // (each kept to that order by CROSS JOIN) are read on reader threads and handed back in order.
-void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
+void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& args, ReportItems& items)
 {
     const QString unsplit = QStringLiteral("SELECT COUNT(vesmor_fold(") + unsplitColumns
         + QStringLiteral("))\nFROM transactions t NOT INDEXED CROSS JOIN accounts a ON a.id = t.account_id\n")
@@ -117,14 +70,15 @@ void readWholeTables(Database& db, const QString& filter, const QList<DbValue>& 
                          "JOIN accounts a ON a.id = t.account_id\n"
                          "WHERE s.transfer_account = '' AND ")
         + filter + QStringLiteral(" AND s.id BETWEEN ? AND ?");
-    const int arity = 2 + textCount;
+    const int arity = 2 + ReportItems::textCount;
     items.reserve(rowsAtMost(db));
     foldRowsInRanges(
-        db, "transactions", unsplit, args, arity, [&items](const auto& row) { items.add(row, false); });
-    foldRowsInRanges(db, "splits", split, args, arity, [&items](const auto& row) { items.add(row, true); });
+        db, "transactions", unsplit, args, arity, [&items](const auto& row) { addItem(items, row, false); });
+    foldRowsInRanges(
+        db, "splits", split, args, arity, [&items](const auto& row) { addItem(items, row, true); });
 }
 
-void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args, ItemCollector& items)
+void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args, ReportItems& items)
 {
     const QString sql = QStringLiteral("SELECT ") + unsplitColumns
         + QStringLiteral(", 0\nFROM transactions t JOIN accounts a ON a.id = t.account_id\n") + unsplitWhere()
@@ -139,7 +93,7 @@ void readOnePass(Database& db, const QString& filter, const QList<DbValue>& args
     const Database::Row row = statement.row();
     const StatementRow columns {row};
     while (statement.step())
-        items.add(columns, row.int64(2 + textCount) == 1);
+        addItem(items, columns, row.int64(2 + ReportItems::textCount) == 1);
 }
 
 } // namespace
@@ -174,13 +128,13 @@ QString reportItemsFilter(std::optional<qint64> accountID, const std::optional<Q
     return filter;
 }
 
-QList<ReportItem> readReportItems(Database& db, std::optional<qint64> accountID,
+ReportItems readReportItems(Database& db, std::optional<qint64> accountID,
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to, const QSet<qint64>* onlyTxnIDs)
 {
     QList<DbValue> args;
     QString filter = reportItemsFilter(accountID, kinds, from, to, args);
-    ItemCollector items;
+    ReportItems items;
     if (onlyTxnIDs) {
         QStringList marks;
         for (const qint64 id : *onlyTxnIDs) {
@@ -195,7 +149,7 @@ QList<ReportItem> readReportItems(Database& db, std::optional<qint64> accountID,
     } else {
         readOnePass(db, filter, args, items);
     }
-    return items.items();
+    return items;
 }
 
 } // namespace vesmor

@@ -73,7 +73,7 @@ QStringList SpendingBreakdown::components(const QString& category)
 }
 
 SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
-    const AppStore& store, ReportKind kind, const QList<ReportItem>& items)
+    const AppStore& store, ReportKind kind, const ReportItems& items)
 {
     const QStringList& names = store.categoryNames();
     const QSet<QString> known(names.cbegin(), names.cend());
@@ -85,16 +85,15 @@ SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
     Positions positions;
     positions.reserve(size_t(items.size()));
     for (qsizetype position = 0; position < items.size(); ++position) {
-        if (isIncome(items.at(position).category, decide) == (kind == ReportKind::income))
+        if (isIncome(items.category(position), decide) == (kind == ReportKind::income))
             positions.push_back(position);
     }
     return positions;
 }
 
-QList<ReportItem> SpendingBreakdown::itemsOfKind(
-    const AppStore& store, ReportKind kind, const QList<ReportItem>& items)
+ReportItems SpendingBreakdown::itemsOfKind(const AppStore& store, ReportKind kind, const ReportItems& items)
 {
-    QList<ReportItem> kept;
+    ReportItems kept;
     for (const qsizetype position : positionsOfKind(store, kind, items))
         kept.append(items.at(position));
     return kept;
@@ -111,7 +110,7 @@ bool SpendingBreakdown::periodIsLong(const DayBounds& bounds)
     return first.daysTo(last) + 1 > 363;
 }
 
-void SpendingBreakdown::setItems(const QList<ReportItem>& kindItems, bool periodIsLong)
+void SpendingBreakdown::setItems(const ReportItems& kindItems, bool periodIsLong)
 {
     items_ = kindItems;
     kindPositions_.resize(size_t(kindItems.size()));
@@ -120,7 +119,7 @@ void SpendingBreakdown::setItems(const QList<ReportItem>& kindItems, bool period
     rebuild();
 }
 
-void SpendingBreakdown::setPeriodItems(const AppStore& store, const QList<ReportItem>& items, bool periodIsLong)
+void SpendingBreakdown::setPeriodItems(const AppStore& store, const ReportItems& items, bool periodIsLong)
 {
     items_ = items;
     kindPositions_ = positionsOfKind(store, kind_, items);
@@ -162,13 +161,12 @@ void SpendingBreakdown::rebuild()
     Positions listed;
     listed.reserve(kindPositions_.size());
     for (const qsizetype position : kindPositions_) {
-        const ReportItem& item = items_.at(position);
         if (!path_.isEmpty()) {
-            const QStringList& itemLevels = levels(item.category, components);
+            const QStringList& itemLevels = levels(items_.category(position), components);
             if (itemLevels.size() < path_.size() || !std::equal(path_.cbegin(), path_.cend(), itemLevels.cbegin()))
                 continue;
         }
-        if (matchesSearch(item, words))
+        if (words.isEmpty() || matchesSearch(items_.at(position), words))
             listed.push_back(position);
     }
     sortNewestFirst(listed);
@@ -179,18 +177,12 @@ void SpendingBreakdown::rebuild()
 
 void SpendingBreakdown::sortNewestFirst(Positions& positions) const
 {
-    // Sorting the items themselves moved eight strings at every step and compared day texts a
-    // million times over. The few distinct days are ranked once, the positions dealt out to their
-    // day's place newest day first, and only the items of one day are sorted among themselves by
-    // id, later first.
-    struct Place {
-        int id;
-        qsizetype position;
-    };
+    // Sorting the items themselves compared day texts a million times over. The few distinct
+    // days are ranked once and the positions dealt out to their day's place, newest day first;
+    // within a day the later read comes first, and an item's id is its place in the period's
+    // items.
     std::vector<int, LargeAllocator<int>> dayOf;
     dayOf.reserve(positions.size());
-    std::vector<int, LargeAllocator<int>> ids;
-    ids.reserve(positions.size());
     QStringList days;
     PerSharedText<int> slotOfDay;
     const auto newSlot = [&days](const QString& date) {
@@ -198,11 +190,8 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
         return int(days.size() - 1);
     };
     // One pass over the items, which a million of them make the slow part.
-    for (const qsizetype position : positions) {
-        const ReportItem& item = items_.at(position);
-        dayOf.push_back(slotOfDay(item.date, newSlot));
-        ids.push_back(item.id);
-    }
+    for (const qsizetype position : positions)
+        dayOf.push_back(slotOfDay(items_.date(position), newSlot));
     // Equal day texts that do not share data take one rank; rank 0 is the newest day.
     QMap<QString, int> rankOfDay;
     for (const QString& day : std::as_const(days))
@@ -221,25 +210,17 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
         ++start[size_t(day) + 1];
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<Place, LargeAllocator<Place>> places(positions.size());
+    Positions placed(positions.size());
     std::vector<size_t> next(start.begin(), start.end() - 1);
     for (size_t i = 0; i < positions.size(); ++i)
-        places[next[size_t(dayOf[i])]++] = {ids[i], positions[i]};
-    const auto later = [](const Place& a, const Place& b) { return a.id > b.id; };
-    for (size_t day = 0; day + 1 < start.size(); ++day) {
-        const auto first = places.begin() + qsizetype(start[day]);
-        const auto last = places.begin() + qsizetype(start[day + 1]);
-        // Items are mostly read in the order of their ids: then the day only needs turning round.
-        if (std::is_sorted(first, last, [](const Place& a, const Place& b) { return a.id < b.id; }))
-            std::reverse(first, last);
-        else
-            std::sort(first, last, later);
-    }
-    for (size_t i = 0; i < places.size(); ++i)
-        positions[i] = places[i].position;
+        placed[next[size_t(dayOf[i])]++] = positions[i];
+    // The positions come in rising order, so a day's items only need turning round.
+    for (size_t day = 0; day + 1 < start.size(); ++day)
+        std::reverse(placed.begin() + qsizetype(start[day]), placed.begin() + qsizetype(start[day + 1]));
+    positions = std::move(placed);
 }
 
-void SpendingBreakdown::group(const ListedItems& items)
+void SpendingBreakdown::group(const ListedItems& listed)
 {
     // Summed by category first, a few hundred of them, then by the group each falls in, in the
     // order of their first items.
@@ -251,13 +232,16 @@ void SpendingBreakdown::group(const ListedItems& items)
     std::vector<CategorySum> categories;
     PerSharedText<size_t> slot;
     listTotal_ = 0;
-    for (const ReportItem& item : items) {
-        listTotal_ += item.amountCents;
-        const size_t index = slot(item.category, [&categories](const QString& category) {
+    const ReportItems& items = listed.periodItems();
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const qsizetype position = listed.position(i);
+        const qint64 cents = items.amountCents(position);
+        listTotal_ += cents;
+        const size_t index = slot(items.category(position), [&categories](const QString& category) {
             categories.push_back({&category});
             return categories.size() - 1;
         });
-        categories[index].cents += kind_ == ReportKind::spending ? -item.amountCents : item.amountCents;
+        categories[index].cents += kind_ == ReportKind::spending ? -cents : cents;
         categories[index].count += 1;
     }
     QHash<QString, Acc> sums;

@@ -30,8 +30,7 @@ public:
     static QStringList components(const QString& category);
     // The items, in their order, that belong to the kind's page: income categories (or their
     // subcategories) to Income, everything else, uncategorised items included, to Spending.
-    static QList<ReportItem> itemsOfKind(
-        const AppStore& store, ReportKind kind, const QList<ReportItem>& items);
+    static ReportItems itemsOfKind(const AppStore& store, ReportKind kind, const ReportItems& items);
     // A period counts as long when it is open at either end, its days do not read, or it spans
     // at least 364 days.
     static bool periodIsLong(const DayBounds& bounds);
@@ -39,10 +38,10 @@ public:
     ReportKind kind() const { return kind_; }
 
     // The kind's items of the period; the level and the search stay.
-    void setItems(const QList<ReportItem>& kindItems, bool periodIsLong);
+    void setItems(const ReportItems& kindItems, bool periodIsLong);
     // The period's items of every kind, of which those of the breakdown's kind count (see
     // itemsOfKind); the list is kept as it is given, not copied.
-    void setPeriodItems(const AppStore& store, const QList<ReportItem>& items, bool periodIsLong);
+    void setPeriodItems(const AppStore& store, const ReportItems& items, bool periodIsLong);
     void setSearch(const QString& search);
     // A new level, top level first; it hides the members of "Other" again.
     void setPath(const QStringList& path);
@@ -76,16 +75,16 @@ private:
 
     void rebuild();
     bool matchesSearch(const ReportItem& item, const QStringList& words) const;
-    void group(const ListedItems& items);
-    // Positions of listed items put newest first, the later read first within a day.
+    void group(const ListedItems& listed);
+    // Positions of listed items, given in rising order, put newest first, the later read first
+    // within a day.
     void sortNewestFirst(Positions& positions) const;
 
     // The positions in `items` of those that belong to the page of `kind`.
-    static Positions positionsOfKind(
-        const AppStore& store, ReportKind kind, const QList<ReportItem>& items);
+    static Positions positionsOfKind(const AppStore& store, ReportKind kind, const ReportItems& items);
 
     ReportKind kind_;
-    QList<ReportItem> items_;
+    ReportItems items_;
     Positions kindPositions_;
     bool periodIsLong_ = true;
     QString search_;

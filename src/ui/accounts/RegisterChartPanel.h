@@ -43,7 +43,7 @@ public:
     QStringList effectivePath() const;
     bool showsBalance() const;
 
-    const QList<ReportItem>& items() const { return items_; }
+    const ReportItems& items() const { return items_; }
     const QList<RegisterChart::BalancePoint>& balance() const { return balance_; }
 
     // Drills into the slice of that name, when it opens a deeper level.
@@ -92,7 +92,7 @@ private:
     QString search_;
     QStringList path_;
     FollowedReportItems followed_;
-    QList<ReportItem> items_;
+    ReportItems items_;
     QList<RegisterChart::BalancePoint> balance_;
     // The revision, account, period and open state the data was loaded for.
     QString loadedKey_;

@@ -502,7 +502,7 @@ bool SpendingIncomeView::legendEvent(QWidget* line, QEvent* event)
 
 void SpendingIncomeView::clickRow(int row, Qt::KeyboardModifiers modifiers)
 {
-    const ReportItem* found = model_->item(row);
+    const std::optional<ReportItem> found = model_->item(row);
     if (!found)
         return;
     const ReportItem item = *found;
@@ -599,9 +599,9 @@ void SpendingIncomeView::placeEditor()
     const ListedItems& listed = breakdown_.listItems();
     int itemIndex = -1;
     for (qsizetype i = 0; i < listed.size(); ++i) {
-        const ReportItem& line = listed.at(i);
-        const bool editing = editTarget_->draft.id && line.txnID == *editTarget_->draft.id;
-        const bool copying = !editTarget_->draft.id && line.txnID == editTarget_->insertBeforeID;
+        const qint64 txnID = listed.txnID(i);
+        const bool editing = editTarget_->draft.id && txnID == *editTarget_->draft.id;
+        const bool copying = !editTarget_->draft.id && txnID == editTarget_->insertBeforeID;
         if (editing || copying) {
             itemIndex = int(i);
             break;
@@ -700,7 +700,7 @@ QMenu* SpendingIncomeView::rowMenu(const ReportItem& item)
 
 void SpendingIncomeView::showRowMenu(const QPoint& position)
 {
-    const ReportItem* item = model_->item(list_->indexAt(position));
+    const std::optional<ReportItem> item = model_->item(list_->indexAt(position));
     if (!item)
         return;
     rowMenu(*item)->popup(list_->viewport()->mapToGlobal(position));

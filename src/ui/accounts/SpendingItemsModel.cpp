@@ -72,22 +72,22 @@ std::optional<int> SpendingItemsModel::editorRow() const
     return editor_->itemIndex;
 }
 
-const ReportItem* SpendingItemsModel::item(int row) const
+std::optional<ReportItem> SpendingItemsModel::item(int row) const
 {
     int itemIndex = row;
     if (editor_ && editor_->insertBefore && row >= editor_->itemIndex) {
         if (row == editor_->itemIndex)
-            return nullptr;
+            return std::nullopt;
         itemIndex = row - 1;
     }
     if (itemIndex < 0 || itemIndex >= items_.size())
-        return nullptr;
-    return &items_.at(itemIndex);
+        return std::nullopt;
+    return items_.at(itemIndex);
 }
 
-const ReportItem* SpendingItemsModel::item(const QModelIndex& index) const
+std::optional<ReportItem> SpendingItemsModel::item(const QModelIndex& index) const
 {
-    return index.isValid() ? item(index.row()) : nullptr;
+    return index.isValid() ? item(index.row()) : std::nullopt;
 }
 
 void SpendingItemsModel::setEditorSlot(const std::optional<EditorSlot>& slot)
@@ -168,7 +168,7 @@ QVariant SpendingItemsModel::data(const QModelIndex& index, int role) const
     const bool editorHere = editor_ && index.isValid() && index.row() == editor_->itemIndex;
     if (editorHere)
         return {};
-    const ReportItem* line = item(index);
+    const std::optional<ReportItem> line = item(index);
     if (!line)
         return {};
     const Theme& theme = ThemeStore::shared().effective();

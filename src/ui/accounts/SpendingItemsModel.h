@@ -32,8 +32,8 @@ public:
     void selectionChanged();
 
     // The line on a row; nothing on the editor's extra row.
-    const ReportItem* item(const QModelIndex& index) const;
-    const ReportItem* item(int row) const;
+    std::optional<ReportItem> item(const QModelIndex& index) const;
+    std::optional<ReportItem> item(int row) const;
     int rowOf(int itemIndex) const;
 
     // Where an editor stands: over the line `itemIndex`, or on a new row before it; none clears.

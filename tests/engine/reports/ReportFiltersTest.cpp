@@ -172,10 +172,9 @@ TEST(ReportItemDisplay, DayTextsBecomeShortDatesOthersStayAsStored)
     }
 }
 
-
-class ReportItems : public test::StoreFixture {
+class ItemsOfAScope : public test::StoreFixture {
 protected:
-    QList<qint64> txnIDs(const QList<ReportItem>& items)
+    QList<qint64> txnIDs(const ReportItems& items)
     {
         QList<qint64> ids;
         for (const ReportItem& item : items)
@@ -185,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(ReportItems, SplitLinesReplaceTheirTransactionAndTransfersNeverCount)
+TEST_F(ItemsOfAScope, SplitLinesReplaceTheirTransactionAndTransfersNeverCount)
 {
     Database& db = *store->db();
     const qint64 checking = makeAccount("Checking");
@@ -210,8 +209,7 @@ TEST_F(ReportItems, SplitLinesReplaceTheirTransactionAndTransfersNeverCount)
     test::addSplit(db, {.txn = split, .cents = -1000, .category = "Home", .memo = "soap", .tag = "house"});
     test::addSplit(db, {.txn = split, .cents = -5000, .transfer = "Savings"});
 
-    const QList<ReportItem> items
-        = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    const ReportItems items = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     ASSERT_EQ(items.size(), 3);
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(items[i].id, i);
@@ -225,7 +223,7 @@ TEST_F(ReportItems, SplitLinesReplaceTheirTransactionAndTransfersNeverCount)
             2, split, "2024-05-04", "", "Market", "Home", "house", -1000, "Checking", "soap", true}));
 }
 
-TEST_F(ReportItems, HiddenAccountsOnlyWhenAskedForByIdAndFiltersApply)
+TEST_F(ItemsOfAScope, HiddenAccountsOnlyWhenAskedForByIdAndFiltersApply)
 {
     Database& db = *store->db();
     const qint64 checking = makeAccount("Checking");
@@ -253,7 +251,7 @@ TEST_F(ReportItems, HiddenAccountsOnlyWhenAskedForByIdAndFiltersApply)
 
 // A page keeps its items between readings; after every kind of change they are still the items
 // a reading of the file gives, each numbered by its place.
-TEST_F(ReportItems, KeptItemsFollowEveryChange)
+TEST_F(ItemsOfAScope, KeptItemsFollowEveryChange)
 {
     Database& db = *store->db();
     const qint64 checking = makeAccount("Checking");
@@ -263,7 +261,8 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
     test::addRow(db, {.account = savings, .date = "2024-03-10", .cents = -40, .category = "Food"});
     test::addRow(db, {.account = checking, .date = "2024-05-10", .cents = -80, .category = "Fees"});
     // Compared as sets: no order is promised, and a kept list takes changed items in at its end.
-    const auto sorted = [](QList<ReportItem> items) {
+    const auto sorted = [](const ReportItems& kept) {
+        QList<ReportItem> items = kept.toList();
         for (qsizetype i = 0; i < items.size(); ++i)
             EXPECT_EQ(items[i].id, i);
         std::sort(items.begin(), items.end(), [](const ReportItem& a, const ReportItem& b) {
@@ -337,7 +336,7 @@ TEST_F(ReportItems, KeptItemsFollowEveryChange)
     }
 }
 
-TEST_F(ReportItems, AFailingQueryShowsTheErrorAndGivesNothing)
+TEST_F(ItemsOfAScope, AFailingQueryShowsTheErrorAndGivesNothing)
 {
     makeAccount("Checking");
     sql("DROP TABLE splits");
@@ -345,7 +344,7 @@ TEST_F(ReportItems, AFailingQueryShowsTheErrorAndGivesNothing)
     EXPECT_TRUE(store->errorMessage().value_or("").contains("splits"));
 }
 
-TEST_F(ReportItems, IncomeIsDecidedByTheNearestListedAncestor)
+TEST_F(ItemsOfAScope, IncomeIsDecidedByTheNearestListedAncestor)
 {
     sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Salary:Bonus', 0), ('Gifts', 0), "
         "('Gifts:Received', 1)");

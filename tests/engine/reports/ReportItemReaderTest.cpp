@@ -103,7 +103,7 @@ protected:
         const std::optional<QString>& from, const std::optional<QString>& to)
     {
         const QList<ReportItem> expected = itemsOfOneStatement(*store->db(), accountID, kinds, from, to);
-        const QList<ReportItem> items = reportItems(*store, accountID, kinds, from, to);
+        const ReportItems items = reportItems(*store, accountID, kinds, from, to);
         ASSERT_FALSE(store->errorMessage());
         ASSERT_EQ(items.size(), expected.size());
         ASSERT_FALSE(expected.isEmpty());
@@ -143,7 +143,7 @@ TEST_F(ReportItemsOfABook, ReadersSeeTheLastCommittedChange)
 {
     store->db()->run("UPDATE transactions SET payee = 'Renamed' WHERE id = 250000");
     const QList<ReportItem> items
-        = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt).toList();
     const auto renamed = std::find_if(
         items.cbegin(), items.cend(), [](const ReportItem& item) { return item.txnID == 250000; });
     ASSERT_NE(renamed, items.cend());

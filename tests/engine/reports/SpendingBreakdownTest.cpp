@@ -213,7 +213,7 @@ TEST_F(SpendingKinds, ItemsGoToIncomeByTheirCategoryNotTheirSign)
     store->reload();
     const QList<ReportItem> all = items({{"2024-05-01", "Salary", 5000}, {"2024-05-02", "Salary:Bonus", -100},
         {"2024-05-03", "Food", 300}, {"2024-05-04", "", 700}, {"2024-05-05", "Unknown", -10}});
-    const auto dates = [](const QList<ReportItem>& list) {
+    const auto dates = [](const ReportItems& list) {
         QStringList out;
         for (const ReportItem& item : list)
             out << item.date.right(2);
@@ -235,7 +235,11 @@ struct PlainBreakdown {
     PlainBreakdown(const AppStore& store, ReportKind kind, const QList<ReportItem>& all, const QStringList& path,
         const QString& word)
     {
-        for (const ReportItem& item : SpendingBreakdown::itemsOfKind(store, kind, all)) {
+        const QSet<QString> known(store.categoryNames().cbegin(), store.categoryNames().cend());
+        for (const ReportItem& item : all) {
+            const bool income = !item.category.isEmpty() && isIncomeCategory(store, item.category, known);
+            if (income != (kind == ReportKind::income))
+                continue;
             const QStringList levels = SpendingBreakdown::components(item.category);
             if (levels.size() < path.size() || levels.mid(0, path.size()) != path)
                 continue;
@@ -295,11 +299,17 @@ protected:
 TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
 {
     ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 4000}));
-    const QList<ReportItem> all = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    const QList<ReportItem> all
+        = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt).toList();
     ASSERT_GT(all.size(), 3000);
-    // Given in the order read, the items of a day come in the order of their ids; given the other
-    // way round, they must be sorted among themselves.
-    const QList<ReportItem> backwards(all.crbegin(), all.crend());
+    // An item's id is its place in the list given: given the other way round, the items of a day
+    // are listed the other way round too.
+    const QList<ReportItem> backwards = [&all] {
+        QList<ReportItem> list(all.crbegin(), all.crend());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list[i].id = int(i);
+        return list;
+    }();
     for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
         for (const QList<ReportItem>* given : {&all, &backwards}) {
             SpendingBreakdown page(kind);
@@ -311,7 +321,7 @@ TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
                     page.setPath(path);
                     page.setSearch(word);
                     const PlainBreakdown plain(*store, kind, *given, path, word);
-                    EXPECT_EQ(page.listItems(), plain.listed);
+                    EXPECT_EQ(page.listItems().toList(), plain.listed);
                     EXPECT_EQ(sumsOf(page), plain.groups);
                     qint64 listed = 0;
                     for (const ReportItem& item : plain.listed)
