@@ -9,31 +9,52 @@ namespace vesmor {
 
 namespace {
 
-// A hash of a short text read eight bytes at a time: a report interns five texts for each of a
-// million lines, and Qt's general hash, which is built to withstand chosen inputs, takes a good
-// part of that time. The texts of one book are no attacker's.
+// The bytes of a text are read eight at a time, and the few left over one by one: a call to the
+// library's memcpy or memcmp for a text of a dozen bytes costs more than the work itself, and a
+// report interns seven texts for each of a million lines.
+std::uint64_t word(const char* at)
+{
+    std::uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
+
+// The last `left` (fewer than eight) bytes at `at`, zero above them.
+std::uint64_t tailWord(const char* at, size_t left)
+{
+    std::uint64_t value = 0;
+    for (size_t i = 0; i < left; ++i)
+        value |= std::uint64_t(std::uint8_t(at[i])) << (8 * i);
+    return value;
+}
+
+// A hash of a short text: Qt's general hash, which is built to withstand chosen inputs, took a
+// good part of a report's time. The texts of one book are no attacker's.
 size_t textHash(QByteArrayView bytes)
 {
     const char* at = bytes.data();
     size_t left = size_t(bytes.size());
     std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ left;
-    while (left >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        hash = (hash ^ word) * 0xbf58476d1ce4e5b9ULL;
+    for (; left >= 8; at += 8, left -= 8) {
+        hash = (hash ^ word(at)) * 0xbf58476d1ce4e5b9ULL;
         hash ^= hash >> 31;
-        at += 8;
-        left -= 8;
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, at, left);
-    hash = (hash ^ tail) * 0x94d049bb133111ebULL;
+    hash = (hash ^ tailWord(at, left)) * 0x94d049bb133111ebULL;
     return size_t(hash ^ (hash >> 29));
 }
 
 bool sameBytes(const QByteArray& kept, QByteArrayView text)
 {
-    return kept.size() == text.size() && std::memcmp(kept.constData(), text.data(), size_t(text.size())) == 0;
+    if (kept.size() != text.size())
+        return false;
+    const char* a = kept.constData();
+    const char* b = text.data();
+    size_t left = size_t(text.size());
+    for (; left >= 8; a += 8, b += 8, left -= 8) {
+        if (word(a) != word(b))
+            return false;
+    }
+    return tailWord(a, left) == tailWord(b, left);
 }
 
 } // namespace

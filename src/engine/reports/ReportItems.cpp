@@ -22,6 +22,12 @@ ReportItem ReportItems::at(qsizetype i) const
         item.isSplit};
 }
 
+const QString& ReportItems::distinctText(Text column, int index) const
+{
+    static const QString none;
+    return data_ ? data_->pools[size_t(column)].text(index) : none;
+}
+
 ReportItems::Data& ReportItems::toChange()
 {
     if (!data_)

@@ -70,6 +70,12 @@ public:
     }
     const QString& date(qsizetype i) const { return text(i, Text::date); }
     const QString& category(qsizetype i) const { return text(i, Text::category); }
+    // Which of the column's distinct texts the item has: a pass over a million items works out
+    // what it needs once per distinct text and looks it up by this number.
+    int textIndex(qsizetype i, Text column) const { return record(i).texts[size_t(column)]; }
+    // How many distinct texts the column holds; textIndex gives one of 0 to this less one.
+    int distinctTexts(Text column) const { return data_ ? data_->pools[size_t(column)].size() : 1; }
+    const QString& distinctText(Text column, int index) const;
 
     // Room for `count` items: growing a list of a million records maps and fills every size on
     // the way again.

@@ -11,9 +11,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 #include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 namespace vesmor {
 
@@ -28,22 +29,30 @@ struct Acc {
     bool drillable = false;
 };
 
-// An answer per text for a pass over a million items whose texts were read together and share
-// one string per distinct text: the string's data finds the answer without hashing the text.
-// Equal texts that do not share data get answers of their own, which are the same. Kept only
-// while the items it was asked about live, so that no other text can take a data address over.
-template<class Value> class PerSharedText {
+// An answer per distinct text of a column, for a pass over a million items that share a few
+// thousand texts: worked out the first time a text comes up, then looked up by its number.
+template<class Value> class PerText {
 public:
-    template<class Work> const Value& operator()(const QString& text, Work&& work)
+    PerText(const ReportItems& items, ReportItems::Text column)
+        : items_(items)
+        , column_(column)
+        , answers_(size_t(items.distinctTexts(column)))
     {
-        auto found = answers_.constFind(text.constData());
-        if (found == answers_.cend())
-            found = answers_.insert(text.constData(), work(text));
-        return *found;
+    }
+
+    template<class Work> const Value& operator()(qsizetype position, Work&& work)
+    {
+        const int index = items_.textIndex(position, column_);
+        std::optional<Value>& answer = answers_[size_t(index)];
+        if (!answer)
+            answer = work(items_.distinctText(column_, index));
+        return *answer;
     }
 
 private:
-    QHash<const QChar*, Value> answers_;
+    const ReportItems& items_;
+    ReportItems::Text column_;
+    std::vector<std::optional<Value>> answers_;
 };
 
 void sortLargestFirst(QList<ReportGroup>& groups)
@@ -78,14 +87,14 @@ SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
     const QStringList& names = store.categoryNames();
     const QSet<QString> known(names.cbegin(), names.cend());
     // A book has a few hundred categories; a period may hold a million items.
-    PerSharedText<bool> isIncome;
+    PerText<bool> isIncome(items, ReportItems::Text::category);
     const auto decide = [&store, &known](const QString& category) {
         return !category.isEmpty() && isIncomeCategory(store, category, known);
     };
     Positions positions;
     positions.reserve(size_t(items.size()));
     for (qsizetype position = 0; position < items.size(); ++position) {
-        if (isIncome(items.category(position), decide) == (kind == ReportKind::income))
+        if (isIncome(position, decide) == (kind == ReportKind::income))
             positions.push_back(position);
     }
     return positions;
@@ -157,15 +166,17 @@ void SpendingBreakdown::rebuild()
     QStringList words;
     for (const QString& word : search_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.append(word.toLower());
-    PerSharedText<QStringList> levels;
+    PerText<bool> onPath(items_, ReportItems::Text::category);
+    const auto isOnPath = [this](const QString& category) {
+        const QStringList itemLevels = components(category);
+        return itemLevels.size() >= path_.size()
+            && std::equal(path_.cbegin(), path_.cend(), itemLevels.cbegin());
+    };
     Positions listed;
     listed.reserve(kindPositions_.size());
     for (const qsizetype position : kindPositions_) {
-        if (!path_.isEmpty()) {
-            const QStringList& itemLevels = levels(items_.category(position), components);
-            if (itemLevels.size() < path_.size() || !std::equal(path_.cbegin(), path_.cend(), itemLevels.cbegin()))
-                continue;
-        }
+        if (!path_.isEmpty() && !onPath(position, isOnPath))
+            continue;
         if (words.isEmpty() || matchesSearch(items_.at(position), words))
             listed.push_back(position);
     }
@@ -181,28 +192,25 @@ void SpendingBreakdown::sortNewestFirst(Positions& positions) const
     // days are ranked once and the positions dealt out to their day's place, newest day first;
     // within a day the later read comes first, and an item's id is its place in the period's
     // items.
+    // A day is known by the number of its text among the distinct days of the items.
+    constexpr ReportItems::Text date = ReportItems::Text::date;
     std::vector<int, LargeAllocator<int>> dayOf;
     dayOf.reserve(positions.size());
-    QStringList days;
-    PerSharedText<int> slotOfDay;
-    const auto newSlot = [&days](const QString& date) {
-        days.append(date);
-        return int(days.size() - 1);
-    };
     // One pass over the items, which a million of them make the slow part.
     for (const qsizetype position : positions)
-        dayOf.push_back(slotOfDay(items_.date(position), newSlot));
-    // Equal day texts that do not share data take one rank; rank 0 is the newest day.
+        dayOf.push_back(items_.textIndex(position, date));
+    // Equal day texts kept apart (their bytes differ, not their characters) take one rank; rank 0
+    // is the newest day.
     QMap<QString, int> rankOfDay;
-    for (const QString& day : std::as_const(days))
-        rankOfDay.insert(day, 0);
+    for (int day = 0; day < items_.distinctTexts(date); ++day)
+        rankOfDay.insert(items_.distinctText(date, day), 0);
     int rank = int(rankOfDay.size());
     for (int& dayRank : rankOfDay)
         dayRank = --rank;
     std::vector<int> rankOfSlot;
-    rankOfSlot.reserve(size_t(days.size()));
-    for (const QString& day : std::as_const(days))
-        rankOfSlot.push_back(rankOfDay.value(day));
+    rankOfSlot.reserve(size_t(items_.distinctTexts(date)));
+    for (int day = 0; day < items_.distinctTexts(date); ++day)
+        rankOfSlot.push_back(rankOfDay.value(items_.distinctText(date, day)));
     // Where each day's items start, newest day first.
     std::vector<size_t> start(size_t(rankOfDay.size()) + 1, 0);
     for (int& day : dayOf) {
@@ -230,14 +238,14 @@ void SpendingBreakdown::group(const ListedItems& listed)
         int count = 0;
     };
     std::vector<CategorySum> categories;
-    PerSharedText<size_t> slot;
-    listTotal_ = 0;
     const ReportItems& items = listed.periodItems();
+    PerText<size_t> slot(items, ReportItems::Text::category);
+    listTotal_ = 0;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const qsizetype position = listed.position(i);
         const qint64 cents = items.amountCents(position);
         listTotal_ += cents;
-        const size_t index = slot(items.category(position), [&categories](const QString& category) {
+        const size_t index = slot(position, [&categories](const QString& category) {
             categories.push_back({&category});
             return categories.size() - 1;
         });
