@@ -230,11 +230,33 @@ QList<Slice> slices(
     QStringList words;
     for (const QString& word : search.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.append(word.toLower());
-    QHash<QString, Slice> byName;
-    QStringList order;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString& category = items.category(i);
+    // What a category's items add to, worked out once per category (a period of a million items
+    // has a few hundred): none (income, or off the path), or the slice of a name, made when the
+    // first item of that name counts.
+    struct Place {
+        bool counts = false;
+        bool deeper = false;
+        QString name;
+        int slice = -1;
+    };
+    const auto placeOf = [&](const QString& category) {
         if (!category.isEmpty() && isIncomeCategory(store, category, known))
+            return Place {};
+        const QStringList levels = parts(category);
+        if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
+            return Place {};
+        const bool deeper = levels.size() > prefix.size();
+        const QString name = deeper ? levels.at(prefix.size())
+            : !prefix.isEmpty()     ? prefix.last()
+                                    : QStringLiteral("Uncategorized");
+        return Place {true, deeper, name, -1};
+    };
+    PerDistinctText<Place> places(items, ReportItems::Text::category);
+    QHash<QString, int> sliceOfName;
+    QList<Slice> made; // in the order of their first counted items
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        Place& place = places(i, placeOf);
+        if (!place.counts)
             continue;
         if (!words.isEmpty()) {
             const ReportItem item = items.at(i);
@@ -246,26 +268,23 @@ QList<Slice> slices(
                     words.cbegin(), words.cend(), [&](const QString& word) { return text.contains(word); }))
                 continue;
         }
-        const QStringList levels = parts(category);
-        if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
-            continue;
-        const bool deeper = levels.size() > prefix.size();
-        const QString name = deeper ? levels.at(prefix.size())
-            : !prefix.isEmpty()     ? prefix.last()
-                                    : QStringLiteral("Uncategorized");
-        if (!byName.contains(name)) {
-            byName.insert(name, Slice {name, 0, 0, false});
-            order.append(name);
+        if (place.slice < 0) {
+            auto found = sliceOfName.constFind(place.name);
+            if (found == sliceOfName.cend()) {
+                found = sliceOfName.insert(place.name, int(made.size()));
+                made.append(Slice {place.name, 0, 0, false});
+            }
+            place.slice = *found;
         }
-        Slice& slice = byName[name];
+        Slice& slice = made[place.slice];
         slice.cents -= items.amountCents(i);
         ++slice.count;
-        slice.drillable = slice.drillable || deeper;
+        slice.drillable = slice.drillable || place.deeper;
     }
     QList<Slice> result;
-    for (const QString& name : order) {
-        if (byName.value(name).cents > 0)
-            result.append(byName.value(name));
+    for (const Slice& slice : std::as_const(made)) {
+        if (slice.cents > 0)
+            result.append(slice);
     }
     std::stable_sort(
         result.begin(), result.end(), [](const Slice& a, const Slice& b) { return a.cents > b.cents; });

@@ -12,6 +12,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vesmor {
@@ -104,6 +105,33 @@ private:
     Data& toChange();
 
     std::shared_ptr<Data> data_;
+};
+
+// An answer per distinct text of a column, for a pass over a million items that share a few
+// thousand texts: worked out the first time a text comes up, then looked up by its number.
+template<class Value> class PerDistinctText {
+public:
+    PerDistinctText(const ReportItems& items, ReportItems::Text column)
+        : items_(items)
+        , column_(column)
+        , answers_(size_t(items.distinctTexts(column)))
+    {
+    }
+
+    // The answer for the text of item `i`; `work` makes it from the text.
+    template<class Work> Value& operator()(qsizetype i, Work&& work)
+    {
+        const int index = items_.textIndex(i, column_);
+        std::optional<Value>& answer = answers_[size_t(index)];
+        if (!answer)
+            answer = work(items_.distinctText(column_, index));
+        return *answer;
+    }
+
+private:
+    const ReportItems& items_;
+    ReportItems::Text column_;
+    std::vector<std::optional<Value>> answers_;
 };
 
 } // namespace vesmor

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 namespace vesmor {
@@ -27,32 +26,6 @@ struct Acc {
     qint64 cents = 0;
     int count = 0;
     bool drillable = false;
-};
-
-// An answer per distinct text of a column, for a pass over a million items that share a few
-// thousand texts: worked out the first time a text comes up, then looked up by its number.
-template<class Value> class PerText {
-public:
-    PerText(const ReportItems& items, ReportItems::Text column)
-        : items_(items)
-        , column_(column)
-        , answers_(size_t(items.distinctTexts(column)))
-    {
-    }
-
-    template<class Work> const Value& operator()(qsizetype position, Work&& work)
-    {
-        const int index = items_.textIndex(position, column_);
-        std::optional<Value>& answer = answers_[size_t(index)];
-        if (!answer)
-            answer = work(items_.distinctText(column_, index));
-        return *answer;
-    }
-
-private:
-    const ReportItems& items_;
-    ReportItems::Text column_;
-    std::vector<std::optional<Value>> answers_;
 };
 
 void sortLargestFirst(QList<ReportGroup>& groups)
@@ -87,7 +60,7 @@ SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
     const QStringList& names = store.categoryNames();
     const QSet<QString> known(names.cbegin(), names.cend());
     // A book has a few hundred categories; a period may hold a million items.
-    PerText<bool> isIncome(items, ReportItems::Text::category);
+    PerDistinctText<bool> isIncome(items, ReportItems::Text::category);
     const auto decide = [&store, &known](const QString& category) {
         return !category.isEmpty() && isIncomeCategory(store, category, known);
     };
@@ -166,7 +139,7 @@ void SpendingBreakdown::rebuild()
     QStringList words;
     for (const QString& word : search_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.append(word.toLower());
-    PerText<bool> onPath(items_, ReportItems::Text::category);
+    PerDistinctText<bool> onPath(items_, ReportItems::Text::category);
     const auto isOnPath = [this](const QString& category) {
         const QStringList itemLevels = components(category);
         return itemLevels.size() >= path_.size()
@@ -239,7 +212,7 @@ void SpendingBreakdown::group(const ListedItems& listed)
     };
     std::vector<CategorySum> categories;
     const ReportItems& items = listed.periodItems();
-    PerText<size_t> slot(items, ReportItems::Text::category);
+    PerDistinctText<size_t> slot(items, ReportItems::Text::category);
     listTotal_ = 0;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const qsizetype position = listed.position(i);
