@@ -13,6 +13,7 @@
 #include "core/Models.h"
 #include "database/Database.h"
 #include "document/DataFiles.h"
+#include "graphs/RegisterChart.h"
 #include "register/RegisterQueries.h"
 #include "reports/FollowedReportItems.h"
 #include "reports/ReportFilters.h"
@@ -253,5 +254,18 @@ BENCHMARK(BM_ReportItemsFollowed)
     ->ArgNames({"rows", "last12", "edit"})
     ->ArgsProduct({{100000, 1000000}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The slices of the chart strip above a register in its Spending mode over all dates of all
+// accounts, from the items already read: what the strip works out again on every refresh.
+void BM_RegisterChartSlices(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const auto items = reportItems(book.store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    qsizetype slices = 0;
+    for (auto _ : state)
+        slices = RegisterChart::slices(book.store, items, {}, {}).size();
+    state.counters["slices"] = double(slices);
+}
+BENCHMARK(BM_RegisterChartSlices)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -134,20 +134,19 @@ BucketSize bucketSize(qint64 days)
 
 QList<Bucket> buckets(const ReportItems& items, const DayBounds& period, const QDate& today)
 {
-    QList<std::pair<QDate, qint64>> pairs;
+    // A day text is read once, however many of a million items carry it.
+    PerDistinctText<QDate> dates(items, ReportItems::Text::date);
+    QDate lo;
+    QDate hi;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QDate date = day(items.date(i));
-        if (date.isValid())
-            pairs.append({date, items.amountCents(i)});
+        const QDate date = dates(i, day);
+        if (!date.isValid())
+            continue;
+        lo = lo.isValid() ? std::min(lo, date) : date;
+        hi = hi.isValid() ? std::max(hi, date) : date;
     }
-    if (pairs.isEmpty())
+    if (!lo.isValid())
         return {};
-    QDate lo = pairs.first().first;
-    QDate hi = lo;
-    for (const auto& [date, cents] : pairs) {
-        lo = std::min(lo, date);
-        hi = std::max(hi, date);
-    }
     const QDate from = period.from ? day(*period.from) : QDate();
     const QDate to = period.to ? day(*period.to) : QDate();
     const QDate start = from.isValid() ? from : lo;
@@ -160,14 +159,27 @@ QList<Bucket> buckets(const ReportItems& items, const DayBounds& period, const Q
     for (QDate date = bucketStart(start, size); date.isValid() && date <= bucketStart(last, size);
          date = nextBucket(date, size))
         byDate.insert(date, Bucket {date, 0, 0});
-    for (const auto& [date, cents] : pairs) {
+    // Each day's bucket found once; the items are added in their order, as they always were.
+    PerDistinctText<Bucket*> bucketOfDay(items, ReportItems::Text::date);
+    const auto findBucket = [&](const QString& text) -> Bucket* {
+        const QDate date = day(text);
+        if (!date.isValid())
+            return nullptr;
         const QDate key = bucketStart(date, size);
-        Bucket bucket = byDate.value(key, Bucket {key, 0, 0});
+        auto found = byDate.find(key);
+        if (found == byDate.end())
+            found = byDate.insert(key, Bucket {key, 0, 0});
+        return &*found;
+    };
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        Bucket* bucket = bucketOfDay(i, findBucket);
+        if (!bucket)
+            continue;
+        const qint64 cents = items.amountCents(i);
         if (cents >= 1)
-            bucket.income += double(cents) / 100.0;
+            bucket->income += double(cents) / 100.0;
         else
-            bucket.expenses += double(-cents) / 100.0;
-        byDate.insert(key, bucket);
+            bucket->expenses += double(-cents) / 100.0;
     }
     return byDate.values();
 }

@@ -2,8 +2,12 @@
 #include "graphs/RegisterChartPrefs.h"
 #include "prefs/AppSettings.h"
 
+#include "book/BookGenerator.h"
+#include "core/Money.h"
+#include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 
+#include "support/FixedClock.h"
 #include "support/LedgerRows.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
@@ -134,6 +138,102 @@ TEST_F(RegisterChartSlices, SpendingByTheNextLevelLargestFirst)
     EXPECT_EQ(RegisterChart::slices(*store, items, {}, "fuel stop"), (QList<S> {{"Auto", 2500, 2, true}}));
     EXPECT_TRUE(RegisterChart::slices(*store, items, {"Travel"}, {}).isEmpty());
     EXPECT_EQ(RegisterChart::shares({}), QList<int> {});
+}
+
+// The strip's figures as they were first worked out: item by item, each day text read and each
+// category decided for every item. Days and months only: their buckets need no locale.
+struct PlainChart {
+    static QList<RegisterChart::Slice> slices(
+        const AppStore& store, const QList<ReportItem>& items, const QStringList& prefix, const QString& word)
+    {
+        const QSet<QString> known(store.categoryNames().cbegin(), store.categoryNames().cend());
+        QList<RegisterChart::Slice> made;
+        for (const ReportItem& item : items) {
+            if (!item.category.isEmpty() && isIncomeCategory(store, item.category, known))
+                continue;
+            const QString text = QStringList {item.payee, item.memo, item.category, item.tag, item.account,
+                Money::format(item.amountCents)}
+                                     .join(QLatin1Char(' '))
+                                     .toLower();
+            if (!text.contains(word))
+                continue;
+            QStringList levels;
+            for (const QString& piece : item.category.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+                if (!piece.trimmed().isEmpty())
+                    levels.append(piece.trimmed());
+            if (levels.size() < prefix.size() || levels.mid(0, prefix.size()) != prefix)
+                continue;
+            const bool deeper = levels.size() > prefix.size();
+            const QString name = deeper ? levels.at(prefix.size())
+                : !prefix.isEmpty()     ? prefix.last()
+                                        : QStringLiteral("Uncategorized");
+            auto slice
+                = std::find_if(made.begin(), made.end(), [&](const auto& s) { return s.name == name; });
+            if (slice == made.end())
+                slice = made.insert(made.end(), RegisterChart::Slice {name, 0, 0, false});
+            slice->cents -= item.amountCents;
+            ++slice->count;
+            slice->drillable = slice->drillable || deeper;
+        }
+        made.removeIf([](const RegisterChart::Slice& slice) { return slice.cents <= 0; });
+        std::stable_sort(
+            made.begin(), made.end(), [](const auto& a, const auto& b) { return a.cents > b.cents; });
+        return made;
+    }
+
+    static QList<RegisterChart::Bucket> buckets(
+        const QList<ReportItem>& items, const DayBounds& period, bool byMonth)
+    {
+        const auto key
+            = [byMonth](const QDate& date) { return byMonth ? QDate(date.year(), date.month(), 1) : date; };
+        QMap<QDate, RegisterChart::Bucket> byDate;
+        for (QDate date = key(QDate::fromString(*period.from, Qt::ISODate));
+             date <= key(QDate::fromString(*period.to, Qt::ISODate));
+             date = byMonth ? date.addMonths(1) : date.addDays(1))
+            byDate.insert(date, {date, 0, 0});
+        for (const ReportItem& item : items) {
+            const QDate date = QDate::fromString(item.date, QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid())
+                continue;
+            RegisterChart::Bucket& bucket
+                = byDate.insert(key(date), byDate.value(key(date), {key(date), 0, 0})).value();
+            (item.amountCents >= 1 ? bucket.income : bucket.expenses)
+                += double(std::abs(item.amountCents)) / 100.0;
+        }
+        return byDate.values();
+    }
+};
+
+class RegisterChartOfABook : public test::StoreFixture {
+protected:
+    test::FixedClock clock {QDateTime(QDate(2025, 6, 30), QTime(12, 0))};
+};
+
+TEST_F(RegisterChartOfABook, SlicesAndBucketsAsThePlainWayDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(openGeneratedBook({.transactions = 4000}));
+    const ReportItems items = reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    const QList<ReportItem> plain = items.toList();
+    ASSERT_GT(plain.size(), 3000);
+    const QList<RegisterChart::Slice> top = RegisterChart::slices(*store, items, {}, {});
+    ASSERT_GT(top.size(), 3);
+    for (const QStringList& prefix : {QStringList(), QStringList {top.first().name}}) {
+        for (const QString& word : {QString(), QStringLiteral("a")}) {
+            SCOPED_TRACE((prefix.join(u':') + " / " + word).toStdString());
+            EXPECT_EQ(RegisterChart::slices(*store, items, prefix, word),
+                PlainChart::slices(*store, plain, prefix, word));
+        }
+    }
+    const QDate today(2025, 6, 30);
+    const struct {
+        DayBounds period;
+        bool byMonth;
+    } periods[] = {{{QString("2024-07-01"), QString("2025-06-30")}, true},
+        {{QString("2025-06-01"), QString("2025-06-30")}, false}};
+    for (const auto& [period, byMonth] : periods) {
+        const QList<RegisterChart::Bucket> made = RegisterChart::buckets(items, period, today);
+        EXPECT_EQ(made, PlainChart::buckets(plain, period, byMonth)) << period.from->toStdString();
+    }
 }
 
 TEST(RegisterChartChoose, OnlyASliceWithDeeperLinesDrillsIn)
