@@ -268,4 +268,16 @@ void BM_RegisterChartSlices(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterChartSlices)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The strip's trend over all dates of all accounts, from the items already read.
+void BM_RegisterChartTrend(benchmark::State& state)
+{
+    OpenBook& book = openBook(int(state.range(0)));
+    const auto items = reportItems(book.store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    qsizetype buckets = 0;
+    for (auto _ : state)
+        buckets = RegisterChart::buckets(items, {}, DateUtil::today()).size();
+    state.counters["buckets"] = double(buckets);
+}
+BENCHMARK(BM_RegisterChartTrend)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace
