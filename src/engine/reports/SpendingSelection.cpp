@@ -4,13 +4,45 @@ namespace vesmor {
 
 namespace {
 
+const QChar keyGap(0x1f);
+
+// The transaction a key names: its leading digits.
+qint64 txnOfKey(const QString& key)
+{
+    const qsizetype gap = key.indexOf(keyGap);
+    return QStringView(key).left(gap < 0 ? key.size() : gap).toLongLong();
+}
+
+QSet<qint64> txnsOfKeys(const QSet<QString>& keys)
+{
+    QSet<qint64> txns;
+    for (const QString& key : keys)
+        txns.insert(txnOfKey(key));
+    return txns;
+}
+
+// Calls `visit` with each listed line of the transactions `txns`, in list order, with its
+// position: a list of a million lines then makes the keys of the few selected ones only.
+template<class Visit> void forLinesOf(const ListedItems& listed, const QSet<qint64>& txns, Visit&& visit)
+{
+    if (txns.isEmpty())
+        return;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (txns.contains(listed.txnID(i)) && !visit(listed.at(i), i))
+            return;
+    }
+}
+
 qsizetype positionOf(const ListedItems& listed, const QString& key)
 {
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        if (SpendingSelection::keyOf(listed.at(i)) == key)
-            return i;
-    }
-    return -1;
+    qsizetype found = -1;
+    forLinesOf(listed, {txnOfKey(key)}, [&](const ReportItem& item, qsizetype i) {
+        if (SpendingSelection::keyOf(item) != key)
+            return true;
+        found = i;
+        return false;
+    });
+    return found;
 }
 
 } // namespace
@@ -21,9 +53,8 @@ QString SpendingSelection::keyOf(const ReportItem& item)
     if (!item.isSplit)
         return txn;
     // Two identical lines of one transaction share a key; both stand for the same transaction.
-    const QChar gap(0x1f);
-    return txn + gap + item.category + gap + item.tag + gap + QString::number(item.amountCents) + gap
-        + item.memo;
+    return txn + keyGap + item.category + keyGap + item.tag + keyGap + QString::number(item.amountCents)
+        + keyGap + item.memo;
 }
 
 void SpendingSelection::click(const ListedItems& listed, const ReportItem& item, bool shift, bool command)
@@ -76,21 +107,23 @@ void SpendingSelection::keepListed(const ListedItems& listed)
     if (keys_.isEmpty())
         return;
     QSet<QString> still;
-    for (const ReportItem& item : listed) {
+    forLinesOf(listed, txnsOfKeys(keys_), [&](const ReportItem& item, qsizetype) {
         const QString key = keyOf(item);
         if (keys_.contains(key))
             still.insert(key);
-    }
+        return true;
+    });
     keys_ = still;
 }
 
 QList<ReportItem> SpendingSelection::selectedItems(const ListedItems& listed) const
 {
     QList<ReportItem> chosen;
-    for (const ReportItem& item : listed) {
+    forLinesOf(listed, txnsOfKeys(keys_), [&](const ReportItem& item, qsizetype) {
         if (contains(item))
             chosen.append(item);
-    }
+        return true;
+    });
     return chosen;
 }
 
