@@ -96,6 +96,20 @@ protected:
         db.run("INSERT INTO splits(id, txn_id, category, memo, amount_cents) VALUES (240000, 250001, 'Home', "
                "'', "
                "-1000), (240001, 250001, 'Food', 'own memo', -2000)");
+        // Split lines whose ids run against their days, as lines entered late do: a reading that
+        // follows the ids of the lines rather than the days of their transactions lists them in
+        // another order.
+        const qint64 checking = db.query<qint64>("SELECT id FROM accounts WHERE kind = 'checking' AND "
+                                                 "hide_reports = 0 ORDER BY id LIMIT 1",
+                                      {}, [](const Database::Row& row) { return row.int64(0); })
+                                    .value(0);
+        db.run("INSERT INTO transactions(id, account_id, date, payee, amount_cents, split_count) VALUES "
+               "(250002, ?, '2024-03-01', 'Late Split', -300, 2), (250003, ?, '2024-02-01', 'Later Split', "
+               "-500, 1)",
+            {checking, checking});
+        db.run(
+            "INSERT INTO splits(id, txn_id, category, amount_cents) VALUES (230010, 250002, 'Food', -100), "
+            "(230011, 250002, 'Home', -200), (230020, 250003, 'Fuel', -500)");
         store->reload();
     }
 
