@@ -13,13 +13,9 @@ ReportItems::ReportItems(const QList<ReportItem>& items)
 
 ReportItem ReportItems::at(qsizetype i) const
 {
-    const Record& item = record(i);
-    const auto text = [this, &item](Text column) -> const QString& {
-        return data_->pools[size_t(column)].text(item.texts[size_t(column)]);
-    };
-    return ReportItem {int(i), item.txnID, text(Text::date), text(Text::check), text(Text::payee),
-        text(Text::category), text(Text::tag), item.cents, text(Text::account), text(Text::memo),
-        item.isSplit};
+    return ReportItem {int(i), txnID(i), text(i, Text::date), text(i, Text::check), text(i, Text::payee),
+        text(i, Text::category), text(i, Text::tag), amountCents(i), text(i, Text::account),
+        text(i, Text::memo), isSplit(i)};
 }
 
 const QString& ReportItems::distinctText(Text column, int index) const
@@ -66,16 +62,9 @@ void ReportItems::replaceTransactions(const QSet<qint64>& txnIDs, const ReportIt
 {
     if (txnIDs.isEmpty() && fresh.isEmpty())
         return;
-    Data& data = toChange();
-    std::erase_if(data.records, [&txnIDs](const Record& item) { return txnIDs.contains(item.txnID); });
-    for (qsizetype i = 0; i < fresh.size(); ++i) {
-        const Record& item = fresh.record(i);
-        Record made {item.txnID, item.cents, {}, item.isSplit};
-        for (size_t column = 0; column < made.texts.size(); ++column)
-            made.texts[column]
-                = data.pools[column].intern(fresh.data_->pools[column].text(item.texts[column]));
-        data.records.push_back(made);
-    }
+    std::erase_if(toChange().records, [&txnIDs](const Record& item) { return txnIDs.contains(item.txnID); });
+    for (const ReportItem& item : fresh)
+        append(item);
 }
 
 bool operator==(const ReportItems& a, const ReportItems& b)
