@@ -177,25 +177,6 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// A second connection to the file of `db` that only reads, with SQLite's small page cache: a
-// mapping of the file would be quicker but would hold every page it read as the program's own
-// memory; nothing when no other connection would see what `db` sees (a database in memory, or
-// one inside a transaction).
-std::unique_ptr<Database> openReader(Database& db)
-{
-    sqlite3* handle = db.handle();
-    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-    if (!file || !*file || !sqlite3_get_autocommit(handle))
-        return nullptr;
-    try {
-        auto reader = std::make_unique<Database>(QString::fromUtf8(file));
-        reader->exec(QStringLiteral("PRAGMA query_only = ON;"));
-        return reader;
-    } catch (const Database::Error&) {
-        return nullptr;
-    }
-}
-
 // Read connections that all see what `db` sees: each holds its read lock from here on, so no
 // writer can commit between the ranges of one scan. Nothing when they cannot be had.
 std::vector<std::unique_ptr<Database>> openReaders(Database& db, int count)
@@ -203,7 +184,7 @@ std::vector<std::unique_ptr<Database>> openReaders(Database& db, int count)
     const Database::ChangeMark before = db.changeMark();
     std::vector<std::unique_ptr<Database>> readers;
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<Database> reader = openReader(db);
+        std::unique_ptr<Database> reader = openReaderOf(db);
         if (!reader)
             return {};
         try {
@@ -313,6 +294,28 @@ bool replayOnReaders(Database& db, const QString& sql, const QList<DbValue>& arg
 
 } // namespace
 
+std::unique_ptr<Database> openReaderOf(Database& db)
+{
+    // SQLite's small page cache: a mapping of the file would be quicker but would hold every
+    // page it read as the program's own memory.
+    sqlite3* handle = db.handle();
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!file || !*file || !sqlite3_get_autocommit(handle))
+        return nullptr;
+    try {
+        auto reader = std::make_unique<Database>(QString::fromUtf8(file));
+        reader->exec(QStringLiteral("PRAGMA query_only = ON;"));
+        return reader;
+    } catch (const Database::Error&) {
+        return nullptr;
+    }
+}
+
+bool worthReaders(Database& db, const char* table)
+{
+    return spanOf(db, table).rows >= rangedMinimum;
+}
+
 QList<DbValue> dayRangeBounds(const QString& from, const QString& to, int daysPerRange)
 {
     QList<DbValue> bounds {from};
@@ -349,7 +352,7 @@ bool detail::foldRowsOnReaders(Database& db, const char* table, const QString& s
 bool detail::foldSpansOnReaders(Database& db, const char* table, const QString& sql,
     const QList<DbValue>& args, const QList<DbValue>& bounds, int arity, KeptCall call, void* visit)
 {
-    if (bounds.size() < 3 || spanOf(db, table).rows < rangedMinimum)
+    if (bounds.size() < 3 || !worthReaders(db, table))
         return false;
     std::vector<QList<DbValue>> ranges;
     for (qsizetype at = 0; at + 1 < bounds.size(); ++at)

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <limits>
+#include <memory>
 
 namespace vesmor {
 
@@ -56,6 +57,14 @@ void foldRowsInSpans(Database& db, const char* table, const QString& sql, const 
 // so the ranges read what "date >= from AND date <= to" reads. Two bounds, one range, when a day
 // cannot be read.
 QList<DbValue> dayRangeBounds(const QString& from, const QString& to, int daysPerRange);
+
+// A second connection to the file of `db` that only reads and sees what `db` sees; nothing when
+// no other connection would (a database in memory, or one inside a transaction).
+std::unique_ptr<Database> openReaderOf(Database& db);
+
+// Whether `table` spans rowids enough for a reading in ranges on readers to pay for starting them.
+// Throws Database errors.
+bool worthReaders(Database& db, const char* table);
 
 namespace detail {
 using KeptCall = void (*)(void* visit, const KeptRow& row);

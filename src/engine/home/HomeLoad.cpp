@@ -20,7 +20,7 @@ HomeData loadHome(AppStore& store)
 {
     HomeData data;
     data.stats = homeStats(store);
-    data.insights = insightSummary(store);
+    data.insights = insightSummaryAtHand(store);
     const BudgetPlan plan = loadBudgetPlan(store);
     if (!plan.items.isEmpty())
         data.budget = budgetResult(store, plan, BudgetMonth::current());

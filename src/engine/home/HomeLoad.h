@@ -19,7 +19,7 @@ class AppStore;
 // read in one go after each committed change.
 struct HomeData {
     HomeStats stats;
-    InsightSummary insights;
+    std::optional<InsightSummary> insights; // nothing while they are read beside the window
     std::optional<BudgetResult> budget; // this month's, when the plan has items
     QList<Txn> recent; // the five entered last
     QList<Reminder> upcoming; // every outstanding occurrence up to two weeks ahead

@@ -13,6 +13,7 @@
 #include "store/AppStore.h"
 
 #include <QHash>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -228,13 +229,10 @@ constexpr int daysPerRange = 24;
 
 // Reads the window's lines into `reader`; false when the file or the statement fails, in which
 // case nothing read counts.
-bool readLines(const AppStore& store, const Window& window, LineReader& reader)
+bool readLines(Database& db, const Window& window, LineReader& reader)
 {
-    Database* db = store.db();
-    if (!db)
-        return false;
     try {
-        foldRowsInSpans(*db, "transactions", lineStatement(), {},
+        foldRowsInSpans(db, "transactions", lineStatement(), {},
             dayRangeBounds(window.from, window.to, daysPerRange), 7,
             [&reader](const auto& row) { reader.take(row); });
         return true;
@@ -423,6 +421,8 @@ bool bringUpToDate(const AppStore& store, KeptLines& kept, const Window& window)
         const std::optional<RegisterChangeMark> now = registerChangeMark(*db);
         if (!changes || !now)
             return false;
+        // Lines read beside the window come with no findings yet.
+        kept.findings.resize(kept.reader.groups().size());
         for (int index : kept.reader.removeLines(changes->txnIDs))
             kept.findings[size_t(index)].worked = false;
         takeInRenames(*db, kept, changes->renamedAccounts);
@@ -459,20 +459,33 @@ struct WindowReading {
     bool keepable = false;
 };
 
-WindowReading readWindow(const AppStore& store, const Window& window)
+// A reading of the window about to start: what it is of, and the mark of the change log, taken
+// before the reading, so that a change made meanwhile is taken in again later.
+struct WindowStart {
+    Window window;
+    QString currency;
+    std::optional<RegisterChangeMark> mark;
+
+    static WindowStart of(const AppStore& store, const Window& window)
+    {
+        WindowStart start {window, AppSettings::currencyCode(), std::nullopt};
+        if (Database* db = store.db())
+            start.mark = registerChangeMark(*db);
+        return start;
+    }
+};
+
+// Reads the window on `db`, which may be another connection to the file on another thread.
+WindowReading readWindow(Database& db, const WindowStart& start)
 {
     WindowReading reading;
     KeptLines& kept = *reading.lines;
-    kept.window = window;
-    kept.currency = AppSettings::currencyCode();
-    // Taken before the reading, so that a change made meanwhile is taken in again later.
-    std::optional<RegisterChangeMark> mark;
-    if (Database* db = store.db())
-        mark = registerChangeMark(*db);
-    reading.read = readLines(store, window, kept.reader);
-    reading.keepable = reading.read && mark.has_value();
-    if (mark)
-        kept.mark = *mark;
+    kept.window = start.window;
+    kept.currency = start.currency;
+    reading.read = readLines(db, start.window, kept.reader);
+    reading.keepable = reading.read && start.mark.has_value();
+    if (start.mark)
+        kept.mark = *start.mark;
     return reading;
 }
 
@@ -507,6 +520,9 @@ std::optional<InsightsKey> keyOf(const AppStore& store, const Window& window)
     }
 }
 
+class RememberedInsights;
+RememberedInsights& remembered();
+
 // Home's card, the sidebar's badge and the pages all ask after the same change: the list is
 // worked out once per state and handed to each of them.
 class RememberedInsights {
@@ -524,14 +540,27 @@ public:
         remembered_.emplace(key, insights);
     }
 
-    // The findings of now: from the kept lines brought up to date, or from a new reading.
-    Findings work(const AppStore& store, const Window& window)
+    // The findings of now from the kept lines brought up to date; nothing when the window must be
+    // read again.
+    std::optional<Findings> workAtHand(const AppStore& store, const Window& window)
     {
         const std::lock_guard<std::mutex> guard(workLock_);
         if (lines_ && bringUpToDate(store, *lines_, window))
             return assemble(store, *lines_);
         lines_.reset();
-        WindowReading reading = readWindow(store, window);
+        return std::nullopt;
+    }
+
+    // The findings of now: from the kept lines brought up to date, or from a new reading.
+    Findings work(const AppStore& store, const Window& window)
+    {
+        if (std::optional<Findings> findings = workAtHand(store, window))
+            return std::move(*findings);
+        const std::lock_guard<std::mutex> guard(workLock_);
+        Database* db = store.db();
+        if (!db)
+            return {{}, false};
+        WindowReading reading = readWindow(*db, WindowStart::of(store, window));
         if (!reading.read)
             return {{}, false};
         Findings findings = assemble(store, *reading.lines);
@@ -540,11 +569,73 @@ public:
         return findings;
     }
 
+    // Starts reading the window on a connection of its own beside the calling thread, unless such
+    // a reading is already under way; its lines are kept once in, and the notifier tells so. False
+    // when the window is better read at once: a book too small for it to pay, a connection no
+    // other one can follow, or a reading beside that has just failed.
+    bool startBeside(const AppStore& store, const Window& window)
+    {
+        InsightsNotifier* notifier = &insightsNotifier(); // made on the window's thread
+        const std::lock_guard<std::mutex> guard(workLock_);
+        Database* db = store.db();
+        if (!db || std::exchange(besideFailed_, false))
+            return false;
+        try {
+            const quint64 connection = connectionSerial(*db);
+            if (underway_ && underway_->window == window && underway_->connection == connection)
+                return true;
+            if (!worthReaders(*db, "transactions"))
+                return false;
+            std::shared_ptr<Database> reader = openReaderOf(*db);
+            const WindowStart start = WindowStart::of(store, window);
+            if (!reader || !start.mark)
+                return false;
+            underway_ = Underway {window, connection, ++starts_};
+            QThreadPool::globalInstance()->start([reader, start, serial = starts_, notifier] {
+                auto reading = std::make_shared<WindowReading>(readWindow(*reader, start));
+                QMetaObject::invokeMethod(
+                    notifier,
+                    [reading, serial, notifier] {
+                        remembered().adopt(serial, std::move(*reading));
+                        emit notifier->linesRead();
+                    },
+                    Qt::QueuedConnection);
+            });
+            return true;
+        } catch (const UserError&) {
+            return false;
+        }
+    }
+
+    // Keeps the lines read beside by the start numbered `serial`, unless a later start overtook it
+    // or lines were read at once meanwhile.
+    void adopt(quint64 serial, WindowReading reading)
+    {
+        const std::lock_guard<std::mutex> guard(workLock_);
+        if (!underway_ || underway_->serial != serial)
+            return;
+        underway_.reset();
+        // Asked again, the window is then read at once: its failure reads as no finding, instead
+        // of as one reading beside after another.
+        besideFailed_ = !reading.read;
+        if (reading.read && reading.keepable && !lines_)
+            lines_ = std::move(reading.lines);
+    }
+
 private:
+    struct Underway {
+        Window window;
+        quint64 connection = 0;
+        quint64 serial = 0;
+    };
+
     std::mutex lock_;
     std::optional<std::pair<InsightsKey, QList<Insight>>> remembered_;
     std::mutex workLock_;
     std::unique_ptr<KeptLines> lines_;
+    std::optional<Underway> underway_;
+    quint64 starts_ = 0;
+    bool besideFailed_ = false;
 };
 
 RememberedInsights& remembered()
@@ -553,39 +644,33 @@ RememberedInsights& remembered()
     return memo;
 }
 
-} // namespace
-
-QList<InsightLine> insightLines(const AppStore& store)
-{
-    LineReader reader;
-    if (!readLines(store, Window::at(DateUtil::now()), reader))
-        return {};
-    QList<InsightLine> lines;
-    for (const Group& group : reader.groups())
-        lines.append(reader.linesOf(group));
-    return lines;
-}
-
-QList<Insight> insights(const AppStore& store)
+// The current insights; nothing while they are read beside the window, which `mayReadBeside`
+// allows.
+std::optional<QList<Insight>> currentInsights(const AppStore& store, bool mayReadBeside)
 {
     if (!AppSettings::smartInsights() || !store.db())
-        return {};
+        return QList<Insight>();
     const Window window = Window::at(DateUtil::now());
     const std::optional<InsightsKey> key = keyOf(store, window);
     if (key) {
         if (std::optional<QList<Insight>> known = remembered().find(*key))
-            return *known;
+            return known;
     }
-    Findings findings = remembered().work(store, window);
-    if (key && findings.complete)
-        remembered().keep(*key, findings.insights);
-    return findings.insights;
+    std::optional<Findings> findings = remembered().workAtHand(store, window);
+    if (!findings) {
+        if (mayReadBeside && remembered().startBeside(store, window))
+            return std::nullopt;
+        findings = remembered().work(store, window);
+    }
+    if (key && findings->complete)
+        remembered().keep(*key, findings->insights);
+    return findings->insights;
 }
 
-InsightSummary insightSummary(const AppStore& store)
+InsightSummary summaryOf(const QList<Insight>& insights)
 {
     InsightSummary summary;
-    for (const Insight& insight : insights(store)) {
+    for (const Insight& insight : insights) {
         switch (insight.kind) {
         case InsightKind::duplicate:
             ++summary.duplicates;
@@ -602,6 +687,47 @@ InsightSummary insightSummary(const AppStore& store)
         }
     }
     return summary;
+}
+
+} // namespace
+
+InsightsNotifier& insightsNotifier()
+{
+    static InsightsNotifier notifier;
+    return notifier;
+}
+
+QList<InsightLine> insightLines(const AppStore& store)
+{
+    LineReader reader;
+    if (!store.db() || !readLines(*store.db(), Window::at(DateUtil::now()), reader))
+        return {};
+    QList<InsightLine> lines;
+    for (const Group& group : reader.groups())
+        lines.append(reader.linesOf(group));
+    return lines;
+}
+
+QList<Insight> insights(const AppStore& store)
+{
+    return currentInsights(store, false).value_or(QList<Insight>());
+}
+
+std::optional<QList<Insight>> insightsAtHand(const AppStore& store)
+{
+    return currentInsights(store, true);
+}
+
+InsightSummary insightSummary(const AppStore& store)
+{
+    return summaryOf(insights(store));
+}
+
+std::optional<InsightSummary> insightSummaryAtHand(const AppStore& store)
+{
+    if (std::optional<QList<Insight>> found = insightsAtHand(store))
+        return summaryOf(*found);
+    return std::nullopt;
 }
 
 QSet<QString> dismissedInsights(const AppStore& store)

@@ -4,8 +4,11 @@
 #include "home/InsightDetectors.h"
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace vesmor {
 
@@ -19,12 +22,31 @@ class AppStore;
 // transactions only for the groups they were or are in. Every failure reads as no finding and is
 // never reported.
 
-// The current insights; empty while Smart Insights is off.
+// The current insights; empty while Smart Insights is off. Reads the last two years at once when
+// they must be read again.
 QList<Insight> insights(const AppStore& store);
 
-// The current insights counted by kind (all zero while Smart Insights is off). Home's card and
-// the sidebar's badge (its total()) come from here.
+// The current insights counted by kind (all zero while Smart Insights is off).
 InsightSummary insightSummary(const AppStore& store);
+
+// Tells the window's thread that the lines of a reading beside it are in: asked again, the
+// insights are then at hand.
+class InsightsNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void linesRead();
+};
+
+InsightsNotifier& insightsNotifier();
+
+// As insights() and insightSummary(), but never keeping the window waiting on a big book: when the
+// last two years must be read again, they are read on a connection of their own beside the
+// calling thread, these give nothing meanwhile, and insightsNotifier() tells when the lines are
+// in. Home's card and the sidebar's badge come from here. A book too small for a reading beside
+// to pay, or one no second connection can follow (in memory, inside a transaction), is read at
+// once.
+std::optional<QList<Insight>> insightsAtHand(const AppStore& store);
+std::optional<InsightSummary> insightSummaryAtHand(const AppStore& store);
 
 // The ids the user chose to ignore.
 QSet<QString> dismissedInsights(const AppStore& store);

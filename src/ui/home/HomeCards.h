@@ -36,7 +36,9 @@ DashCard* remindersCard(const QList<Reminder>& upcoming);
 DashCard* yearToDateCard(const HomeStats& stats);
 DashCard* incomeCard(const QList<IncomeSlice>& slices);
 // The whole card opens the Insights page.
-QWidget* insightsCard(const InsightSummary& summary, const std::function<void()>& openInsights);
+// Nothing for `summary` while the insights are read: the card then shows no finding yet.
+QWidget* insightsCard(
+    const std::optional<InsightSummary>& summary, const std::function<void()>& openInsights);
 // Nothing without a result with sections; the whole card opens the Budget page.
 QWidget* budgetCard(const std::optional<BudgetResult>& result, const std::function<void()>& openBudget);
 DashCard* recentCard(const QList<Txn>& recent, const std::function<void(const Txn&)>& openTxn);

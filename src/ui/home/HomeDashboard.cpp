@@ -8,6 +8,7 @@
 #include "home/HomeAccounts.h"
 #include "home/HomeRatios.h"
 #include "home/IncomeSlices.h"
+#include "home/Insights.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "widgets/ReflowGrid.h"
@@ -66,9 +67,14 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
     connect(&store_, &AppStore::accountsChanged, this, [this] { scheduleRefresh(false); });
     connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this](const QString& key) {
         if (key == hideZeroKey || key == QLatin1String("smartInsights")
-            || key == QLatin1String("currencyCode"))
+            || key == QLatin1String("currencyCode")) {
+            // The counts of before Smart Insights was switched on tell nothing of now.
+            if (key == QLatin1String("smartInsights"))
+                data_.insights.reset();
             scheduleRefresh(key == QLatin1String("smartInsights"));
+        }
     });
+    connect(&insightsNotifier(), &InsightsNotifier::linesRead, this, &HomeDashboard::takeInInsights);
     reload();
 }
 
@@ -76,7 +82,11 @@ void HomeDashboard::reload()
 {
     ++reloadCount_;
     loadedRevision_ = store_.revision();
+    const std::optional<InsightSummary> shown = data_.insights;
     data_ = loadHome(store_);
+    // While the insights are read beside the window, the card shows what it showed.
+    if (!data_.insights)
+        data_.insights = shown;
     calendar_->load();
     rebuildCards();
 }
@@ -101,6 +111,15 @@ void HomeDashboard::refresh()
         reload();
     else
         rebuildCards();
+}
+
+void HomeDashboard::takeInInsights()
+{
+    const std::optional<InsightSummary> summary = insightSummaryAtHand(store_);
+    if (!summary || summary == data_.insights)
+        return;
+    data_.insights = summary;
+    rebuildCards();
 }
 
 void HomeDashboard::clearColumn(QVBoxLayout* column)

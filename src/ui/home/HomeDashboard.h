@@ -15,8 +15,8 @@ class AppStore;
 class MiniCalendarCard;
 
 // The Home page: two columns of cards summing up the open file. Its figures are read once
-// after every committed change; the account cards follow the account list and the
-// "hideZeroBalances" preference without reading anything.
+// after every committed change, the insights beside the window on a big book; the account cards follow the
+// account list and the "hideZeroBalances" preference without reading anything.
 class HomeDashboard : public QScrollArea {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public:
 private:
     void scheduleRefresh(bool readData);
     void refresh();
+    void takeInInsights();
     void rebuildCards();
     void clearColumn(QVBoxLayout* column);
     void openAccount(qint64 id);

@@ -60,14 +60,14 @@ QWidget* wholeCardButton(DashCard* card, const QString& hint, const std::functio
 
 } // namespace
 
-QWidget* insightsCard(const InsightSummary& summary, const std::function<void()>& openInsights)
+QWidget* insightsCard(const std::optional<InsightSummary>& summary, const std::function<void()>& openInsights)
 {
-    auto* card = new DashCard(
-        QStringLiteral("Vesmor Insights"), CardAccent::insights, HomeTexts::insightNote(summary));
-    const QStringList lines = HomeTexts::insightLines(summary);
+    auto* card = new DashCard(QStringLiteral("Vesmor Insights"), CardAccent::insights,
+        summary ? HomeTexts::insightNote(*summary) : std::nullopt);
+    const QStringList lines = summary ? HomeTexts::insightLines(*summary) : QStringList();
     for (const QString& line : lines)
         card->body()->addWidget(iconLabel(QStringLiteral("lightbulb"), line, TextRole::primary));
-    if (lines.isEmpty()) {
+    if (summary && lines.isEmpty()) {
         QWidget* none = iconLabel(QStringLiteral("checkmark.circle"),
             QStringLiteral("Nothing needs your attention right now"), TextRole::secondary);
         none->setContentsMargins(0, 6, 0, 6);

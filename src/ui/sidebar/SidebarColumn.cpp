@@ -154,6 +154,7 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
     });
     connect(&store_, &AppStore::revisionChanged, this, [this] { refreshInsightCount(); });
     connect(&store_, &AppStore::fileOpenChanged, this, [this] { refreshInsightCount(); });
+    connect(&insightsNotifier(), &InsightsNotifier::linesRead, this, [this] { refreshInsightCount(); });
     connect(list_, &SidebarList::itemChosen, this, &SidebarColumn::itemChosen);
 
     model_->setAccounts(store_.accounts());
@@ -199,7 +200,9 @@ void SidebarColumn::refreshNetWorth()
 
 void SidebarColumn::refreshInsightCount()
 {
-    model_->setInsightCount(insightSummary(store_).total());
+    // While the insights are read beside the window the badge keeps its count.
+    if (const std::optional<InsightSummary> summary = insightSummaryAtHand(store_))
+        model_->setInsightCount(summary->total());
 }
 
 } // namespace vesmor

@@ -9,6 +9,8 @@
 
 #include "support/TxnFixture.h"
 
+#include <QSignalSpy>
+
 #include <algorithm>
 #include <functional>
 
@@ -422,6 +424,70 @@ TEST_F(Insights, AfterEachChangeTheListIsTheOneAWholeReadingGives)
         const QStringList afterChange = described();
         EXPECT_EQ(afterChange, wholeReading());
     }
+}
+
+// On a big book the window is read beside the calling thread. Nothing is at hand until its lines
+// are in, asking again meanwhile starts no second reading, and the list then is the one a whole
+// reading gives, with the changes made while it was read.
+TEST_F(Insights, ABigBookIsReadBesideAndWhatChangedMeanwhileCounts)
+{
+    const auto described = [](const QList<Insight>& found) {
+        QStringList all;
+        for (const Insight& insight : found)
+            all << QStringLiteral("%1|%2|%3|%4").arg(insight.id, insight.date, insight.payee, insight.detail);
+        return all;
+    };
+    monthly(checking, "Gym");
+    for (int month = 1; month <= 10; ++month)
+        makeTxn(checking, QDate(2023, 7, 20).addMonths(month).toString(Qt::ISODate), -1200, "Power");
+    // An old row far along the ids: a book of that many rows is read beside.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+
+    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    EXPECT_FALSE(insightsAtHand(*store).has_value());
+    EXPECT_FALSE(insightSummaryAtHand(*store).has_value());
+    // Made after the reading started, whether or not it has finished by now.
+    makeTxn(checking, "2024-05-12", -900, "Cafe");
+    makeTxn(checking, "2024-05-12", -900, "Cafe");
+    ASSERT_TRUE(read.wait(20000));
+    EXPECT_EQ(read.size(), 1);
+
+    const std::optional<QList<Insight>> atHand = insightsAtHand(*store);
+    ASSERT_TRUE(atHand.has_value());
+    QList<Insight> whole;
+    {
+        Database::Transaction transaction(*store->db());
+        whole = insights(*store);
+    }
+    EXPECT_EQ(described(*atHand), described(whole));
+    EXPECT_TRUE(std::any_of(atHand->cbegin(), atHand->cend(),
+        [](const Insight& insight) { return insight.kind == InsightKind::duplicate; }));
+    EXPECT_EQ(insightSummaryAtHand(*store)->total(), whole.size());
+}
+
+// Lines read beside from a file closed meanwhile are not taken for those of the file open now.
+TEST_F(Insights, LinesReadBesideOfAFileClosedMeanwhileAreNotTaken)
+{
+    monthly(checking, "Gym");
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    const QString other = path(QStringLiteral("Other.vsm"));
+    sql(QStringLiteral("VACUUM INTO '%1'").arg(other));
+    Database(other).run("DELETE FROM transactions WHERE payee = 'Gym'");
+
+    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    EXPECT_FALSE(insightsAtHand(*store).has_value());
+    store->setDatabase(std::make_unique<Database>(other));
+    ASSERT_TRUE(read.wait(20000));
+    std::optional<QList<Insight>> atHand = insightsAtHand(*store);
+    // The other file is as big: its own reading beside comes next.
+    if (!atHand) {
+        ASSERT_TRUE(read.wait(20000));
+        atHand = insightsAtHand(*store);
+    }
+    ASSERT_TRUE(atHand.has_value());
+    EXPECT_TRUE(atHand->isEmpty());
 }
 
 } // namespace

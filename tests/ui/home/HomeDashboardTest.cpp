@@ -8,6 +8,7 @@
 
 #include "budget/BudgetChanges.h"
 #include "database/Database.h"
+#include "home/Insights.h"
 #include "home/Reminders.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -170,6 +172,37 @@ TEST_F(HomeDashboardTest, TheInsightsAndBudgetCardsOpenTheirPagesByMouseAndKeybo
             EXPECT_EQ(opened, (QList<SidebarItem> {wanted})) << key;
         }
     }
+}
+
+// On a big book the insights are read beside the window: the page shows at once with the card
+// saying nothing yet, neither a finding nor that there is none, and the findings follow.
+TEST_F(HomeDashboardTest, TheInsightsOfABigBookFollowThePage)
+{
+    const qint64 checking = makeAccount("Checking");
+    for (const char* day : {"2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01"})
+        makeTxn(checking, day, -4500, "Gym");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    show();
+    const auto cardTexts = [this] {
+        QStringList texts;
+        if (auto* card = page->findChild<QAbstractButton*>(QStringLiteral("insightsCard"))) {
+            for (const QLabel* label : card->findChildren<QLabel*>())
+                texts << label->text();
+        }
+        return texts;
+    };
+    if (read.isEmpty()) {
+        EXPECT_FALSE(cardTexts().contains("Nothing needs your attention right now"));
+        EXPECT_FALSE(cardTexts().contains("1 recurring payment you could schedule"));
+        ASSERT_TRUE(read.wait(20000));
+        settle();
+    }
+    EXPECT_TRUE(cardTexts().contains("1 recurring payment you could schedule"))
+        << cardTexts().join(" / ").toStdString();
+    EXPECT_TRUE(cardTexts().contains("1 to look at"));
 }
 
 TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)
