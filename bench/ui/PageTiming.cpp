@@ -4,6 +4,7 @@
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace vesmor::bench {
 
@@ -18,33 +19,54 @@ void showAndPaint(QWidget& page)
     page.grab();
 }
 
+// Turns the event loop until the page shows all it reads, then paints it.
+void waitUntilComplete(QWidget& page, const PageComplete& complete)
+{
+    if (!complete || complete(page))
+        return;
+    while (!complete(page))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    page.grab();
+}
+
 } // namespace
 
-void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage)
+void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage,
+    const PageComplete& complete)
 {
+    double completeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<AppStore> store = opener();
         state.ResumeTiming();
+        QElapsedTimer made;
+        made.start();
         std::unique_ptr<QWidget> page = makePage(*store);
         showAndPaint(*page);
         state.PauseTiming();
+        waitUntilComplete(*page, complete);
+        completeMs += double(made.nsecsElapsed()) / 1e6;
         page.reset();
         store.reset();
         state.ResumeTiming();
     }
+    if (complete)
+        state.counters["complete_ms"] = benchmark::Counter(completeMs, benchmark::Counter::kAvgIterations);
 }
 
-void timeRefreshAfterAnEdit(
-    benchmark::State& state, AppStore& store, QWidget& page, const QString& from, const QString& to)
+void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, const QString& from,
+    const QString& to, const PageComplete& complete)
 {
     EditBeforeRounds edit(store, from, to, true);
     showAndPaint(page);
+    waitUntilComplete(page, complete);
     for (auto _ : state) {
         edit.write();
         store.reload();
         QCoreApplication::processEvents();
         page.grab();
+        waitUntilComplete(page, complete);
     }
 }
 

@@ -18,15 +18,20 @@ namespace vesmor::bench {
 
 using BookOpener = std::function<std::unique_ptr<AppStore>()>;
 using PageMaker = std::function<std::unique_ptr<QWidget>(AppStore&)>;
+// Whether a page shows all it reads: a page that reads a big book beside the window shows before
+// it does. Empty for a page that reads all it shows at once.
+using PageComplete = std::function<bool(QWidget&)>;
 
 // From the page being made to its first paint, at the size of a large window's pane. Every run
-// is on a book `opener` opens afresh, untimed.
-void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage);
+// is on a book `opener` opens afresh, untimed. With `complete`, the counter "complete_ms" gives
+// the time from the page being made to it showing all it read, the window answering meanwhile.
+void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage,
+    const PageComplete& complete = {});
 
 // From a committed edit of the newest transaction dated from `from` up to `to` (exclusive) to
-// `page` painted again: the store's reload, the page's figures and its rows. The page is shown
-// first, untimed.
-void timeRefreshAfterAnEdit(
-    benchmark::State& state, AppStore& store, QWidget& page, const QString& from, const QString& to);
+// `page` painted again, with all it reads (`complete`): the store's reload, the page's figures
+// and its rows. The page is shown first, untimed.
+void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, const QString& from,
+    const QString& to, const PageComplete& complete = {});
 
 } // namespace vesmor::bench

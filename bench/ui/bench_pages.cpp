@@ -27,14 +27,20 @@ std::unique_ptr<AppStore> openBook(int transactions)
 const struct {
     const char* name;
     bench::PageMaker make;
+    bench::PageComplete complete;
 } pages[] = {
-    {"Home", [](AppStore& store) { return std::make_unique<HomeDashboard>(store, [](const SidebarItem&) {}); }},
+    {"Home",
+        [](AppStore& store) { return std::make_unique<HomeDashboard>(store, [](const SidebarItem&) {}); },
+        // The insights are read beside the window.
+        [](QWidget& page) { return static_cast<HomeDashboard&>(page).data().insights.has_value(); }},
     {"Account Balances",
-        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); }},
-    {"Net Worth", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::netWorth); }},
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); }, {}},
+    {"Net Worth", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::netWorth); },
+        {}},
     {"Income and Expenses",
-        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); }},
-    {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); }},
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); }, {}},
+    {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); },
+        {}},
 };
 
 } // namespace
@@ -43,7 +49,8 @@ const struct {
 static void BM_PageFirstShow(benchmark::State& state)
 {
     const auto& page = pages[state.range(1)];
-    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); }, page.make);
+    bench::timeFirstShow(
+        state, [&state] { return openBook(int(state.range(0))); }, page.make, page.complete);
     state.SetLabel(page.name);
 }
 BENCHMARK(BM_PageFirstShow)
@@ -60,7 +67,7 @@ static void BM_PageAfterAnEdit(benchmark::State& state)
     const std::unique_ptr<QWidget> view = page.make(*store);
     const QDate today = DateUtil::today();
     bench::timeRefreshAfterAnEdit(
-        state, *store, *view, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
+        state, *store, *view, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today), page.complete);
     state.SetLabel(page.name);
 }
 BENCHMARK(BM_PageAfterAnEdit)

@@ -34,6 +34,11 @@ std::unique_ptr<QWidget> makeSpendingTab(AppStore& store, DateOption period)
     return tab;
 }
 
+bool tabComplete(QWidget& tab)
+{
+    return !static_cast<SpendingIncomeView&>(tab).reading();
+}
+
 DateOption periodArgument(const benchmark::State& state)
 {
     return state.range(1) != 0 ? DateOption::all : DateOption::lastYear;
@@ -41,11 +46,13 @@ DateOption periodArgument(const benchmark::State& state)
 
 } // namespace
 
-// From the tab being made to its first paint on the period.
+// From the tab being made to its first paint on the period; on a big book the period is read
+// beside the window, and "complete_ms" tells when its breakdown shows.
 static void BM_SpendingTabFirstShow(benchmark::State& state)
 {
-    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); },
-        [&state](AppStore& store) { return makeSpendingTab(store, periodArgument(state)); });
+    bench::timeFirstShow(
+        state, [&state] { return openBook(int(state.range(0))); },
+        [&state](AppStore& store) { return makeSpendingTab(store, periodArgument(state)); }, tabComplete);
 }
 BENCHMARK(BM_SpendingTabFirstShow)
     ->ArgNames({"book", "allDates"})
@@ -60,7 +67,7 @@ static void BM_SpendingTabAfterAnEdit(benchmark::State& state)
     const std::unique_ptr<QWidget> tab = makeSpendingTab(*store, periodArgument(state));
     const QDate today = DateUtil::today();
     bench::timeRefreshAfterAnEdit(
-        state, *store, *tab, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today));
+        state, *store, *tab, DateUtil::iso(today.addMonths(-1)), DateUtil::iso(today), tabComplete);
 }
 BENCHMARK(BM_SpendingTabAfterAnEdit)
     ->ArgNames({"book", "allDates"})

@@ -4,16 +4,16 @@
 #include "core/DateUtil.h"
 #include "core/OpeningBalance.h"
 #include "core/TextPool.h"
+#include "database/BesideReading.h"
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
 #include "database/RangedFold.h"
-#include "prefs/AppSettings.h"
 #include "database/RegisterChangeLog.h"
+#include "prefs/AppSettings.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
 
 #include <QHash>
-#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -545,6 +545,7 @@ public:
     std::optional<Findings> workAtHand(const AppStore& store, const Window& window)
     {
         const std::lock_guard<std::mutex> guard(workLock_);
+        takeBeside();
         if (lines_ && bringUpToDate(store, *lines_, window))
             return assemble(store, *lines_);
         lines_.reset();
@@ -569,72 +570,60 @@ public:
         return findings;
     }
 
-    // Starts reading the window on a connection of its own beside the calling thread, unless such
-    // a reading is already under way; its lines are kept once in, and the notifier tells so. False
-    // when the window is better read at once: a book too small for it to pay, a connection no
-    // other one can follow, or a reading beside that has just failed.
+    // Starts reading the window beside the calling thread, unless such a reading is already under
+    // way; its lines are kept once in. False when the window is better read at once: a book too
+    // small for it to pay, a connection no other one can follow, or a reading beside that has just
+    // failed.
     bool startBeside(const AppStore& store, const Window& window)
     {
-        InsightsNotifier* notifier = &insightsNotifier(); // made on the window's thread
         const std::lock_guard<std::mutex> guard(workLock_);
         Database* db = store.db();
         if (!db || std::exchange(besideFailed_, false))
             return false;
         try {
             const quint64 connection = connectionSerial(*db);
-            if (underway_ && underway_->window == window && underway_->connection == connection)
+            if (beside_.underway() && underway_ && underway_->window == window
+                && underway_->connection == connection)
                 return true;
             if (!worthReaders(*db, "transactions"))
                 return false;
-            std::shared_ptr<Database> reader = openReaderOf(*db);
             const WindowStart start = WindowStart::of(store, window);
-            if (!reader || !start.mark)
+            if (!start.mark
+                || !beside_.start(*db, [start](Database& reader) { return readWindow(reader, start); }))
                 return false;
-            underway_ = Underway {window, connection, ++starts_};
-            QThreadPool::globalInstance()->start([reader, start, serial = starts_, notifier] {
-                auto reading = std::make_shared<WindowReading>(readWindow(*reader, start));
-                QMetaObject::invokeMethod(
-                    notifier,
-                    [reading, serial, notifier] {
-                        remembered().adopt(serial, std::move(*reading));
-                        emit notifier->linesRead();
-                    },
-                    Qt::QueuedConnection);
-            });
+            underway_ = Underway {window, connection};
             return true;
         } catch (const UserError&) {
             return false;
         }
     }
 
-    // Keeps the lines read beside by the start numbered `serial`, unless a later start overtook it
-    // or lines were read at once meanwhile.
-    void adopt(quint64 serial, WindowReading reading)
-    {
-        const std::lock_guard<std::mutex> guard(workLock_);
-        if (!underway_ || underway_->serial != serial)
-            return;
-        underway_.reset();
-        // Asked again, the window is then read at once: its failure reads as no finding, instead
-        // of as one reading beside after another.
-        besideFailed_ = !reading.read;
-        if (reading.read && reading.keepable && !lines_)
-            lines_ = std::move(reading.lines);
-    }
-
 private:
     struct Underway {
         Window window;
         quint64 connection = 0;
-        quint64 serial = 0;
     };
+
+    // Keeps the lines a reading beside brought in, unless lines were read at once meanwhile.
+    void takeBeside()
+    {
+        std::optional<WindowReading> reading = beside_.take();
+        if (!reading)
+            return;
+        underway_.reset();
+        // Asked again, the window is then read at once: its failure reads as no finding, instead
+        // of as one reading beside after another.
+        besideFailed_ = !reading->read;
+        if (reading->read && reading->keepable && !lines_)
+            lines_ = std::move(reading->lines);
+    }
 
     std::mutex lock_;
     std::optional<std::pair<InsightsKey, QList<Insight>>> remembered_;
     std::mutex workLock_;
     std::unique_ptr<KeptLines> lines_;
+    BesideReading<WindowReading> beside_;
     std::optional<Underway> underway_;
-    quint64 starts_ = 0;
     bool besideFailed_ = false;
 };
 
@@ -690,12 +679,6 @@ InsightSummary summaryOf(const QList<Insight>& insights)
 }
 
 } // namespace
-
-InsightsNotifier& insightsNotifier()
-{
-    static InsightsNotifier notifier;
-    return notifier;
-}
 
 QList<InsightLine> insightLines(const AppStore& store)
 {

@@ -4,7 +4,6 @@
 #include "home/InsightDetectors.h"
 
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -29,19 +28,9 @@ QList<Insight> insights(const AppStore& store);
 // The current insights counted by kind (all zero while Smart Insights is off).
 InsightSummary insightSummary(const AppStore& store);
 
-// Tells the window's thread that the lines of a reading beside it are in: asked again, the
-// insights are then at hand.
-class InsightsNotifier : public QObject {
-    Q_OBJECT
-signals:
-    void linesRead();
-};
-
-InsightsNotifier& insightsNotifier();
-
 // As insights() and insightSummary(), but never keeping the window waiting on a big book: when the
 // last two years must be read again, they are read on a connection of their own beside the
-// calling thread, these give nothing meanwhile, and insightsNotifier() tells when the lines are
+// calling thread, these give nothing meanwhile, and besideReadings() tells when the lines are
 // in. Home's card and the sidebar's badge come from here. A book too small for a reading beside
 // to pay, or one no second connection can follow (in memory, inside a transaction), is read at
 // once.

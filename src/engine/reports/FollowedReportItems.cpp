@@ -10,7 +10,29 @@ const ReportItems& FollowedReportItems::read(AppStore& store, std::optional<qint
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to)
 {
+    return read(store, Scope {accountID, kinds, from, to}, false);
+}
+
+std::optional<ReportItems> FollowedReportItems::readAtHand(AppStore& store, std::optional<qint64> accountID,
+    const std::optional<QStringList>& kinds, const std::optional<QString>& from,
+    const std::optional<QString>& to)
+{
     const Scope scope {accountID, kinds, from, to};
+    // Asked again while the scope is read, the follower is left where the reading started.
+    if (beside_.underway() && scope == besideScope_)
+        return std::nullopt;
+    const ReportItems& items = read(store, scope, true);
+    if (beside_.underway())
+        return std::nullopt;
+    return items;
+}
+
+const ReportItems& FollowedReportItems::read(AppStore& store, const Scope& scope, bool mayReadBeside)
+{
+    // After a failed reading beside, the scope is read at once, whose failure shows: not one
+    // reading beside after another.
+    const bool failedBeside = !takeBeside();
+    beside_.drop();
     Database* db = store.db();
     if (!db) {
         kept_ = false;
@@ -22,11 +44,47 @@ const ReportItems& FollowedReportItems::read(AppStore& store, std::optional<qint
     const bool upToDate = kept_ && scope == scope_ && followed.changes && takeIn(*db, *followed.changes);
     if (!upToDate) {
         scope_ = scope;
+        kept_ = false;
+        if (mayReadBeside && !failedBeside && startBeside(*db, followed))
+            return items_;
         kept_ = readWhole(store);
     }
     // Nothing read inside an open transaction may be kept: it may still be rolled back.
     kept_ = kept_ && followed.mark.has_value();
     return items_;
+}
+
+bool FollowedReportItems::takeBeside()
+{
+    std::optional<WholeReading> reading = beside_.take();
+    if (!reading || !(besideScope_ == scope_))
+        return true;
+    if (reading->failed) {
+        items_ = {};
+        return false;
+    }
+    items_ = std::move(reading->items);
+    kept_ = true;
+    return true;
+}
+
+bool FollowedReportItems::startBeside(Database& db, const FollowedChanges& followed)
+{
+    try {
+        if (!followed.mark || !worthReaders(db, "transactions"))
+            return false;
+    } catch (const UserError&) {
+        return false;
+    }
+    const Scope scope = scope_;
+    const bool started = beside_.start(db, [scope](Database& reader) {
+        // A failure comes out as a default reading, a failed one.
+        return WholeReading {
+            readReportItems(reader, scope.accountID, scope.kinds, scope.from, scope.to), false};
+    });
+    if (started)
+        besideScope_ = scope;
+    return started;
 }
 
 bool FollowedReportItems::readWhole(AppStore& store)

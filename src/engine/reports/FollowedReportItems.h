@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/BesideReading.h"
 #include "database/ChangeFollower.h"
 #include "reports/ReportFilters.h"
 
@@ -27,6 +28,18 @@ public:
         const std::optional<QStringList>& kinds, const std::optional<QString>& from,
         const std::optional<QString>& to);
 
+    // As read, but never keeping the window waiting on a big book: a scope to be read whole is read
+    // on a connection of its own beside the calling thread, and this gives nothing meanwhile.
+    // besideReadings() tells when the reading is over; asked again, this then takes it in and
+    // gives the items. A book too small for a reading beside to pay, or one no second connection
+    // can follow (in memory, inside a transaction), is read at once.
+    std::optional<ReportItems> readAtHand(AppStore& store, std::optional<qint64> accountID,
+        const std::optional<QStringList>& kinds, const std::optional<QString>& from,
+        const std::optional<QString>& to);
+
+    // Whether a reading of the scope is under way beside the window.
+    bool readingBeside() const { return beside_.underway(); }
+
 private:
     struct Scope {
         std::optional<qint64> accountID;
@@ -36,6 +49,19 @@ private:
 
         bool operator==(const Scope&) const = default;
     };
+
+    // A reading of the scope made beside the window: its items, or whether it failed.
+    struct WholeReading {
+        ReportItems items;
+        bool failed = true;
+    };
+
+    const ReportItems& read(AppStore& store, const Scope& scope, bool mayReadBeside);
+    // Takes in the reading made beside the window once it is over: the follower's mark is still
+    // the one taken before it started, so the next call takes in what changed meanwhile. False
+    // when that reading failed.
+    bool takeBeside();
+    bool startBeside(Database& db, const FollowedChanges& followed);
 
     // False when the changes cannot be taken in; the kept items are then of no use.
     bool takeIn(Database& db, const RegisterChanges& changes);
@@ -50,6 +76,8 @@ private:
     // Whether the items are those of the scope as of the follower's last mark.
     bool kept_ = false;
     ReportItems items_;
+    BesideReading<WholeReading> beside_;
+    Scope besideScope_;
 };
 
 } // namespace vesmor

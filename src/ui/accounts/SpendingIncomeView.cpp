@@ -123,6 +123,10 @@ SpendingIncomeView::SpendingIncomeView(
     buildList(column);
 
     connect(&store_, &AppStore::revisionChanged, this, &SpendingIncomeView::reload);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading_)
+            reload();
+    });
     reload();
 }
 
@@ -266,8 +270,11 @@ void SpendingIncomeView::reload()
     // its items up to date in place instead of copying a million of them.
     breakdown_.setItems({}, periodIsLong);
     model_->setItems({});
-    breakdown_.setPeriodItems(
-        store_, followed_.read(store_, accountID_, kinds, bounds.from, bounds.to), periodIsLong);
+    const std::optional<ReportItems> items
+        = followed_.readAtHand(store_, accountID_, kinds, bounds.from, bounds.to);
+    // While a big book's period is read beside the window, the page tells that it is reading.
+    reading_ = !items.has_value();
+    breakdown_.setPeriodItems(store_, items.value_or(ReportItems()), periodIsLong);
     showLevel();
 }
 
@@ -282,6 +289,8 @@ void SpendingIncomeView::showLevel()
     chart_->setSlices(slices);
     const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty();
     chartArea_->setEmpty(empty);
+    if (reading_)
+        chartArea_->setReading();
     total_->setText(Money::formatWithSymbol(breakdown_.totalCents()));
     period_->setText(DateOptions::title(option_, customFrom_, customTo_));
     rebuildLegend();
@@ -295,8 +304,11 @@ void SpendingIncomeView::refreshSummary()
 {
     back_->setEnabled(!breakdown_.path().isEmpty());
     clear_->setEnabled(!isDefault());
-    summary_->setText(QString::number(breakdown_.listItems().size()) + QStringLiteral(" items (")
-        + Money::format(breakdown_.listTotal()) + QLatin1Char(')'));
+    if (reading_)
+        summary_->clear();
+    else
+        summary_->setText(QString::number(breakdown_.listItems().size()) + QStringLiteral(" items (")
+            + Money::format(breakdown_.listTotal()) + QLatin1Char(')'));
 }
 
 bool SpendingIncomeView::isDefault() const

@@ -53,6 +53,8 @@ public:
     // The filters back to "Last Year", all banking and investing accounts and the top level.
     void clearFilters();
     bool isDefault() const;
+    // Whether the period is being read beside the window, the page telling so meanwhile.
+    bool reading() const { return reading_; }
 
     // A click on the list's row with the keys held then; two on one transaction within the
     // double-click time open its editor.
@@ -112,6 +114,7 @@ private:
     QDate customFrom_;
     QDate customTo_;
     ScopeChoice scopeChoice_ = ScopeChoice::banking;
+    bool reading_ = false;
     // The last click, to tell a double click: its transaction and when it came.
     std::optional<qint64> lastTapTxn_;
     QElapsedTimer lastTap_;

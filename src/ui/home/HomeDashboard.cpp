@@ -5,6 +5,7 @@
 #include "home/MiniCalendarCard.h"
 
 #include "core/SessionRecords.h"
+#include "database/BesideReading.h"
 #include "home/HomeAccounts.h"
 #include "home/HomeRatios.h"
 #include "home/IncomeSlices.h"
@@ -74,7 +75,7 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
             scheduleRefresh(key == QLatin1String("smartInsights"));
         }
     });
-    connect(&insightsNotifier(), &InsightsNotifier::linesRead, this, &HomeDashboard::takeInInsights);
+    connect(&besideReadings(), &BesideReadings::finished, this, &HomeDashboard::takeInInsights);
     reload();
 }
 

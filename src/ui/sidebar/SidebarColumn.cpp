@@ -1,6 +1,7 @@
 #include "sidebar/SidebarColumn.h"
 
 #include "core/Money.h"
+#include "database/BesideReading.h"
 #include "home/Insights.h"
 #include "prefs/AppSettings.h"
 #include "sidebar/SidebarList.h"
@@ -154,7 +155,7 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
     });
     connect(&store_, &AppStore::revisionChanged, this, [this] { refreshInsightCount(); });
     connect(&store_, &AppStore::fileOpenChanged, this, [this] { refreshInsightCount(); });
-    connect(&insightsNotifier(), &InsightsNotifier::linesRead, this, [this] { refreshInsightCount(); });
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] { refreshInsightCount(); });
     connect(list_, &SidebarList::itemChosen, this, &SidebarColumn::itemChosen);
 
     model_->setAccounts(store_.accounts());

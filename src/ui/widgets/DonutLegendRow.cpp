@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,6 +22,19 @@ DonutLegendRow::DonutLegendRow(const QString& emptyText, const Legend& legend, Q
     empty_->setFixedHeight(200);
     setTextRole(empty_, TextRole::secondary);
     column->addWidget(empty_);
+
+    // A bar that moves without an end, where the chart will be: a long reading of a big book.
+    reading_ = new QWidget(this);
+    reading_->setFixedHeight(200);
+    auto* readingRow = new QHBoxLayout(reading_);
+    auto* bar = new QProgressBar(reading_);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(160);
+    bar->setAccessibleName(QStringLiteral("Reading"));
+    readingRow->addWidget(bar, 0, Qt::AlignCenter);
+    reading_->hide();
+    column->addWidget(reading_);
 
     chartRow_ = new QWidget(this);
     auto* row = new QHBoxLayout(chartRow_);
@@ -75,8 +89,16 @@ QWidget* DonutLegendRow::buildTotals(QWidget* parent)
 
 void DonutLegendRow::setEmpty(bool empty)
 {
+    reading_->hide();
     empty_->setVisible(empty);
     chartRow_->setVisible(!empty);
+}
+
+void DonutLegendRow::setReading()
+{
+    empty_->hide();
+    chartRow_->hide();
+    reading_->show();
 }
 
 } // namespace vesmor

@@ -35,11 +35,14 @@ public:
 
     // The chart row, or the empty text in its place.
     void setEmpty(bool empty);
+    // Neither, but a bar telling that the breakdown is being read, until the next setEmpty.
+    void setReading();
 
 private:
     QWidget* buildTotals(QWidget* parent);
 
     QLabel* empty_ = nullptr;
+    QWidget* reading_ = nullptr;
     QWidget* chartRow_ = nullptr;
     DonutChart* chart_ = nullptr;
     QVBoxLayout* legend_ = nullptr;

@@ -1,4 +1,5 @@
 #include "home/Insights.h"
+#include "database/BesideReading.h"
 
 #include "accounts/AccountManagement.h"
 #include "core/DateUtil.h"
@@ -444,7 +445,7 @@ TEST_F(Insights, ABigBookIsReadBesideAndWhatChangedMeanwhileCounts)
     const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
     sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
 
-    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    QSignalSpy read(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(insightsAtHand(*store).has_value());
     EXPECT_FALSE(insightSummaryAtHand(*store).has_value());
     // Made after the reading started, whether or not it has finished by now.
@@ -476,7 +477,7 @@ TEST_F(Insights, LinesReadBesideOfAFileClosedMeanwhileAreNotTaken)
     sql(QStringLiteral("VACUUM INTO '%1'").arg(other));
     Database(other).run("DELETE FROM transactions WHERE payee = 'Gym'");
 
-    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    QSignalSpy read(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(insightsAtHand(*store).has_value());
     store->setDatabase(std::make_unique<Database>(other));
     ASSERT_TRUE(read.wait(20000));

@@ -3,12 +3,16 @@
 #include "reports/FollowedReportItems.h"
 
 #include "core/DateUtil.h"
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
 #include "support/FollowedChanges.h"
 #include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
 
 #include <functional>
 #include <vector>
@@ -334,6 +338,61 @@ TEST_F(ItemsOfAScope, KeptItemsFollowEveryChange)
         step.change();
         expectAsRead(step.after);
     }
+}
+
+// On a big book a scope to be read whole is read beside the window: nothing is at hand until the
+// reading is over, asking again meanwhile starts no second one, and the items then are those a
+// reading of the file gives, with the changes made meanwhile. A failed reading beside is made
+// again at once instead of beside again and again.
+TEST_F(ItemsOfAScope, AScopeReadBesideTheWindowTakesInWhatChangedMeanwhile)
+{
+    Database& db = *store->db();
+    const qint64 checking = makeAccount("Checking");
+    test::addRow(db, {.account = checking, .date = "2024-01-10", .cents = -10, .category = "Food"});
+    test::addRow(db, {.account = checking, .date = "2024-02-10", .cents = -20, .category = "Rent"});
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = test::addRow(db, {.account = checking, .date = "2010-01-01", .cents = -5});
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    const auto described = [](const ReportItems& items) {
+        QStringList all;
+        for (const ReportItem& item : items)
+            all << QStringLiteral("%1 %2 %3").arg(item.txnID).arg(item.amountCents).arg(item.category);
+        all.sort();
+        return all;
+    };
+
+    FollowedReportItems followed;
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_TRUE(followed.readingBeside());
+    EXPECT_FALSE(followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    // Made after the reading started, whether or not it has finished by now.
+    test::addRow(db, {.account = checking, .date = "2024-03-10", .cents = -40, .category = "Fees"});
+    sql("UPDATE transactions SET category = 'Home' WHERE amount_cents = -20");
+    ASSERT_TRUE(over.wait(20000));
+    EXPECT_EQ(over.size(), 1);
+    const std::optional<ReportItems> items
+        = followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_TRUE(items.has_value());
+    EXPECT_EQ(described(*items),
+        described(reportItems(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt)));
+    EXPECT_EQ(described(*items).size(), 4);
+
+    // Another scope, whose reading beside the window fails: where the file was, a new connection
+    // finds an empty book. The store's own connection still reads the scope.
+    ASSERT_TRUE(QFile::rename(store->dataPath(), path(QStringLiteral("Moved.vsm"))));
+    over.clear();
+    EXPECT_FALSE(
+        followed.readAtHand(*store, std::nullopt, std::nullopt, QString("2024-01-01"), std::nullopt));
+    ASSERT_TRUE(over.wait(20000));
+    const std::optional<ReportItems> again
+        = followed.readAtHand(*store, std::nullopt, std::nullopt, QString("2024-01-01"), std::nullopt);
+    EXPECT_FALSE(followed.readingBeside());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(described(*again).size(), 3);
+    EXPECT_EQ(described(*again),
+        described(reportItems(*store, std::nullopt, std::nullopt, QString("2024-01-01"), std::nullopt)));
+    EXPECT_FALSE(store->errorMessage().has_value());
 }
 
 TEST_F(ItemsOfAScope, AFailingQueryShowsTheErrorAndGivesNothing)

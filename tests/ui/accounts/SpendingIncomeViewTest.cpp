@@ -1,6 +1,7 @@
 #include "accounts/SpendingIncomeView.h"
 #include "accounts/SpendingItemsModel.h"
 
+#include "database/BesideReading.h"
 #include "editor/CalcField.h"
 #include "support/ScratchSettings.h"
 #include "support/TxnFixture.h"
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -99,6 +102,31 @@ protected:
     qint64 food = 0;
     qint64 salary = 0;
 };
+
+// On a big book the period is read beside the window: the tab shows at once with a moving bar
+// where the ring will be and no count, and the breakdown follows when the reading is in.
+TEST_F(SpendingIncomeViewTest, ABigBooksPeriodIsReadBesideTheWindow)
+{
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe", "Food");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    const auto view = open(ReportKind::spending);
+    auto* bar = view->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    if (view->reading()) {
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FALSE(view->chart()->isVisible());
+        EXPECT_TRUE(view->breakdown().listItems().isEmpty());
+        EXPECT_TRUE(view->summaryLabel()->text().isEmpty());
+        ASSERT_TRUE(over.wait(20000));
+    }
+    EXPECT_FALSE(view->reading());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(view->chart()->isVisible());
+    EXPECT_EQ(payees(*view), (QStringList {"Deli", "Market"}));
+    EXPECT_TRUE(view->summaryLabel()->text().startsWith("2 items"));
+}
 
 TEST_F(SpendingIncomeViewTest, DrillsDownThroughTheLegendCrumbsAndBackButton)
 {

@@ -7,6 +7,7 @@
 #include "home/MiniWeeksView.h"
 
 #include "budget/BudgetChanges.h"
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "home/Insights.h"
 #include "home/Reminders.h"
@@ -184,7 +185,7 @@ TEST_F(HomeDashboardTest, TheInsightsOfABigBookFollowThePage)
     // An old row far along the ids: a book of that many rows is read beside the window.
     const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
     sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
-    QSignalSpy read(&insightsNotifier(), &InsightsNotifier::linesRead);
+    QSignalSpy read(&besideReadings(), &BesideReadings::finished);
     show();
     const auto cardTexts = [this] {
         QStringList texts;
