@@ -35,6 +35,14 @@ void waitUntilComplete(QWidget& page, const PageComplete& complete)
 void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage,
     const PageComplete& complete)
 {
+    // Once untimed first: the program's first paint loads fonts and styles, which a user opening a
+    // page in a running window never waits for.
+    {
+        std::unique_ptr<AppStore> store = opener();
+        std::unique_ptr<QWidget> page = makePage(*store);
+        showAndPaint(*page);
+        waitUntilComplete(*page, complete);
+    }
     double completeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
