@@ -6,6 +6,7 @@
 #include "PageTiming.h"
 
 #include "core/DateUtil.h"
+#include "graphs/BalanceGraphView.h"
 #include "graphs/GraphsView.h"
 #include "home/HomeDashboard.h"
 #include "store/AppStore.h"
@@ -23,6 +24,13 @@ std::unique_ptr<AppStore> openBook(int transactions)
     return bench::openBookCopy(transactions, QStringLiteral("pages-%1.vsm").arg(transactions));
 }
 
+// The balance graphs read a big book's balances beside the window.
+bool balancesRead(QWidget& page)
+{
+    const auto* graph = page.findChild<BalanceGraphView*>();
+    return !graph || !graph->reading();
+}
+
 // The pages measured, by the benchmarks' second argument.
 const struct {
     const char* name;
@@ -34,9 +42,10 @@ const struct {
         // The insights are read beside the window.
         [](QWidget& page) { return static_cast<HomeDashboard&>(page).data().insights.has_value(); }},
     {"Account Balances",
-        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); }, {}},
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); },
+        balancesRead},
     {"Net Worth", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::netWorth); },
-        {}},
+        balancesRead},
     {"Income and Expenses",
         [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); }, {}},
     {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); },

@@ -110,7 +110,10 @@ QString reloadKey(const BalanceGraphRequest& request, int revision)
         .join(QLatin1Char('|'));
 }
 
-BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request)
+namespace {
+
+std::optional<BalanceGraphData> build(
+    const AppStore& store, const BalanceGraphRequest& request, bool mayReadBeside)
 {
     QList<Account> chosen;
     for (const Account& account : store.accounts()) {
@@ -118,8 +121,12 @@ BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request
             chosen.append(account);
     }
     if (chosen.isEmpty())
-        return {};
-    const BalanceTable table = balanceTable(store, chosen, request.range);
+        return BalanceGraphData();
+    const std::optional<BalanceTable> read = mayReadBeside ? balanceTableAtHand(store, chosen, request.range)
+                                                           : balanceTable(store, chosen, request.range);
+    if (!read)
+        return std::nullopt;
+    const BalanceTable& table = *read;
     BalanceGraphData data;
     data.dates = table.dates;
     if (request.mode == BalanceGraphMode::netWorth)
@@ -129,6 +136,18 @@ BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request
     else
         data.series = {combinedSeries(table)};
     return data;
+}
+
+} // namespace
+
+BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request)
+{
+    return *build(store, request, false);
+}
+
+std::optional<BalanceGraphData> buildAtHand(const AppStore& store, const BalanceGraphRequest& request)
+{
+    return build(store, request, true);
 }
 
 std::optional<QDate> nearest(const QList<QDate>& dates, const QDateTime& moment)

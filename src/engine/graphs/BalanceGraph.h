@@ -50,6 +50,9 @@ QString reloadKey(const BalanceGraphRequest& request, int revision);
 // account without its dates before a first value; or their sum, starting at the first date any
 // of them has a value. Nothing when no account is chosen.
 BalanceGraphData build(const AppStore& store, const BalanceGraphRequest& request);
+// As build, but nothing while the balances of a big book are read beside the window
+// (balanceTableAtHand).
+std::optional<BalanceGraphData> buildAtHand(const AppStore& store, const BalanceGraphRequest& request);
 
 // The sample date closest to `moment`; the earlier one on a tie; nothing without dates.
 std::optional<QDate> nearest(const QList<QDate>& dates, const QDateTime& moment);

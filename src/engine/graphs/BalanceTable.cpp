@@ -3,6 +3,7 @@
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
 #include "core/UserError.h"
+#include "database/BesideReading.h"
 #include "database/ChangeFollower.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
@@ -176,18 +177,25 @@ bool readDaysFrom(Database& db, qint64 accountID, const QString& firstDay, qint6
 // The balance graphs read every account's history again after every change of the store, and a
 // change mostly touches a few recent days of one or two accounts. The daily sums read are kept per
 // account; the register's change log tells which accounts a change moved and from which day on,
-// and only those days are read again.
+// and only those days are read again. On a big book the accounts not kept are read beside the
+// window.
 class RememberedDays {
 public:
     // The daily sums of the ledger accounts `ids`; an account with a day that is not plain is
-    // marked so and neither kept nor sorted. Throws Database errors.
-    QHash<qint64, DayAmounts> daysOf(Database& db, const QSet<qint64>& ids)
+    // marked so and neither kept nor sorted. Nothing while some of them are read beside the
+    // window, which `mayReadBeside` allows. Throws Database errors.
+    std::optional<QHash<qint64, DayAmounts>> daysOf(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
     {
         const std::lock_guard<std::mutex> guard(lock_);
+        // Asked again while the days are read, the follower is left where the reading started.
+        if (mayReadBeside && beside_.underway())
+            return std::nullopt;
+        const bool takenBeside = takeBeside();
         try {
-            return follow(db, ids);
+            return follow(db, ids, mayReadBeside && takenBeside);
         } catch (const UserError&) {
             kept_.clear();
+            oddAccounts_.clear();
             throw;
         }
     }
@@ -196,39 +204,89 @@ private:
     // Past this many changed transactions everything is read again.
     static constexpr qsizetype changeLimit = 2000;
 
-    QHash<qint64, DayAmounts> follow(Database& db, const QSet<qint64>& ids)
+    // Days read beside the window; `read` false when the reading failed.
+    struct Gathered {
+        QHash<qint64, DayAmounts> days;
+        bool read = false;
+    };
+
+    std::optional<QHash<qint64, DayAmounts>> follow(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
     {
         const qint64 today = DateUtil::today().toJulianDay();
         const FollowedChanges followed = follower_.follow(db);
-        if (!followed.changes || today != today_)
+        if (!followed.changes || today != today_) {
             kept_.clear();
-        else
+            oddAccounts_.clear();
+        } else {
             readChangedDays(db, *followed.changes);
+        }
         today_ = today;
         QSet<qint64> unread;
         for (qint64 id : ids) {
-            if (!kept_.contains(id))
+            if (!kept_.contains(id) && !oddAccounts_.contains(id))
                 unread.insert(id);
         }
+        if (!unread.isEmpty() && mayReadBeside && startBeside(db, followed, unread))
+            return std::nullopt;
         QHash<qint64, DayAmounts> days
             = unread.isEmpty() ? QHash<qint64, DayAmounts>() : gatherDays(db, unread, today);
         for (auto it = days.begin(); it != days.end(); ++it) {
             if (!it->hasOddDay && followed.mark)
                 kept_.insert(it.key(), sorted(std::move(*it)));
         }
-        if (!followed.mark)
+        if (!followed.mark) {
             kept_.clear();
+            oddAccounts_.clear();
+        }
         for (qint64 id : ids) {
             if (const auto kept = kept_.constFind(id); kept != kept_.cend())
                 days.insert(id, *kept);
+            else if (oddAccounts_.contains(id))
+                days.insert(id, DayAmounts {.days = {}, .hasOddDay = true});
         }
         return days;
+    }
+
+    bool startBeside(Database& db, const FollowedChanges& followed, const QSet<qint64>& unread)
+    {
+        if (!followed.mark || !worthReaders(db, "transactions"))
+            return false;
+        const qint64 today = today_;
+        if (!beside_.start(db, [unread, today](Database& reader) {
+                return Gathered {gatherDays(reader, unread, today), true};
+            }))
+            return false;
+        besideMark_ = *followed.mark;
+        return true;
+    }
+
+    // Keeps the days a reading beside brought in, when no change came since it started; false
+    // when it failed, so that the next days are read at once rather than beside again and again.
+    bool takeBeside()
+    {
+        std::optional<Gathered> gathered = beside_.take();
+        if (!gathered)
+            return true;
+        if (!gathered->read)
+            return false;
+        if (!follower_.isCurrent(besideMark_) || DateUtil::today().toJulianDay() != today_)
+            return true;
+        for (auto it = gathered->days.begin(); it != gathered->days.end(); ++it) {
+            // Such an account's history is read on its own, each time it is asked for.
+            if (it->hasOddDay)
+                oddAccounts_.insert(it.key());
+            else
+                kept_.insert(it.key(), sorted(std::move(*it)));
+        }
+        return true;
     }
 
     void readChangedDays(Database& db, const RegisterChanges& changes)
     {
         for (auto first = changes.firstDayByAccount.cbegin(); first != changes.firstDayByAccount.cend();
              ++first) {
+            // A change may have made its days plain again.
+            oddAccounts_.remove(first.key());
             const auto kept = kept_.find(first.key());
             if (kept == kept_.end())
                 continue;
@@ -251,15 +309,22 @@ private:
     ChangeFollower follower_ {changeLimit};
     qint64 today_ = 0;
     QHash<qint64, DayAmounts> kept_; // days ascending, all plain
+    // Accounts read beside the window with a day that is not plain, as of the follower's mark.
+    QSet<qint64> oddAccounts_;
+    BesideReading<Gathered> beside_;
+    RegisterChangeMark besideMark_;
 };
 
-// The histories of the ledger accounts `ids`.
-QHash<qint64, History> transactionHistories(Database& db, const QSet<qint64>& ids)
+// The histories of the ledger accounts `ids`; nothing while they are read beside the window.
+std::optional<QHash<qint64, History>> transactionHistories(
+    Database& db, const QSet<qint64>& ids, bool mayReadBeside)
 {
     static RememberedDays remembered;
-    QHash<qint64, DayAmounts> gathered = remembered.daysOf(db, ids);
+    std::optional<QHash<qint64, DayAmounts>> gathered = remembered.daysOf(db, ids, mayReadBeside);
+    if (!gathered)
+        return std::nullopt;
     QHash<qint64, History> histories;
-    for (auto it = gathered.begin(); it != gathered.end(); ++it)
+    for (auto it = gathered->begin(); it != gathered->end(); ++it)
         histories.insert(it.key(), it->hasOddDay ? textOrderedHistory(db, it.key()) : runningTotals(*it));
     return histories;
 }
@@ -275,8 +340,10 @@ History valuationHistoryOf(Database* db, qint64 accountID)
     }
 }
 
-// Every account's history in the order asked; a failed read leaves histories empty.
-QList<History> historiesOf(const AppStore& store, const QList<Account>& accounts)
+// Every account's history in the order asked; a failed read leaves histories empty. Nothing while
+// they are read beside the window, which `mayReadBeside` allows.
+std::optional<QList<History>> historiesOf(
+    const AppStore& store, const QList<Account>& accounts, bool mayReadBeside)
 {
     Database* db = store.db();
     QSet<qint64> ledgers;
@@ -287,7 +354,10 @@ QList<History> historiesOf(const AppStore& store, const QList<Account>& accounts
     QHash<qint64, History> ledgerHistories;
     if (db && !ledgers.isEmpty()) {
         try {
-            ledgerHistories = transactionHistories(*db, ledgers);
+            std::optional<QHash<qint64, History>> read = transactionHistories(*db, ledgers, mayReadBeside);
+            if (!read)
+                return std::nullopt;
+            ledgerHistories = std::move(*read);
         } catch (const UserError&) {
             ledgerHistories.clear();
         }
@@ -353,10 +423,11 @@ QList<QDate> sampleDates(const QDate& from, const QDate& to)
     return dates;
 }
 
-BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range)
+namespace {
+
+BalanceTable tableOf(const QList<Account>& accounts, const QList<History>& histories, GraphRange range)
 {
     const QDate today = DateUtil::today();
-    const QList<History> histories = historiesOf(store, accounts);
 
     QDate start = GraphRanges::start(range, today).value_or(earliestPoint(histories));
     if (!start.isValid())
@@ -373,6 +444,22 @@ BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts,
         table.rows.append(std::move(row));
     }
     return table;
+}
+
+} // namespace
+
+BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range)
+{
+    return tableOf(accounts, historiesOf(store, accounts, false).value_or(QList<History>()), range);
+}
+
+std::optional<BalanceTable> balanceTableAtHand(
+    const AppStore& store, const QList<Account>& accounts, GraphRange range)
+{
+    const std::optional<QList<History>> histories = historiesOf(store, accounts, true);
+    if (!histories)
+        return std::nullopt;
+    return tableOf(accounts, *histories, range);
 }
 
 } // namespace vesmor

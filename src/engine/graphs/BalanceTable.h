@@ -30,6 +30,12 @@ struct BalanceTable {
 // give an empty history rather than an error, since a graph is only a view.
 BalanceTable balanceTable(const AppStore& store, const QList<Account>& accounts, GraphRange range);
 
+// As balanceTable, but never keeping the window waiting on a big book: the daily sums of the
+// accounts not kept from an earlier reading are read on a connection of their own beside the
+// calling thread, and this gives nothing meanwhile; besideReadings() tells when they are in.
+std::optional<BalanceTable> balanceTableAtHand(
+    const AppStore& store, const QList<Account>& accounts, GraphRange range);
+
 // The dates a graph samples from `from` to `to`: weekly for spans up to 400 days, month ends
 // beyond, always starting with `from` and ending with `to`.
 QList<QDate> sampleDates(const QDate& from, const QDate& to);

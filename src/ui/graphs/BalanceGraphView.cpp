@@ -1,5 +1,7 @@
 #include "graphs/BalanceGraphView.h"
 
+#include "database/BesideReading.h"
+
 #include "graphs/BalanceChart.h"
 #include "graphs/BalanceSummary.h"
 #include "graphs/GraphAccountPicker.h"
@@ -79,6 +81,10 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
     row->addLayout(right, 1);
 
     connect(&store_, &AppStore::revisionChanged, this, &BalanceGraphView::reloadIfNeeded);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading_)
+            rebuild();
+    });
     reloadIfNeeded();
 }
 
@@ -142,7 +148,13 @@ void BalanceGraphView::reloadIfNeeded()
 void BalanceGraphView::rebuild()
 {
     ++rebuilds_;
-    data_ = BalanceGraph::build(store_, request_);
+    std::optional<BalanceGraphData> data = BalanceGraph::buildAtHand(store_, request_);
+    reading_ = !data.has_value();
+    if (reading_) {
+        body_->showReading();
+        return;
+    }
+    data_ = std::move(*data);
     const bool combined = request_.mode == BalanceGraphMode::accounts && request_.combine;
     if (data_.hasPoints()) {
         chart_->setData(data_, combined);

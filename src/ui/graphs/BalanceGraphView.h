@@ -36,6 +36,8 @@ public:
     BalanceSummary* summary() const { return summary_; }
     GraphAccountPicker* picker() const { return picker_; }
     int rebuildCount() const { return rebuilds_; }
+    // Whether a big book's balances are being read beside the window, the page telling so.
+    bool reading() const { return reading_; }
 
 private:
     void reloadIfNeeded();
@@ -46,6 +48,7 @@ private:
     BalanceGraphData data_;
     QString loadedKey_;
     int rebuilds_ = 0;
+    bool reading_ = false;
     GraphAccountPicker* picker_ = nullptr;
     SegmentedPicker* combinePicker_ = nullptr;
     SegmentedPicker* rangePicker_;

@@ -1,6 +1,7 @@
 #include "graphs/GraphBody.h"
 
 #include "themes/ThemedText.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/SegmentedPicker.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ GraphBody::GraphBody(const QString& emptyText, QWidget* parent)
     setTextRole(empty_, TextRole::secondary);
     addWidget(drawn_);
     addWidget(empty_);
+    addWidget(new ReadingBar(this));
 }
 
 void GraphBody::place(QWidget* chart, QWidget* summary, int spacing)

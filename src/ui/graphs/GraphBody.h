@@ -12,7 +12,8 @@ namespace vesmor {
 class SegmentedPicker;
 
 // What the balance and cash-flow graph pages show under their controls: the chart with its
-// summary under it, or a line of text in their place when there is nothing to draw.
+// summary under it, or a line of text in their place when there is nothing to draw, or a moving
+// bar while a big book is read beside the window.
 class GraphBody : public QStackedWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
 
     void showChart(bool shown) { setCurrentIndex(shown ? 0 : 1); }
     bool showsChart() const { return currentIndex() == 0; }
+    void showReading() { setCurrentIndex(2); }
+    bool showsReading() const { return currentIndex() == 2; }
 
 private:
     QWidget* drawn_;

@@ -2,11 +2,11 @@
 
 #include "themes/ThemedText.h"
 #include "widgets/DonutChart.h"
+#include "widgets/ReadingBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -23,16 +23,8 @@ DonutLegendRow::DonutLegendRow(const QString& emptyText, const Legend& legend, Q
     setTextRole(empty_, TextRole::secondary);
     column->addWidget(empty_);
 
-    // A bar that moves without an end, where the chart will be: a long reading of a big book.
-    reading_ = new QWidget(this);
+    reading_ = new ReadingBar(this);
     reading_->setFixedHeight(200);
-    auto* readingRow = new QHBoxLayout(reading_);
-    auto* bar = new QProgressBar(reading_);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedWidth(160);
-    bar->setAccessibleName(QStringLiteral("Reading"));
-    readingRow->addWidget(bar, 0, Qt::AlignCenter);
     reading_->hide();
     column->addWidget(reading_);
 

@@ -1,11 +1,14 @@
 #include "graphs/BalanceTable.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "graphs/GraphSeries.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -224,6 +227,48 @@ TEST_F(BalanceTables, WithoutAnOpenFileEveryRowIsEmptyButTheDatesStand)
     const BalanceTable table = balanceTable(*store, list, GraphRange::oneYear);
     EXPECT_EQ(table.dates.first(), day("2023-05-15"));
     EXPECT_EQ(table.rows[0].values, QList<std::optional<qint64>>(table.dates.size(), std::nullopt));
+}
+
+// On a big book the balances not kept are read beside the window: nothing is at hand until they
+// are in, asking again meanwhile starts no second reading, and the table then is the one a reading
+// at once gives, with a change made meanwhile. An account with an unreadable day is then read on
+// its own each time, not beside again.
+TEST_F(BalanceTables, ABigBooksBalancesAreReadBesideTheWindow)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 savings = makeAccount("Savings", "savings");
+    makeTxn(checking, "2024-02-03", 1000);
+    makeTxn(savings, "2024-02-3x", 11);
+    makeTxn(savings, "2024-04-10", 7);
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", 5);
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    const QList<Account> both = accounts({checking, savings});
+    const auto values = [](const BalanceTable& table) {
+        QList<QList<std::optional<qint64>>> rows;
+        for (const BalanceRow& row : table.rows)
+            rows << row.values;
+        return rows;
+    };
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
+    EXPECT_FALSE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
+    // Made after the reading started, whether or not it has finished by now.
+    makeTxn(checking, "2024-04-20", -20);
+    ASSERT_TRUE(over.wait(20000));
+    EXPECT_EQ(over.size(), 1);
+    const std::optional<BalanceTable> atHand = balanceTableAtHand(*store, both, GraphRange::all);
+    ASSERT_TRUE(atHand.has_value());
+    const BalanceTable atOnce = balanceTable(*store, both, GraphRange::all);
+    EXPECT_EQ(atHand->dates, atOnce.dates);
+    EXPECT_EQ(values(*atHand), values(atOnce));
+    EXPECT_EQ(atHand->rows[0].values.last(), 985);
+    EXPECT_EQ(atHand->rows[1].values.last(), 18);
+
+    over.clear();
+    EXPECT_TRUE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
+    EXPECT_FALSE(over.wait(200));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "graphs/BalanceChart.h"
 #include "graphs/BalanceSummary.h"
 #include "graphs/GraphAccountPicker.h"
+#include "graphs/GraphBody.h"
 #include "graphs/GraphsView.h"
-#include "widgets/PictureExport.h"
 #include "graphs/SaveGroupSheet.h"
+#include "widgets/PictureExport.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTest>
@@ -147,6 +150,31 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
     test::widgetShot(*window, QStringLiteral("graph-net-worth"));
     page.chart()->endHover();
     EXPECT_FALSE(tooltip->isVisible());
+}
+
+// On a big book the balances are read beside the window: the page shows at once with a moving
+// bar in place of the chart, and the chart with its summary follows when they are in.
+TEST_F(BalanceGraphViewTest, ABigBooksBalancesAreReadBesideTheWindow)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeTxn(checking, "2019-01-02", 120000);
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", 0);
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    BalanceGraphView& page = show(BalanceGraphMode::netWorth);
+    auto* body = page.findChild<GraphBody*>();
+    ASSERT_TRUE(body);
+    if (page.reading()) {
+        EXPECT_TRUE(body->showsReading());
+        EXPECT_TRUE(page.findChild<QWidget*>("readingBar")->isVisibleTo(&page));
+        ASSERT_TRUE(over.wait(20000));
+        settle();
+    }
+    EXPECT_FALSE(page.reading());
+    EXPECT_TRUE(body->showsChart());
+    EXPECT_EQ(
+        page.summary()->rowTexts(0), (QStringList {"Net Worth", "$1,200.00", "$1,200.00", "$0.00", "+0.0%"}));
 }
 
 TEST_F(BalanceGraphViewTest, GrowingDebtsReadAsALoss)
