@@ -7,6 +7,7 @@
 
 #include "core/DateUtil.h"
 #include "graphs/BalanceGraphView.h"
+#include "graphs/CashflowGraphView.h"
 #include "graphs/GraphsView.h"
 #include "home/HomeDashboard.h"
 #include "store/AppStore.h"
@@ -31,6 +32,13 @@ bool balancesRead(QWidget& page)
     return !graph || !graph->reading();
 }
 
+// The cash-flow graphs read a big book's months beside the window.
+bool monthsRead(QWidget& page)
+{
+    const auto* graph = page.findChild<CashflowGraphView*>();
+    return !graph || !graph->reading();
+}
+
 // The pages measured, by the benchmarks' second argument.
 const struct {
     const char* name;
@@ -47,9 +55,10 @@ const struct {
     {"Net Worth", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::netWorth); },
         balancesRead},
     {"Income and Expenses",
-        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); }, {}},
+        [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::incomeExpenses); },
+        monthsRead},
     {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); },
-        {}},
+        monthsRead},
 };
 
 } // namespace

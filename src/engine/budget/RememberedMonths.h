@@ -1,6 +1,7 @@
 #pragma once
 
 #include "budget/BudgetMonth.h"
+#include "database/BesideReading.h"
 #include "database/ChangeFollower.h"
 
 #include <QHash>
@@ -10,7 +11,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace vesmor {
 
@@ -80,6 +83,44 @@ public:
         keep(*mark, key, from, to, *months);
         // Nothing when a later mark overtook the reading, which was then not kept.
         return find(key, first, last);
+    }
+
+    // What obtainAtHand gives: the months; or nothing, `reading` while they are read beside the
+    // window, otherwise as after obtain.
+    struct AtHand {
+        std::optional<Months> months;
+        bool reading = false;
+    };
+
+    // As obtain, but on a big book the months not kept, when they span a year or more, are read
+    // beside the window, each key's by a reading of its own (the month or two a change touched
+    // are quick to read at once, and the page then shows no reading for an edit): `readOn(connection, from,
+    // to)` runs on a connection of its own on another thread, touching nothing but that connection and what
+    // it captured by value, and gives nothing when it fails. Meanwhile this gives `reading`; besideReadings()
+    // tells when the months are in, and asked again this then keeps and gives them. After a failed reading
+    // beside the months are read at once.
+    template<class ReadOn>
+    AtHand obtainAtHand(Database& db, const QStringList& key, const BudgetMonth& first,
+        const BudgetMonth& last, ReadOn readOn)
+    {
+        if (besideUnderway(key))
+            return {std::nullopt, true};
+        takeBeside();
+        const bool failedBeside = besideFailed(key);
+        const std::optional<RegisterChangeMark> mark = follow(db);
+        if (!mark)
+            return {};
+        if (std::optional<Months> kept = find(key, first, last))
+            return {std::move(kept), false};
+        const auto [from, to] = missing(key, first, last);
+        if (!failedBeside && to.index - from.index >= besideMonths
+            && startBeside(db, *mark, key, from, to, readOn))
+            return {std::nullopt, true};
+        const std::optional<Months> months = readOn(db, from, to);
+        if (!months)
+            return {};
+        keep(*mark, key, from, to, *months);
+        return {find(key, first, last), false};
     }
 
     // Forgets the months the changes since the last call touched and gives the log's mark of now;
@@ -152,8 +193,81 @@ private:
         Months months;
     };
 
+    // A reading of one key's months beside the window, as of a mark of the change log.
+    struct Beside {
+        BesideReading<std::optional<Months>> reading;
+        RegisterChangeMark mark;
+        BudgetMonth from;
+        BudgetMonth to;
+    };
+
+    bool besideUnderway(const QStringList& key)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        const auto beside = beside_.find(key);
+        return beside != beside_.end() && beside->second.reading.underway();
+    }
+
+    // Keeps the months every finished reading beside brought in, unless a change came since it
+    // began: all of them before the change log is followed again, which would overtake them.
+    // Notes the keys whose reading failed.
+    void takeBeside()
+    {
+        struct Done {
+            QStringList key;
+            Beside beside;
+            Months months;
+        };
+        std::vector<Done> done;
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            for (auto beside = beside_.begin(); beside != beside_.end();) {
+                std::optional<std::optional<Months>> months = beside->second.reading.take();
+                if (!months) {
+                    ++beside;
+                    continue;
+                }
+                if (*months)
+                    done.push_back({beside->first, std::move(beside->second), std::move(**months)});
+                else
+                    failed_.insert(beside->first);
+                beside = beside_.erase(beside);
+            }
+        }
+        for (const Done& each : done)
+            keep(each.beside.mark, each.key, each.beside.from, each.beside.to, each.months);
+    }
+
+    // Whether the last reading beside of `key` failed; asked once.
+    bool besideFailed(const QStringList& key)
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return failed_.erase(key) > 0;
+    }
+
+    template<class ReadOn>
+    bool startBeside(Database& db, const RegisterChangeMark& mark, const QStringList& key,
+        const BudgetMonth& from, const BudgetMonth& to, ReadOn readOn)
+    {
+        try {
+            if (!worthReaders(db, "transactions"))
+                return false;
+        } catch (const UserError&) {
+            return false;
+        }
+        Beside beside {{}, mark, from, to};
+        if (!beside.reading.start(
+                db, [readOn, from, to](Database& reader) { return readOn(reader, from, to); }))
+            return false;
+        const std::lock_guard<std::mutex> guard(lock_);
+        beside_[key] = std::move(beside);
+        return true;
+    }
+
     // Past this many changed transactions everything is read again.
     static constexpr qsizetype changeLimit = 2000;
+    // From this many months on, a reading goes beside the window.
+    static constexpr qint64 besideMonths = 12;
 
     void forgetFrom(const BudgetMonth& month)
     {
@@ -166,6 +280,8 @@ private:
     std::mutex lock_;
     ChangeFollower follower_;
     QHash<QStringList, Kept> kept_;
+    std::map<QStringList, Beside> beside_;
+    std::set<QStringList> failed_;
 };
 
 // Monthly sums by category, as the budget and the cash-flow graphs read them.

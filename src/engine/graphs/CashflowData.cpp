@@ -115,17 +115,26 @@ MonthKeySums fromKept(const MonthlySums& kept)
     return months;
 }
 
-std::optional<MonthKeySums> readMonths(AppStore& store, const std::optional<QStringList>& kinds,
+// Throws UserError: a failing query, or sums beyond 64 bits.
+MonthKeySums readMonthsOn(Database& db, const std::optional<QStringList>& kinds,
     const std::optional<QString>& from, const QString& to)
 {
     ItemSums sums;
-    if (!scanReportItems(
-            store, kinds, from, to, [&sums](QByteArrayView day, QByteArrayView category, qint64 cents) {
-                sums.take(day, category, cents);
-            }))
-        return std::nullopt;
+    scanReportItemsOn(
+        db, kinds, from, to, [&sums](QByteArrayView day, QByteArrayView category, qint64 cents) {
+            sums.take(day, category, cents);
+        });
+    return byMonthKey(sums);
+}
+
+std::optional<MonthKeySums> readMonths(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const QString& to)
+{
+    Database* db = store.db();
+    if (!db)
+        return MonthKeySums();
     try {
-        return byMonthKey(sums);
+        return readMonthsOn(*db, kinds, from, to);
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return std::nullopt;
@@ -139,30 +148,54 @@ RememberedCategoryMonths& rememberedMonths()
     return remembered;
 }
 
+// The months of a scope as read: nothing on a failed read, `reading` while they are read beside
+// the window.
+struct ReadMonths {
+    std::optional<MonthKeySums> months;
+    bool reading = false;
+};
+
 // The items of the scope's days from `from` (all before `to` when nothing) to `to`, summed by month
 // and category: the months no change touched since an earlier reading are taken from it, only the
-// others are read. Nothing on a failed read.
-std::optional<MonthKeySums> monthSums(AppStore& store, const std::optional<QStringList>& kinds,
-    const std::optional<QString>& from, const QString& to)
+// others are read, on a big book beside the window when `mayReadBeside`.
+ReadMonths monthSums(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const QString& to, bool mayReadBeside)
 {
     Database* db = store.db();
     const std::optional<BudgetMonth> last = BudgetMonth::fromKey(to.left(7));
     if (!db || !last)
-        return readMonths(store, kinds, from, to);
+        return {readMonths(store, kinds, from, to)};
     const QStringList key
         = QStringList {from.value_or(QString()), to} + kinds.value_or(QStringList {QStringLiteral("*")});
     // Without a first day the months reach back as far as a day can.
     const BudgetMonth first = from ? BudgetMonth::fromKey(from->left(7)).value_or(*last) : BudgetMonth(0);
     // The months from the first not kept on, to the last day: the items are grouped by the first
-    // seven characters of their days, so a month's are all those from its key on.
-    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) -> std::optional<MonthlySums> {
-        const std::optional<MonthKeySums> months
-            = readMonths(store, kinds, readFirst.index > first.index ? readFirst.key() : from, to);
-        return months ? asKept(*months) : std::nullopt;
+    // seven characters of their days, so a month's are all those from its key on. A failure reads
+    // as nothing kept: the whole span is then read the plain way, which tells it.
+    const auto readOn = [kinds, from, to, first](Database& on, const BudgetMonth& readFirst,
+                            const BudgetMonth&) -> std::optional<MonthlySums> {
+        try {
+            return asKept(
+                readMonthsOn(on, kinds, readFirst.index > first.index ? readFirst.key() : from, to));
+        } catch (const UserError&) {
+            return std::nullopt;
+        }
     };
-    if (const std::optional<MonthlySums> kept = rememberedMonths().obtain(*db, key, first, *last, read))
-        return fromKept(*kept);
-    return readMonths(store, kinds, from, to);
+    if (mayReadBeside) {
+        const RememberedCategoryMonths::AtHand atHand
+            = rememberedMonths().obtainAtHand(*db, key, first, *last, readOn);
+        if (atHand.reading)
+            return {std::nullopt, true};
+        if (atHand.months)
+            return {fromKept(*atHand.months)};
+    } else {
+        const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth& readLast) {
+            return readOn(*db, readFirst, readLast);
+        };
+        if (const std::optional<MonthlySums> kept = rememberedMonths().obtain(*db, key, first, *last, read))
+            return {fromKept(*kept)};
+    }
+    return {readMonths(store, kinds, from, to)};
 }
 
 // How one category counts: on which side and under which series.
@@ -374,18 +407,22 @@ QString reloadKey(const CashflowRequest& request, int revision)
         .join(QLatin1Char('|'));
 }
 
-CashflowData build(AppStore& store, const CashflowRequest& request)
+namespace {
+
+std::optional<CashflowData> build(AppStore& store, const CashflowRequest& request, bool mayReadBeside)
 {
     const QDate today = DateUtil::today();
     const std::optional<QDate> start = GraphRanges::start(request.range, today);
     const std::optional<QString> from
         = start ? std::optional<QString>(DateUtil::iso(*start)) : std::nullopt;
-    const std::optional<MonthKeySums> months
-        = monthSums(store, ScopeChoices::kinds(request.scope), from, DateUtil::iso(today));
+    const ReadMonths months
+        = monthSums(store, ScopeChoices::kinds(request.scope), from, DateUtil::iso(today), mayReadBeside);
+    if (months.reading)
+        return std::nullopt;
     CashflowData data;
-    if (months) {
+    if (months.months) {
         try {
-            assemble(store, *months, request.kind, data);
+            assemble(store, *months.months, request.kind, data);
         } catch (const UserError& error) {
             store.setErrorMessage(error.message());
             data = {};
@@ -393,6 +430,18 @@ CashflowData build(AppStore& store, const CashflowRequest& request)
     }
     data.monthCount = monthCount(request.range, today, data.months);
     return data;
+}
+
+} // namespace
+
+CashflowData build(AppStore& store, const CashflowRequest& request)
+{
+    return *build(store, request, false);
+}
+
+std::optional<CashflowData> buildAtHand(AppStore& store, const CashflowRequest& request)
+{
+    return build(store, request, true);
 }
 
 QString seriesOf(const QString& category)

@@ -78,6 +78,9 @@ QString reloadKey(const CashflowRequest& request, int revision);
 // ordered by name. A failed read or sums beyond 64 bits leave the store's error message and an
 // empty graph.
 CashflowData build(AppStore& store, const CashflowRequest& request);
+// As build, but nothing while a big book's months are read beside the window; besideReadings()
+// tells when they are in.
+std::optional<CashflowData> buildAtHand(AppStore& store, const CashflowRequest& request);
 
 // The series a category path counts under: its first non-empty level, else "Uncategorized".
 QString seriesOf(const QString& category);

@@ -127,12 +127,9 @@ ReportItems reportItems(AppStore& store, std::optional<qint64> accountID,
     }
 }
 
-bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
+void scanReportItemsOn(Database& db, const std::optional<QStringList>& kinds,
     const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit)
 {
-    Database* db = store.db();
-    if (!db)
-        return true;
     QList<DbValue> args;
     const QString filter = reportItemsFilter(std::nullopt, kinds, from, to, args);
     // Over years of a big book the date index finds most rows and looks each up again: reading
@@ -151,17 +148,25 @@ bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
                               .arg(longSpan ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"))
         + filter;
     const auto take = [&visit](const auto& row) { visit(row.text(0), row.text(1), row.int64(2)); };
+    if (longSpan) {
+        // Both read their first table in rowid order, so it can be read in ranges side by side.
+        foldRowsInRanges(
+            db, "transactions", unsplit + QStringLiteral(" AND t.id BETWEEN ? AND ?"), args, 3, take);
+        foldRowsInRanges(db, "splits", split + QStringLiteral(" AND s.id BETWEEN ? AND ?"), args, 3, take);
+    } else {
+        foldRows(db, unsplit, args, 3, take);
+        foldRows(db, split, args, 3, take);
+    }
+}
+
+bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit)
+{
+    Database* db = store.db();
+    if (!db)
+        return true;
     try {
-        if (longSpan) {
-            // Both read their first table in rowid order, so it can be read in ranges side by side.
-            foldRowsInRanges(
-                *db, "transactions", unsplit + QStringLiteral(" AND t.id BETWEEN ? AND ?"), args, 3, take);
-            foldRowsInRanges(
-                *db, "splits", split + QStringLiteral(" AND s.id BETWEEN ? AND ?"), args, 3, take);
-        } else {
-            foldRows(*db, unsplit, args, 3, take);
-            foldRows(*db, split, args, 3, take);
-        }
+        scanReportItemsOn(*db, kinds, from, to, visit);
         return true;
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());

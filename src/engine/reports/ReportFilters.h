@@ -18,6 +18,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // The named date ranges that lists, reports, graphs and budgets offer. The raw value is the
 // menu title and what settings and saved reports store.
@@ -106,6 +107,11 @@ ReportItems reportItems(AppStore& store, std::optional<qint64> accountID,
 // the error message and gives false.
 using ItemSink = std::function<void(QByteArrayView day, QByteArrayView category, qint64 cents)>;
 bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
+    const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit);
+
+// As scanReportItems, on `db`: the store's connection, or another to the same file on any thread.
+// Throws UserError: a failing query, or one thrown by `visit`.
+void scanReportItemsOn(Database& db, const std::optional<QStringList>& kinds,
     const std::optional<QString>& from, const std::optional<QString>& to, const ItemSink& visit);
 
 // Whether a category counts as income: decided by the path itself or its nearest ancestor that is

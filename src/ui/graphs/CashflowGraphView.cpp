@@ -1,5 +1,6 @@
 #include "graphs/CashflowGraphView.h"
 
+#include "database/BesideReading.h"
 #include "graphs/CashflowChart.h"
 #include "graphs/CashflowSummary.h"
 #include "graphs/GraphBody.h"
@@ -52,6 +53,10 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     column->addWidget(body_, 1);
 
     connect(&store_, &AppStore::revisionChanged, this, &CashflowGraphView::reloadIfNeeded);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading_)
+            rebuild();
+    });
     reloadIfNeeded();
 }
 
@@ -86,7 +91,13 @@ void CashflowGraphView::reloadIfNeeded()
 void CashflowGraphView::rebuild()
 {
     ++rebuilds_;
-    data_ = Cashflow::build(store_, request_);
+    std::optional<CashflowData> data = Cashflow::buildAtHand(store_, request_);
+    reading_ = !data.has_value();
+    if (reading_) {
+        body_->showReading();
+        return;
+    }
+    data_ = std::move(*data);
     chart_->setData(data_, request_.kind);
     summary_->setData(data_, request_.kind);
     body_->showChart(!data_.bars.isEmpty());

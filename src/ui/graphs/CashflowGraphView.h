@@ -34,6 +34,8 @@ public:
     // Whether the chart and summary are shown rather than the empty text.
     bool showsChart() const;
     int rebuildCount() const { return rebuilds_; }
+    // Whether a big book's months are being read beside the window, the page telling so.
+    bool reading() const { return reading_; }
 
 private:
     void reloadIfNeeded();
@@ -44,6 +46,7 @@ private:
     CashflowData data_;
     QString loadedKey_;
     int rebuilds_ = 0;
+    bool reading_ = false;
     QComboBox* scopePicker_;
     SegmentedPicker* rangePicker_;
     GraphBody* body_;

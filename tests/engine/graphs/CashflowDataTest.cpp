@@ -1,11 +1,15 @@
 #include "graphs/CashflowData.h"
 
+#include "database/BesideReading.h"
+
 #include "book/BookGenerator.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 #include <QMap>
 
@@ -239,6 +243,47 @@ TEST_F(CashflowDataTest, AFailedReadOrSumsBeyondSixtyFourBitsGiveAnEmptyGraphAnd
     EXPECT_EQ(data.expenseTotal, 0);
     EXPECT_EQ(data.monthCount, 12);
     EXPECT_TRUE(store->errorMessage().has_value());
+}
+
+// On a big book the months not kept are read beside the window, each scope and range by a
+// reading of its own: nothing is at hand until they are in, asking again meanwhile starts no
+// second reading, and the graphs then are those a reading at once gives, with a change made
+// meanwhile.
+TEST_F(CashflowDataTest, ABigBooksMonthsAreReadBesideTheWindow)
+{
+    makeTxn(checking, "2024-03-02", -5000, {}, "Food:Groceries");
+    makeTxn(checking, "2023-06-03", -2500, {}, "Home");
+    makeTxn(checking, "2024-03-07", 250000, {}, "Salary");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, {}, "Home");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    store->reload();
+    const auto described = [](const CashflowData& data) {
+        QStringList all;
+        for (const CashflowBar& bar : data.bars)
+            all << QStringLiteral("%1 %2 %3").arg(bar.month.toString(Qt::ISODate), bar.series).arg(bar.cents);
+        all << QString::number(data.expenseTotal) << QString::number(data.incomeTotal);
+        return all;
+    };
+    const CashflowRequest year {GraphKind::incomeExpenses, GraphRange::oneYear, ScopeChoice::banking};
+    const CashflowRequest everything {GraphKind::expenses, GraphRange::all, ScopeChoice::banking};
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(Cashflow::buildAtHand(*store, year).has_value());
+    EXPECT_FALSE(Cashflow::buildAtHand(*store, everything).has_value());
+    EXPECT_FALSE(Cashflow::buildAtHand(*store, year).has_value());
+    // Made after the readings started, whether or not they have finished by now.
+    makeTxn(checking, "2024-03-10", -300, {}, "Home");
+    while (over.size() < 2)
+        ASSERT_TRUE(over.wait(20000));
+    const std::optional<CashflowData> yearAtHand = Cashflow::buildAtHand(*store, year);
+    const std::optional<CashflowData> everythingAtHand = Cashflow::buildAtHand(*store, everything);
+    ASSERT_TRUE(yearAtHand.has_value());
+    ASSERT_TRUE(everythingAtHand.has_value());
+    EXPECT_EQ(described(*yearAtHand), described(Cashflow::build(*store, year)));
+    EXPECT_EQ(described(*everythingAtHand), described(Cashflow::build(*store, everything)));
+    EXPECT_EQ(everythingAtHand->expenseTotal, 7900);
+    EXPECT_EQ(yearAtHand->incomeTotal, 250000);
 }
 
 TEST(CashflowMonthCount, DividesByTheRangesWholeMonths)

@@ -1,10 +1,12 @@
+#include "graphs/CashflowGraphView.h"
 #include "graphs/AllocationGraphView.h"
 #include "graphs/BalanceGraphView.h"
 #include "graphs/CashflowChart.h"
-#include "graphs/CashflowGraphView.h"
 #include "graphs/CashflowSummary.h"
+#include "graphs/GraphBody.h"
 #include "graphs/GraphsView.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 #include "themes/Theme.h"
@@ -30,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vesmor;
@@ -129,6 +132,28 @@ TEST_F(CashflowGraphViewTest, APeriodWithoutBarsSaysSo)
     settle();
     EXPECT_TRUE(page.showsChart());
     EXPECT_FALSE(page.chart()->chart()->legend()->isVisible());
+}
+
+// On a big book the months are read beside the window: the page shows at once with a moving bar
+// in place of the chart, and the bars follow when the months are in.
+TEST_F(CashflowGraphViewTest, ABigBooksMonthsAreReadBesideTheWindow)
+{
+    spend("2024-03-02", 10000, "Rent");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    spend("2010-01-01", 100, "Food");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    CashflowGraphView& page = show(GraphKind::expenses);
+    auto* body = page.findChild<GraphBody*>();
+    ASSERT_TRUE(body);
+    if (page.reading()) {
+        EXPECT_TRUE(body->showsReading());
+        ASSERT_TRUE(over.wait(20000));
+        settle();
+    }
+    EXPECT_FALSE(page.reading());
+    ASSERT_TRUE(page.showsChart());
+    EXPECT_EQ(legend(), (QStringList {"Rent"}));
 }
 
 TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip)
