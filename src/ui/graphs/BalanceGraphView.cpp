@@ -82,7 +82,7 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
 
     connect(&store_, &AppStore::revisionChanged, this, &BalanceGraphView::reloadIfNeeded);
     connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (reading_)
+        if (body_->showsReading())
             rebuild();
     });
     reloadIfNeeded();
@@ -145,12 +145,16 @@ void BalanceGraphView::reloadIfNeeded()
     rebuild();
 }
 
+bool BalanceGraphView::reading() const
+{
+    return body_->showsReading();
+}
+
 void BalanceGraphView::rebuild()
 {
     ++rebuilds_;
     std::optional<BalanceGraphData> data = BalanceGraph::buildAtHand(store_, request_);
-    reading_ = !data.has_value();
-    if (reading_) {
+    if (!data) {
         body_->showReading();
         return;
     }

@@ -37,7 +37,7 @@ public:
     GraphAccountPicker* picker() const { return picker_; }
     int rebuildCount() const { return rebuilds_; }
     // Whether a big book's balances are being read beside the window, the page telling so.
-    bool reading() const { return reading_; }
+    bool reading() const;
 
 private:
     void reloadIfNeeded();
@@ -48,7 +48,6 @@ private:
     BalanceGraphData data_;
     QString loadedKey_;
     int rebuilds_ = 0;
-    bool reading_ = false;
     GraphAccountPicker* picker_ = nullptr;
     SegmentedPicker* combinePicker_ = nullptr;
     SegmentedPicker* rangePicker_;

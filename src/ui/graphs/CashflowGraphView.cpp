@@ -54,7 +54,7 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
 
     connect(&store_, &AppStore::revisionChanged, this, &CashflowGraphView::reloadIfNeeded);
     connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (reading_)
+        if (body_->showsReading())
             rebuild();
     });
     reloadIfNeeded();
@@ -88,12 +88,16 @@ void CashflowGraphView::reloadIfNeeded()
     rebuild();
 }
 
+bool CashflowGraphView::reading() const
+{
+    return body_->showsReading();
+}
+
 void CashflowGraphView::rebuild()
 {
     ++rebuilds_;
     std::optional<CashflowData> data = Cashflow::buildAtHand(store_, request_);
-    reading_ = !data.has_value();
-    if (reading_) {
+    if (!data) {
         body_->showReading();
         return;
     }

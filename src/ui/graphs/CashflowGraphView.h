@@ -35,7 +35,7 @@ public:
     bool showsChart() const;
     int rebuildCount() const { return rebuilds_; }
     // Whether a big book's months are being read beside the window, the page telling so.
-    bool reading() const { return reading_; }
+    bool reading() const;
 
 private:
     void reloadIfNeeded();
@@ -46,7 +46,6 @@ private:
     CashflowData data_;
     QString loadedKey_;
     int rebuilds_ = 0;
-    bool reading_ = false;
     QComboBox* scopePicker_;
     SegmentedPicker* rangePicker_;
     GraphBody* body_;
