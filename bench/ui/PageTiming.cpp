@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace vesmor::bench {
 
 namespace {
@@ -19,15 +23,25 @@ void showAndPaint(QWidget& page)
     page.grab();
 }
 
-// Turns the event loop until the page shows all it reads, then paints it.
-void waitUntilComplete(QWidget& page, const PageComplete& complete)
+// Turns the event loop until the page shows all it reads, then paints it; gives the longest one
+// turn of the events (taking the reading in, and that last paint, among them) kept the window's
+// thread busy.
+qint64 waitUntilComplete(QWidget& page, const PageComplete& complete)
 {
     if (!complete || complete(page))
-        return;
-    while (!complete(page))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return 0;
+    qint64 longest = 0;
+    QElapsedTimer busy;
+    while (!complete(page)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        busy.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, busy.elapsed());
+    }
+    busy.restart();
     QCoreApplication::processEvents();
     page.grab();
+    return std::max(longest, busy.elapsed());
 }
 
 } // namespace
@@ -44,6 +58,7 @@ void timeFirstShow(benchmark::State& state, const BookOpener& opener, const Page
         waitUntilComplete(*page, complete);
     }
     double completeMs = 0;
+    qint64 busiestMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<AppStore> store = opener();
@@ -53,14 +68,18 @@ void timeFirstShow(benchmark::State& state, const BookOpener& opener, const Page
         std::unique_ptr<QWidget> page = makePage(*store);
         showAndPaint(*page);
         state.PauseTiming();
-        waitUntilComplete(*page, complete);
+        const qint64 firstShowMs = made.elapsed();
+        const qint64 longestTurnMs = waitUntilComplete(*page, complete);
         completeMs += double(made.nsecsElapsed()) / 1e6;
+        busiestMs = std::max({busiestMs, firstShowMs, longestTurnMs});
         page.reset();
         store.reset();
         state.ResumeTiming();
     }
-    if (complete)
+    if (complete) {
         state.counters["complete_ms"] = benchmark::Counter(completeMs, benchmark::Counter::kAvgIterations);
+        state.counters["window_busy_ms"] = double(busiestMs);
+    }
 }
 
 void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& page, const QString& from,

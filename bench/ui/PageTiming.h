@@ -25,7 +25,9 @@ using PageComplete = std::function<bool(QWidget&)>;
 // From the page being made to its first paint, at the size of a large window's pane. Every run
 // is on a book `opener` opens afresh, untimed, after one untimed run that leaves out what only the
 // program's first paint costs. With `complete`, the counter "complete_ms" gives
-// the time from the page being made to it showing all it read, the window answering meanwhile.
+// the time from the page being made to it showing all it read, the window answering meanwhile,
+// and "window_busy_ms" the longest the window's thread was kept busy at once on the way: by the
+// first show, or by one turn of its events.
 void timeFirstShow(benchmark::State& state, const BookOpener& opener, const PageMaker& makePage,
     const PageComplete& complete = {});
 
