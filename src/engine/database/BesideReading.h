@@ -29,10 +29,10 @@ namespace detail {
 void runBeside(std::function<void()> work);
 } // namespace detail
 
-// A reading of a big book on a connection of its own beside the window's thread, so that the
-// window answers while it runs; its owner shows what it showed, or that it is reading, until the
-// result is in. Dropping the reading (a new start, or the owner gone) leaves its thread to finish
-// into nothing.
+// A reading of a big book on a connection of its own beside the window's thread, in one pass
+// inside one read transaction, so that the window answers while it runs; its owner shows what it showed, or
+// that it is reading, until the result is in. Dropping the reading (a new start, or the owner gone) leaves
+// its thread to finish into nothing.
 template<class Result> class BesideReading {
 public:
     // Starts `read` on a read-only connection that sees what `db` sees; false when no connection
@@ -45,6 +45,17 @@ public:
         std::shared_ptr<Database> reader = openReaderOf(db);
         if (!reader)
             return false;
+        // The whole reading is one read transaction on this one connection. The file keeps a
+        // rollback journal, so a commit of the window's waits until the readers let go: readers
+        // side by side on connections of their own, as a reading on the window's thread uses,
+        // could be kept from starting by that waiting commit while the others hold on, and the
+        // two would wait on each other until one failed. One connection inside a transaction
+        // reads in one pass, and a commit waits at most for the rest of that pass.
+        try {
+            reader->exec(QStringLiteral("BEGIN;"));
+        } catch (const UserError&) {
+            return false;
+        }
         besideReadings(); // made on this thread, where its signal is to be delivered
         auto state = std::make_shared<State>();
         state_ = state;

@@ -10,7 +10,7 @@ const ReportItems& FollowedReportItems::read(AppStore& store, std::optional<qint
     const std::optional<QStringList>& kinds, const std::optional<QString>& from,
     const std::optional<QString>& to)
 {
-    return read(store, Scope {accountID, kinds, from, to}, false);
+    return *read(store, Scope {accountID, kinds, from, to}, false);
 }
 
 std::optional<ReportItems> FollowedReportItems::readAtHand(AppStore& store, std::optional<qint64> accountID,
@@ -21,13 +21,13 @@ std::optional<ReportItems> FollowedReportItems::readAtHand(AppStore& store, std:
     // Asked again while the scope is read, the follower is left where the reading started.
     if (beside_.underway() && scope == besideScope_)
         return std::nullopt;
-    const ReportItems& items = read(store, scope, true);
-    if (beside_.underway())
-        return std::nullopt;
-    return items;
+    // Not whether a reading is still under way: one that failed at once is over already.
+    if (const ReportItems* items = read(store, scope, true))
+        return *items;
+    return std::nullopt;
 }
 
-const ReportItems& FollowedReportItems::read(AppStore& store, const Scope& scope, bool mayReadBeside)
+const ReportItems* FollowedReportItems::read(AppStore& store, const Scope& scope, bool mayReadBeside)
 {
     // After a failed reading beside, the scope is read at once, whose failure shows: not one
     // reading beside after another.
@@ -37,7 +37,7 @@ const ReportItems& FollowedReportItems::read(AppStore& store, const Scope& scope
     if (!db) {
         kept_ = false;
         items_ = {};
-        return items_;
+        return &items_;
     }
     // Asked before any reading, so that a change made meanwhile is taken in next time.
     const FollowedChanges followed = follower_.follow(*db);
@@ -46,12 +46,12 @@ const ReportItems& FollowedReportItems::read(AppStore& store, const Scope& scope
         scope_ = scope;
         kept_ = false;
         if (mayReadBeside && !failedBeside && startBeside(*db, followed))
-            return items_;
+            return nullptr;
         kept_ = readWhole(store);
     }
     // Nothing read inside an open transaction may be kept: it may still be rolled back.
     kept_ = kept_ && followed.mark.has_value();
-    return items_;
+    return &items_;
 }
 
 bool FollowedReportItems::takeBeside()

@@ -56,7 +56,8 @@ private:
         bool failed = true;
     };
 
-    const ReportItems& read(AppStore& store, const Scope& scope, bool mayReadBeside);
+    // Nothing when a reading beside the window started.
+    const ReportItems* read(AppStore& store, const Scope& scope, bool mayReadBeside);
     // Takes in the reading made beside the window once it is over: the follower's mark is still
     // the one taken before it started, so the next call takes in what changed meanwhile. False
     // when that reading failed.

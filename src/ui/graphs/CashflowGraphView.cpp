@@ -7,6 +7,7 @@
 #include "store/AppStore.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,11 +26,15 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto* heading = new QHBoxLayout;
+    // The pickers move below the title on a narrow page rather than off its edge.
+    auto* headingRow = new QWidget(this);
+    auto* heading = new WrapRow(12, headingRow);
     auto* title = new QLabel(GraphKinds::title(kind), this);
     setTextStyle(title, TextStyle::title2);
-    heading->addWidget(title);
-    heading->addStretch();
+    heading->setLeading(title);
+    auto* pickers = new QWidget(this);
+    auto* pickerRow = new QHBoxLayout(pickers);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
     scopePicker_ = new QComboBox(this);
     scopePicker_->setObjectName(QStringLiteral("scopePicker"));
     scopePicker_->setAccessibleName(QStringLiteral("Accounts included"));
@@ -39,12 +44,13 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     scopePicker_->setCurrentIndex(int(ScopeChoices::all().indexOf(request_.scope)));
     connect(scopePicker_, &QComboBox::activated, this,
         [this](int index) { setScope(ScopeChoices::all().value(index, ScopeChoice::banking)); });
-    heading->addWidget(scopePicker_);
+    pickerRow->addWidget(scopePicker_);
     rangePicker_ = graphRangePicker(request_.range, this);
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
-    heading->addWidget(rangePicker_);
-    column->addLayout(heading);
+    pickerRow->addWidget(rangePicker_);
+    heading->setTrailing(pickers);
+    column->addWidget(headingRow);
 
     body_ = new GraphBody(QStringLiteral("Nothing to show for this period."), this);
     chart_ = new CashflowChart(body_->drawn());

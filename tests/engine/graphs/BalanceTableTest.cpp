@@ -253,7 +253,8 @@ TEST_F(BalanceTables, ABigBooksBalancesAreReadBesideTheWindow)
 
     QSignalSpy over(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
-    EXPECT_FALSE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
+    // Asked again, the reading is waited for, or taken in when a tiny book's is over already.
+    balanceTableAtHand(*store, both, GraphRange::all);
     // Made after the reading started, whether or not it has finished by now.
     makeTxn(checking, "2024-04-20", -20);
     ASSERT_TRUE(over.wait(20000));

@@ -271,7 +271,8 @@ TEST_F(CashflowDataTest, ABigBooksMonthsAreReadBesideTheWindow)
     QSignalSpy over(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(Cashflow::buildAtHand(*store, year).has_value());
     EXPECT_FALSE(Cashflow::buildAtHand(*store, everything).has_value());
-    EXPECT_FALSE(Cashflow::buildAtHand(*store, year).has_value());
+    // Asked again, the reading is waited for, or taken in when a tiny book's is over already.
+    Cashflow::buildAtHand(*store, year);
     // Made after the readings started, whether or not they have finished by now.
     makeTxn(checking, "2024-03-10", -300, {}, "Home");
     while (over.size() < 2)

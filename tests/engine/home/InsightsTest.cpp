@@ -447,7 +447,8 @@ TEST_F(Insights, ABigBookIsReadBesideAndWhatChangedMeanwhileCounts)
 
     QSignalSpy read(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(insightsAtHand(*store).has_value());
-    EXPECT_FALSE(insightSummaryAtHand(*store).has_value());
+    // Asked again, the reading is waited for, or taken in when a tiny book's is over already.
+    insightSummaryAtHand(*store);
     // Made after the reading started, whether or not it has finished by now.
     makeTxn(checking, "2024-05-12", -900, "Cafe");
     makeTxn(checking, "2024-05-12", -900, "Cafe");

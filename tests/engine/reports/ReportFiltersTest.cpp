@@ -364,8 +364,8 @@ TEST_F(ItemsOfAScope, AScopeReadBesideTheWindowTakesInWhatChangedMeanwhile)
     FollowedReportItems followed;
     QSignalSpy over(&besideReadings(), &BesideReadings::finished);
     EXPECT_FALSE(followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_TRUE(followed.readingBeside());
-    EXPECT_FALSE(followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    // Asked again, the reading is waited for, or taken in when a tiny book's is over already.
+    followed.readAtHand(*store, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     // Made after the reading started, whether or not it has finished by now.
     test::addRow(db, {.account = checking, .date = "2024-03-10", .cents = -40, .category = "Fees"});
     sql("UPDATE transactions SET category = 'Home' WHERE amount_cents = -20");
@@ -380,7 +380,12 @@ TEST_F(ItemsOfAScope, AScopeReadBesideTheWindowTakesInWhatChangedMeanwhile)
 
     // Another scope, whose reading beside the window fails: where the file was, a new connection
     // finds an empty book. The store's own connection still reads the scope.
-    ASSERT_TRUE(QFile::rename(store->dataPath(), path(QStringLiteral("Moved.vsm"))));
+    // Its journal files go along, or a new connection would find them beside an empty file.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(store->dataPath() + suffix))
+            ASSERT_TRUE(
+                QFile::rename(store->dataPath() + suffix, path(QStringLiteral("Moved.vsm") + suffix)));
+    }
     over.clear();
     EXPECT_FALSE(
         followed.readAtHand(*store, std::nullopt, std::nullopt, QString("2024-01-01"), std::nullopt));

@@ -156,6 +156,28 @@ TEST_F(CashflowGraphViewTest, ABigBooksMonthsAreReadBesideTheWindow)
     EXPECT_EQ(legend(), (QStringList {"Rent"}));
 }
 
+// The pickers stand beside the title on a wide page and below it on the page of the narrowest
+// window, whole either way: at 1024 pixels the range picker's "All" ran off the page's edge.
+TEST_F(CashflowGraphViewTest, ThePickersStayWholeOnANarrowPage)
+{
+    CashflowGraphView& page = show(GraphKind::incomeExpenses);
+    auto* title = page.findChild<QLabel*>();
+    ASSERT_TRUE(title);
+    for (const int width : {1100, 650}) {
+        SCOPED_TRACE(width);
+        page.setGeometry(0, 0, width, 720);
+        settle();
+        for (QWidget* picker :
+            {static_cast<QWidget*>(page.scopePicker()), static_cast<QWidget*>(page.rangePicker())}) {
+            const QRect inPage(picker->mapTo(&page, QPoint(0, 0)), picker->size());
+            EXPECT_TRUE(page.rect().contains(inPage)) << picker->objectName().toStdString();
+        }
+        const int pickersTop = page.rangePicker()->mapTo(&page, QPoint(0, 0)).y();
+        const int titleBottom = title->mapTo(&page, QPoint(0, title->height())).y();
+        EXPECT_EQ(pickersTop >= titleBottom, width == 650);
+    }
+}
+
 TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip)
 {
     const char* categories[] = {"Rent", "Food", "Car", "Fun", "Gifts", "Books", "Pets"};
