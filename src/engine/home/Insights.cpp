@@ -520,9 +520,6 @@ std::optional<InsightsKey> keyOf(const AppStore& store, const Window& window)
     }
 }
 
-class RememberedInsights;
-RememberedInsights& remembered();
-
 // Home's card, the sidebar's badge and the pages all ask after the same change: the list is
 // worked out once per state and handed to each of them.
 class RememberedInsights {
