@@ -249,12 +249,6 @@ private:
     bool startBeside(Database& db, const RegisterChangeMark& mark, const QStringList& key,
         const BudgetMonth& from, const BudgetMonth& to, ReadOn readOn)
     {
-        try {
-            if (!worthReaders(db, "transactions"))
-                return false;
-        } catch (const UserError&) {
-            return false;
-        }
         Beside beside {{}, mark, from, to};
         if (!beside.reading.start(
                 db, [readOn, from, to](Database& reader) { return readOn(reader, from, to); }))

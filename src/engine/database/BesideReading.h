@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/UserError.h"
-#include "database/Database.h"
-#include "database/RangedFold.h"
 
 #include <QObject>
 
@@ -12,6 +10,8 @@
 #include <optional>
 
 namespace vesmor {
+
+class Database;
 
 // Tells the window's thread that a reading beside it has finished: whoever started one and waits
 // for it asks again, and takes its result then.
@@ -24,52 +24,39 @@ signals:
 BesideReadings& besideReadings();
 
 namespace detail {
-// Runs `work` on a thread of the pool, then emits besideReadings().finished() on the thread that
-// made besideReadings().
-void runBeside(std::function<void()> work);
+// Opens a read-only connection that follows `db`, inside one read transaction, and runs `work`
+// with it on a thread of the pool, then emits besideReadings().finished() on the thread that made
+// besideReadings(). False, and nothing run, for a book whose transactions are too few for it to
+// pay, or when no connection can follow `db` (a database in memory, or one inside a transaction).
+bool runBeside(Database& db, std::function<void(Database&)> work);
 } // namespace detail
 
 // A reading of a big book on a connection of its own beside the window's thread, in one pass
-// inside one read transaction, so that the window answers while it runs; its owner shows what it showed, or
-// that it is reading, until the result is in. Dropping the reading (a new start, or the owner gone) leaves
-// its thread to finish into nothing.
+// inside one read transaction, so that the window answers while it runs; its owner shows what it
+// showed, or that it is reading, until the result is in. Dropping the reading (a new start, or the
+// owner gone) leaves its thread to finish into nothing.
 template<class Result> class BesideReading {
 public:
-    // Starts `read` on a read-only connection that sees what `db` sees; false when no connection
-    // can follow `db` (a database in memory, or one inside a transaction), and nothing started.
-    // `read` runs on another thread: it may touch nothing but that connection and what it
-    // captured by value. A UserError out of it gives a default Result, which should read as a
-    // failure.
+    // Starts `read` beside the window; false when the book is better read at once (see
+    // detail::runBeside), and nothing started. `read` runs on another thread: it may touch
+    // nothing but its connection and what it captured by value. A UserError out of it gives a
+    // default Result, which should read as a failure.
     bool start(Database& db, std::function<Result(Database&)> read)
     {
-        std::shared_ptr<Database> reader = openReaderOf(db);
-        if (!reader)
-            return false;
-        // The whole reading is one read transaction on this one connection. The file keeps a
-        // rollback journal, so a commit of the window's waits until the readers let go: readers
-        // side by side on connections of their own, as a reading on the window's thread uses,
-        // could be kept from starting by that waiting commit while the others hold on, and the
-        // two would wait on each other until one failed. One connection inside a transaction
-        // reads in one pass, and a commit waits at most for the rest of that pass.
-        try {
-            reader->exec(QStringLiteral("BEGIN;"));
-        } catch (const UserError&) {
-            return false;
-        }
-        besideReadings(); // made on this thread, where its signal is to be delivered
         auto state = std::make_shared<State>();
-        state_ = state;
-        detail::runBeside([state, reader, read = std::move(read)] {
+        const bool started = detail::runBeside(db, [state, read = std::move(read)](Database& reader) {
             Result result;
             try {
-                result = read(*reader);
+                result = read(reader);
             } catch (const UserError&) {
                 result = Result();
             }
             const std::lock_guard<std::mutex> guard(state->lock);
             state->result = std::move(result);
         });
-        return true;
+        if (started)
+            state_ = std::move(state);
+        return started;
     }
 
     bool underway() const

@@ -249,7 +249,7 @@ private:
 
     bool startBeside(Database& db, const FollowedChanges& followed, const QSet<qint64>& unread)
     {
-        if (!followed.mark || !worthReaders(db, "transactions"))
+        if (!followed.mark)
             return false;
         const qint64 today = today_;
         if (!beside_.start(db, [unread, today](Database& reader) {

@@ -582,8 +582,6 @@ public:
             if (beside_.underway() && underway_ && underway_->window == window
                 && underway_->connection == connection)
                 return true;
-            if (!worthReaders(*db, "transactions"))
-                return false;
             const WindowStart start = WindowStart::of(store, window);
             if (!start.mark
                 || !beside_.start(*db, [start](Database& reader) { return readWindow(reader, start); }))

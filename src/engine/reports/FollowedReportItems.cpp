@@ -70,12 +70,8 @@ bool FollowedReportItems::takeBeside()
 
 bool FollowedReportItems::startBeside(Database& db, const FollowedChanges& followed)
 {
-    try {
-        if (!followed.mark || !worthReaders(db, "transactions"))
-            return false;
-    } catch (const UserError&) {
+    if (!followed.mark)
         return false;
-    }
     const Scope scope = scope_;
     const bool started = beside_.start(db, [scope](Database& reader) {
         // A failure comes out as a default reading, a failed one.
