@@ -6,6 +6,7 @@
 
 #include "budget/BudgetChanges.h"
 #include "budget/BudgetMonth.h"
+#include "budget/BudgetTrendChart.h"
 #include "budget/BudgetView.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
@@ -52,12 +53,19 @@ std::unique_ptr<QWidget> makeBudgetPage(AppStore& store)
     return std::make_unique<BudgetView>(store);
 }
 
+// The trend's months of a big book are read beside the window.
+bool budgetPageComplete(QWidget& page)
+{
+    return !static_cast<BudgetView&>(page).trendChart()->reading();
+}
+
 } // namespace
 
 // From the page being made to its first paint, on a book whose figures were never read.
 static void BM_BudgetPageFirstShow(benchmark::State& state)
 {
-    bench::timeFirstShow(state, [&state] { return openBook(int(state.range(0))); }, makeBudgetPage);
+    bench::timeFirstShow(
+        state, [&state] { return openBook(int(state.range(0))); }, makeBudgetPage, budgetPageComplete);
 }
 BENCHMARK(BM_BudgetPageFirstShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -68,6 +76,6 @@ static void BM_BudgetPageAfterAnEdit(benchmark::State& state)
     const std::unique_ptr<AppStore> store = openBook(transactions);
     const std::unique_ptr<QWidget> page = makeBudgetPage(*store);
     const BudgetMonth month = shownMonth(transactions);
-    bench::timeRefreshAfterAnEdit(state, *store, *page, month.startISO(), month.endISO());
+    bench::timeRefreshAfterAnEdit(state, *store, *page, month.startISO(), month.endISO(), budgetPageComplete);
 }
 BENCHMARK(BM_BudgetPageAfterAnEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -184,6 +184,27 @@ RememberedCategoryMonths& rememberedMonths()
     return remembered;
 }
 
+// The sums of the months from `from` to `to` read on `db`; nothing when the reading fails.
+std::optional<MonthlySums> readMonthlySums(
+    Database& db, const BudgetMonth& from, const BudgetMonth& to, const QStringList& excludingPayees)
+{
+    AmountTally tally;
+    tallyCountedAmounts(db, from.startISO(), to.endISO(), excludingPayees, tally);
+    return tally.byMonth();
+}
+
+// readMonthlySums on the store's connection, a failure told in its error message.
+std::optional<MonthlySums> readMonthlySums(
+    AppStore& store, const BudgetMonth& from, const BudgetMonth& to, const QStringList& excludingPayees)
+{
+    try {
+        return readMonthlySums(*store.db(), from, to, excludingPayees);
+    } catch (const UserError& error) {
+        store.setErrorMessage(error.message());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
@@ -192,19 +213,30 @@ QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
     Database* db = store.db();
     if (!db || last < first)
         return {};
-    const auto read = [&](const BudgetMonth& from, const BudgetMonth& to) -> std::optional<MonthlySums> {
-        AmountTally tally;
-        try {
-            tallyCountedAmounts(*db, from.startISO(), to.endISO(), excludingPayees, tally);
-        } catch (const UserError& error) {
-            store.setErrorMessage(error.message());
-            return std::nullopt;
-        }
-        return tally.byMonth();
+    const auto read = [&](const BudgetMonth& from, const BudgetMonth& to) {
+        return readMonthlySums(store, from, to, excludingPayees);
     };
     if (std::optional<MonthlySums> months = rememberedMonths().obtain(*db, excludingPayees, first, last, read))
         return *std::move(months);
     return read(first, last).value_or(MonthlySums());
+}
+
+std::optional<QHash<qint64, QHash<QString, qint64>>> budgetMonthlyActualsAtHand(AppStore& store,
+    const BudgetMonth& first, const BudgetMonth& last, const QStringList& excludingPayees, qint64 besideSpan)
+{
+    Database* db = store.db();
+    if (!db || last < first)
+        return MonthlySums();
+    const auto readOn = [excludingPayees](Database& reader, const BudgetMonth& from, const BudgetMonth& to) {
+        return readMonthlySums(reader, from, to, excludingPayees);
+    };
+    const RememberedCategoryMonths::AtHand atHand
+        = rememberedMonths().obtainAtHand(*db, excludingPayees, first, last, readOn, besideSpan);
+    if (atHand.reading)
+        return std::nullopt;
+    if (atHand.months)
+        return *atHand.months;
+    return readMonthlySums(store, first, last, excludingPayees).value_or(MonthlySums());
 }
 
 QHash<QString, qint64> budgetActuals(

@@ -27,6 +27,12 @@ QHash<QString, qint64> budgetActuals(
 QHash<qint64, QHash<QString, qint64>> budgetMonthlyActuals(
     AppStore& store, const BudgetMonth& first, const BudgetMonth& last, const QStringList& excludingPayees);
 
+// The same, but on a big book the months not read before, when the last of them is `besideSpan`
+// months or more after the first, are read beside the window: nothing until they are in, which
+// besideReadings() tells.
+std::optional<QHash<qint64, QHash<QString, qint64>>> budgetMonthlyActualsAtHand(AppStore& store,
+    const BudgetMonth& first, const BudgetMonth& last, const QStringList& excludingPayees, qint64 besideSpan);
+
 // The summed amounts of the days from `from` to `to` (exclusive) whose payee contains `match`,
 // whole transactions whatever their categories, transfers left out. 0 for an empty match and on
 // any failure.

@@ -13,23 +13,35 @@ namespace {
 
 QHash<QString, qint64> monthSums(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
 {
-    return budgetActuals(store, month.startISO(), month.endISO(), budgetPayeeExclusions(plan, month));
+    // By month, so that a month the page's results already read is not read again.
+    return budgetMonthlyActuals(store, month, month, budgetPayeeExclusions(plan, month)).value(month.index);
 }
 
-// The sums of each month from `first` to `last`. A month leaves out the payees of the income
+// The sums of each month from `first` to `last`, each run of months read by `read(first, last,
+// exclusions)`; nothing when a run is not at hand. A month leaves out the payees of the income
 // sources active in it; a run of months that leave out the same payees shares one query.
-QHash<qint64, QHash<QString, qint64>> monthlySums(
-    AppStore& store, const BudgetPlan& plan, const BudgetMonth& first, const BudgetMonth& last)
+template<class Read>
+std::optional<QHash<qint64, QHash<QString, qint64>>> monthlySums(
+    const BudgetPlan& plan, const BudgetMonth& first, const BudgetMonth& last, Read read)
 {
     QHash<qint64, QHash<QString, qint64>> months;
+    bool atHand = true;
     for (BudgetMonth runStart = first; runStart <= last;) {
         const QStringList exclusions = budgetPayeeExclusions(plan, runStart);
         BudgetMonth runEnd = runStart;
         while (runEnd < last && budgetPayeeExclusions(plan, runEnd.next()) == exclusions)
             runEnd = runEnd.next();
-        months.insert(budgetMonthlyActuals(store, runStart, runEnd, exclusions));
+        // Every run is asked for, even after one not at hand: their readings beside then run
+        // side by side.
+        if (const std::optional<QHash<qint64, QHash<QString, qint64>>> run
+            = read(runStart, runEnd, exclusions))
+            months.insert(*run);
+        else
+            atHand = false;
         runStart = runEnd.next();
     }
+    if (!atHand)
+        return std::nullopt;
     return months;
 }
 
@@ -38,15 +50,12 @@ QSet<QString> knownCategories(const AppStore& store)
     return QSet<QString>(store.categoryNames().cbegin(), store.categoryNames().cend());
 }
 
-} // namespace
-
-QList<BudgetTrendPoint> budgetTrend(
-    AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months)
+// The trend from the sums of its months.
+QList<BudgetTrendPoint> trendOf(AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending,
+    int months, const QHash<qint64, QHash<QString, qint64>>& sumsByMonth)
 {
     QList<BudgetTrendPoint> points;
     const QSet<QString> known = knownCategories(store);
-    const QHash<qint64, QHash<QString, qint64>> sumsByMonth
-        = monthlySums(store, plan, ending.plus(1 - months), ending);
     for (int i = 0; i < months; ++i) {
         const BudgetMonth month(ending.index - months + 1 + i);
         const QHash<QString, qint64> sums = sumsByMonth.value(month.index);
@@ -58,6 +67,36 @@ QList<BudgetTrendPoint> budgetTrend(
         points.append(BudgetTrendPoint {month, plan.plannedExpenses(month), spent});
     }
     return points;
+}
+
+} // namespace
+
+QList<BudgetTrendPoint> budgetTrend(
+    AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months)
+{
+    const auto read
+        = [&store](const BudgetMonth& first, const BudgetMonth& last, const QStringList& exclusions) {
+              return std::optional(budgetMonthlyActuals(store, first, last, exclusions));
+          };
+    return trendOf(store, plan, ending, months, *monthlySums(plan, ending.plus(1 - months), ending, read));
+}
+
+std::optional<QList<BudgetTrendPoint>> budgetTrendAtHand(
+    AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months)
+{
+    // The page's results have read the month and the one before; a first showing leaves four
+    // months of a big book to read, which the page does not wait for. The month or two a change
+    // touched are read at once.
+    constexpr qint64 besideSpan = 3;
+    const auto read
+        = [&store](const BudgetMonth& first, const BudgetMonth& last, const QStringList& exclusions) {
+              return budgetMonthlyActualsAtHand(store, first, last, exclusions, besideSpan);
+          };
+    const std::optional<QHash<qint64, QHash<QString, qint64>>> sums
+        = monthlySums(plan, ending.plus(1 - months), ending, read);
+    if (!sums)
+        return std::nullopt;
+    return trendOf(store, plan, ending, months, *sums);
 }
 
 QHash<QString, qint64> spendingByBudgetCategory(

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -22,6 +24,11 @@ struct BudgetTrendPoint {
 
 // The `months` months ending with `ending`, oldest first.
 QList<BudgetTrendPoint> budgetTrend(
+    AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months);
+
+// The same, but on a big book months not read before are read beside the window when they are
+// several: nothing until they are in, which besideReadings() tells.
+std::optional<QList<BudgetTrendPoint>> budgetTrendAtHand(
     AppStore& store, const BudgetPlan& plan, const BudgetMonth& ending, int months);
 
 // The month's spending (positive) counted toward the best-matching given category; categories

@@ -92,16 +92,17 @@ public:
         bool reading = false;
     };
 
-    // As obtain, but on a big book the months not kept, when they span a year or more, are read
-    // beside the window, each key's by a reading of its own (the month or two a change touched
-    // are quick to read at once, and the page then shows no reading for an edit): `readOn(connection, from,
-    // to)` runs on a connection of its own on another thread, touching nothing but that connection and what
-    // it captured by value, and gives nothing when it fails. Meanwhile this gives `reading`; besideReadings()
-    // tells when the months are in, and asked again this then keeps and gives them. After a failed reading
+    // As obtain, but on a big book the months not kept, when the last of them is `besideSpan`
+    // months or more after the first (a year unless said), are read beside the window, each key's by a
+    // reading of its own (the month or two a change touched are quick to read at once, and the page then
+    // shows no reading for an edit): `readOn(connection, from, to)` runs on a connection of its
+    // own on another thread, touching nothing but that connection and what it captured by value,
+    // and gives nothing when it fails. Meanwhile this gives `reading`; besideReadings() tells when
+    // the months are in, and asked again this then keeps and gives them. After a failed reading
     // beside the months are read at once.
     template<class ReadOn>
     AtHand obtainAtHand(Database& db, const QStringList& key, const BudgetMonth& first,
-        const BudgetMonth& last, ReadOn readOn)
+        const BudgetMonth& last, ReadOn readOn, qint64 besideSpan = besideMonths)
     {
         if (besideUnderway(key))
             return {std::nullopt, true};
@@ -113,7 +114,7 @@ public:
         if (std::optional<Months> kept = find(key, first, last))
             return {std::move(kept), false};
         const auto [from, to] = missing(key, first, last);
-        if (!failedBeside && to.index - from.index >= besideMonths
+        if (!failedBeside && to.index - from.index >= besideSpan
             && startBeside(db, *mark, key, from, to, readOn))
             return {std::nullopt, true};
         const std::optional<Months> months = readOn(db, from, to);

@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "graphs/AxisTicks.h"
 #include "graphs/GraphFormat.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/Typography.h"
 
 #include <QPainter>
@@ -16,7 +17,9 @@ namespace vesmor {
 
 BudgetTrendChart::BudgetTrendChart(QWidget* parent)
     : QWidget(parent)
+    , readingBar_(new ReadingBar(this))
 {
+    readingBar_->hide();
     setObjectName(QStringLiteral("budgetTrendChart"));
     setFixedHeight(190);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -35,8 +38,27 @@ void BudgetTrendChart::setTrend(const QList<BudgetTrendPoint>& trend)
     update();
 }
 
+void BudgetTrendChart::setReading(bool reading)
+{
+    readingBar_->setVisible(reading);
+    update();
+}
+
+bool BudgetTrendChart::reading() const
+{
+    return !readingBar_->isHidden();
+}
+
+void BudgetTrendChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    readingBar_->setGeometry(rect());
+}
+
 void BudgetTrendChart::paintEvent(QPaintEvent*)
 {
+    if (reading())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont small = styledFont(font(), TextStyle::caption);

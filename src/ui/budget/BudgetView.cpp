@@ -8,6 +8,7 @@
 #include "budget/BudgetDrillSheet.h"
 #include "budget/BudgetFigures.h"
 #include "budget/BudgetHeader.h"
+#include "budget/BudgetHistory.h"
 #include "budget/BudgetIncomeCard.h"
 #include "budget/BudgetIncomeSheet.h"
 #include "budget/BudgetItemSheet.h"
@@ -19,6 +20,7 @@
 #include "budget/BudgetTypeSummaryView.h"
 #include "core/Blanks.h"
 #include "core/Money.h"
+#include "database/BesideReading.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
@@ -175,6 +177,7 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
     connect(incomeCard_, &BudgetIncomeCard::removeRequested, this, &BudgetView::confirmRemoveIncome);
 
     connect(&store_, &AppStore::revisionChanged, this, &BudgetView::reloadIfNeeded);
+    connect(&besideReadings(), &BesideReadings::finished, this, &BudgetView::takeInTrend);
     showState();
 }
 
@@ -278,8 +281,7 @@ void BudgetView::reload()
     previous_ = budgetResult(store_, plan_, month_.previous());
     previousSpent_
         = spendingByBudgetCategory(store_, comparedCategories(result_, previous_), month_.previous(), plan_);
-    trend_ = budgetTrend(store_, plan_, month_, 6);
-    history_ = budgetHistory(store_, month_);
+    readTrend();
     showState();
 }
 
@@ -307,9 +309,31 @@ void BudgetView::showState()
     categoryTable_->setContents(result_, subcategories, collapsed_);
     overview_->setResult(result_);
     trendChart_->setTrend(trend_);
+    trendChart_->setReading(trendReading_);
     compareChart_->setMonths(result_, previous_, previousSpent_);
     incomeCard_->setResult(result_);
     alerts_->setResult(result_);
+}
+
+void BudgetView::readTrend()
+{
+    // While its months are read beside the window the chart shows that it reads; the rest of the
+    // page is there at once.
+    const std::optional<QList<BudgetTrendPoint>> trend = budgetTrendAtHand(store_, plan_, month_, 6);
+    trendReading_ = !trend;
+    if (trend)
+        trend_ = *trend;
+}
+
+void BudgetView::takeInTrend()
+{
+    if (!trendReading_)
+        return;
+    readTrend();
+    if (trendReading_)
+        return;
+    trendChart_->setTrend(trend_);
+    trendChart_->setReading(false);
 }
 
 QWidget* BudgetView::sheetFor(const QVariant& item)
@@ -319,7 +343,9 @@ QWidget* BudgetView::sheetFor(const QVariant& item)
         context.month = month_;
         context.categories = availableBudgetCategories(store_, plan_, month_);
         context.groups = budgetGroupNames(plan_);
-        context.history = history_;
+        // Only this dialog suggests from the twelve months before: read when it opens, a page
+        // that is only looked at never waits for them.
+        context.history = budgetHistory(store_, month_);
         context.activeCategories = activeBudgetCategories(plan_, month_);
         context.knownCategories = store_.categoryNames();
         return new BudgetItemSheet(store_, item.value<BudgetItemSheetMode>(), context);

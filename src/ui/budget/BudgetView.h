@@ -1,6 +1,5 @@
 #pragma once
 
-#include "budget/BudgetHistory.h"
 #include "budget/BudgetResult.h"
 #include "budget/BudgetSheetModes.h"
 #include "budget/BudgetTrend.h"
@@ -48,7 +47,6 @@ public:
     const BudgetResult& previous() const { return previous_; }
     const QHash<QString, qint64>& previousSpent() const { return previousSpent_; }
     const QList<BudgetTrendPoint>& trend() const { return trend_; }
-    const BudgetHistory& history() const { return history_; }
     const QSet<QString>& collapsed() const { return collapsed_; }
     // How many times the page recomputed itself.
     int reloadCount() const { return reloads_; }
@@ -89,6 +87,8 @@ private:
     QString reloadKey() const;
     void reloadIfNeeded();
     void reload();
+    void readTrend();
+    void takeInTrend();
     void showState();
     QWidget* buildTiles();
     BudgetCard* buildTypeCard();
@@ -101,7 +101,7 @@ private:
     BudgetResult previous_;
     QHash<QString, qint64> previousSpent_;
     QList<BudgetTrendPoint> trend_;
-    BudgetHistory history_;
+    bool trendReading_ = false;
     QSet<QString> collapsed_;
     QString loadedKey_;
     int reloads_ = 0;

@@ -2,6 +2,9 @@
 
 #include "budget/BudgetHistory.h"
 #include "budget/BudgetTrend.h"
+#include "database/BesideReading.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -107,6 +110,45 @@ TEST_F(BudgetTrendTest, SixMonthsOldestFirstWithAllSpendingOutsideIncome)
     EXPECT_EQ(trend[3].actualCents, 200); // the source is not active in March yet
     EXPECT_EQ(trend[4].actualCents, 50);
     EXPECT_TRUE(budgetTrend(*store, plan(), may2024(), 0).isEmpty());
+}
+
+// On a big book the trend's months not yet read are read beside the window: nothing is at hand
+// until they are in, and then the trend is what a reading at once gives, a change made meanwhile
+// included. The source's payee is left out from April on, so two runs of months are read.
+TEST_F(BudgetTrendTest, ABigBooksTrendIsReadBesideTheWindow)
+{
+    categories({"Food", "Fun"});
+    item("Food", 1000, "2024-01");
+    income("Side job", 5000, IncomeFreq::monthly, "2024-04", {}, "acme");
+    txn("2023-12-02", -400, "Food");
+    txn("2024-03-02", -200, "Fun", "Acme");
+    txn("2024-04-02", -300, "Fun", "Acme");
+    txn("2024-04-03", -50, "Food");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = txn("2010-01-01", -100, "Food");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    store->reload();
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(budgetTrendAtHand(*store, plan(), may2024(), 6).has_value());
+    // Made after the readings started, whether or not they have finished by now.
+    txn("2024-01-20", -25, "Food");
+    while (budgetTrendAtHand(*store, plan(), may2024(), 6) == std::nullopt)
+        ASSERT_TRUE(over.wait(20000));
+    const std::optional<QList<BudgetTrendPoint>> atHand = budgetTrendAtHand(*store, plan(), may2024(), 6);
+    ASSERT_TRUE(atHand.has_value());
+    EXPECT_EQ(*atHand, budgetTrend(*store, plan(), may2024(), 6));
+    EXPECT_EQ(atHand->first().actualCents, 400);
+    EXPECT_EQ(atHand->at(1).actualCents, 25);
+    EXPECT_EQ(atHand->at(3).actualCents, 200);
+    EXPECT_EQ(atHand->at(4).actualCents, 50);
+
+    // A change to the last month is read at once.
+    txn("2024-05-02", -70, "Food");
+    const std::optional<QList<BudgetTrendPoint>> afterAnEdit
+        = budgetTrendAtHand(*store, plan(), may2024(), 6);
+    ASSERT_TRUE(afterAnEdit.has_value());
+    EXPECT_EQ(afterAnEdit->last().actualCents, 70);
 }
 
 TEST_F(BudgetTrendTest, SpendingByBudgetCategoryUsesTheNearestGivenCategory)

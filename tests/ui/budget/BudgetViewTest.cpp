@@ -10,7 +10,9 @@
 #include "budget/BudgetItemSheet.h"
 #include "budget/BudgetTableModel.h"
 #include "budget/BudgetTile.h"
+#include "budget/BudgetTrendChart.h"
 #include "budget/BudgetTypeSummaryView.h"
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
@@ -20,6 +22,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/FittedTreeView.h"
 #include "widgets/GlyphButton.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/ValidationMessageView.h"
 #include "window/ColumnLayout.h"
 
@@ -30,11 +33,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace vesmor;
@@ -169,6 +173,33 @@ TEST_F(BudgetViewTest, TheMonthShowsItsFiguresTableAndAlerts)
         (QStringList {"0 over budget", "2 close to the limit", "0 on track",
             "Food has used 95% of its budget.", "Rent has used 100% of its budget.",
             "$25.00 was spent in categories that have no budget."}));
+}
+
+// On a big book the trend's earlier months are read beside the window: the page shows its figures
+// at once with a moving bar in place of the trend's lines, and the lines follow.
+TEST_F(BudgetViewTest, ABigBooksTrendIsReadBesideTheWindow)
+{
+    budget("Food", 40000);
+    spend("2024-01-10", -1500, "Food");
+    spend("2024-05-02", -3800, "Food");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    spend("2010-01-01", -100, "Food");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
+    store->reload();
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    BudgetView& view = openBudget();
+    EXPECT_EQ(tileTexts(view).value(1), "Planned Expenses | $400.00 | Spent so far: $38.00");
+    if (view.trendChart()->reading()) {
+        EXPECT_TRUE(view.trendChart()->findChild<ReadingBar*>()->isVisible());
+        ASSERT_TRUE(over.wait(20000));
+        settle();
+    }
+    EXPECT_FALSE(view.trendChart()->reading());
+    EXPECT_FALSE(view.trendChart()->findChild<ReadingBar*>()->isVisible());
+    const QList<BudgetTrendPoint>& trend = view.trendChart()->trend();
+    ASSERT_EQ(trend.size(), 6);
+    EXPECT_EQ(trend.at(1).actualCents, 1500);
+    EXPECT_EQ(trend.last().actualCents, 3800);
 }
 
 TEST_F(BudgetViewTest, MonthNavigationAndChangesReloadThePage)
