@@ -47,8 +47,11 @@ const struct {
 } pages[] = {
     {"Home",
         [](AppStore& store) { return std::make_unique<HomeDashboard>(store, [](const SidebarItem&) {}); },
-        // The insights are read beside the window.
-        [](QWidget& page) { return static_cast<HomeDashboard&>(page).data().insights.has_value(); }},
+        // The year's figures and the insights are read beside the window.
+        [](QWidget& page) {
+            const HomeData& data = static_cast<HomeDashboard&>(page).data();
+            return data.stats && data.insights;
+        }},
     {"Account Balances",
         [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); },
         balancesRead},

@@ -40,16 +40,17 @@ const QString& debtPaymentsSQL()
 constexpr int daysPerRange = 12;
 constexpr int oneRangeDays = 62;
 
-// Hands `visit` the day and the amount of every payment from `since` to today. Throws Database
+// Hands `visit` the day and the amount of every payment from `since` to `today`. Throws Database
 // errors.
-template<class Visit> void foldDebtPayments(Database& db, const QString& since, Visit&& visit)
+template<class Visit>
+void foldDebtPayments(Database& db, const QString& since, const QDate& today, Visit&& visit)
 {
     // A twelve months' read of a big book: in ranges of days side by side. The month or two read
     // again after a change is read in one: readers take longer to open than it takes to read.
     const QDate first = QDate::fromString(since, Qt::ISODate);
-    const bool fewDays = first.isValid() && first.daysTo(DateUtil::today()) <= oneRangeDays;
+    const bool fewDays = first.isValid() && first.daysTo(today) <= oneRangeDays;
     foldRowsInSpans(db, "transactions", debtPaymentsSQL(), {},
-        dayRangeBounds(since, DateUtil::todayISO(), fewDays ? 0 : daysPerRange), 2,
+        dayRangeBounds(since, DateUtil::iso(today), fewDays ? 0 : daysPerRange), 2,
         [&visit](const auto& row) { visit(row.text(0), row.int64(1)); });
 }
 
@@ -62,9 +63,10 @@ qint64 debtPayments(const AppStore& store, const QString& since)
     qint64 sum = 0;
     bool overflow = false;
     try {
-        foldDebtPayments(*store.db(), since, [&sum, &overflow](QByteArrayView, qint64 cents) {
-            overflow = overflow || __builtin_add_overflow(sum, cents, &sum);
-        });
+        foldDebtPayments(
+            *store.db(), since, DateUtil::today(), [&sum, &overflow](QByteArrayView, qint64 cents) {
+                overflow = overflow || __builtin_add_overflow(sum, cents, &sum);
+            });
     } catch (const Database::Error&) {
         return 0;
     }
@@ -76,22 +78,28 @@ std::optional<QHash<qint64, qint64>> debtPaymentsByMonth(const AppStore& store, 
 {
     if (!store.db())
         return std::nullopt;
-    QHash<qint64, qint64> months;
-    bool failed = false;
     try {
-        foldDebtPayments(*store.db(), since, [&months, &failed](QByteArrayView day, qint64 cents) {
-            const std::optional<BudgetMonth> month = BudgetMonth::ofDay(day);
-            if (failed || !month) {
-                failed = true;
-                return;
-            }
-            // The payments are all positive: a month too big to hold makes the whole too big.
-            qint64& sum = months[month->index];
-            failed = __builtin_add_overflow(sum, cents, &sum);
-        });
+        return debtPaymentsByMonthOn(*store.db(), since, DateUtil::today());
     } catch (const Database::Error&) {
         return std::nullopt;
     }
+}
+
+std::optional<QHash<qint64, qint64>> debtPaymentsByMonthOn(
+    Database& db, const QString& since, const QDate& today)
+{
+    QHash<qint64, qint64> months;
+    bool failed = false;
+    foldDebtPayments(db, since, today, [&months, &failed](QByteArrayView day, qint64 cents) {
+        const std::optional<BudgetMonth> month = BudgetMonth::ofDay(day);
+        if (failed || !month) {
+            failed = true;
+            return;
+        }
+        // The payments are all positive: a month too big to hold makes the whole too big.
+        qint64& sum = months[month->index];
+        failed = __builtin_add_overflow(sum, cents, &sum);
+    });
     if (failed)
         return std::nullopt;
     return months;

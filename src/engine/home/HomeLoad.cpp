@@ -19,7 +19,7 @@ QDate reminderHorizon()
 HomeData loadHome(AppStore& store)
 {
     HomeData data;
-    data.stats = homeStats(store);
+    data.stats = homeStatsAtHand(store);
     data.insights = insightSummaryAtHand(store);
     const BudgetPlan plan = loadBudgetPlan(store);
     if (!plan.items.isEmpty())

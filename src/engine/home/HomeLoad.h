@@ -18,7 +18,7 @@ class AppStore;
 // Everything the Home page's cards show apart from the account lists and the small calendar,
 // read in one go after each committed change.
 struct HomeData {
-    HomeStats stats;
+    std::optional<HomeStats> stats; // nothing while they are read beside the window
     std::optional<InsightSummary> insights; // nothing while they are read beside the window
     std::optional<BudgetResult> budget; // this month's, when the plan has items
     QList<Txn> recent; // the five entered last

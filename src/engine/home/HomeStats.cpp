@@ -1,6 +1,8 @@
 #include "home/HomeStats.h"
 
 #include "budget/RememberedMonths.h"
+#include "core/DateUtil.h"
+#include "database/Database.h"
 #include "home/DebtPayments.h"
 #include "reports/ReportConfig.h"
 #include "reports/ReportQueries.h"
@@ -51,8 +53,8 @@ QStringList keptKey(AppStore& store, const DayBounds& range)
 // The lines summed by the month of their day; they come in no particular order.
 class MonthlyCategorySums {
 public:
-    MonthlyCategorySums(const AppStore& store, const ReportTexts& texts)
-        : store_(store)
+    MonthlyCategorySums(const CategoryKinds& kinds, const ReportTexts& texts)
+        : kinds_(kinds)
         , texts_(texts)
     {
     }
@@ -65,7 +67,7 @@ public:
             return false;
         auto sums = months_.find(month);
         if (sums == months_.end())
-            sums = months_.try_emplace(month, store_, texts_).first;
+            sums = months_.try_emplace(month, kinds_, texts_).first;
         sums->second.add(line);
         return true;
     }
@@ -91,42 +93,65 @@ private:
         return monthOfDate_[size_t(date)];
     }
 
-    const AppStore& store_;
+    const CategoryKinds& kinds_;
     const ReportTexts& texts_;
     std::map<qint64, CategorySums> months_;
     std::vector<qint64> monthOfDate_;
 };
 
-// The months of the twelve from `from` on. Nothing when a read fails, sums overflow or a day
-// names no month: the figures are then read whole.
+// What a reading of the months needs of the store, copied, so that it may run beside the window.
+struct MonthsReading {
+    ReportConfig twelveMonths;
+    DayBounds range;
+    QList<ReportAccount> accounts;
+    CategoryKinds kinds;
+    QDate today;
+
+    static MonthsReading of(AppStore& store, const ReportConfig& twelveMonths)
+    {
+        return {twelveMonths, twelveMonths.bounds(), reportAccounts(store), CategoryKinds::of(store),
+            DateUtil::today()};
+    }
+};
+
+// The months of the twelve from `from` on, read on `db`. Nothing when a read fails, sums overflow
+// or a day names no month: the figures are then read whole.
 std::optional<HomeMonths> readMonths(
-    AppStore& store, const ReportConfig& twelveMonths, const BudgetMonth& first, const BudgetMonth& from)
+    Database& db, const MonthsReading& reading, const BudgetMonth& first, const BudgetMonth& from)
 {
     const bool fromLater = from.index > first.index;
     ReportTexts texts;
-    MonthlyCategorySums sums(store, texts);
+    MonthlyCategorySums sums(reading.kinds, texts);
     bool byMonth = true;
     try {
-        const bool read = scanReportLinesFrom(store, twelveMonths, categoryColumn | dateColumn, texts,
-            fromLater ? std::optional(from.key()) : std::nullopt,
+        scanReportLinesOn(db, reading.twelveMonths, reading.accounts, reading.range,
+            categoryColumn | dateColumn, texts, fromLater ? std::optional(from.key()) : std::nullopt,
             [&](const PackedLine& line) { byMonth = sums.add(line) && byMonth; });
-        const std::optional<QHash<qint64, qint64>> payments = debtPaymentsByMonth(
-            store, fromLater ? from.startISO() : twelveMonths.bounds().from.value_or(QString()));
-        if (!read || !byMonth || !payments)
+        const std::optional<QHash<qint64, qint64>> payments = debtPaymentsByMonthOn(
+            db, fromLater ? from.startISO() : reading.range.from.value_or(QString()), reading.today);
+        if (!byMonth || !payments)
             return std::nullopt;
         HomeMonths months = sums.months();
         for (auto month = payments->cbegin(); month != payments->cend(); ++month)
             months[month.key()].debtPayments = month.value();
         return months;
+    } catch (const Database::Error&) {
+        return std::nullopt;
     } catch (const ReportOverflow&) {
         return std::nullopt;
     }
 }
 
-// The figures from the kept months, those a change touched read again. Nothing when they must be
-// read whole: no mark of the change log (inside a transaction, say), a failed read, sums beyond
-// 64 bits.
-std::optional<HomeStats> keptStats(AppStore& store, const ReportConfig& twelveMonths)
+// The figures from the kept months, those a change touched read again (with `mayReadBeside`, on
+// a big book, beside the window when they are a year's: `reading` meanwhile). Nothing when they
+// must be read whole: no mark of the change log (inside a transaction, say), a failed read, sums
+// beyond 64 bits.
+struct KeptStats {
+    std::optional<HomeStats> stats;
+    bool reading = false;
+};
+
+KeptStats keptStats(AppStore& store, const ReportConfig& twelveMonths, bool mayReadBeside)
 {
     Database* db = store.db();
     const DayBounds range = twelveMonths.bounds();
@@ -136,14 +161,28 @@ std::optional<HomeStats> keptStats(AppStore& store, const ReportConfig& twelveMo
     const std::optional<BudgetMonth> firstOfYear = BudgetMonth::ofDay(yearStart.toUtf8());
     // The year to date must be whole months of the twelve.
     if (!db || !first || !last || !firstOfYear || yearStart != firstOfYear->startISO())
-        return std::nullopt;
-    const auto read = [&](const BudgetMonth& from, const BudgetMonth&) {
-        return readMonths(store, twelveMonths, *first, from);
-    };
-    const std::optional<HomeMonths> months
-        = rememberedMonths().obtain(*db, keptKey(store, range), *first, *last, read);
+        return {};
+    std::optional<HomeMonths> months;
+    if (mayReadBeside) {
+        const auto readOn = [reading = MonthsReading::of(store, twelveMonths), first = *first](Database& on,
+                                const BudgetMonth& from,
+                                const BudgetMonth&) { return readMonths(on, reading, first, from); };
+        // Twelve months go beside the window whatever day of the month it is; a change of the
+        // last month or two is read at once.
+        constexpr qint64 besideSpan = 6;
+        RememberedMonths<HomeMonth>::AtHand atHand
+            = rememberedMonths().obtainAtHand(*db, keptKey(store, range), *first, *last, readOn, besideSpan);
+        if (atHand.reading)
+            return {std::nullopt, true};
+        months = std::move(atHand.months);
+    } else {
+        const auto read = [&](const BudgetMonth& from, const BudgetMonth&) {
+            return readMonths(*db, MonthsReading::of(store, twelveMonths), *first, from);
+        };
+        months = rememberedMonths().obtain(*db, keptKey(store, range), *first, *last, read);
+    }
     if (!months)
-        return std::nullopt;
+        return {};
     CategoryCents yearToDate;
     CategoryCents year;
     qint64 debtPayments = 0;
@@ -158,10 +197,10 @@ std::optional<HomeStats> keptStats(AppStore& store, const ReportConfig& twelveMo
         }
         const CategoryTrees yearToDateTrees = yearToDate.trees();
         // A sum too big to hold is no sum, as a whole reading gives it.
-        return HomeStats {yearToDateTrees.spending, yearToDateTrees.income, year.trees().income,
-            paymentsOverflow ? 0 : debtPayments};
+        return {HomeStats {yearToDateTrees.spending, yearToDateTrees.income, year.trees().income,
+            paymentsOverflow ? 0 : debtPayments}};
     } catch (const ReportOverflow&) {
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -183,13 +222,9 @@ std::pair<CategoryTrees, CategoryTrees> yearToDateAndTwelveMonths(
     return {yearToDate.finish(), year.finish()};
 }
 
-} // namespace
-
-HomeStats homeStats(AppStore& store)
+// The figures read whole, at once.
+HomeStats wholeStats(AppStore& store, const ReportConfig& twelveMonths)
 {
-    const ReportConfig twelveMonths = summaryOver(DateOption::last12);
-    if (std::optional<HomeStats> kept = keptStats(store, twelveMonths))
-        return *std::move(kept);
     HomeStats stats;
     try {
         const auto [yearToDate, year] = yearToDateAndTwelveMonths(store, twelveMonths);
@@ -203,6 +238,27 @@ HomeStats homeStats(AppStore& store)
     stats.debtPayments12
         = debtPayments(store, twelveMonths.bounds().from.value_or(QStringLiteral("0000-01-01")));
     return stats;
+}
+
+} // namespace
+
+HomeStats homeStats(AppStore& store)
+{
+    const ReportConfig twelveMonths = summaryOver(DateOption::last12);
+    if (std::optional<HomeStats> kept = keptStats(store, twelveMonths, false).stats)
+        return *std::move(kept);
+    return wholeStats(store, twelveMonths);
+}
+
+std::optional<HomeStats> homeStatsAtHand(AppStore& store)
+{
+    const ReportConfig twelveMonths = summaryOver(DateOption::last12);
+    KeptStats kept = keptStats(store, twelveMonths, true);
+    if (kept.reading)
+        return std::nullopt;
+    if (kept.stats)
+        return std::move(kept.stats);
+    return wholeStats(store, twelveMonths);
 }
 
 } // namespace vesmor

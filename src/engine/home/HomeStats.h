@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -24,5 +26,10 @@ struct HomeStats {
 // from reports, and the debt payments since the first day of the twelve months. The months no
 // change touched since the last call are taken from it; only the others are read.
 HomeStats homeStats(AppStore& store);
+
+// The same, but on a big book months not kept, half a year of them or more, are read beside the
+// window: nothing until they are in, which besideReadings() tells. The month or two a change
+// touched are read at once.
+std::optional<HomeStats> homeStatsAtHand(AppStore& store);
 
 } // namespace vesmor

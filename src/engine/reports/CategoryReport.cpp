@@ -120,6 +120,11 @@ CategorySums::CategorySums(const AppStore& store, const ReportTexts& texts)
 {
 }
 
+CategorySums::CategorySums(const CategoryKinds& kinds, const ReportTexts& texts)
+    : categories_(kinds, texts.categories)
+{
+}
+
 void CategorySums::add(const PackedLine& line)
 {
     if (categories_.path(line.category).isEmpty()) {

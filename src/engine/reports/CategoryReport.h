@@ -64,6 +64,7 @@ CategoryTrees buildCategories(const AppStore& store, const ReportLineList& lines
 class CategorySums {
 public:
     CategorySums(const AppStore& store, const ReportTexts& texts);
+    CategorySums(const CategoryKinds& kinds, const ReportTexts& texts);
     void add(const PackedLine& line);
     CategoryCents cents();
     CategoryTrees finish() { return cents().trees(); }

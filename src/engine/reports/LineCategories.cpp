@@ -13,10 +13,20 @@ QString tidyCategoryPath(const QString& text)
     return levels.isEmpty() ? QString() : levels.last();
 }
 
+CategoryKinds CategoryKinds::of(const AppStore& store)
+{
+    return {
+        QSet<QString>(store.categoryNames().begin(), store.categoryNames().end()), store.incomeCategories()};
+}
+
 LineCategories::LineCategories(const AppStore& store, const TextPool& pool)
-    : store_(store)
+    : LineCategories(CategoryKinds::of(store), pool)
+{
+}
+
+LineCategories::LineCategories(CategoryKinds kinds, const TextPool& pool)
+    : kinds_(std::move(kinds))
     , pool_(pool)
-    , known_(store.categoryNames().begin(), store.categoryNames().end())
 {
 }
 
@@ -29,7 +39,7 @@ const LineCategories::Facts& LineCategories::facts(int index)
         facts.known = true;
         facts.path = tidyCategoryPath(pool_.text(index));
         facts.top = facts.path.section(QLatin1Char(':'), 0, 0);
-        facts.income = !facts.path.isEmpty() && isIncomeCategory(store_, facts.path, known_);
+        facts.income = !facts.path.isEmpty() && isIncomeCategory(kinds_.income, facts.path, kinds_.known);
     }
     return facts;
 }

@@ -14,9 +14,19 @@ class TextPool;
 // once per text however many lines carry it. A path typed with blanks around its ":" counts as
 // the category it names ("Food : Groceries" is "Food:Groceries"); a text naming no level at all
 // counts as no category.
+// What tells the kind of a category: the stored names, and those stored as income. A copy of the
+// store's, for a reading beside the window, which may not touch the store.
+struct CategoryKinds {
+    QSet<QString> known;
+    QSet<QString> income;
+
+    static CategoryKinds of(const AppStore& store);
+};
+
 class LineCategories {
 public:
     LineCategories(const AppStore& store, const TextPool& pool);
+    LineCategories(CategoryKinds kinds, const TextPool& pool);
 
     // The tidy path, or "" for a line without category.
     const QString& path(int index);
@@ -34,9 +44,8 @@ private:
     };
     const Facts& facts(int index);
 
-    const AppStore& store_;
+    CategoryKinds kinds_;
     const TextPool& pool_;
-    QSet<QString> known_;
     std::vector<Facts> facts_;
 };
 

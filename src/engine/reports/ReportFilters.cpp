@@ -176,7 +176,11 @@ bool scanReportItems(AppStore& store, const std::optional<QStringList>& kinds,
 
 bool isIncomeCategory(const AppStore& store, const QString& path, const QSet<QString>& known)
 {
-    const QSet<QString>& income = store.incomeCategories();
+    return isIncomeCategory(store.incomeCategories(), path, known);
+}
+
+bool isIncomeCategory(const QSet<QString>& income, const QString& path, const QSet<QString>& known)
+{
     QString name = path;
     while (!name.isEmpty()) {
         if (income.contains(name))

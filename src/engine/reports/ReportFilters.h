@@ -117,6 +117,8 @@ void scanReportItemsOn(Database& db, const std::optional<QStringList>& kinds,
 // Whether a category counts as income: decided by the path itself or its nearest ancestor that is
 // an income category (true) or is listed in `known` (false).
 bool isIncomeCategory(const AppStore& store, const QString& path, const QSet<QString>& known);
+// The same, `income` holding the income categories.
+bool isIncomeCategory(const QSet<QString>& income, const QString& path, const QSet<QString>& known);
 
 } // namespace vesmor
 

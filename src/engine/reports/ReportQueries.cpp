@@ -581,15 +581,12 @@ QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
 
 namespace {
 
-// The lines of the configuration's days; with `firstDay`, only those of the days from it on
-// (compared as texts, so that it may be the key of a month). False when a query failed.
-bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
-    const std::optional<QString>& firstDay, const LineSink& sink)
+// The lines of `range`; with `firstDay`, only those of the days from it on (compared as texts, so
+// that it may be the key of a month). Throws Database::Error.
+void scanLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
+    DayBounds range, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
+    const LineSink& sink)
 {
-    Database* db = store.db();
-    if (!db)
-        return true;
-    DayBounds range = config.bounds();
     const bool fromDay = firstDay && (!range.from || *firstDay > *range.from);
     if (fromDay)
         range.from = firstDay;
@@ -606,15 +603,25 @@ bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, Re
         condition += QStringLiteral(" AND t.date <= ?");
         args.append(*range.to);
     }
-    LineScan scan(config, reportAccounts(store), texts, sink);
+    LineScan scan(config, accounts, texts, sink);
     const LineColumns fetched(columnsFor(config, columns));
+    if (range.from && range.to && !fromDay)
+        scanDays(db, scan, fetched, *range.from, *range.to);
+    else if (range.from)
+        scanRange(db, scan, fetched, condition, args);
+    else
+        scanWholeBook(db, scan, fetched, condition, args);
+}
+
+// scanLinesOn over the configuration's days, on the store's connection. False when a query failed.
+bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
+    const std::optional<QString>& firstDay, const LineSink& sink)
+{
+    Database* db = store.db();
+    if (!db)
+        return true;
     try {
-        if (range.from && range.to && !fromDay)
-            scanDays(*db, scan, fetched, *range.from, *range.to);
-        else if (range.from)
-            scanRange(*db, scan, fetched, condition, args);
-        else
-            scanWholeBook(*db, scan, fetched, condition, args);
+        scanLinesOn(*db, config, reportAccounts(store), config.bounds(), columns, texts, firstDay, sink);
         return true;
     } catch (const Database::Error& error) {
         store.setErrorMessage(error.message());
@@ -634,6 +641,13 @@ bool scanReportLinesFrom(AppStore& store, const ReportConfig& config, unsigned c
     const std::optional<QString>& firstDay, const LineSink& sink)
 {
     return scanLines(store, config, columns, texts, firstDay, sink);
+}
+
+void scanReportLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
+    const DayBounds& range, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
+    const LineSink& sink)
+{
+    scanLinesOn(db, config, accounts, range, columns, texts, firstDay, sink);
 }
 
 ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns)

@@ -15,6 +15,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // An account as the report filters list it.
 struct ReportAccount {
@@ -88,5 +89,11 @@ void scanReportLines(
 // (the message set): the lines handed over are then not all.
 bool scanReportLinesFrom(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
     const std::optional<QString>& firstDay, const LineSink& sink);
+// scanReportLinesFrom on a connection of the caller's, of `accounts` (reportAccounts) and the days
+// of `range` (the configuration's bounds), the store touched not at all: what a reading beside the
+// window reads with. Throws Database::Error.
+void scanReportLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
+    const DayBounds& range, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
+    const LineSink& sink);
 
 } // namespace vesmor

@@ -8,6 +8,7 @@
 
 #include "core/Money.h"
 #include "home/HomeStats.h"
+#include "widgets/ReadingBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,11 +37,16 @@ void addNodeRows(QVBoxLayout* body, const QList<CatNode>& nodes)
 
 } // namespace
 
-DashCard* yearToDateCard(const HomeStats& stats)
+DashCard* yearToDateCard(const std::optional<HomeStats>& read)
 {
     auto* card = new DashCard(QStringLiteral("Income & Expenses \u2014 Year to Date"),
         CardAccent::incomeExpenses, QStringLiteral("Actual"));
     QVBoxLayout* body = card->body();
+    if (!read) {
+        body->addWidget(new ReadingBar);
+        return card;
+    }
+    const HomeStats& stats = *read;
     const std::optional<qint64> income = sumOfTotals(stats.incomeYTD);
     const std::optional<qint64> spending = sumOfTotals(stats.spendingYTD);
     body->addWidget(CardRows::heading(QStringLiteral("Income")));
@@ -57,9 +63,14 @@ DashCard* yearToDateCard(const HomeStats& stats)
     return card;
 }
 
-DashCard* incomeCard(const QList<IncomeSlice>& slices)
+DashCard* incomeCard(const std::optional<QList<IncomeSlice>>& read)
 {
     auto* card = new DashCard(QStringLiteral("Income: Last 365 Days"), CardAccent::income);
+    if (!read) {
+        card->body()->addWidget(new ReadingBar);
+        return card;
+    }
+    const QList<IncomeSlice>& slices = *read;
     if (slices.isEmpty()) {
         card->body()->addWidget(CardRows::muted(QStringLiteral("No income in the last 365 days.")));
         return card;

@@ -33,8 +33,10 @@ DashCard* accountCard(const QString& title, CardAccent accent, const QList<Accou
 // Nothing when the sum is too large to hold.
 DashCard* netWorthCard(const std::optional<qint64>& netWorth);
 DashCard* remindersCard(const QList<Reminder>& upcoming);
-DashCard* yearToDateCard(const HomeStats& stats);
-DashCard* incomeCard(const QList<IncomeSlice>& slices);
+// The cards of the year's figures take nothing while they are read beside the window: each then
+// shows its title over a moving bar.
+DashCard* yearToDateCard(const std::optional<HomeStats>& stats);
+DashCard* incomeCard(const std::optional<QList<IncomeSlice>>& slices);
 // The whole card opens the Insights page.
 // Nothing for `summary` while the insights are read: the card then shows no finding yet.
 QWidget* insightsCard(
@@ -43,7 +45,7 @@ QWidget* insightsCard(
 QWidget* budgetCard(const std::optional<BudgetResult>& result, const std::function<void()>& openBudget);
 DashCard* recentCard(const QList<Txn>& recent, const std::function<void(const Txn&)>& openTxn);
 DashCard* debtCard(const QList<Account>& cards, const QHash<qint64, qint64>& limits);
-DashCard* ratiosCard(const QList<RatioRow>& rows);
+DashCard* ratiosCard(const std::optional<QList<RatioRow>>& rows);
 
 } // namespace HomeCards
 

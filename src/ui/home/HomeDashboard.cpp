@@ -75,7 +75,7 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
             scheduleRefresh(key == QLatin1String("smartInsights"));
         }
     });
-    connect(&besideReadings(), &BesideReadings::finished, this, &HomeDashboard::takeInInsights);
+    connect(&besideReadings(), &BesideReadings::finished, this, &HomeDashboard::takeInReadings);
     reload();
 }
 
@@ -83,11 +83,13 @@ void HomeDashboard::reload()
 {
     ++reloadCount_;
     loadedRevision_ = store_.revision();
-    const std::optional<InsightSummary> shown = data_.insights;
+    HomeData shown = std::move(data_);
     data_ = loadHome(store_);
-    // While the insights are read beside the window, the card shows what it showed.
+    // While figures are read beside the window, their cards show what they showed.
+    if (!data_.stats)
+        data_.stats = std::move(shown.stats);
     if (!data_.insights)
-        data_.insights = shown;
+        data_.insights = std::move(shown.insights);
     calendar_->load();
     rebuildCards();
 }
@@ -114,13 +116,20 @@ void HomeDashboard::refresh()
         rebuildCards();
 }
 
-void HomeDashboard::takeInInsights()
+void HomeDashboard::takeInReadings()
 {
-    const std::optional<InsightSummary> summary = insightSummaryAtHand(store_);
-    if (!summary || summary == data_.insights)
-        return;
-    data_.insights = summary;
-    rebuildCards();
+    bool changed = false;
+    if (std::optional<HomeStats> stats = homeStatsAtHand(store_); stats && stats != data_.stats) {
+        data_.stats = std::move(stats);
+        changed = true;
+    }
+    if (std::optional<InsightSummary> summary = insightSummaryAtHand(store_);
+        summary && summary != data_.insights) {
+        data_.insights = std::move(summary);
+        changed = true;
+    }
+    if (changed)
+        rebuildCards();
 }
 
 void HomeDashboard::clearColumn(QVBoxLayout* column)
@@ -174,12 +183,29 @@ void HomeDashboard::rebuildCards()
     right_->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
     right_->addWidget(HomeCards::remindersCard(data_.upcoming));
     right_->addWidget(calendar_);
-    right_->addWidget(HomeCards::incomeCard(incomeSlices(data_.stats.income12)));
+    right_->addWidget(HomeCards::incomeCard(
+        data_.stats ? std::optional(incomeSlices(data_.stats->income12)) : std::nullopt));
     const QList<Account> cards = homeAccounts(all, HomeKinds::cards(), zeroHidden);
     if (!cards.isEmpty())
         right_->addWidget(HomeCards::debtCard(cards, data_.limits));
-    right_->addWidget(HomeCards::ratiosCard(ratioRows(ratioFigures(data_.stats, all))));
+    right_->addWidget(HomeCards::ratiosCard(
+        data_.stats ? std::optional(ratioRows(ratioFigures(*data_.stats, all))) : std::nullopt));
     right_->addStretch(1);
+    showNow();
+}
+
+void HomeDashboard::showNow()
+{
+    // A card added to a shown page shows itself on the next turn of the events, and its column
+    // lays out then: a paint in between, which the hidden old cards ask for, would show the page
+    // with nothing but the small calendar.
+    for (QVBoxLayout* column : {left_, right_}) {
+        for (int i = 0; i < column->count(); ++i) {
+            if (QWidget* card = column->itemAt(i)->widget())
+                card->show();
+        }
+    }
+    widget()->layout()->activate();
 }
 
 void HomeDashboard::openAccount(qint64 id)

@@ -15,8 +15,9 @@ class AppStore;
 class MiniCalendarCard;
 
 // The Home page: two columns of cards summing up the open file. Its figures are read once
-// after every committed change, the insights beside the window on a big book; the account cards follow the
-// account list and the "hideZeroBalances" preference without reading anything.
+// after every committed change, the year's figures and the insights beside the window on a big
+// book; the account cards follow the account list and the "hideZeroBalances" preference without
+// reading anything.
 class HomeDashboard : public QScrollArea {
     Q_OBJECT
 public:
@@ -37,8 +38,9 @@ public:
 private:
     void scheduleRefresh(bool readData);
     void refresh();
-    void takeInInsights();
+    void takeInReadings();
     void rebuildCards();
+    void showNow();
     void clearColumn(QVBoxLayout* column);
     void openAccount(qint64 id);
     void openRecent(const Txn& txn);

@@ -6,6 +6,7 @@
 
 #include "home/HomeRatios.h"
 #include "themes/ThemedText.h"
+#include "widgets/ReadingBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,11 +14,15 @@
 
 namespace vesmor::HomeCards {
 
-DashCard* ratiosCard(const QList<RatioRow>& rows)
+DashCard* ratiosCard(const std::optional<QList<RatioRow>>& rows)
 {
     auto* card = new DashCard(
         QStringLiteral("Ratios"), CardAccent::ratios, QStringLiteral("Last 12 months / year to date"));
-    for (const RatioRow& ratio : rows) {
+    if (!rows) {
+        card->body()->addWidget(new ReadingBar);
+        return card;
+    }
+    for (const RatioRow& ratio : *rows) {
         auto* line = new QHBoxLayout;
         auto* name = new QLabel(ratio.name);
         name->setTextFormat(Qt::PlainText);

@@ -79,7 +79,7 @@ protected:
     }
 
     struct Reading {
-        HomeStats stats;
+        std::optional<HomeStats> stats;
         QStringList insights; // each finding's id, transactions, account and text
         std::optional<BudgetResult> budget;
         QHash<QString, DayDots> dots;

@@ -1,11 +1,14 @@
 #include "home/HomeStats.h"
 #include "home/DebtPayments.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "home/RecentlyEntered.h"
 #include "store/AppStore.h"
 
 #include "support/TxnFixture.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -114,6 +117,53 @@ TEST_F(HomeStatsTest, ABookReadInRangesGivesTheFiguresOfOnePass)
     EXPECT_EQ(ranged.debtPayments12,
         scalar("SELECT SUM(amount_cents) FROM transactions WHERE transfer_account "
                "<> '' AND date >= '2023-05-15' AND date <= '2024-05-15'"));
+}
+
+// On a big book the year's months are read beside the window: nothing is at hand until they are
+// in, and then the figures are those of a whole reading, a change made meanwhile included. A
+// change of the last month is then read at once.
+TEST_F(HomeStatsTest, ABigBooksFiguresAreReadBesideTheWindow)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Visa", "creditCard");
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0), ('Rent', 0);");
+    store->reload();
+    makeTxn(checking, "2023-06-01", 200000, "Employer", "Salary");
+    makeTxn(checking, "2024-03-01", -4500, "Market", "Food");
+    transfer(card, "2023-09-10", 12000, "Checking");
+    const qint64 split = makeTxn(checking, "2024-02-03", -3000, "Landlord");
+    sql(QStringLiteral("UPDATE transactions SET split_count = 2 WHERE id = %1;"
+                       "INSERT INTO splits(txn_id, category, amount_cents) VALUES (%1, 'Rent', -2000), "
+                       "(%1, 'Food', -1000);")
+            .arg(split));
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Market", "Food");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    const auto whole = [this] {
+        // Inside a transaction nothing is kept nor taken from what is kept.
+        Database::Transaction transaction(*store->db());
+        return homeStats(*store);
+    };
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(homeStatsAtHand(*store).has_value());
+    // Made after the reading started, whether or not it has finished by now.
+    makeTxn(checking, "2023-08-01", -700, "Market", "Food");
+    std::optional<HomeStats> atHand;
+    while (!(atHand = homeStatsAtHand(*store)))
+        ASSERT_TRUE(over.wait(20000));
+    EXPECT_EQ(*atHand, whole());
+    ASSERT_EQ(atHand->spendingYTD.size(), 2);
+    EXPECT_EQ(atHand->income12.value(0).total, 200000);
+    EXPECT_EQ(atHand->debtPayments12, 12000);
+
+    // The whole reading inside a transaction left nothing kept: the months are read beside again.
+    while (!homeStatsAtHand(*store))
+        ASSERT_TRUE(over.wait(20000));
+    makeTxn(checking, "2024-05-02", -50, "Market", "Food");
+    atHand = homeStatsAtHand(*store);
+    ASSERT_TRUE(atHand.has_value());
+    EXPECT_EQ(*atHand, whole());
 }
 
 TEST_F(HomeStatsTest, RecentlyEnteredIsInOrderOfEntryWhateverTheDates)

@@ -9,10 +9,12 @@
 #include "budget/BudgetChanges.h"
 #include "database/BesideReading.h"
 #include "database/Database.h"
+#include "home/HomeStats.h"
 #include "home/Insights.h"
 #include "home/Reminders.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
+#include "widgets/ReadingBar.h"
 
 #include "support/FixedClock.h"
 #include "support/ScratchSettings.h"
@@ -85,6 +87,23 @@ TEST_F(HomeDashboardTest, ShowsTheCardsOfTheAccountsThereAre)
         EXPECT_TRUE(titles.contains(QString::fromUtf8(shown))) << shown;
     for (const char* absent : {"Investment Accounts", "Assets", "Liabilities", "Budget"})
         EXPECT_FALSE(titles.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// The cards of a redraw stand in their places as soon as it is over: a paint before the next turn
+// of the events showed the page with nothing but the small calendar.
+TEST_F(HomeDashboardTest, ARedrawLeavesNoPageWithoutItsCards)
+{
+    makeAccount("Checking");
+    show();
+    const QRect calendarBefore = page->calendarCard()->geometry();
+    page->reload();
+    const QStringList titles = cardTitles();
+    EXPECT_TRUE(titles.contains("Bank Accounts"));
+    for (const DashCard* card : page->findChildren<DashCard*>()) {
+        if (card->parent())
+            EXPECT_TRUE(card->isVisible() && !card->geometry().isEmpty()) << card->title().toStdString();
+    }
+    EXPECT_EQ(page->calendarCard()->geometry(), calendarBefore);
 }
 
 TEST_F(HomeDashboardTest, HiddenZeroBalancesTakeTheirCardsAlong)
@@ -177,7 +196,10 @@ TEST_F(HomeDashboardTest, TheInsightsAndBudgetCardsOpenTheirPagesByMouseAndKeybo
 
 // On a big book the insights are read beside the window: the page shows at once with the card
 // saying nothing yet, neither a finding nor that there is none, and the findings follow.
-TEST_F(HomeDashboardTest, TheInsightsOfABigBookFollowThePage)
+// On a big book the year's figures and the insights are read beside the window: the page shows at
+// once, the three cards of the year's figures with a moving bar and the insights card with no
+// finding, and each follows when its reading is in.
+TEST_F(HomeDashboardTest, TheFiguresAndInsightsOfABigBookFollowThePage)
 {
     const qint64 checking = makeAccount("Checking");
     for (const char* day : {"2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01"})
@@ -195,12 +217,28 @@ TEST_F(HomeDashboardTest, TheInsightsOfABigBookFollowThePage)
         }
         return texts;
     };
-    if (read.isEmpty()) {
+    const auto cardsReading = [this] {
+        QStringList titles;
+        for (const DashCard* card : page->findChildren<DashCard*>()) {
+            if (card->findChild<ReadingBar*>())
+                titles << card->title();
+        }
+        return titles;
+    };
+    if (!page->data().stats) {
+        EXPECT_EQ(cardsReading(),
+            (QStringList {"Income & Expenses \u2014 Year to Date", "Income: Last 365 Days", "Ratios"}));
+    }
+    if (!page->data().insights) {
         EXPECT_FALSE(cardTexts().contains("Nothing needs your attention right now"));
         EXPECT_FALSE(cardTexts().contains("1 recurring payment you could schedule"));
+    }
+    while (!page->data().stats || !page->data().insights) {
         ASSERT_TRUE(read.wait(20000));
         settle();
     }
+    EXPECT_TRUE(cardsReading().isEmpty());
+    EXPECT_EQ(*page->data().stats, homeStats(*store));
     EXPECT_TRUE(cardTexts().contains("1 recurring payment you could schedule"))
         << cardTexts().join(" / ").toStdString();
     EXPECT_TRUE(cardTexts().contains("1 to look at"));
