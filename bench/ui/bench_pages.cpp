@@ -10,6 +10,7 @@
 #include "graphs/CashflowGraphView.h"
 #include "graphs/GraphsView.h"
 #include "home/HomeDashboard.h"
+#include "home/MiniCalendarCard.h"
 #include "store/AppStore.h"
 #include "window/SidebarItem.h"
 
@@ -47,10 +48,11 @@ const struct {
 } pages[] = {
     {"Home",
         [](AppStore& store) { return std::make_unique<HomeDashboard>(store, [](const SidebarItem&) {}); },
-        // The year's figures and the insights are read beside the window.
+        // The year's figures, the insights and the small calendar's days are read beside the
+        // window.
         [](QWidget& page) {
-            const HomeData& data = static_cast<HomeDashboard&>(page).data();
-            return data.stats && data.insights;
+            const auto& home = static_cast<HomeDashboard&>(page);
+            return home.data().stats && home.data().insights && !home.calendarCard()->reading();
         }},
     {"Account Balances",
         [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::accountBalance); },

@@ -2,6 +2,7 @@
 
 #include "budget/RememberedMonths.h"
 #include "core/DateUtil.h"
+#include "core/UserError.h"
 #include "home/HomeTexts.h"
 #include "reports/ReportQueries.h"
 #include "schedule/CalendarData.h"
@@ -11,6 +12,8 @@
 
 #include <QJsonDocument>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace vesmor {
 
@@ -26,45 +29,105 @@ RememberedMonths<DayKinds>& rememberedMonths()
     return remembered;
 }
 
+using DayKindMonths = RememberedMonths<DayKinds>::Months;
+
+// The days read, by month; nothing when a day names no month.
+std::optional<DayKindMonths> byMonth(const DayKinds& kinds)
+{
+    DayKindMonths months;
+    for (auto day = kinds.cbegin(); day != kinds.cend(); ++day) {
+        const std::optional<BudgetMonth> month = BudgetMonth::ofDay(day.key().toUtf8());
+        if (!month)
+            return std::nullopt;
+        months[month->index].insert(day.key(), day.value());
+    }
+    return months;
+}
+
 // The kinds of the counted transactions' days from `from` to `to`: the months no change touched
-// since an earlier reading are taken from it, only the others are read. Nothing when they must be
-// read whole: no mark of the change log (inside a transaction, say), a filter by entry, a failed
-// read or a day that names no month.
-std::optional<DayKinds> keptTransactionDayKinds(
-    AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to)
+// since an earlier reading are taken from it, only the others are read (with `mayReadBeside`, on
+// a big book, beside the window when they are several: `reading` meanwhile). Nothing when they
+// must be read whole: no mark of the change log (inside a transaction, say), a filter by entry,
+// a failed read or a day that names no month.
+struct KeptDayKinds {
+    std::optional<DayKinds> kinds;
+    bool reading = false;
+};
+
+KeptDayKinds keptTransactionDayKinds(
+    AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to, bool mayReadBeside)
 {
     Database* db = store.db();
     if (!db)
-        return std::nullopt;
+        return {};
+    const std::optional<QSet<qint64>> counted = dayKindAccounts(store, config);
+    if (!counted)
+        return {};
     const BudgetMonth first = BudgetMonth::of(from.year(), from.month());
     const BudgetMonth last = BudgetMonth::of(to.year(), to.month());
     const QString filter
         = QString::fromUtf8(QJsonDocument(config.toJsonObject()).toJson(QJsonDocument::Compact));
     const QStringList key
         = QStringList {DateUtil::iso(from), DateUtil::iso(to), filter} + reportAccountsKey(store);
-    const auto read = [&](const BudgetMonth& readFirst,
-                          const BudgetMonth&) -> std::optional<RememberedMonths<DayKinds>::Months> {
-        const std::optional<DayKinds> kinds = transactionDayKinds(
-            store, config, readFirst.index > first.index ? readFirst.startISO() : DateUtil::iso(from), to);
-        if (!kinds)
+    const auto readOn = [counted = *counted, first, from, to](Database& on, const BudgetMonth& readFirst,
+                            const BudgetMonth&) -> std::optional<DayKindMonths> {
+        try {
+            return byMonth(transactionDayKindsOn(
+                on, readFirst.index > first.index ? readFirst.startISO() : DateUtil::iso(from), to, counted));
+        } catch (const UserError&) {
             return std::nullopt;
-        RememberedMonths<DayKinds>::Months months;
-        for (auto day = kinds->cbegin(); day != kinds->cend(); ++day) {
-            const std::optional<BudgetMonth> month = BudgetMonth::ofDay(day.key().toUtf8());
-            if (!month)
-                return std::nullopt;
-            months[month->index].insert(day.key(), day.value());
         }
-        return months;
     };
-    const std::optional<RememberedMonths<DayKinds>::Months> months
-        = rememberedMonths().obtain(*db, key, first, last, read);
+    std::optional<DayKindMonths> months;
+    if (mayReadBeside) {
+        // The months of a new stretch of weeks go beside the window; the month or two a change
+        // touched are read at once, with the months after this one, which hold few rows.
+        const qint64 besideSpan = 3 + std::max<qint64>(0, last.index - BudgetMonth::current().index);
+        RememberedMonths<DayKinds>::AtHand atHand
+            = rememberedMonths().obtainAtHand(*db, key, first, last, readOn, besideSpan);
+        if (atHand.reading)
+            return {std::nullopt, true};
+        months = std::move(atHand.months);
+    } else {
+        const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth& readLast) {
+            return readOn(*db, readFirst, readLast);
+        };
+        months = rememberedMonths().obtain(*db, key, first, last, read);
+    }
     if (!months)
-        return std::nullopt;
+        return {};
     DayKinds days;
     for (const DayKinds& month : *months)
         days.insert(month);
-    return days;
+    return {std::move(days)};
+}
+
+// The small calendar's weeks; nothing while their days are read beside the window.
+std::optional<MiniCalendarData> miniCalendar(AppStore& store, int firstWeek, int lastWeek, bool mayReadBeside)
+{
+    if (lastWeek < firstWeek)
+        return MiniCalendarData();
+    const QDate from = CalendarWeeks::weekStart(firstWeek);
+    const QDate to = CalendarWeeks::weekStart(lastWeek).addDays(6);
+    const ReportConfig config = CalendarSettings::config();
+    // The dots need only each day's kinds of entries, not the entries themselves.
+    KeptDayKinds kept = keptTransactionDayKinds(store, config, from, to, mayReadBeside);
+    if (kept.reading)
+        return std::nullopt;
+    MiniCalendarData result;
+    result.reminders = reminders(store, from, to.addDays(1));
+    std::optional<DayKinds> kinds = std::move(kept.kinds);
+    if (kinds)
+        addOccurrenceDayKinds(store, config, from, to, *kinds);
+    else
+        kinds = calendarDayKinds(store, config, from, to);
+    if (kinds) {
+        for (auto day = kinds->cbegin(); day != kinds->cend(); ++day)
+            result.dots.insert(day.key(), DayDots {day->expense, day->income, day->transfer});
+        return result;
+    }
+    result.dots = dayDots(calendarData(store, config, from, to, true, false, false));
+    return result;
 }
 
 } // namespace
@@ -91,26 +154,12 @@ QHash<QString, DayDots> dayDots(const CalendarMonthData& data)
 
 MiniCalendarData loadMiniCalendar(AppStore& store, int firstWeek, int lastWeek)
 {
-    if (lastWeek < firstWeek)
-        return {};
-    const QDate from = CalendarWeeks::weekStart(firstWeek);
-    const QDate to = CalendarWeeks::weekStart(lastWeek).addDays(6);
-    MiniCalendarData result;
-    result.reminders = reminders(store, from, to.addDays(1));
-    const ReportConfig config = CalendarSettings::config();
-    // The dots need only each day's kinds of entries, not the entries themselves.
-    std::optional<DayKinds> kinds = keptTransactionDayKinds(store, config, from, to);
-    if (kinds)
-        addOccurrenceDayKinds(store, config, from, to, *kinds);
-    else
-        kinds = calendarDayKinds(store, config, from, to);
-    if (kinds) {
-        for (auto day = kinds->cbegin(); day != kinds->cend(); ++day)
-            result.dots.insert(day.key(), DayDots {day->expense, day->income, day->transfer});
-        return result;
-    }
-    result.dots = dayDots(calendarData(store, config, from, to, true, false, false));
-    return result;
+    return *miniCalendar(store, firstWeek, lastWeek, false);
+}
+
+std::optional<MiniCalendarData> loadMiniCalendarAtHand(AppStore& store, int firstWeek, int lastWeek)
+{
+    return miniCalendar(store, firstWeek, lastWeek, true);
 }
 
 QString dayTooltip(const QList<Reminder>& reminders, const QDate& day)

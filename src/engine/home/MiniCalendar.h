@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -34,6 +36,9 @@ QHash<QString, DayDots> dayDots(const CalendarMonthData& data);
 // The weeks from `firstWeek` to `lastWeek` (calendar week numbers), filtered as the calendar
 // page's saved filter says. Empty when the range is empty.
 MiniCalendarData loadMiniCalendar(AppStore& store, int firstWeek, int lastWeek);
+// The same, but on a big book the transactions' days of months not read before, when they are
+// several, are read beside the window: nothing until they are in, which besideReadings() tells.
+std::optional<MiniCalendarData> loadMiniCalendarAtHand(AppStore& store, int firstWeek, int lastWeek);
 
 // The tooltip of a day: one "Payee: amount" line per reminder of that day, in list order.
 QString dayTooltip(const QList<Reminder>& reminders, const QDate& day);

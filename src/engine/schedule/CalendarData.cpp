@@ -699,43 +699,56 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
     return days;
 }
 
-std::optional<QHash<QString, CalendarDayKinds>> transactionDayKinds(
-    AppStore& store, const ReportConfig& config, const QString& fromDay, const QDate& to)
+std::optional<QSet<qint64>> dayKindAccounts(AppStore& store, const ReportConfig& config)
 {
-    Database* db = store.db();
-    if (!db)
-        return QHash<QString, CalendarDayKinds> {};
     const AccountScope scope = accountScope(store, config);
     if (EntryFilter(config, scope.counted).isActive())
         return std::nullopt;
+    return scope.counted;
+}
+
+QHash<QString, CalendarDayKinds> transactionDayKindsOn(
+    Database& db, const QString& fromDay, const QDate& to, const QSet<qint64>& counted)
+{
     // A day's kinds are those of its counted rows: a transfer, else the amount's sign as the
     // rows read it (a whole number of cents); a row of zero still gives its day a key. The
     // account test is kept off the account index ("+"): the date index then gives the rows in
     // day order, and the days need no sorting.
     QList<DbValue> args {fromDay, DateUtil::iso(to)};
     QStringList marks;
-    for (qint64 account : scope.counted) {
+    for (qint64 account : counted) {
         marks.append(QStringLiteral("?"));
         args.append(account);
     }
     QHash<QString, CalendarDayKinds> days;
+    const QString sql = QStringLiteral(
+        "SELECT date, MAX(length(transfer_account) > 0),\n"
+        "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) < 0),\n"
+        "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) > 0)\n"
+        "FROM transactions WHERE date >= ? AND date <= ? AND +account_id IN (%1) GROUP BY date")
+                            .arg(marks.join(QLatin1Char(',')));
+    Database::Statement select = db.prepare(sql);
+    select.bind(args);
+    const Database::Row row = select.row();
+    while (select.step())
+        days.insert(row.text(0), CalendarDayKinds {row.int64(2) != 0, row.int64(3) != 0, row.int64(1) != 0});
+    return days;
+}
+
+std::optional<QHash<QString, CalendarDayKinds>> transactionDayKinds(
+    AppStore& store, const ReportConfig& config, const QString& fromDay, const QDate& to)
+{
+    Database* db = store.db();
+    if (!db)
+        return QHash<QString, CalendarDayKinds> {};
+    const std::optional<QSet<qint64>> counted = dayKindAccounts(store, config);
+    if (!counted)
+        return std::nullopt;
     try {
-        const QString sql = QStringLiteral(
-            "SELECT date, MAX(length(transfer_account) > 0),\n"
-            "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) < 0),\n"
-            "       MAX(length(transfer_account) = 0 AND CAST(amount_cents AS INTEGER) > 0)\n"
-            "FROM transactions WHERE date >= ? AND date <= ? AND +account_id IN (%1) GROUP BY date")
-                                .arg(marks.join(QLatin1Char(',')));
-        Database::Statement select = db->prepare(sql);
-        select.bind(args);
-        const Database::Row row = select.row();
-        while (select.step())
-            days.insert(
-                row.text(0), CalendarDayKinds {row.int64(2) != 0, row.int64(3) != 0, row.int64(1) != 0});
+        return transactionDayKindsOn(*db, fromDay, to, *counted);
     } catch (const UserError&) {
         return std::nullopt;
     }
-    return days;
 }
 
 void addOccurrenceDayKinds(AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to,

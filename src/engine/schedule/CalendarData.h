@@ -14,6 +14,7 @@
 namespace vesmor {
 
 class AppStore;
+class Database;
 
 // One row of a calendar day: a recorded transaction, an occurrence of a series not yet entered,
 // or a change in the value of an investment account.
@@ -93,6 +94,12 @@ std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(
 // `to`; nothing as calendarDayKinds.
 std::optional<QHash<QString, CalendarDayKinds>> transactionDayKinds(
     AppStore& store, const ReportConfig& config, const QString& fromDay, const QDate& to);
+// What transactionDayKinds reads on a connection of the caller's, the store touched not at all:
+// the accounts it counts (nothing when the configuration narrows by category, payee or tag), and
+// the reading of their days, which throws UserError.
+std::optional<QSet<qint64>> dayKindAccounts(AppStore& store, const ReportConfig& config);
+QHash<QString, CalendarDayKinds> transactionDayKindsOn(
+    Database& db, const QString& fromDay, const QDate& to, const QSet<qint64>& counted);
 // The kinds of the occurrences not yet entered from `from` to `to`, added to `days`.
 void addOccurrenceDayKinds(AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to,
     QHash<QString, CalendarDayKinds>& days);

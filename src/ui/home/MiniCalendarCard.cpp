@@ -5,6 +5,7 @@
 #include "home/MiniWeeksView.h"
 
 #include "core/DateUtil.h"
+#include "database/BesideReading.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
@@ -85,6 +86,7 @@ MiniCalendarCard::MiniCalendarCard(AppStore& store, OpenCalendar openCalendar, Q
         if (key == QLatin1String("calendarFilter"))
             load();
     });
+    connect(&besideReadings(), &BesideReadings::finished, this, &MiniCalendarCard::takeInReading);
     onThemeRestyle(this, [this](const Theme&) { restyle(); });
 
     window_.setup(firstOfMonth(DateUtil::today()));
@@ -111,8 +113,19 @@ void MiniCalendarCard::restyle()
 void MiniCalendarCard::load()
 {
     ++loadCount_;
-    data_ = loadMiniCalendar(store_, window_.firstWeek, window_.lastWeek);
+    std::optional<MiniCalendarData> data
+        = loadMiniCalendarAtHand(store_, window_.firstWeek, window_.lastWeek);
+    reading_ = !data;
+    if (!data)
+        return;
+    data_ = std::move(*data);
     weeks_->setData(&data_);
+}
+
+void MiniCalendarCard::takeInReading()
+{
+    if (reading_)
+        load();
 }
 
 void MiniCalendarCard::showWindow()

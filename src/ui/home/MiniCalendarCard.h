@@ -26,8 +26,11 @@ public:
 
     MiniCalendarCard(AppStore& store, OpenCalendar openCalendar, QWidget* parent = nullptr);
 
-    // Reads the dots and reminders of the loaded weeks again.
+    // Reads the dots and reminders of the loaded weeks again. On a big book the days of a new
+    // stretch of weeks are read beside the window; the weeks keep what they showed until then.
     void load();
+    // Whether the weeks' days are being read beside the window.
+    bool reading() const { return reading_; }
 
     const CalendarWindow& window() const { return window_; }
     const MiniCalendarData& data() const { return data_; }
@@ -48,6 +51,7 @@ private:
     void userScrolled(int week);
     void openDay(const QDate& day);
     void restyle();
+    void takeInReading();
 
     AppStore& store_;
     OpenCalendar openCalendar_;
@@ -56,6 +60,7 @@ private:
     QLabel* title_;
     MiniWeeksView* weeks_;
     int loadCount_ = 0;
+    bool reading_ = false;
 };
 
 } // namespace vesmor

@@ -4,6 +4,8 @@
 #include "home/MiniCalendar.h"
 
 #include "book/BookGenerator.h"
+#include "core/DateUtil.h"
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "schedule/CalendarData.h"
 #include "schedule/CalendarSettings.h"
@@ -12,6 +14,8 @@
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -98,6 +102,57 @@ TEST_F(MiniCalendarDots, AFilterByPayeeLeavesTheDotsToTheEntries)
     ReportConfig byPayee = CalendarSettings::config();
     byPayee.payees = {QStringLiteral("Series")};
     EXPECT_FALSE(calendarDayKinds(*store, byPayee, QDate(2025, 6, 1), QDate(2025, 6, 30)).has_value());
+}
+
+// On a big book the days of the weeks are read beside the window: nothing is at hand until they
+// are in, and then the weeks are what a whole reading gives, a change made meanwhile included. A
+// change of this month is then read at once.
+TEST_F(MiniCalendarDots, ABigBooksDaysAreReadBesideTheWindow)
+{
+    Database& db = *store->db();
+    const qint64 account = db.query<qint64>("SELECT MIN(id) FROM accounts", {}, [](const Database::Row& row) {
+                                 return row.int64(0);
+                             }).value(0);
+    const auto spend = [&](const char* day, qint64 cents) {
+        db.run("INSERT INTO transactions(account_id, date, payee, amount_cents) VALUES (?, ?, 'Late', ?)",
+            {account, QString::fromLatin1(day), cents});
+    };
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    db.run("UPDATE transactions SET id = 300000 WHERE id = (SELECT MIN(id) FROM transactions)");
+    CalendarWindow window;
+    window.setup(CalendarWeeks::firstOfMonth(QDate(2025, 6, 30)));
+    const auto whole = [&] {
+        // Inside a transaction nothing is kept nor taken from what is kept.
+        Database::Transaction transaction(db);
+        return loadMiniCalendar(*store, window.firstWeek, window.lastWeek);
+    };
+    const auto atHand = [&] { return loadMiniCalendarAtHand(*store, window.firstWeek, window.lastWeek); };
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(atHand().has_value());
+    // Made after the reading started, whether or not it has finished by now: a day of March
+    // without money in gets some.
+    const QHash<QString, DayDots> before = whole().dots;
+    QDate day(2025, 3, 1);
+    while (before.value(DateUtil::iso(day)).income)
+        day = day.addDays(1);
+    ASSERT_EQ(day.month(), 3);
+    spend(DateUtil::iso(day).toLatin1().constData(), 900);
+    std::optional<MiniCalendarData> read;
+    while (!(read = atHand()))
+        ASSERT_TRUE(over.wait(20000));
+    const MiniCalendarData fresh = whole();
+    EXPECT_EQ(read->dots, fresh.dots);
+    EXPECT_EQ(read->reminders.size(), fresh.reminders.size());
+    EXPECT_TRUE(read->dots.value(DateUtil::iso(day)).income);
+
+    // The whole reading inside a transaction left nothing kept: the days are read beside again.
+    while (!atHand())
+        ASSERT_TRUE(over.wait(20000));
+    spend("2025-06-21", -900);
+    read = atHand();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->dots, whole().dots);
 }
 
 } // namespace

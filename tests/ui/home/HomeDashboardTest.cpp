@@ -11,6 +11,7 @@
 #include "database/Database.h"
 #include "home/HomeStats.h"
 #include "home/Insights.h"
+#include "home/MiniCalendar.h"
 #include "home/Reminders.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
@@ -196,9 +197,10 @@ TEST_F(HomeDashboardTest, TheInsightsAndBudgetCardsOpenTheirPagesByMouseAndKeybo
 
 // On a big book the insights are read beside the window: the page shows at once with the card
 // saying nothing yet, neither a finding nor that there is none, and the findings follow.
-// On a big book the year's figures and the insights are read beside the window: the page shows at
-// once, the three cards of the year's figures with a moving bar and the insights card with no
-// finding, and each follows when its reading is in.
+// On a big book the year's figures, the insights and the small calendar's days are read beside
+// the window: the page shows at once, the three cards of the year's figures with a moving bar, the
+// insights card with no finding and the weeks without dots, and each follows when its reading is
+// in.
 TEST_F(HomeDashboardTest, TheFiguresAndInsightsOfABigBookFollowThePage)
 {
     const qint64 checking = makeAccount("Checking");
@@ -233,12 +235,16 @@ TEST_F(HomeDashboardTest, TheFiguresAndInsightsOfABigBookFollowThePage)
         EXPECT_FALSE(cardTexts().contains("Nothing needs your attention right now"));
         EXPECT_FALSE(cardTexts().contains("1 recurring payment you could schedule"));
     }
-    while (!page->data().stats || !page->data().insights) {
+    while (!page->data().stats || !page->data().insights || page->calendarCard()->reading()) {
         ASSERT_TRUE(read.wait(20000));
         settle();
     }
     EXPECT_TRUE(cardsReading().isEmpty());
     EXPECT_EQ(*page->data().stats, homeStats(*store));
+    const CalendarWindow& weeks = page->calendarCard()->window();
+    EXPECT_EQ(
+        page->calendarCard()->data().dots, loadMiniCalendar(*store, weeks.firstWeek, weeks.lastWeek).dots);
+    EXPECT_TRUE(page->calendarCard()->data().dots.contains("2024-05-01"));
     EXPECT_TRUE(cardTexts().contains("1 recurring payment you could schedule"))
         << cardTexts().join(" / ").toStdString();
     EXPECT_TRUE(cardTexts().contains("1 to look at"));
