@@ -8,6 +8,7 @@
 #include "core/DateUtil.h"
 #include "graphs/BalanceGraphView.h"
 #include "graphs/CashflowGraphView.h"
+#include "graphs/CustomGraphView.h"
 #include "graphs/GraphsView.h"
 #include "home/HomeDashboard.h"
 #include "home/MiniCalendarCard.h"
@@ -40,6 +41,17 @@ bool monthsRead(QWidget& page)
     return !graph || !graph->reading();
 }
 
+// A graph of the book's whole span, each payee's its own series.
+std::unique_ptr<QWidget> makeCustomGraph(AppStore& store)
+{
+    CustomGraph graph = CustomGraph::create();
+    graph.config.dateRaw = QStringLiteral("All Dates");
+    graph.measure = QStringLiteral("net");
+    graph.groupBy = QStringLiteral("payee");
+    graph.style = QStringLiteral("lines");
+    return std::make_unique<CustomGraphView>(store, graph, false);
+}
+
 // The pages measured, by the benchmarks' second argument.
 const struct {
     const char* name;
@@ -64,6 +76,9 @@ const struct {
         monthsRead},
     {"Expenses", [](AppStore& store) { return std::make_unique<GraphsView>(store, GraphKind::expenses); },
         monthsRead},
+    {"Custom graph, net by payee, All Dates", makeCustomGraph,
+        // Its months are read beside the window.
+        [](QWidget& page) { return !static_cast<CustomGraphView&>(page).reading(); }},
 };
 
 } // namespace
@@ -78,7 +93,7 @@ static void BM_PageFirstShow(benchmark::State& state)
 }
 BENCHMARK(BM_PageFirstShow)
     ->ArgNames({"book", "page"})
-    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
@@ -95,5 +110,5 @@ static void BM_PageAfterAnEdit(benchmark::State& state)
 }
 BENCHMARK(BM_PageAfterAnEdit)
     ->ArgNames({"book", "page"})
-    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -92,14 +93,14 @@ public:
         bool reading = false;
     };
 
-    // As obtain, but on a big book the months not kept, when the last of them is `besideSpan`
-    // months or more after the first (a year unless said), are read beside the window, each key's by a
-    // reading of its own (the month or two a change touched are quick to read at once, and the page then
-    // shows no reading for an edit): `readOn(connection, from, to)` runs on a connection of its
-    // own on another thread, touching nothing but that connection and what it captured by value,
-    // and gives nothing when it fails. Meanwhile this gives `reading`; besideReadings() tells when
-    // the months are in, and asked again this then keeps and gives them. After a failed reading
-    // beside the months are read at once.
+    // As obtain, but on a big book the months not kept, when the last of them up to this month is
+    // `besideSpan` months or more after the first (a year unless said), are read beside the window, each
+    // key's by a reading of its own (the month or two a change touched are quick to read at once, and the
+    // page then shows no reading for an edit): `readOn(connection, from, to)` runs on a connection of its own
+    // on another thread, touching nothing but that connection and what it captured by value, and gives
+    // nothing when it fails. Meanwhile this gives `reading`; besideReadings() tells when the months are in,
+    // and asked again this then keeps and gives them. After a failed reading beside the months are read at
+    // once.
     template<class ReadOn>
     AtHand obtainAtHand(Database& db, const QStringList& key, const BudgetMonth& first,
         const BudgetMonth& last, ReadOn readOn, qint64 besideSpan = besideMonths)
@@ -114,7 +115,8 @@ public:
         if (std::optional<Months> kept = find(key, first, last))
             return {std::move(kept), false};
         const auto [from, to] = missing(key, first, last);
-        if (!failedBeside && to.index - from.index >= besideSpan
+        // Months after this one hold few rows, if any: they are not counted.
+        if (!failedBeside && std::min(to.index, BudgetMonth::current().index) - from.index >= besideSpan
             && startBeside(db, *mark, key, from, to, readOn))
             return {std::nullopt, true};
         const std::optional<Months> months = readOn(db, from, to);

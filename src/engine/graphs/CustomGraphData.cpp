@@ -117,9 +117,9 @@ using GraphMonths = RememberedMonths<GraphMonth>::Months;
 class Sums {
 public:
     // With `byMonth`, into months whatever the graph's period, as they are kept.
-    Sums(const AppStore& store, const ReportTexts& texts, const CustomGraph& graph, bool byMonth = false)
+    Sums(const CategoryKinds& kinds, const ReportTexts& texts, const CustomGraph& graph, bool byMonth = false)
         : texts_(texts)
-        , categories_(store, texts.categories)
+        , categories_(kinds, texts.categories)
         , measure_(measureOf(graph.measure))
         , breakdown_(breakdownOf(measure_, graph.groupBy))
         , yearly_(isYearly(graph) && !byMonth)
@@ -475,15 +475,50 @@ QStringList keptKey(const AppStore& store, const CustomGraph& graph)
     return choices + income + accounts + store.categoryNames();
 }
 
+// What a reading of a graph's months needs of the store, copied, so that it may run beside the
+// window.
+struct MonthsReading {
+    CustomGraph graph;
+    DayBounds range;
+    QList<ReportAccount> accounts;
+    CategoryKinds kinds;
+};
+
+// The graph's lines from `firstDay` on (all with nothing) summed by month, read on `db`. Nothing
+// when a read fails, a day names no month or sums go beyond 64 bits.
+std::optional<GraphMonths> readMonths(
+    Database& db, const MonthsReading& reading, const std::optional<QString>& firstDay)
+{
+    const CustomGraph& graph = reading.graph;
+    ReportTexts texts;
+    Sums sums(reading.kinds, texts, graph, true);
+    try {
+        scanReportLinesOn(db, graph.config, reading.accounts, reading.range,
+            columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)), texts, firstDay,
+            [&sums](const PackedLine& line) { sums.add(line); });
+    } catch (const Database::Error&) {
+        return std::nullopt;
+    } catch (const ReportOverflow&) {
+        return std::nullopt;
+    }
+    return sums.months();
+}
+
 // The graph's sums by month: the months no change touched since an earlier reading are taken
-// from it, only the others are read. Nothing when the graph must be read whole: no mark of the
-// change log (inside a transaction, say), a day that names no month, a failed read or sums
-// beyond 64 bits.
-std::optional<GraphMonths> keptMonths(AppStore& store, const CustomGraph& graph)
+// from it, only the others are read (with `mayReadBeside`, on a big book, beside the window when
+// they are a year's or more: `reading` meanwhile). Nothing when the graph must be read whole: no
+// mark of the change log (inside a transaction, say), a day that names no month, a failed read or
+// sums beyond 64 bits.
+struct KeptMonths {
+    std::optional<GraphMonths> months;
+    bool reading = false;
+};
+
+KeptMonths keptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBeside)
 {
     Database* db = store.db();
     if (!db)
-        return std::nullopt;
+        return {};
     const DayBounds range = graph.config.bounds();
     // An open end reaches as far as a month can.
     const std::optional<BudgetMonth> first
@@ -491,39 +526,65 @@ std::optional<GraphMonths> keptMonths(AppStore& store, const CustomGraph& graph)
     const std::optional<BudgetMonth> last
         = range.to ? BudgetMonth::fromKey(range.to->left(7)) : std::optional(BudgetMonth::of(9999, 12));
     if (!first || !last || *last < *first)
-        return std::nullopt;
-    // The lines from the first month not kept on, to the graph's last day.
-    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) -> std::optional<GraphMonths> {
-        ReportTexts texts;
-        Sums sums(store, texts, graph, true);
-        try {
-            const bool read = scanReportLinesFrom(store, graph.config,
-                columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)), texts,
-                readFirst.index > first->index ? std::optional(readFirst.key()) : std::nullopt,
-                [&sums](const PackedLine& line) { sums.add(line); });
-            if (!read)
-                return std::nullopt;
-        } catch (const ReportOverflow&) {
-            return std::nullopt;
-        }
-        return sums.months();
+        return {};
+    const auto reading = [&] {
+        return MonthsReading {graph, range, reportAccounts(store), CategoryKinds::of(store)};
     };
-    return rememberedMonths().obtain(*db, keptKey(store, graph), *first, *last, read);
+    // The lines from the first month not kept on, to the graph's last day.
+    const auto firstDay = [first = *first](const BudgetMonth& readFirst) {
+        return readFirst.index > first.index ? std::optional(readFirst.key()) : std::nullopt;
+    };
+    if (mayReadBeside) {
+        const auto readOn = [reading = reading(), firstDay](Database& on, const BudgetMonth& readFirst,
+                                const BudgetMonth&) { return readMonths(on, reading, firstDay(readFirst)); };
+        RememberedMonths<GraphMonth>::AtHand atHand
+            = rememberedMonths().obtainAtHand(*db, keptKey(store, graph), *first, *last, readOn);
+        return {std::move(atHand.months), atHand.reading};
+    }
+    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) {
+        return readMonths(*db, reading(), firstDay(readFirst));
+    };
+    return {rememberedMonths().obtain(*db, keptKey(store, graph), *first, *last, read)};
 }
 
-std::optional<CustomGraphData> fromKeptMonths(AppStore& store, const CustomGraph& graph)
+// The graph from its kept months: nothing when it must be read whole, or while its months are
+// read beside the window (`reading`).
+struct KeptGraph {
+    std::optional<CustomGraphData> data;
+    bool reading = false;
+};
+
+KeptGraph fromKeptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBeside)
 {
-    const std::optional<GraphMonths> months = keptMonths(store, graph);
-    if (!months)
-        return std::nullopt;
+    const KeptMonths kept = keptMonths(store, graph, mayReadBeside);
+    if (!kept.months)
+        return {std::nullopt, kept.reading};
     const ReportTexts none;
-    Sums sums(store, none, graph);
+    Sums sums(CategoryKinds::of(store), none, graph);
     try {
-        for (auto month = months->cbegin(); month != months->cend(); ++month)
+        for (auto month = kept.months->cbegin(); month != kept.months->cend(); ++month)
             sums.addMonth(BudgetMonth(month.key()), *month);
-        return sums.finish(int(sums.lineCount()), isLines(graph));
+        return {sums.finish(int(sums.lineCount()), isLines(graph))};
     } catch (const ReportOverflow&) {
-        return std::nullopt;
+        return {};
+    }
+}
+
+// The graph read whole, at once.
+CustomGraphData buildWhole(AppStore& store, const CustomGraph& graph)
+{
+    ReportTexts texts;
+    Sums sums(CategoryKinds::of(store), texts, graph);
+    int lineCount = 0;
+    try {
+        scanReportLines(store, graph.config, columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)),
+            texts, [&](const PackedLine& line) {
+                ++lineCount;
+                sums.add(line);
+            });
+        return sums.finish(lineCount, isLines(graph));
+    } catch (const ReportOverflow& overflow) {
+        return overflowed(store, overflow, lineCount);
     }
 }
 
@@ -549,26 +610,22 @@ bool isLines(const CustomGraph& graph)
 
 CustomGraphData build(AppStore& store, const CustomGraph& graph)
 {
-    if (std::optional<CustomGraphData> kept = fromKeptMonths(store, graph))
+    if (std::optional<CustomGraphData> kept = fromKeptMonths(store, graph, false).data)
         return *std::move(kept);
-    ReportTexts texts;
-    Sums sums(store, texts, graph);
-    int lineCount = 0;
-    try {
-        scanReportLines(store, graph.config, columnsFor(breakdownOf(measureOf(graph.measure), graph.groupBy)),
-            texts, [&](const PackedLine& line) {
-                ++lineCount;
-                sums.add(line);
-            });
-        return sums.finish(lineCount, isLines(graph));
-    } catch (const ReportOverflow& overflow) {
-        return overflowed(store, overflow, lineCount);
-    }
+    return buildWhole(store, graph);
+}
+
+std::optional<CustomGraphData> buildAtHand(AppStore& store, const CustomGraph& graph)
+{
+    KeptGraph kept = fromKeptMonths(store, graph, true);
+    if (kept.data || kept.reading)
+        return std::move(kept.data);
+    return buildWhole(store, graph);
 }
 
 CustomGraphData build(AppStore& store, const ReportLineList& lines, const CustomGraph& graph)
 {
-    Sums sums(store, lines.storage(), graph);
+    Sums sums(CategoryKinds::of(store), lines.storage(), graph);
     try {
         lines.feed([&sums](const PackedLine& line) { sums.add(line); });
         return sums.finish(int(lines.size()), isLines(graph));

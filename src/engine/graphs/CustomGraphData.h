@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -58,6 +60,9 @@ bool isLines(const CustomGraph& graph);
 // The graph's report lines summed into series and periods. Amounts too large to add up give
 // an empty graph and say so through the store's error message.
 CustomGraphData build(AppStore& store, const CustomGraph& graph);
+// The same, but on a big book a year or more of months not read before is read beside the
+// window: nothing until they are in, which besideReadings() tells.
+std::optional<CustomGraphData> buildAtHand(AppStore& store, const CustomGraph& graph);
 // The same over lines already read; the graph's filter is not applied again.
 CustomGraphData build(AppStore& store, const ReportLineList& lines, const CustomGraph& graph);
 

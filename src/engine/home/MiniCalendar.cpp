@@ -13,8 +13,6 @@
 #include <QJsonDocument>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace vesmor {
 
 namespace {
@@ -81,8 +79,8 @@ KeptDayKinds keptTransactionDayKinds(
     std::optional<DayKindMonths> months;
     if (mayReadBeside) {
         // The months of a new stretch of weeks go beside the window; the month or two a change
-        // touched are read at once, with the months after this one, which hold few rows.
-        const qint64 besideSpan = 3 + std::max<qint64>(0, last.index - BudgetMonth::current().index);
+        // touched are read at once.
+        constexpr qint64 besideSpan = 3;
         RememberedMonths<DayKinds>::AtHand atHand
             = rememberedMonths().obtainAtHand(*db, key, first, last, readOn, besideSpan);
         if (atHand.reading)

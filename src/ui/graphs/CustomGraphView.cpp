@@ -1,8 +1,10 @@
 #include "graphs/CustomGraphView.h"
 
+#include "database/BesideReading.h"
 #include "graphs/CustomGraphChart.h"
 #include "graphs/CustomGraphHeader.h"
 #include "graphs/CustomGraphTotals.h"
+#include "graphs/GraphBody.h"
 #include "reports/ReportCustomizeSheet.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
@@ -10,7 +12,6 @@
 #include "widgets/PictureExport.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,22 +30,12 @@ CustomGraphView::CustomGraphView(AppStore& store, const CustomGraph& graph, bool
     header_ = new CustomGraphHeader(this);
     column->addWidget(header_);
 
-    body_ = new QStackedWidget(this);
-    auto* drawn = new QWidget(body_);
-    auto* drawnColumn = new QVBoxLayout(drawn);
-    drawnColumn->setContentsMargins(0, 0, 0, 0);
-    drawnColumn->setSpacing(10);
-    chart_ = new CustomGraphChart(drawn);
-    totals_ = new CustomGraphTotals(drawn);
-    drawnColumn->addWidget(chart_, 1);
-    drawnColumn->addWidget(totals_);
-    empty_ = new QLabel(body_);
-    empty_->setObjectName(QStringLiteral("emptyGraph"));
-    empty_->setAlignment(Qt::AlignCenter);
+    body_ = new GraphBody(QString(), this);
+    chart_ = new CustomGraphChart(body_->drawn());
+    totals_ = new CustomGraphTotals(body_->drawn());
+    body_->place(chart_, totals_, 10);
+    empty_ = body_->emptyLabel();
     empty_->setWordWrap(true);
-    setTextRole(empty_, TextRole::secondary);
-    body_->addWidget(drawn);
-    body_->addWidget(empty_);
     column->addWidget(body_, 1);
 
     export_ = new PictureExport(this, store_, exportName(graph_));
@@ -54,6 +45,10 @@ CustomGraphView::CustomGraphView(AppStore& store, const CustomGraph& graph, bool
     connect(header_, &CustomGraphHeader::customizeRequested, this, &CustomGraphView::openCustomize);
     connect(header_, &CustomGraphHeader::saveRequested, this, &CustomGraphView::saveGraph);
     connect(&store_, &AppStore::revisionChanged, this, &CustomGraphView::reloadIfNeeded);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading())
+            rebuild();
+    });
     refreshHeader();
     reloadIfNeeded();
 }
@@ -138,19 +133,30 @@ void CustomGraphView::reloadIfNeeded()
     rebuild();
 }
 
+bool CustomGraphView::reading() const
+{
+    return body_->showsReading();
+}
+
 void CustomGraphView::rebuild()
 {
     ++rebuilds_;
-    data_ = CustomGraphs::build(store_, graph_);
+    std::optional<CustomGraphData> data = CustomGraphs::buildAtHand(store_, graph_);
+    if (!data) {
+        // A big book's months are read beside the window.
+        body_->showReading();
+        return;
+    }
+    data_ = std::move(*data);
     chart_->setData(data_, graph_);
     if (data_.cells.isEmpty()) {
         empty_->setText(data_.lineCount != 0 ? QStringLiteral("Nothing to show for these choices.")
                                              : QStringLiteral("No transactions match these choices."));
-        body_->setCurrentWidget(empty_);
+        body_->showChart(false);
         return;
     }
     totals_->setData(data_, graph_);
-    body_->setCurrentIndex(0);
+    body_->showChart(true);
 }
 
 } // namespace vesmor

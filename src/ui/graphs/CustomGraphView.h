@@ -9,13 +9,13 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
 
 namespace vesmor {
 
 class AppStore;
 class CustomGraphChart;
 class CustomGraphHeader;
+class GraphBody;
 class CustomGraphTotals;
 class MovableSheet;
 class PictureExport;
@@ -41,6 +41,8 @@ public:
     void openCustomize();
 
     const CustomGraphData& data() const { return data_; }
+    // Whether the graph's months are being read beside the window (a moving bar in its place).
+    bool reading() const;
     int rebuildCount() const { return rebuilds_; }
     CustomGraphHeader* header() const { return header_; }
     CustomGraphChart* chart() const { return chart_; }
@@ -69,7 +71,7 @@ private:
     std::optional<std::pair<CustomGraph, int>> loaded_;
     int rebuilds_ = 0;
     CustomGraphHeader* header_;
-    QStackedWidget* body_;
+    GraphBody* body_;
     CustomGraphChart* chart_;
     CustomGraphTotals* totals_;
     QLabel* empty_;

@@ -23,6 +23,8 @@ public:
     QWidget* drawn() const { return drawn_; }
     void place(QWidget* chart, QWidget* summary, int spacing);
 
+    // Says why there is no chart; its text may change with what the page shows.
+    QLabel* emptyLabel() const { return empty_; }
     void showChart(bool shown) { setCurrentIndex(shown ? 0 : 1); }
     bool showsChart() const { return currentIndex() == 0; }
     void showReading() { setCurrentIndex(2); }

@@ -5,10 +5,14 @@
 #include "graphs/CustomGraph.h"
 #include "reports/ReportLines.h"
 
+#include "database/BesideReading.h"
+#include "database/Database.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 #include <limits>
 
@@ -316,6 +320,48 @@ TEST_F(CustomGraphBuild, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
     EXPECT_EQ(none.lineCount, 0);
     EXPECT_TRUE(none.names.isEmpty());
     EXPECT_EQ(none.periodCount, 1);
+}
+
+// On a big book a graph's months are read beside the window: nothing is at hand until they are
+// in, and then the graph is what a whole reading gives, a change made meanwhile included. A change
+// of this month is then read at once, however far the graph reaches.
+TEST_F(CustomGraphBuild, ABigBooksGraphIsReadBesideTheWindow)
+{
+    test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    const qint64 checking = makeAccount("Checking");
+    const qint64 savings = makeAccount("Savings", "savings");
+    makeTxn(checking, "2024-03-05", -1200, "Market", "Food:Groceries");
+    makeTxn(checking, "2023-04-05", 300000, "Employer", "Salary");
+    makeTxn(savings, "2022-04-20", -800, "Market", "Food:Dining");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Old", "Food");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    CustomGraph graph = graphOf("both", "account");
+    graph.config.dateRaw = "All Dates";
+    const auto whole = [&] {
+        // Inside a transaction nothing is kept nor taken from what is kept.
+        Database::Transaction transaction(*store->db());
+        return CustomGraphs::build(*store, graph);
+    };
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    EXPECT_FALSE(CustomGraphs::buildAtHand(*store, graph).has_value());
+    // Made after the reading started, whether or not it has finished by now.
+    makeTxn(savings, "2021-07-01", -450, "Market", "Food");
+    std::optional<CustomGraphData> atHand;
+    while (!(atHand = CustomGraphs::buildAtHand(*store, graph)))
+        ASSERT_TRUE(over.wait(20000));
+    EXPECT_EQ(*atHand, whole());
+    EXPECT_EQ(atHand->lineCount, 5);
+    EXPECT_EQ(totalsText(atHand->totals), "Income 300000, Expenses 2550");
+
+    // The whole reading inside a transaction left nothing kept: the months are read beside again.
+    while (!CustomGraphs::buildAtHand(*store, graph))
+        ASSERT_TRUE(over.wait(20000));
+    makeTxn(checking, "2024-05-02", -70, "Market", "Food");
+    atHand = CustomGraphs::buildAtHand(*store, graph);
+    ASSERT_TRUE(atHand.has_value());
+    EXPECT_EQ(*atHand, whole());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "../window/MainWindowFixture.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphChart.h"
@@ -17,6 +18,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/GraphTooltip.h"
 #include "widgets/PictureExport.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/SegmentedPicker.h"
 
 #include <QtCharts/QChart>
@@ -305,6 +307,31 @@ TEST_F(CustomGraphsPageTest, TheTotalsTableMatchesTheChart)
     choose(view->header()->measurePicker(), "income");
     EXPECT_FALSE(view->chart()->chart()->legend()->isVisible());
     EXPECT_EQ(view->totals()->rowsText().size(), 2);
+}
+
+// On a big book the graph's months are read beside the window: the page shows a moving bar in
+// place of the chart, and the chart follows when they are in.
+TEST_F(CustomGraphsPageTest, ABigBooksGraphIsReadBesideTheWindow)
+{
+    addSpending();
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2024-03-02'");
+    ContentView& window = openWindow();
+    CustomGraphsPage& page = open(window);
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    page.newButton()->click();
+    settle();
+    CustomGraphView* view = page.graphView();
+    ASSERT_TRUE(view);
+    while (view->reading()) {
+        EXPECT_TRUE(view->findChild<ReadingBar*>()->isVisibleTo(view));
+        EXPECT_FALSE(view->chart()->isVisibleTo(view));
+        ASSERT_TRUE(over.wait(20000));
+        settle();
+    }
+    EXPECT_TRUE(view->chart()->isVisibleTo(view));
+    EXPECT_EQ(view->data().names, QStringList({"Food", "Travel"}));
+    EXPECT_EQ(view->data(), CustomGraphs::build(*store, view->graph()));
 }
 
 TEST_F(CustomGraphsPageTest, AMessageSaysWhyNothingIsDrawn)

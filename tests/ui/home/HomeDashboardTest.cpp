@@ -101,8 +101,9 @@ TEST_F(HomeDashboardTest, ARedrawLeavesNoPageWithoutItsCards)
     const QStringList titles = cardTitles();
     EXPECT_TRUE(titles.contains("Bank Accounts"));
     for (const DashCard* card : page->findChildren<DashCard*>()) {
-        if (card->parent())
+        if (card->parent()) {
             EXPECT_TRUE(card->isVisible() && !card->geometry().isEmpty()) << card->title().toStdString();
+        }
     }
     EXPECT_EQ(page->calendarCard()->geometry(), calendarBefore);
 }
