@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +15,21 @@ namespace vesmor::bench {
 
 namespace {
 
+// One turn of the event loop as the program's makes it: processEvents() alone never deletes what
+// was left for deletion, so a page that replaces its widgets on every change grew and slowed
+// from one timed round to the next.
+void turnEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void showAndPaint(QWidget& page)
 {
     page.resize(1440, 900);
     page.show();
     // What a page defers to the next turn of the event loop is part of showing it.
-    QCoreApplication::processEvents();
+    turnEvents();
     page.grab();
 }
 
@@ -35,11 +45,11 @@ qint64 waitUntilComplete(QWidget& page, const PageComplete& complete)
     while (!complete(page)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         busy.restart();
-        QCoreApplication::processEvents();
+        turnEvents();
         longest = std::max(longest, busy.elapsed());
     }
     busy.restart();
-    QCoreApplication::processEvents();
+    turnEvents();
     page.grab();
     return std::max(longest, busy.elapsed());
 }
@@ -91,7 +101,7 @@ void timeRefreshAfterAnEdit(benchmark::State& state, AppStore& store, QWidget& p
     for (auto _ : state) {
         edit.write();
         store.reload();
-        QCoreApplication::processEvents();
+        turnEvents();
         page.grab();
         waitUntilComplete(page, complete);
     }
