@@ -143,9 +143,9 @@ std::optional<HomeMonths> readMonths(
 }
 
 // The figures from the kept months, those a change touched read again (with `mayReadBeside`, on
-// a big book, beside the window when they are a year's: `reading` meanwhile). Nothing when they
-// must be read whole: no mark of the change log (inside a transaction, say), a failed read, sums
-// beyond 64 bits.
+// a big book, beside the window when they are half a year's or more: `reading` meanwhile).
+// Nothing when they must be read whole: no mark of the change log (inside a transaction, say), a
+// failed read, sums beyond 64 bits.
 struct KeptStats {
     std::optional<HomeStats> stats;
     bool reading = false;
@@ -167,8 +167,8 @@ KeptStats keptStats(AppStore& store, const ReportConfig& twelveMonths, bool mayR
         const auto readOn = [reading = MonthsReading::of(store, twelveMonths), first = *first](Database& on,
                                 const BudgetMonth& from,
                                 const BudgetMonth&) { return readMonths(on, reading, first, from); };
-        // Twelve months go beside the window whatever day of the month it is; a change of the
-        // last month or two is read at once.
+        // The twelve months go beside the window however many whole months they span that day; a
+        // change of the last month or two is read at once.
         constexpr qint64 besideSpan = 6;
         RememberedMonths<HomeMonth>::AtHand atHand
             = rememberedMonths().obtainAtHand(*db, keptKey(store, range), *first, *last, readOn, besideSpan);
