@@ -1,5 +1,6 @@
 #include "insights/InsightsView.h"
 
+#include "database/BesideReading.h"
 #include "home/InsightDismissals.h"
 #include "home/Insights.h"
 #include "insights/InsightChip.h"
@@ -15,6 +16,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
 #include "widgets/PageColumn.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/Typography.h"
 
 #include <QHBoxLayout>
@@ -82,6 +84,9 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
     summary_->setWordWrap(false);
     chips->addWidget(summary_);
     column->addWidget(chipsRow_);
+    readingBar_ = new ReadingBar(content);
+    readingBar_->hide();
+    column->addWidget(readingBar_);
 
     note_ = secondaryLabel(content, {}, TextStyle::body);
     note_->setObjectName(QStringLiteral("insightsNote"));
@@ -98,6 +103,10 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
     });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading())
+            load();
+    });
     if (store_.insightsSpot || store_.insightsReturn())
         returnToSpot();
     else
@@ -186,8 +195,23 @@ QWidget* InsightsView::buildSection(QWidget* parent, Section& section)
 
 void InsightsView::load()
 {
-    items_ = insights(store_);
+    std::optional<QList<Insight>> items = insightsAtHand(store_);
+    readingBar_->setVisible(!items);
+    if (!items) {
+        // Neither "All clear" nor a count before anything was read.
+        if (items_.isEmpty()) {
+            summary_->clear();
+            note_->hide();
+        }
+        return;
+    }
+    items_ = std::move(*items);
     showItems();
+}
+
+bool InsightsView::reading() const
+{
+    return !readingBar_->isHidden();
 }
 
 void InsightsView::showItems()

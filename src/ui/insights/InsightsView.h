@@ -20,6 +20,7 @@ class InsightChip;
 class InsightListModel;
 class InsightRowDelegate;
 class MovableSheet;
+class ReadingBar;
 
 // The Insights page: what the insights engine found in the user's own transactions, in four
 // sections (duplicates, price changes, unusual repeats, payments to schedule). Each finding can
@@ -34,9 +35,11 @@ public:
     InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent = nullptr);
     ~InsightsView() override;
 
-    // Asks the engine again.
+    // Asks the engine again. On a big book the first reading of the two years is made beside the
+    // window: the page shows a moving bar, and what it showed, until the insights are in.
     void load();
     const QList<Insight>& items() const { return items_; }
+    bool reading() const;
 
     // The actions of a row.
     void show(const Insight& insight, qint64 txnID);
@@ -87,6 +90,7 @@ private:
     QWidget* chipsRow_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* note_ = nullptr;
+    ReadingBar* readingBar_ = nullptr;
     QPushButton* openScheduled_ = nullptr;
     QList<Section*> sections_;
     MovableSheet* scheduleSheet_ = nullptr;

@@ -189,6 +189,8 @@ TEST_F(BudgetViewTest, ABigBooksTrendIsReadBesideTheWindow)
     QSignalSpy over(&besideReadings(), &BesideReadings::finished);
     BudgetView& view = openBudget();
     EXPECT_EQ(tileTexts(view).value(1), "Planned Expenses | $400.00 | Spent so far: $38.00");
+    // So small a book is mostly read by the time the page has settled.
+    EXPECT_TRUE(view.trendChart()->reading() || !over.isEmpty());
     if (view.trendChart()->reading()) {
         EXPECT_TRUE(view.trendChart()->findChild<ReadingBar*>()->isVisible());
         ASSERT_TRUE(over.wait(20000));

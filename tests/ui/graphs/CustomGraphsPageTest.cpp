@@ -323,6 +323,8 @@ TEST_F(CustomGraphsPageTest, ABigBooksGraphIsReadBesideTheWindow)
     settle();
     CustomGraphView* view = page.graphView();
     ASSERT_TRUE(view);
+    // So small a book is mostly read by the time the page has settled.
+    EXPECT_TRUE(view->reading() || !over.isEmpty());
     while (view->reading()) {
         EXPECT_TRUE(view->findChild<ReadingBar*>()->isVisibleTo(view));
         EXPECT_FALSE(view->chart()->isVisibleTo(view));

@@ -1,5 +1,6 @@
 #include "insights/InsightsView.h"
 
+#include "database/BesideReading.h"
 #include "insights/InsightChip.h"
 #include "insights/InsightRowDelegate.h"
 #include "prefs/AppSettings.h"
@@ -7,6 +8,7 @@
 #include "schedule/ScheduleSheet.h"
 #include "store/AppStore.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ReadingBar.h"
 
 #include "support/FixedClock.h"
 #include "support/HostedPageFixture.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -120,6 +123,32 @@ TEST_F(InsightsViewTest, ShowsEachKindInItsSectionWithTheButtonsThatFitIt)
 
     view.openScheduledButton()->click();
     EXPECT_EQ(opened, QList<SidebarItem> {SidebarItem::of(SidebarItem::Page::scheduled)});
+}
+
+// On a big book the two years are read beside the window: the page shows a moving bar, and
+// neither "All clear" nor a count, until the insights are in.
+TEST_F(InsightsViewTest, ABigBooksInsightsAreReadBesideTheWindow)
+{
+    twoFindings();
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Old");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    InsightsView& view = show();
+    auto* bar = view.findChild<ReadingBar*>();
+    ASSERT_TRUE(bar);
+    // So small a book is mostly read by the time the page has settled.
+    EXPECT_TRUE(view.reading() || !over.isEmpty());
+    while (view.reading()) {
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(view.summaryCaption()->text().isEmpty());
+        EXPECT_FALSE(view.note()->isVisible());
+        ASSERT_TRUE(over.wait(20000));
+        settle();
+    }
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(view.items().size(), 2);
+    EXPECT_EQ(view.summaryCaption()->text(), "2 to look at");
 }
 
 TEST_F(InsightsViewTest, NothingFoundSaysAllClear)
