@@ -4,6 +4,7 @@
 #include "budget/BudgetTrend.h"
 #include "database/BesideReading.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 using namespace vesmor;
@@ -149,6 +150,8 @@ TEST_F(BudgetTrendTest, ABigBooksTrendIsReadBesideTheWindow)
         = budgetTrendAtHand(*store, plan(), may2024(), 6);
     ASSERT_TRUE(afterAnEdit.has_value());
     EXPECT_EQ(afterAnEdit->last().actualCents, 70);
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 TEST_F(BudgetTrendTest, SpendingByBudgetCategoryUsesTheNearestGivenCategory)

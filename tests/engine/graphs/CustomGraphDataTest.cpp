@@ -12,6 +12,7 @@
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <limits>
@@ -362,6 +363,8 @@ TEST_F(CustomGraphBuild, ABigBooksGraphIsReadBesideTheWindow)
     atHand = CustomGraphs::buildAtHand(*store, graph);
     ASSERT_TRUE(atHand.has_value());
     EXPECT_EQ(*atHand, whole());
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 } // namespace

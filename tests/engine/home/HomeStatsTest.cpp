@@ -8,6 +8,7 @@
 
 #include "support/TxnFixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 using namespace vesmor;
@@ -164,6 +165,8 @@ TEST_F(HomeStatsTest, ABigBooksFiguresAreReadBesideTheWindow)
     atHand = homeStatsAtHand(*store);
     ASSERT_TRUE(atHand.has_value());
     EXPECT_EQ(*atHand, whole());
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 TEST_F(HomeStatsTest, RecentlyEnteredIsInOrderOfEntryWhateverTheDates)

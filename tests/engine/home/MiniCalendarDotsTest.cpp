@@ -15,6 +15,7 @@
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 using namespace vesmor;
@@ -153,6 +154,8 @@ TEST_F(MiniCalendarDots, ABigBooksDaysAreReadBesideTheWindow)
     read = atHand();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->dots, whole().dots);
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
