@@ -1,6 +1,7 @@
 #include "schedule/ScheduledView.h"
 
 #include "core/DateUtil.h"
+#include "database/BesideReading.h"
 #include "home/InsightDismissals.h"
 #include "prefs/AppSettings.h"
 #include "schedule/BoxedList.h"
@@ -14,6 +15,7 @@
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
 #include "widgets/PageColumn.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/Typography.h"
 
 #include <QContextMenuEvent>
@@ -93,6 +95,10 @@ ScheduledView::ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas, Q
     });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (ideasReading_)
+            load();
+    });
     load();
 }
 
@@ -173,6 +179,9 @@ QWidget* ScheduledView::buildIdeasSection(QWidget* parent)
         });
     ideasBox_ = new BoxedList(nullptr, ideasList_, section);
     column->addWidget(ideasBox_);
+    ideasReadingBar_ = new ReadingBar(section);
+    ideasReadingBar_->hide();
+    column->addWidget(ideasReadingBar_);
     return section;
 }
 
@@ -180,9 +189,13 @@ void ScheduledView::load()
 {
     items_ = schedules(store_);
     const bool insightsOn = AppSettings::smartInsights();
-    ideas_.clear();
-    if (insightsOn && ideaSource_) {
-        for (const Insight& insight : ideaSource_(store_)) {
+    const std::optional<QList<Insight>> found
+        = insightsOn && ideaSource_ ? ideaSource_(store_) : std::optional(QList<Insight>());
+    // While a big book's insights are read beside the window the ideas keep what they showed.
+    ideasReading_ = !found;
+    if (found) {
+        ideas_.clear();
+        for (const Insight& insight : *found) {
             if (insight.kind == InsightKind::recurring)
                 ideas_.append(insight);
         }
@@ -217,7 +230,10 @@ void ScheduledView::showIdeas(bool insightsOn)
     } else {
         ideasNote_->setText(QStringLiteral("Nothing to suggest right now."));
     }
-    ideasNote_->setVisible(ideas_.isEmpty());
+    // Before the first reading is in there is nothing to say yet, not even that nothing was found.
+    const bool unknown = ideasReading_ && ideas_.isEmpty();
+    ideasReadingBar_->setVisible(unknown);
+    ideasNote_->setVisible(ideas_.isEmpty() && !unknown);
     ideasBox_->setVisible(!ideas_.isEmpty());
 }
 

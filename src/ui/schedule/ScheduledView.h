@@ -20,6 +20,7 @@ class AppStore;
 class BoxedList;
 class FittedListView;
 class IdeasListModel;
+class ReadingBar;
 class MovableSheet;
 class ScheduledListModel;
 
@@ -31,9 +32,10 @@ class ScheduledView : public QWidget {
     Q_OBJECT
 public:
     using OnOpen = std::function<void(const SidebarItem&)>;
-    // Where the ideas come from: the insights of the file. Asked only while Smart Insights is on;
-    // the page keeps the recurring ones.
-    using IdeaSource = std::function<QList<Insight>(AppStore&)>;
+    // Where the ideas come from: the insights of the file, or nothing while a big book's are read
+    // beside the window (the ideas then show a moving bar, or what they showed, until they are
+    // in). Asked only while Smart Insights is on; the page keeps the recurring ones.
+    using IdeaSource = std::function<std::optional<QList<Insight>>(AppStore&)>;
 
     ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas = {}, QWidget* parent = nullptr);
     ~ScheduledView() override;
@@ -43,6 +45,7 @@ public:
 
     const QList<ScheduledItem>& items() const { return items_; }
     const QList<Insight>& ideas() const { return ideas_; }
+    bool ideasReading() const { return ideasReading_; }
 
     // The parts a test or the focus chain reaches.
     FittedListView* scheduledList() const { return scheduledList_; }
@@ -88,6 +91,7 @@ private:
     IdeaSource ideaSource_;
     QList<ScheduledItem> items_;
     QList<Insight> ideas_;
+    bool ideasReading_ = false;
 
     ScheduledListModel* scheduledModel_;
     IdeasListModel* ideasModel_;
@@ -99,6 +103,7 @@ private:
     QLabel* ideasNote_ = nullptr;
     FittedListView* ideasList_ = nullptr;
     BoxedList* ideasBox_ = nullptr;
+    ReadingBar* ideasReadingBar_ = nullptr;
 
     std::optional<ScheduledItem> editTarget_;
     std::optional<Insight> ideaTarget_;

@@ -41,7 +41,7 @@ QWidget* calendar(ContentView& window, const OnOpen& onOpen)
 QWidget* scheduled(ContentView& window, const OnOpen& onOpen)
 {
     return new ScheduledView(
-        window.store(), onOpen, [](AppStore& store) { return vesmor::insights(store); });
+        window.store(), onOpen, [](AppStore& store) { return vesmor::insightsAtHand(store); });
 }
 
 QWidget* importCheck(ContentView& window)

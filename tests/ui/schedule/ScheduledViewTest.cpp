@@ -1,5 +1,6 @@
 #include "schedule/ScheduledView.h"
 
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
 #include "schedule/BoxedList.h"
@@ -8,6 +9,7 @@
 #include "schedule/ScheduledListDelegate.h"
 #include "store/AppStore.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/ValidationMessageView.h"
 
 #include "support/FixedClock.h"
@@ -113,6 +115,36 @@ TEST_F(ScheduledViewTest, WithInsightsOffTheEngineIsNotAsked)
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(view.ideasNote()->text().startsWith("Insights are turned off."));
     EXPECT_EQ(view.ideasHeading()->text(), "Repeating transactions you could schedule (0)");
+}
+
+// While a big book's insights are read beside the window the ideas show a moving bar, and neither
+// a list nor "Nothing to suggest"; they follow when a reading is over.
+TEST_F(ScheduledViewTest, IdeasReadBesideTheWindowFollowWhenTheReadingIsOver)
+{
+    Insight idea;
+    idea.id = "recur|1|gym";
+    idea.kind = InsightKind::recurring;
+    idea.accountID = checking;
+    idea.payee = "Gym";
+    idea.title = "Gym looks monthly";
+    bool read = false;
+    ScheduledView& view = show(
+        [&read, idea](AppStore&) { return read ? std::optional(QList<Insight> {idea}) : std::nullopt; });
+    auto* bar = view.findChild<ReadingBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(view.ideasReading());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(view.ideasNote()->isVisible());
+    EXPECT_FALSE(view.ideasList()->isVisible());
+
+    read = true;
+    Q_EMIT besideReadings().finished();
+    settle();
+    EXPECT_FALSE(view.ideasReading());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(view.ideas().size(), 1);
+    EXPECT_TRUE(view.ideasList()->isVisible());
+    EXPECT_EQ(view.ideasHeading()->text(), "Repeating transactions you could schedule (1)");
 }
 
 TEST_F(ScheduledViewTest, EnterRecordsTheOccurrenceOnItsOwnDayAndSkipMovesOn)
