@@ -7,6 +7,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -136,8 +137,15 @@ QWidget* CustomGraphHeader::titleRow()
 
 QWidget* CustomGraphHeader::controlRow()
 {
+    // What is shown at the left, how it is drawn at the right; on the page of a narrow window the
+    // drawing moves below rather than squeezing the pickers over one another.
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
+    auto* wrap = new WrapRow(14, bar);
+    auto* shown = new QWidget(bar);
+    auto* drawn = new QWidget(bar);
+    wrap->setLeading(shown);
+    wrap->setTrailing(drawn);
+    auto* row = new QHBoxLayout(shown);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
 
@@ -153,6 +161,10 @@ QWidget* CustomGraphHeader::controlRow()
     connect(groupBy_, &QComboBox::activated, this,
         [this](int index) { choose(&CustomGraph::groupBy, groupBy_->itemData(index).toString()); });
     row->addStretch(1);
+
+    row = new QHBoxLayout(drawn);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
 
     period_ = new SegmentedPicker(
         QStringLiteral("Period"), {QStringLiteral("Monthly"), QStringLiteral("Yearly")}, bar);

@@ -336,6 +336,37 @@ TEST_F(CustomGraphsPageTest, ABigBooksGraphIsReadBesideTheWindow)
     EXPECT_EQ(view->data(), CustomGraphs::build(*store, view->graph()));
 }
 
+// On the page of the narrowest window the period and style pickers move below the others; before,
+// the four pickers' row was squeezed and "Break down by" lay over the measure picker.
+TEST_F(CustomGraphsPageTest, ThePickersStayWholeOnANarrowPage)
+{
+    CustomGraphView view(*store, CustomGraph::create(), false);
+    view.show();
+    CustomGraphHeader* header = view.header();
+    const QList<QWidget*> pickers {
+        header->measurePicker(), header->breakdownPicker(), header->periodPicker(), header->stylePicker()};
+    const auto place = [&view](const QWidget* widget) {
+        return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+    };
+    for (const int width : {1100, 640}) {
+        SCOPED_TRACE(width);
+        view.setGeometry(0, 0, width, 700);
+        settle();
+        for (qsizetype i = 0; i < pickers.size(); ++i) {
+            EXPECT_TRUE(view.rect().contains(place(pickers.at(i)))) << i;
+            for (qsizetype j = i + 1; j < pickers.size(); ++j)
+                EXPECT_FALSE(place(pickers.at(i)).intersects(place(pickers.at(j)))) << i << " " << j;
+        }
+        for (const QLabel* label : header->findChildren<QLabel*>()) {
+            if (label->buddy() == header->breakdownPicker()) {
+                EXPECT_FALSE(place(label).intersects(place(header->measurePicker())));
+            }
+        }
+        const bool below = place(header->periodPicker()).top() >= place(header->measurePicker()).bottom();
+        EXPECT_EQ(below, width == 640);
+    }
+}
+
 TEST_F(CustomGraphsPageTest, AMessageSaysWhyNothingIsDrawn)
 {
     ContentView& window = openWindow();
