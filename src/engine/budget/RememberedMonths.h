@@ -126,6 +126,19 @@ public:
         return {find(key, first, last), false};
     }
 
+    // obtainAtHand when `mayReadBeside`, otherwise obtain with `readOn` on `db` itself: what an
+    // owner that reads both ways calls.
+    template<class ReadOn>
+    AtHand obtainEitherWay(Database& db, const QStringList& key, const BudgetMonth& first,
+        const BudgetMonth& last, ReadOn readOn, bool mayReadBeside, qint64 besideSpan = besideMonths)
+    {
+        if (mayReadBeside)
+            return obtainAtHand(db, key, first, last, std::move(readOn), besideSpan);
+        const auto read
+            = [&](const BudgetMonth& from, const BudgetMonth& to) { return readOn(db, from, to); };
+        return {obtain(db, key, first, last, read), false};
+    }
+
     // Forgets the months the changes since the last call touched and gives the log's mark of now;
     // nothing, and nothing kept, inside an open transaction (what is read there may still be
     // rolled back) or when the log cannot tell the changes.

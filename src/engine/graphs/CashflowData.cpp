@@ -181,20 +181,12 @@ ReadMonths monthSums(AppStore& store, const std::optional<QStringList>& kinds,
             return std::nullopt;
         }
     };
-    if (mayReadBeside) {
-        const RememberedCategoryMonths::AtHand atHand
-            = rememberedMonths().obtainAtHand(*db, key, first, *last, readOn);
-        if (atHand.reading)
-            return {std::nullopt, true};
-        if (atHand.months)
-            return {fromKept(*atHand.months)};
-    } else {
-        const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth& readLast) {
-            return readOn(*db, readFirst, readLast);
-        };
-        if (const std::optional<MonthlySums> kept = rememberedMonths().obtain(*db, key, first, *last, read))
-            return {fromKept(*kept)};
-    }
+    const RememberedCategoryMonths::AtHand atHand
+        = rememberedMonths().obtainEitherWay(*db, key, first, *last, readOn, mayReadBeside);
+    if (atHand.reading)
+        return {std::nullopt, true};
+    if (atHand.months)
+        return {fromKept(*atHand.months)};
     return {readMonths(store, kinds, from, to)};
 }
 

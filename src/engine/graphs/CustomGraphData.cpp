@@ -509,12 +509,7 @@ std::optional<GraphMonths> readMonths(
 // they are a year's or more: `reading` meanwhile). Nothing when the graph must be read whole: no
 // mark of the change log (inside a transaction, say), a day that names no month, a failed read or
 // sums beyond 64 bits.
-struct KeptMonths {
-    std::optional<GraphMonths> months;
-    bool reading = false;
-};
-
-KeptMonths keptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBeside)
+RememberedMonths<GraphMonth>::AtHand keptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBeside)
 {
     Database* db = store.db();
     if (!db)
@@ -527,24 +522,15 @@ KeptMonths keptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBes
         = range.to ? BudgetMonth::fromKey(range.to->left(7)) : std::optional(BudgetMonth::of(9999, 12));
     if (!first || !last || *last < *first)
         return {};
-    const auto reading = [&] {
-        return MonthsReading {graph, range, reportAccounts(store), CategoryKinds::of(store)};
-    };
     // The lines from the first month not kept on, to the graph's last day.
-    const auto firstDay = [first = *first](const BudgetMonth& readFirst) {
-        return readFirst.index > first.index ? std::optional(readFirst.key()) : std::nullopt;
-    };
-    if (mayReadBeside) {
-        const auto readOn = [reading = reading(), firstDay](Database& on, const BudgetMonth& readFirst,
-                                const BudgetMonth&) { return readMonths(on, reading, firstDay(readFirst)); };
-        RememberedMonths<GraphMonth>::AtHand atHand
-            = rememberedMonths().obtainAtHand(*db, keptKey(store, graph), *first, *last, readOn);
-        return {std::move(atHand.months), atHand.reading};
-    }
-    const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth&) {
-        return readMonths(*db, reading(), firstDay(readFirst));
-    };
-    return {rememberedMonths().obtain(*db, keptKey(store, graph), *first, *last, read)};
+    const auto readOn
+        = [reading = MonthsReading {graph, range, reportAccounts(store), CategoryKinds::of(store)},
+              first = *first](Database& on, const BudgetMonth& readFirst, const BudgetMonth&) {
+              return readMonths(
+                  on, reading, readFirst.index > first.index ? std::optional(readFirst.key()) : std::nullopt);
+          };
+    return rememberedMonths().obtainEitherWay(
+        *db, keptKey(store, graph), *first, *last, readOn, mayReadBeside);
 }
 
 // The graph from its kept months: nothing when it must be read whole, or while its months are
@@ -556,7 +542,7 @@ struct KeptGraph {
 
 KeptGraph fromKeptMonths(AppStore& store, const CustomGraph& graph, bool mayReadBeside)
 {
-    const KeptMonths kept = keptMonths(store, graph, mayReadBeside);
+    const RememberedMonths<GraphMonth>::AtHand kept = keptMonths(store, graph, mayReadBeside);
     if (!kept.months)
         return {std::nullopt, kept.reading};
     const ReportTexts none;

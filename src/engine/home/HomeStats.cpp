@@ -40,10 +40,10 @@ RememberedMonths<HomeMonth>& rememberedMonths()
 
 // What the kept months depend on besides the transactions: the days of the twelve months (they
 // move with today), which accounts count and which are debts, and which categories are income.
-QStringList keptKey(AppStore& store, const DayBounds& range)
+QStringList keptKey(AppStore& store, const DayBounds& range, const QList<ReportAccount>& accounts)
 {
     QStringList key {range.from.value_or(QString()), range.to.value_or(QString())};
-    key += reportAccountsKey(store);
+    key += reportAccountsKey(accounts);
     QStringList income(store.incomeCategories().cbegin(), store.incomeCategories().cend());
     income.sort();
     key.append(QString::number(income.size()));
@@ -162,25 +162,19 @@ KeptStats keptStats(AppStore& store, const ReportConfig& twelveMonths, bool mayR
     // The year to date must be whole months of the twelve.
     if (!db || !first || !last || !firstOfYear || yearStart != firstOfYear->startISO())
         return {};
-    std::optional<HomeMonths> months;
-    if (mayReadBeside) {
-        const auto readOn = [reading = MonthsReading::of(store, twelveMonths), first = *first](Database& on,
-                                const BudgetMonth& from,
-                                const BudgetMonth&) { return readMonths(on, reading, first, from); };
-        // The twelve months go beside the window however many whole months they span that day; a
-        // change of the last month or two is read at once.
-        constexpr qint64 besideSpan = 6;
-        RememberedMonths<HomeMonth>::AtHand atHand
-            = rememberedMonths().obtainAtHand(*db, keptKey(store, range), *first, *last, readOn, besideSpan);
-        if (atHand.reading)
-            return {std::nullopt, true};
-        months = std::move(atHand.months);
-    } else {
-        const auto read = [&](const BudgetMonth& from, const BudgetMonth&) {
-            return readMonths(*db, MonthsReading::of(store, twelveMonths), *first, from);
-        };
-        months = rememberedMonths().obtain(*db, keptKey(store, range), *first, *last, read);
-    }
+    const MonthsReading reading = MonthsReading::of(store, twelveMonths);
+    const QStringList key = keptKey(store, range, reading.accounts);
+    const auto readOn = [reading, first = *first](Database& on, const BudgetMonth& from, const BudgetMonth&) {
+        return readMonths(on, reading, first, from);
+    };
+    // The twelve months go beside the window however many whole months they span that day; a
+    // change of the last month or two is read at once.
+    constexpr qint64 besideSpan = 6;
+    const RememberedMonths<HomeMonth>::AtHand atHand
+        = rememberedMonths().obtainEitherWay(*db, key, *first, *last, readOn, mayReadBeside, besideSpan);
+    if (atHand.reading)
+        return {std::nullopt, true};
+    const std::optional<HomeMonths>& months = atHand.months;
     if (!months)
         return {};
     CategoryCents yearToDate;

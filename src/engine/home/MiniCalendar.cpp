@@ -76,22 +76,14 @@ KeptDayKinds keptTransactionDayKinds(
             return std::nullopt;
         }
     };
-    std::optional<DayKindMonths> months;
-    if (mayReadBeside) {
-        // The months of a new stretch of weeks go beside the window; the month or two a change
-        // touched are read at once.
-        constexpr qint64 besideSpan = 3;
-        RememberedMonths<DayKinds>::AtHand atHand
-            = rememberedMonths().obtainAtHand(*db, key, first, last, readOn, besideSpan);
-        if (atHand.reading)
-            return {std::nullopt, true};
-        months = std::move(atHand.months);
-    } else {
-        const auto read = [&](const BudgetMonth& readFirst, const BudgetMonth& readLast) {
-            return readOn(*db, readFirst, readLast);
-        };
-        months = rememberedMonths().obtain(*db, key, first, last, read);
-    }
+    // The months of a new stretch of weeks go beside the window; the month or two a change
+    // touched are read at once.
+    constexpr qint64 besideSpan = 3;
+    const RememberedMonths<DayKinds>::AtHand atHand
+        = rememberedMonths().obtainEitherWay(*db, key, first, last, readOn, mayReadBeside, besideSpan);
+    if (atHand.reading)
+        return {std::nullopt, true};
+    const std::optional<DayKindMonths>& months = atHand.months;
     if (!months)
         return {};
     DayKinds days;

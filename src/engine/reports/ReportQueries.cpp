@@ -381,8 +381,13 @@ QSet<qint64> reportAccountIDs(const ReportConfig& config, const QList<ReportAcco
 
 QStringList reportAccountsKey(AppStore& store)
 {
+    return reportAccountsKey(reportAccounts(store));
+}
+
+QStringList reportAccountsKey(const QList<ReportAccount>& accounts)
+{
     QStringList key;
-    for (const ReportAccount& account : reportAccounts(store)) {
+    for (const ReportAccount& account : accounts) {
         key.append(QStringLiteral("%1 %2 %3")
                        .arg(account.id)
                        .arg(AccountKinds::rawValue(account.kind))

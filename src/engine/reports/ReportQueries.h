@@ -53,6 +53,8 @@ QList<ReportAccount> reportAccounts(AppStore& store);
 // Every account's id, kind and hidden flag, one text each: what sums kept over the report accounts
 // depend on besides their transactions (the rows of an account count once it exists).
 QStringList reportAccountsKey(AppStore& store);
+// The same of accounts already read (reportAccounts).
+QStringList reportAccountsKey(const QList<ReportAccount>& accounts);
 // The account ids a configuration covers: exactly its account list when it has one, else every
 // account not hidden from reports (all of them with includeHidden).
 QSet<qint64> reportAccountIDs(AppStore& store, const ReportConfig& config);
