@@ -138,14 +138,10 @@ void CashflowChart::rebuild()
     series->setBarWidth(stacked ? 0.6 : 0.8);
     chart->addSeries(series);
 
-    auto* months = new QCategoryAxis;
-    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    months->setStartValue(-0.5);
-    months->setRange(-0.5, slots_ - 0.5);
+    QCategoryAxis* months = ChartStyle::slotAxis(slots_, labelStep(slots_), [this](int slot) {
+        return QLocale().toString(firstMonth_.addMonths(slot), QStringLiteral("MMM yyyy"));
+    });
     months->setGridLineVisible(false);
-    const int step = labelStep(slots_);
-    for (int slot = 0; slot < slots_; slot += step)
-        months->append(QLocale().toString(firstMonth_.addMonths(slot), QStringLiteral("MMM yyyy")), slot);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     const auto [low, high] = valueSpan(sets, slots_, stacked);

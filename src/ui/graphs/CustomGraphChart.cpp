@@ -4,13 +4,11 @@
 #include "graphs/CustomGraphHover.h"
 #include "graphs/CustomGraphTexts.h"
 #include "graphs/GraphFormat.h"
-#include "reports/ReportCharts.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "widgets/ChartStyle.h"
 #include "widgets/GraphTooltip.h"
 
-#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
@@ -88,16 +86,17 @@ void CustomGraphChart::rebuild()
     const QList<QColor> palette = colors(data_.names, CustomGraphs::isIncomeAndExpenses(graph_));
     double low = 0;
     double high = 0;
+    QList<QList<QPointF>> linePoints;
     if (CustomGraphs::isLines(graph_))
-        addLines(palette, low, high);
+        linePoints = addLines(palette, low, high);
     else
         addBars(palette, low, high);
 
-    QStringList labels;
-    for (const QDate& period : std::as_const(axis_))
-        labels << CustomGraphs::periodLabel(period, CustomGraphs::isYearly(graph_));
-    auto* periods = new QBarCategoryAxis;
-    periods->append(ReportCharts::thinnedLabels(labels, std::max(2, width() / labelSpacing)));
+    const int slotCount = int(axis_.size());
+    const bool yearly = CustomGraphs::isYearly(graph_);
+    QCategoryAxis* periods = ChartStyle::slotAxis(slotCount,
+        ChartStyle::spacedStep(slotCount, std::max(2, width() / labelSpacing)),
+        [this, yearly](int slot) { return CustomGraphs::periodLabel(axis_.at(slot), yearly); });
     chart->addAxis(periods, Qt::AlignBottom);
     QCategoryAxis* values = ChartStyle::moneyAxis(axisTicks(low, high));
     chart->addAxis(values, Qt::AlignLeft);
@@ -105,38 +104,43 @@ void CustomGraphChart::rebuild()
         series->attachAxis(periods);
         series->attachAxis(values);
     }
+    // A line's points go in once its axes are set: every change of either draws its whole curve
+    // again, which is most of the cost of a long graph.
+    const QList<QAbstractSeries*> lines = chart->series();
+    for (qsizetype i = 0; i < linePoints.size() && i < lines.size(); ++i)
+        static_cast<QSplineSeries*>(lines.at(i))->replace(linePoints.at(i));
     ChartStyle::apply(chart, this->palette());
+    chart->setMargins(QMargins(0, 0, ChartStyle::trailingRoom(chart), 0));
     chart->legend()->setVisible(data_.names.size() >= 2);
     chart->legend()->setLabelColor(this->palette().color(QPalette::WindowText));
     chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
-void CustomGraphChart::addLines(const QList<QColor>& palette, double& low, double& high)
+QList<QList<QPointF>> CustomGraphChart::addLines(const QList<QColor>& palette, double& low, double& high)
 {
     QHash<QDate, int> position;
     for (int i = 0; i < axis_.size(); ++i)
         position.insert(axis_.at(i), i);
-    QList<QSplineSeries*> lines;
-    for (qsizetype i = 0; i < data_.names.size(); ++i) {
-        auto* line = new QSplineSeries;
-        line->setName(data_.names.at(i));
-        QPen pen(palette.at(i));
-        pen.setWidthF(2.0);
-        line->setPen(pen);
-        lines << line;
-    }
+    QList<QList<QPointF>> points(data_.names.size());
     for (const CustomGraphData::Cell& cell : std::as_const(data_.cells)) {
         const auto at = position.constFind(cell.period);
         const qsizetype series = data_.names.indexOf(cell.series);
         if (at == position.cend() || series < 0)
             continue;
         const double units = double(cell.cents) / 100.0;
-        lines.at(series)->append(*at, units);
+        points[series].append(QPointF(*at, units));
         low = std::min(low, units);
         high = std::max(high, units);
     }
-    for (QSplineSeries* line : std::as_const(lines))
+    for (qsizetype i = 0; i < data_.names.size(); ++i) {
+        auto* line = new QSplineSeries;
+        line->setName(data_.names.at(i));
+        QPen pen(palette.at(i));
+        pen.setWidthF(2.0);
+        line->setPen(pen);
         chart()->addSeries(line);
+    }
+    return points;
 }
 
 void CustomGraphChart::addBars(const QList<QColor>& palette, double& low, double& high)

@@ -42,7 +42,8 @@ protected:
     void resized(const QSize& oldSize) override;
 
 private:
-    void addLines(const QList<QColor>& palette, double& low, double& high);
+    // Adds one empty line per series and gives each its points, to set once the axes are.
+    QList<QList<QPointF>> addLines(const QList<QColor>& palette, double& low, double& high);
     void addBars(const QList<QColor>& palette, double& low, double& high);
     qreal sceneX(const QDate& period) const;
 

@@ -148,15 +148,18 @@ void CustomGraphView::rebuild()
         return;
     }
     data_ = std::move(*data);
-    chart_->setData(data_, graph_);
     if (data_.cells.isEmpty()) {
+        chart_->setData(data_, graph_);
         empty_->setText(data_.lineCount != 0 ? QStringLiteral("Nothing to show for these choices.")
                                              : QStringLiteral("No transactions match these choices."));
         body_->showChart(false);
         return;
     }
-    totals_->setData(data_, graph_);
+    // Shown before it is filled: a chart filled while hidden is built again, whole, at the size
+    // showing first gives it.
     body_->showChart(true);
+    chart_->setData(data_, graph_);
+    totals_->setData(data_, graph_);
 }
 
 } // namespace vesmor

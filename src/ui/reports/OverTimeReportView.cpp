@@ -8,7 +8,6 @@
 #include "themes/ThemePaint.h"
 #include "widgets/ChartStyle.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -66,8 +65,9 @@ QChart* stackedChart(const QList<SeriesPoint>& points)
     }
     auto* chart = new QChart;
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(ReportCharts::thinnedLabels(periods, 12));
+    const int slotCount = int(periods.size());
+    QCategoryAxis* x = ChartStyle::slotAxis(
+        slotCount, ChartStyle::spacedStep(slotCount, 12), [&periods](int slot) { return periods.at(slot); });
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QCategoryAxis* y = ChartStyle::moneyAxis(axisTicks(low, high));

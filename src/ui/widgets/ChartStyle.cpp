@@ -7,7 +7,10 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 
+#include <QFontMetrics>
 #include <QSet>
+
+#include <algorithm>
 
 namespace vesmor::ChartStyle {
 
@@ -59,6 +62,38 @@ QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString
         axis->append(text, tick);
     }
     return axis;
+}
+
+QCategoryAxis* slotAxis(int slotCount, int step, const std::function<QString(int)>& label)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(-0.5);
+    axis->setRange(-0.5, slotCount - 0.5);
+    for (int slot = 0; slot < slotCount; slot += std::max(1, step))
+        axis->append(label(slot), slot);
+    return axis;
+}
+
+int spacedStep(int slotCount, int wanted)
+{
+    if (wanted < 1 || slotCount <= wanted)
+        return 1;
+    return (slotCount + wanted - 1) / wanted;
+}
+
+int trailingRoom(const QChart* chart)
+{
+    int widest = 0;
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+        auto* onValue = qobject_cast<QCategoryAxis*>(axis);
+        if (!onValue || onValue->labelsPosition() != QCategoryAxis::AxisLabelsPositionOnValue)
+            continue;
+        const QFontMetrics metrics(onValue->labelsFont());
+        for (const QString& label : onValue->categoriesLabels())
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
+    return widest / 2 + 4;
 }
 
 QStringList moneyLabels(const QChart* chart)

@@ -25,6 +25,19 @@ void apply(QChart* chart, const QPalette& palette);
 // `label` writes a tick's text when the chart wants another compact form.
 QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString(double)>& label = {});
 
+// An axis over the slots 0 to `slotCount` − 1 of a bar or line chart, each slot centred on its
+// index, naming every `step`-th slot from the first with `label` and a grid line. A bar-category
+// axis would draw a line and a label for every slot, which on a long range cost a chart redraw
+// most of its time and shrank each label to an ellipsis.
+QCategoryAxis* slotAxis(int slotCount, int step, const std::function<QString(int)>& label);
+
+// How many slots apart labels stand so that no more than about `wanted` of `slotCount` are named.
+int spacedStep(int slotCount, int wanted);
+
+// Room to keep right of the plot: a label stands centred on its slot or day, so the last one
+// reaches up to half its width past the plot and is cut without it.
+int trailingRoom(const QChart* chart);
+
 // The labels of the chart's money axis, bottom up, as the reader sees them.
 QStringList moneyLabels(const QChart* chart);
 

@@ -8,6 +8,7 @@
 #include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphChart.h"
 #include "graphs/CustomGraphHeader.h"
+#include "graphs/CustomGraphHover.h"
 #include "graphs/CustomGraphTotals.h"
 #include "graphs/CustomGraphView.h"
 #include "graphs/CustomGraphsPage.h"
@@ -21,6 +22,7 @@
 #include "widgets/ReadingBar.h"
 #include "widgets/SegmentedPicker.h"
 
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 
@@ -364,6 +366,49 @@ TEST_F(CustomGraphsPageTest, ThePickersStayWholeOnANarrowPage)
         }
         const bool below = place(header->periodPicker()).top() >= place(header->measurePicker()).bottom();
         EXPECT_EQ(below, width == 640);
+    }
+}
+
+// A graph of ten years names a period every few months, each label whole, and the pointer still
+// finds the periods at its two ends. Before, every month had a category of its own on the axis, too narrow
+// for its label, which was drawn as an ellipsis.
+TEST_F(CustomGraphsPageTest, ALongGraphNamesItsPeriodsInFull)
+{
+    const qint64 checking = makeAccount("Checking");
+    test::addRow(
+        *store->db(), {.account = checking, .date = "2014-05-02", .cents = -1000, .category = "Food"});
+    test::addRow(
+        *store->db(), {.account = checking, .date = "2024-04-09", .cents = -2500, .category = "Travel"});
+    store->reload();
+    CustomGraph graph = CustomGraph::create();
+    graph.config.dateRaw = "All Dates";
+    for (const QString style : {"lines", "bars"}) {
+        SCOPED_TRACE(style.toStdString());
+        graph.style = style;
+        CustomGraphView view(*store, graph, false);
+        view.setGeometry(0, 0, 1024, 700);
+        view.show();
+        settle();
+        CustomGraphChart* chart = view.chart();
+        ASSERT_EQ(chart->axisPeriods().size(), 120);
+        const auto axes = chart->chart()->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* periods = qobject_cast<QCategoryAxis*>(axes.first());
+        ASSERT_TRUE(periods);
+        const QStringList labels = periods->categoriesLabels();
+        EXPECT_GE(labels.size(), 2);
+        EXPECT_LE(labels.size(), chart->width() / 80);
+        QStringList whole;
+        for (const QDate& period : chart->axisPeriods())
+            whole << CustomGraphs::periodLabel(period, false);
+        EXPECT_EQ(labels.first(), whole.first());
+        for (const QString& label : labels)
+            EXPECT_TRUE(whole.contains(label)) << label.toStdString();
+
+        for (const QDate& period : {QDate(2014, 5, 1), QDate(2024, 4, 1)}) {
+            chart->hoverAt(chart->positionOf(period));
+            EXPECT_EQ(chart->selectedDate(), period);
+        }
     }
 }
 
