@@ -45,7 +45,7 @@ QWidget* chartPanel(QChart* chart, QWidget* parent, QChartView** view)
     // stopping where nothing can be seen to take the keys.
     chartView->setFocusPolicy(Qt::NoFocus);
     chartView->setStyleSheet(QStringLiteral("background: transparent"));
-    chart->setMargins(QMargins(0, 0, ChartStyle::trailingRoom(chart), 0));
+    chart->setMargins(QMargins(0, ChartStyle::headRoom(chart), ChartStyle::trailingRoom(chart), 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::NoAnimation);
     box->addWidget(chartView);

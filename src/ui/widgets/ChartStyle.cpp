@@ -96,6 +96,14 @@ int trailingRoom(const QChart* chart)
     return widest / 2 + 4;
 }
 
+int headRoom(const QChart* chart)
+{
+    int tallest = 0;
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+        tallest = std::max(tallest, QFontMetrics(axis->labelsFont()).height());
+    return (tallest + 1) / 2;
+}
+
 QStringList moneyLabels(const QChart* chart)
 {
     const auto axes = chart->axes(Qt::Vertical);

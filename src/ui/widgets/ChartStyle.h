@@ -38,6 +38,9 @@ int spacedStep(int slotCount, int wanted);
 // reaches up to half its width past the plot and is cut without it.
 int trailingRoom(const QChart* chart);
 
+// Room to keep above the plot: the label of the highest value stands centred on its line.
+int headRoom(const QChart* chart);
+
 // The labels of the chart's money axis, bottom up, as the reader sees them.
 QStringList moneyLabels(const QChart* chart);
 
