@@ -141,7 +141,7 @@ AccountSettingsSheet::AccountSettingsSheet(AppStore& store, const Account& accou
     buttons->addWidget(save_);
     column->addLayout(buttons);
 
-    setFixedSize(640, 560);
+    setSheetSize(this, {640, 560});
 
     connect(cancel_, &QPushButton::clicked, this, [this] { dialogDismiss(this); });
     connect(save_, &QPushButton::clicked, this, &AccountSettingsSheet::save);

@@ -22,7 +22,7 @@ CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
     , model_(new CategoryListModel(this))
 {
     setObjectName(QStringLiteral("categoryManager"));
-    setFixedSize(780, 540);
+    setSheetSize(this, {780, 540});
     QVBoxLayout* column = nullptr;
     filter_
         = ManagerParts::header(this, column, QStringLiteral("Categories"), QStringLiteral("categoryFilter"),
@@ -37,7 +37,8 @@ CategoryManagerSheet::CategoryManagerSheet(AppStore& store, QWidget* parent)
         model_, [this](const QString& target, const QString& dropped) { return dropOnRow(target, dropped); },
         this);
     list_->setObjectName(QStringLiteral("categoryList"));
-    list_->setMinimumHeight(320);
+    // At the sheet's own height the list has about 320; a short window takes from it.
+    list_->setMinimumHeight(160);
     column->addWidget(list_, 1);
 
     auto* buttons = new QHBoxLayout;

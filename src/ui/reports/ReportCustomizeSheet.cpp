@@ -31,6 +31,9 @@ namespace vesmor {
 
 namespace {
 
+// What the lists keep in a short window; at the sheet's own height they have about 300.
+constexpr int shortestLists = 160;
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     QLabel* label = ReportStyle::secondary(text, parent);
@@ -55,7 +58,7 @@ ReportCustomizeSheet::ReportCustomizeSheet(
     , onApply_(std::move(onApply))
 {
     setObjectName(QStringLiteral("reportCustomizeSheet"));
-    setFixedSize(580, 660);
+    setSheetSize(this, {580, 660});
     state_.load(store);
     accounts_ = new AccountChoiceModel(state_, this);
     categories_ = new CategoryChoiceModel(state_, this);
@@ -77,7 +80,7 @@ ReportCustomizeSheet::ReportCustomizeSheet(
     stack->addWidget(tabBar_);
     stack->addWidget(searchRow());
     pages_ = new QStackedWidget(this);
-    pages_->setMinimumHeight(300);
+    pages_->setMinimumHeight(shortestLists);
     pages_->addWidget(accountsTab());
     pages_->addWidget(categoriesTab());
     pages_->addWidget(tagsTab());

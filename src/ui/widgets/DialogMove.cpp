@@ -25,6 +25,7 @@ constexpr double borderOpacity = 0.18;
 constexpr double shadowOpacity = 0.35;
 constexpr int shadowBoxRadius = 11; // three box passes of this radius: a blur of about 22 px
 constexpr int minimumDragDistance = 2;
+constexpr int sideRoom = 24; // kept between a card and the window's edges
 
 // Three passes of a box blur along each axis, close enough to a Gaussian for a shadow.
 void blurAlpha(QImage& image, int radius)
@@ -305,7 +306,7 @@ DialogHost* DialogHost::of(const QWidget* widget)
 
 QSize DialogHost::maximumCardSize(const QSize& area)
 {
-    return {std::max(area.width() - 24, 200), std::max(area.height() - 120, 160)};
+    return {std::max(area.width() - sideRoom, 200), std::max(area.height() - 120, 160)};
 }
 
 void DialogHost::resizeEvent(QResizeEvent* event)
@@ -336,7 +337,13 @@ DialogFrame::DialogFrame(const DialogHost::Entry& entry, QWidget* layer)
 
 QSize DialogFrame::sizeIn(const QSize& available) const
 {
-    const QSize limit = DialogHost::maximumCardSize(available);
+    QSize limit = DialogHost::maximumCardSize(available);
+    // A form that cannot give up height may take the room kept around cards rather than lose its
+    // foot, where its buttons are.
+    if (view_)
+        limit.setHeight(std::max(limit.height(),
+            std::min(view_->minimumSizeHint().expandedTo(view_->minimumSize()).height() + stripHeight,
+                available.height() - sideRoom)));
     if (!view_)
         return {std::min(limit.width(), 200), stripHeight};
     const QSize hint
@@ -526,6 +533,13 @@ MovableSheet* movableSheet(QWidget* presenter, MovableSheet::Build build)
     });
     sheet->setPresented(true);
     return sheet;
+}
+
+void setSheetSize(QWidget* sheet, const QSize& size)
+{
+    sheet->setFixedWidth(size.width());
+    sheet->setMaximumHeight(size.height());
+    sheet->resize(size);
 }
 
 bool dialogDismiss(QWidget* widget)

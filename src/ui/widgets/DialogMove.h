@@ -172,6 +172,11 @@ private:
 // now; the returned handle belongs to the presenter and deletes itself once the sheet closes.
 MovableSheet* movableSheet(QWidget* presenter, MovableSheet::Build build);
 
+// Gives a sheet `size` where the window has room for it. In a shorter window the sheet gives up
+// height, down to what its layout needs (its lists and spaces give way), so that the buttons at
+// its foot stay on the card rather than below its edge.
+void setSheetSize(QWidget* sheet, const QSize& size);
+
 // Closes the sheet that holds `widget` (its buttons that end the dialog call this after doing
 // their work). Does nothing outside a card; returns whether a card was closed.
 bool dialogDismiss(QWidget* widget);

@@ -177,6 +177,54 @@ TEST_F(DialogHostTest, CardsStayWithinTheLimitsOfTheArea)
     EXPECT_EQ(topCard()->geometry().center(), QRect(0, 0, 600, 400).center());
 }
 
+// In a short window a card keeps its foot, where the buttons are: a form of a fixed height takes
+// the room otherwise kept around cards, and a sheet given a size gives up height from its list.
+// Before, both were cut at the card's usual limit and their buttons could not be reached.
+TEST_F(DialogHostTest, AShortWindowKeepsTheButtonsOfATallSheetOnItsCard)
+{
+    const auto withButtonUnder = [](QWidget* body) {
+        auto* sheet = new QWidget;
+        auto* column = new QVBoxLayout(sheet);
+        column->addWidget(body, 1);
+        auto* ok = new QPushButton(QStringLiteral("OK"));
+        ok->setObjectName(QStringLiteral("ok"));
+        column->addWidget(ok);
+        return sheet;
+    };
+    const auto buttonOnCard = [this] {
+        DialogFrame* card = topCard();
+        const auto* ok = card->findChild<QPushButton*>(QStringLiteral("ok"));
+        return card->rect().contains(QRect(ok->mapTo(card, QPoint(0, 0)), ok->size()));
+    };
+    host->setGeometry(0, 0, 600, 400);
+
+    MovableSheet form(content, [&] {
+        auto* body = new QWidget;
+        body->setMinimumHeight(250);
+        QWidget* sheet = withButtonUnder(body);
+        sheet->setFixedSize(400, 340);
+        return sheet;
+    });
+    form.setPresented(true);
+    EXPECT_EQ(topCard()->height(), 340 + DialogFrame::stripHeight);
+    EXPECT_TRUE(buttonOnCard());
+    form.setPresented(false);
+
+    MovableSheet listed(content, [&] {
+        QWidget* sheet = withButtonUnder(new QListView);
+        setSheetSize(sheet, {400, 600});
+        return sheet;
+    });
+    listed.setPresented(true);
+    EXPECT_EQ(topCard()->size(), QSize(400, DialogHost::maximumCardSize({600, 400}).height()));
+    EXPECT_TRUE(buttonOnCard());
+    listed.setPresented(false);
+
+    host->setGeometry(0, 0, 900, 800);
+    listed.setPresented(true);
+    EXPECT_EQ(topCard()->size(), QSize(400, 600 + DialogFrame::stripHeight));
+}
+
 TEST_F(DialogHostTest, DraggingTheStripMovesTheCardAndItStays)
 {
     MovableSheet form(content, [] { return smallSheet(); });
