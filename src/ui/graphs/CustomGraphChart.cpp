@@ -68,12 +68,21 @@ QList<QColor> CustomGraphChart::colors(const QStringList& names, bool incomeAndE
 
 void CustomGraphChart::setData(const CustomGraphData& data, const CustomGraph& graph)
 {
+    // An edit mostly changes amounts alone: the lines then take their new points, and the chart
+    // keeps its axes, lines and legend instead of making them all again.
+    const bool sameLines = CustomGraphs::isLines(graph) && graph == graph_ && data.names == data_.names
+        && chart()->series().size() == data.names.size();
     data_ = data;
     graph_ = graph;
     periods_ = CustomGraphs::periodDates(data_.cells);
-    axis_ = walk(periods_, CustomGraphs::isYearly(graph_));
+    QList<QDate> axis = walk(periods_, CustomGraphs::isYearly(graph_));
+    const bool sameAxis = axis == axis_;
+    axis_ = std::move(axis);
     setSelectedDate(std::nullopt);
-    rebuild();
+    if (sameLines && sameAxis)
+        refill();
+    else
+        rebuild();
     placeTooltip();
 }
 
@@ -116,7 +125,7 @@ void CustomGraphChart::rebuild()
     chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
-QList<QList<QPointF>> CustomGraphChart::addLines(const QList<QColor>& palette, double& low, double& high)
+QList<QList<QPointF>> CustomGraphChart::linePoints(double& low, double& high) const
 {
     QHash<QDate, int> position;
     for (int i = 0; i < axis_.size(); ++i)
@@ -132,6 +141,11 @@ QList<QList<QPointF>> CustomGraphChart::addLines(const QList<QColor>& palette, d
         low = std::min(low, units);
         high = std::max(high, units);
     }
+    return points;
+}
+
+QList<QList<QPointF>> CustomGraphChart::addLines(const QList<QColor>& palette, double& low, double& high)
+{
     for (qsizetype i = 0; i < data_.names.size(); ++i) {
         auto* line = new QSplineSeries;
         line->setName(data_.names.at(i));
@@ -140,7 +154,20 @@ QList<QList<QPointF>> CustomGraphChart::addLines(const QList<QColor>& palette, d
         line->setPen(pen);
         chart()->addSeries(line);
     }
-    return points;
+    return linePoints(low, high);
+}
+
+void CustomGraphChart::refill()
+{
+    double low = 0;
+    double high = 0;
+    const QList<QList<QPointF>> points = linePoints(low, high);
+    const auto valueAxes = chart()->axes(Qt::Vertical);
+    if (auto* values = valueAxes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(valueAxes.first()))
+        ChartStyle::setMoneyTicks(values, axisTicks(low, high));
+    const QList<QAbstractSeries*> lines = chart()->series();
+    for (qsizetype i = 0; i < points.size() && i < lines.size(); ++i)
+        static_cast<QSplineSeries*>(lines.at(i))->replace(points.at(i));
 }
 
 void CustomGraphChart::addBars(const QList<QColor>& palette, double& low, double& high)

@@ -42,8 +42,12 @@ protected:
     void resized(const QSize& oldSize) override;
 
 private:
+    // Each series' points along the axis; `low` and `high` take in their values.
+    QList<QList<QPointF>> linePoints(double& low, double& high) const;
     // Adds one empty line per series and gives each its points, to set once the axes are.
     QList<QList<QPointF>> addLines(const QList<QColor>& palette, double& low, double& high);
+    // New points for the same lines over the same periods, and the money axis they need.
+    void refill();
     void addBars(const QList<QColor>& palette, double& low, double& high);
     qreal sceneX(const QDate& period) const;
 

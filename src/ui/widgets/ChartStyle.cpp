@@ -47,10 +47,14 @@ QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString
 {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    if (ticks.isEmpty())
-        return axis;
-    axis->setStartValue(ticks.first());
-    axis->setRange(ticks.first(), ticks.last());
+    setMoneyTicks(axis, ticks, label);
+    return axis;
+}
+
+void setMoneyTicks(
+    QCategoryAxis* axis, const QList<double>& ticks, const std::function<QString(double)>& label)
+{
+    QStringList texts;
     QSet<QString> used;
     for (double tick : ticks) {
         // A category axis drops a label it already has; two ticks rounding to the same text
@@ -59,9 +63,19 @@ QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString
         while (used.contains(text))
             text.append(repeatMark);
         used.insert(text);
-        axis->append(text, tick);
+        texts.append(text);
     }
-    return axis;
+    if (texts == axis->categoriesLabels() && !ticks.isEmpty() && axis->min() == ticks.first()
+        && axis->max() == ticks.last())
+        return;
+    for (const QString& old : axis->categoriesLabels())
+        axis->remove(old);
+    if (ticks.isEmpty())
+        return;
+    axis->setStartValue(ticks.first());
+    axis->setRange(ticks.first(), ticks.last());
+    for (qsizetype i = 0; i < ticks.size(); ++i)
+        axis->append(texts.at(i), ticks.at(i));
 }
 
 QCategoryAxis* slotAxis(int slotCount, int step, const std::function<QString(int)>& label)

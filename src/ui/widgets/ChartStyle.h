@@ -24,6 +24,9 @@ void apply(QChart* chart, const QPalette& palette);
 // labels are categories that end on the ticks.
 // `label` writes a tick's text when the chart wants another compact form.
 QCategoryAxis* moneyAxis(const QList<double>& ticks, const std::function<QString(double)>& label = {});
+// Gives a money axis new ticks; nothing changes, and nothing is drawn again, when they are the same.
+void setMoneyTicks(
+    QCategoryAxis* axis, const QList<double>& ticks, const std::function<QString(double)>& label = {});
 
 // An axis over the slots 0 to `slotCount` − 1 of a bar or line chart, each slot centred on its
 // index, naming every `step`-th slot from the first with `label` and a grid line. A bar-category

@@ -16,6 +16,7 @@
 #include "reports/ReportRows.h"
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
+#include "widgets/ChartStyle.h"
 #include "widgets/DialogMove.h"
 #include "widgets/GraphTooltip.h"
 #include "widgets/PictureExport.h"
@@ -25,6 +26,7 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
+#include <QtCharts/QXYSeries>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -410,6 +412,43 @@ TEST_F(CustomGraphsPageTest, ALongGraphNamesItsPeriodsInFull)
             EXPECT_EQ(chart->selectedDate(), period);
         }
     }
+}
+
+// An edit that changes only amounts gives the same lines their new points and the money axis
+// the reach they need, as drawing the graph afresh would.
+TEST_F(CustomGraphsPageTest, AnEditMovesTheLinesAndTheirAxis)
+{
+    addSpending();
+    CustomGraph graph = CustomGraph::create();
+    graph.config.dateRaw = "All Dates";
+    graph.style = "lines";
+    CustomGraphView view(*store, graph, false);
+    view.setGeometry(0, 0, 1024, 700);
+    view.show();
+    settle();
+    const auto drawn = [&view] {
+        QList<QList<QPointF>> lines;
+        for (QAbstractSeries* series : view.chart()->chart()->series())
+            lines << static_cast<QXYSeries*>(series)->points();
+        return std::pair(lines, ChartStyle::moneyLabels(view.chart()->chart()));
+    };
+    const auto [before, labelsBefore] = drawn();
+    ASSERT_EQ(before.size(), 2);
+
+    sql("UPDATE transactions SET amount_cents = -250000 WHERE payee = 'Bistro'");
+    store->reload();
+    settle();
+    const auto [after, labelsAfter] = drawn();
+    ASSERT_EQ(view.data().names, QStringList({"Food", "Travel"}));
+    EXPECT_EQ(after.at(0), QList<QPointF>({{0, 10}, {1, 2500}}));
+    EXPECT_EQ(after.at(1), before.at(1));
+    EXPECT_NE(labelsAfter, labelsBefore);
+
+    CustomGraphView fresh(*store, graph, false);
+    fresh.setGeometry(0, 0, 1024, 700);
+    fresh.show();
+    settle();
+    EXPECT_EQ(ChartStyle::moneyLabels(fresh.chart()->chart()), labelsAfter);
 }
 
 TEST_F(CustomGraphsPageTest, AMessageSaysWhyNothingIsDrawn)
