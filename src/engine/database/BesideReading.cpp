@@ -5,6 +5,10 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
 namespace vesmor {
 
 BesideReadings& besideReadings()
@@ -13,7 +17,87 @@ BesideReadings& besideReadings()
     return readings;
 }
 
-bool detail::runBeside(Database& db, std::function<void(Database&)> work)
+namespace {
+
+// The readings beside the window that are running, each by the flag that asks it to let go of the
+// file.
+struct Running {
+    std::mutex lock;
+    std::vector<std::shared_ptr<std::atomic<bool>>> yieldFlags;
+};
+
+Running& running()
+{
+    static Running readings;
+    return readings;
+}
+
+// The flag of the reading on this thread; none off the readings' threads.
+thread_local const std::atomic<bool>* currentYieldFlag = nullptr;
+
+// Holds a reading's flag among the running ones, and on this thread, while it runs.
+class RunningReading {
+public:
+    RunningReading()
+        : flag_(std::make_shared<std::atomic<bool>>(false))
+    {
+        const std::lock_guard<std::mutex> guard(running().lock);
+        running().yieldFlags.push_back(flag_);
+        currentYieldFlag = flag_.get();
+    }
+    ~RunningReading()
+    {
+        currentYieldFlag = nullptr;
+        const std::lock_guard<std::mutex> guard(running().lock);
+        std::erase(running().yieldFlags, flag_);
+    }
+    RunningReading(const RunningReading&) = delete;
+    RunningReading& operator=(const RunningReading&) = delete;
+
+    std::atomic<bool>& flag() { return *flag_; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+// Runs `work` until it keeps what it read: after each time it let go of the file for a commit, it
+// begins a new read transaction, whose first read waits for that commit.
+void runUntilKept(Database& reader, const std::function<bool(Database&)>& work)
+{
+    RunningReading reading;
+    reader.interruptWhen(&reading.flag());
+    while (!work(reader)) {
+        try {
+            reader.exec(QStringLiteral("ROLLBACK;"));
+        } catch (const UserError&) {
+        }
+        reading.flag().store(false);
+        try {
+            reader.exec(QStringLiteral("BEGIN;"));
+        } catch (const UserError&) {
+            break;
+        }
+    }
+    reader.interruptWhen(nullptr);
+}
+
+} // namespace
+
+bool detail::askedToYield()
+{
+    return currentYieldFlag && currentYieldFlag->load();
+}
+
+void detail::askReadingsToYield()
+{
+    if (currentYieldFlag)
+        return;
+    const std::lock_guard<std::mutex> guard(running().lock);
+    for (const std::shared_ptr<std::atomic<bool>>& flag : running().yieldFlags)
+        flag->store(true);
+}
+
+bool detail::runBeside(Database& db, std::function<bool(Database&)> work)
 {
     BesideReadings* readings = &besideReadings(); // made on this thread, where its signal is delivered
     std::shared_ptr<Database> reader;
@@ -28,13 +112,14 @@ bool detail::runBeside(Database& db, std::function<void(Database&)> work)
         // side by side on connections of their own, as a reading on the window's thread uses,
         // could be kept from starting by that waiting commit while the others hold on, and the
         // two would wait on each other until one failed. One connection inside a transaction
-        // reads in one pass, and a commit waits at most for the rest of that pass.
+        // reads in one pass; a commit that waits for it asks it to let go (YieldingVfs), and it
+        // reads again after.
         reader->exec(QStringLiteral("BEGIN;"));
     } catch (const UserError&) {
         return false;
     }
     QThreadPool::globalInstance()->start([work = std::move(work), reader, readings] {
-        work(*reader);
+        runUntilKept(*reader, work);
         QMetaObject::invokeMethod(readings, &BesideReadings::finished, Qt::QueuedConnection);
     });
     return true;

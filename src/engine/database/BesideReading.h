@@ -28,7 +28,16 @@ namespace detail {
 // with it on a thread of the pool, then emits besideReadings().finished() on the thread that made
 // besideReadings(). False, and nothing run, for a book whose transactions are too few for it to
 // pay, or when no connection can follow `db` (a database in memory, or one inside a transaction).
-bool runBeside(Database& db, std::function<void(Database&)> work);
+// A reading asked to let go of the file (below) is cut short and `work` runs again, from its
+// start, once the commit that asked is through: `work` then gives false, keeping nothing.
+bool runBeside(Database& db, std::function<bool(Database&)> work);
+
+// Whether the reading on this thread was asked to let go of the file while it ran.
+bool askedToYield();
+
+// Asks every reading beside the window to let go of the file, for a connection that waits for it
+// (see YieldingVfs). Nothing from the thread of a reading beside, which only ever waits to read.
+void askReadingsToYield();
 } // namespace detail
 
 // A reading of a big book on a connection of its own beside the window's thread, in one pass
@@ -51,8 +60,11 @@ public:
             } catch (const UserError&) {
                 result = Result();
             }
+            if (detail::askedToYield())
+                return false;
             const std::lock_guard<std::mutex> guard(state->lock);
             state->result = std::move(result);
+            return true;
         });
         if (started)
             state_ = std::move(state);

@@ -2,6 +2,7 @@
 
 #include "core/Utf8Text.h"
 #include "database/CopyVfs.h"
+#include "database/YieldingVfs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +138,7 @@ Database::Database(const QString& path)
     // A connection belongs to one thread at a time, so SQLite's own locking around every call
     // (every column of every row read) would only cost time.
     const int rc = sqlite3_open_v2(plainFileName(path).constData(), &raw,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, YieldingVfs::name());
     handle_.reset(raw);
     if (rc != SQLITE_OK)
         throw Error(QStringLiteral("Could not open database: ") + messageOf(raw));
