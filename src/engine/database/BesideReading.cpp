@@ -61,22 +61,20 @@ private:
 };
 
 // Runs `work` until it keeps what it read: after each time it let go of the file for a commit, it
-// begins a new read transaction, whose first read waits for that commit.
+// begins a new read transaction, whose first read waits for that commit. Its owner waits for a
+// result, so a failure to end or begin a transaction only leaves the next pass outside one.
 void runUntilKept(Database& reader, const std::function<bool(Database&)>& work)
 {
     RunningReading reading;
     reader.interruptWhen(&reading.flag());
     while (!work(reader)) {
-        try {
-            reader.exec(QStringLiteral("ROLLBACK;"));
-        } catch (const UserError&) {
+        for (const QString& step : {QStringLiteral("ROLLBACK;"), QStringLiteral("BEGIN;")}) {
+            try {
+                reader.exec(step);
+            } catch (const UserError&) {
+            }
         }
         reading.flag().store(false);
-        try {
-            reader.exec(QStringLiteral("BEGIN;"));
-        } catch (const UserError&) {
-            break;
-        }
     }
     reader.interruptWhen(nullptr);
 }

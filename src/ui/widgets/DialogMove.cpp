@@ -338,14 +338,12 @@ DialogFrame::DialogFrame(const DialogHost::Entry& entry, QWidget* layer)
 QSize DialogFrame::sizeIn(const QSize& available) const
 {
     QSize limit = DialogHost::maximumCardSize(available);
-    // A form that cannot give up height may take the room kept around cards rather than lose its
-    // foot, where its buttons are.
-    if (view_)
-        limit.setHeight(std::max(limit.height(),
-            std::min(view_->minimumSizeHint().expandedTo(view_->minimumSize()).height() + stripHeight,
-                available.height() - sideRoom)));
     if (!view_)
         return {std::min(limit.width(), 200), stripHeight};
+    // A form that cannot give up height may take the room kept around cards rather than lose its
+    // foot, where its buttons are.
+    const int leastHeight = view_->minimumSizeHint().expandedTo(view_->minimumSize()).height() + stripHeight;
+    limit.setHeight(std::max(limit.height(), std::min(leastHeight, available.height() - sideRoom)));
     const QSize hint
         = view_->sizeHint().expandedTo(view_->minimumSizeHint()).expandedTo(view_->minimumSize());
     const QSize most = view_->maximumSize().boundedTo(limit - QSize(0, stripHeight)) + QSize(0, stripHeight);
