@@ -146,7 +146,6 @@ private:
     int periodOf(qint32 date);
     int periodOfKey(const QString& key);
     int seriesNamed(const QString& name);
-    int keptSeriesNamed(const QString& name);
     const std::vector<int>& seriesOf(const PackedLine& line, bool income);
     const std::vector<int>& cachedSeries(
         std::vector<std::vector<int>>& cache, qint32 index, const std::function<QStringList()>& names);
@@ -169,7 +168,6 @@ private:
     QHash<QString, int> periodIndex_;
     QStringList series_;
     QHash<QString, int> seriesIndex_;
-    QHash<const QChar*, int> seriesOfKeptText_; // by the text a kept month shares with the others
     std::vector<std::vector<int>> seriesOfText_;
     std::vector<std::vector<int>> seriesOfAccount_;
     std::vector<int> fixedSeries_[2]; // for a break-down that does not look at the line's texts
@@ -218,7 +216,7 @@ void Sums::addMonth(const BudgetMonth& month, const GraphMonth& sums)
     const int period = periodOfKey(month.key().left(yearly_ ? 4 : 7));
     lines_[size_t(period)] += sums.lines;
     for (auto it = sums.series.cbegin(); it != sums.series.cend(); ++it)
-        sums_[size_t(period)].add(keptSeriesNamed(it.key()), it.value());
+        sums_[size_t(period)].add(seriesNamed(it.key()), it.value());
 }
 
 std::optional<GraphMonths> Sums::months() const
@@ -265,18 +263,6 @@ int Sums::seriesNamed(const QString& name)
         series_.append(name);
         seriesIndex_.insert(name, index);
     }
-    return index;
-}
-
-// The months read together share each name's text: looking a series up by its text's place
-// spares hashing every name of every month, most of the time of a graph over many years.
-int Sums::keptSeriesNamed(const QString& name)
-{
-    const auto known = seriesOfKeptText_.constFind(name.constData());
-    if (known != seriesOfKeptText_.cend())
-        return *known;
-    const int index = seriesNamed(name);
-    seriesOfKeptText_.insert(name.constData(), index);
     return index;
 }
 

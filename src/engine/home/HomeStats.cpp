@@ -142,15 +142,15 @@ std::optional<HomeMonths> readMonths(
     }
 }
 
-// The figures from the kept months, those a change touched read again (with `mayReadBeside`, on
-// a big book, beside the window when they are half a year's or more: `reading` meanwhile).
-// Nothing when they must be read whole: no mark of the change log (inside a transaction, say), a
-// failed read, sums beyond 64 bits.
 struct KeptStats {
     std::optional<HomeStats> stats;
     bool reading = false;
 };
 
+// The figures from the kept months, those a change touched read again (with `mayReadBeside`, on
+// a big book, beside the window when they are half a year's or more: `reading` meanwhile).
+// Nothing when they must be read whole: no mark of the change log (inside a transaction, say), a
+// failed read, sums beyond 64 bits.
 KeptStats keptStats(AppStore& store, const ReportConfig& twelveMonths, bool mayReadBeside)
 {
     Database* db = store.db();

@@ -42,16 +42,16 @@ std::optional<DayKindMonths> byMonth(const DayKinds& kinds)
     return months;
 }
 
-// The kinds of the counted transactions' days from `from` to `to`: the months no change touched
-// since an earlier reading are taken from it, only the others are read (with `mayReadBeside`, on
-// a big book, beside the window when they are several: `reading` meanwhile). Nothing when they
-// must be read whole: no mark of the change log (inside a transaction, say), a filter by entry,
-// a failed read or a day that names no month.
 struct KeptDayKinds {
     std::optional<DayKinds> kinds;
     bool reading = false;
 };
 
+// The kinds of the counted transactions' days from `from` to `to`: the months no change touched
+// since an earlier reading are taken from it, only the others are read (with `mayReadBeside`, on
+// a big book, beside the window when they are several: `reading` meanwhile). Nothing when they
+// must be read whole: no mark of the change log (inside a transaction, say), a filter by entry,
+// a failed read or a day that names no month.
 KeptDayKinds keptTransactionDayKinds(
     AppStore& store, const ReportConfig& config, const QDate& from, const QDate& to, bool mayReadBeside)
 {

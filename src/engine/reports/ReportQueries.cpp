@@ -584,14 +584,13 @@ QHash<qint64, qint64> balancesAsOf(AppStore& store, const QString& day)
     return balancesAsOf(store, QStringList {day}).value(0);
 }
 
-namespace {
-
-// The lines of `range`; with `firstDay`, only those of the days from it on (compared as texts, so
-// that it may be the key of a month). Throws Database::Error.
-void scanLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
-    DayBounds range, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
+// With `firstDay`, only the lines of the days from it on (compared as texts, so that it may be the
+// key of a month).
+void scanReportLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
+    const DayBounds& bounds, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
     const LineSink& sink)
 {
+    DayBounds range = bounds;
     const bool fromDay = firstDay && (!range.from || *firstDay > *range.from);
     if (fromDay)
         range.from = firstDay;
@@ -618,7 +617,10 @@ void scanLinesOn(Database& db, const ReportConfig& config, const QList<ReportAcc
         scanWholeBook(db, scan, fetched, condition, args);
 }
 
-// scanLinesOn over the configuration's days, on the store's connection. False when a query failed.
+namespace {
+
+// scanReportLinesOn over the configuration's days, on the store's connection. False when a query
+// failed.
 bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, ReportTexts& texts,
     const std::optional<QString>& firstDay, const LineSink& sink)
 {
@@ -626,7 +628,8 @@ bool scanLines(AppStore& store, const ReportConfig& config, unsigned columns, Re
     if (!db)
         return true;
     try {
-        scanLinesOn(*db, config, reportAccounts(store), config.bounds(), columns, texts, firstDay, sink);
+        scanReportLinesOn(
+            *db, config, reportAccounts(store), config.bounds(), columns, texts, firstDay, sink);
         return true;
     } catch (const Database::Error& error) {
         store.setErrorMessage(error.message());
@@ -646,13 +649,6 @@ bool scanReportLinesFrom(AppStore& store, const ReportConfig& config, unsigned c
     const std::optional<QString>& firstDay, const LineSink& sink)
 {
     return scanLines(store, config, columns, texts, firstDay, sink);
-}
-
-void scanReportLinesOn(Database& db, const ReportConfig& config, const QList<ReportAccount>& accounts,
-    const DayBounds& range, unsigned columns, ReportTexts& texts, const std::optional<QString>& firstDay,
-    const LineSink& sink)
-{
-    scanLinesOn(db, config, accounts, range, columns, texts, firstDay, sink);
 }
 
 ReportLineList reportLines(AppStore& store, const ReportConfig& config, unsigned columns)
