@@ -1,7 +1,5 @@
 #include "graphs/BalanceGraphView.h"
 
-#include "database/BesideReading.h"
-
 #include "graphs/BalanceChart.h"
 #include "graphs/BalanceSummary.h"
 #include "graphs/GraphAccountPicker.h"
@@ -80,19 +78,16 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
     right->addWidget(body_, 1);
     row->addLayout(right, 1);
 
-    connect(&store_, &AppStore::revisionChanged, this, &BalanceGraphView::reloadIfNeeded);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (body_->showsReading())
-            rebuild();
-    });
-    reloadIfNeeded();
+    body_->follow(
+        store_, [this] { return BalanceGraph::reloadKey(request_, store_.revision()); },
+        [this] { rebuild(); });
 }
 
 void BalanceGraphView::setRange(GraphRange range)
 {
     request_.range = range;
     rangePicker_->setCurrent(int(GraphRanges::all().indexOf(range)));
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 void BalanceGraphView::setCombine(bool combine)
@@ -100,7 +95,7 @@ void BalanceGraphView::setCombine(bool combine)
     request_.combine = combine;
     if (combinePicker_)
         combinePicker_->setCurrent(combine ? 0 : 1);
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 void BalanceGraphView::setSelectedNames(const QSet<QString>& names)
@@ -109,7 +104,7 @@ void BalanceGraphView::setSelectedNames(const QSet<QString>& names)
     GraphPrefs::saveSelected(names);
     if (picker_ && picker_->selected() != names)
         picker_->setSelected(names);
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 bool BalanceGraphView::commitGroup(const QString& typed)
@@ -136,23 +131,18 @@ void BalanceGraphView::openSaveGroup()
     saveSheet_->setPresented(true);
 }
 
-void BalanceGraphView::reloadIfNeeded()
-{
-    const QString key = BalanceGraph::reloadKey(request_, store_.revision());
-    if (key == loadedKey_)
-        return;
-    loadedKey_ = key;
-    rebuild();
-}
-
 bool BalanceGraphView::reading() const
 {
     return body_->showsReading();
 }
 
+int BalanceGraphView::rebuildCount() const
+{
+    return body_->rebuildCount();
+}
+
 void BalanceGraphView::rebuild()
 {
-    ++rebuilds_;
     std::optional<BalanceGraphData> data = BalanceGraph::buildAtHand(store_, request_);
     if (!data) {
         body_->showReading();

@@ -35,19 +35,16 @@ public:
     BalanceChart* chart() const { return chart_; }
     BalanceSummary* summary() const { return summary_; }
     GraphAccountPicker* picker() const { return picker_; }
-    int rebuildCount() const { return rebuilds_; }
+    int rebuildCount() const;
     // Whether a big book's balances are being read beside the window, the page telling so.
     bool reading() const;
 
 private:
-    void reloadIfNeeded();
     void rebuild();
 
     AppStore& store_;
     BalanceGraphRequest request_;
     BalanceGraphData data_;
-    QString loadedKey_;
-    int rebuilds_ = 0;
     GraphAccountPicker* picker_ = nullptr;
     SegmentedPicker* combinePicker_ = nullptr;
     SegmentedPicker* rangePicker_;

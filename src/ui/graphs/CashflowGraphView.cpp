@@ -1,6 +1,5 @@
 #include "graphs/CashflowGraphView.h"
 
-#include "database/BesideReading.h"
 #include "graphs/CashflowChart.h"
 #include "graphs/CashflowSummary.h"
 #include "graphs/GraphBody.h"
@@ -58,26 +57,22 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     body_->place(chart_, summary_, 12);
     column->addWidget(body_, 1);
 
-    connect(&store_, &AppStore::revisionChanged, this, &CashflowGraphView::reloadIfNeeded);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (body_->showsReading())
-            rebuild();
-    });
-    reloadIfNeeded();
+    body_->follow(
+        store_, [this] { return Cashflow::reloadKey(request_, store_.revision()); }, [this] { rebuild(); });
 }
 
 void CashflowGraphView::setRange(GraphRange range)
 {
     request_.range = range;
     rangePicker_->setCurrent(int(GraphRanges::all().indexOf(range)));
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 void CashflowGraphView::setScope(ScopeChoice scope)
 {
     request_.scope = scope;
     scopePicker_->setCurrentIndex(int(ScopeChoices::all().indexOf(scope)));
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 bool CashflowGraphView::showsChart() const
@@ -85,23 +80,18 @@ bool CashflowGraphView::showsChart() const
     return body_->showsChart();
 }
 
-void CashflowGraphView::reloadIfNeeded()
-{
-    const QString key = Cashflow::reloadKey(request_, store_.revision());
-    if (key == loadedKey_)
-        return;
-    loadedKey_ = key;
-    rebuild();
-}
-
 bool CashflowGraphView::reading() const
 {
     return body_->showsReading();
 }
 
+int CashflowGraphView::rebuildCount() const
+{
+    return body_->rebuildCount();
+}
+
 void CashflowGraphView::rebuild()
 {
-    ++rebuilds_;
     std::optional<CashflowData> data = Cashflow::buildAtHand(store_, request_);
     if (!data) {
         body_->showReading();

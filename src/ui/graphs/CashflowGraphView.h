@@ -33,19 +33,16 @@ public:
     SegmentedPicker* rangePicker() const { return rangePicker_; }
     // Whether the chart and summary are shown rather than the empty text.
     bool showsChart() const;
-    int rebuildCount() const { return rebuilds_; }
+    int rebuildCount() const;
     // Whether a big book's months are being read beside the window, the page telling so.
     bool reading() const;
 
 private:
-    void reloadIfNeeded();
     void rebuild();
 
     AppStore& store_;
     CashflowRequest request_;
     CashflowData data_;
-    QString loadedKey_;
-    int rebuilds_ = 0;
     QComboBox* scopePicker_;
     SegmentedPicker* rangePicker_;
     GraphBody* body_;

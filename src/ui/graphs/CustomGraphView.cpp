@@ -1,6 +1,5 @@
 #include "graphs/CustomGraphView.h"
 
-#include "database/BesideReading.h"
 #include "graphs/CustomGraphChart.h"
 #include "graphs/CustomGraphHeader.h"
 #include "graphs/CustomGraphTotals.h"
@@ -11,6 +10,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/PictureExport.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,13 +44,9 @@ CustomGraphView::CustomGraphView(AppStore& store, const CustomGraph& graph, bool
     connect(header_, &CustomGraphHeader::backRequested, this, &CustomGraphView::backRequested);
     connect(header_, &CustomGraphHeader::customizeRequested, this, &CustomGraphView::openCustomize);
     connect(header_, &CustomGraphHeader::saveRequested, this, &CustomGraphView::saveGraph);
-    connect(&store_, &AppStore::revisionChanged, this, &CustomGraphView::reloadIfNeeded);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (reading())
-            rebuild();
-    });
     refreshHeader();
-    reloadIfNeeded();
+    body_->follow(
+        store_, [this] { return reloadKey(); }, [this] { rebuild(); });
 }
 
 QString CustomGraphView::exportName(const CustomGraph& graph)
@@ -84,7 +80,7 @@ void CustomGraphView::changeTo(const CustomGraph& graph)
     Q_EMIT graphChanged(graph_);
     refreshHeader();
     export_->setName(exportName(graph_));
-    reloadIfNeeded();
+    body_->reloadIfNeeded();
 }
 
 void CustomGraphView::setSaved(bool saved)
@@ -124,13 +120,11 @@ void CustomGraphView::refreshHeader()
     header_->setGraph(graph_, isSaved_);
 }
 
-void CustomGraphView::reloadIfNeeded()
+// The whole graph, as it is kept, names what the page shows: any change of it draws again.
+QString CustomGraphView::reloadKey() const
 {
-    const std::pair<CustomGraph, int> key {graph_, store_.revision()};
-    if (loaded_ == key)
-        return;
-    loaded_ = key;
-    rebuild();
+    return QString::fromUtf8(QJsonDocument(graph_.toJson()).toJson(QJsonDocument::Compact)) + QLatin1Char('|')
+        + QString::number(store_.revision());
 }
 
 bool CustomGraphView::reading() const
@@ -138,9 +132,13 @@ bool CustomGraphView::reading() const
     return body_->showsReading();
 }
 
+int CustomGraphView::rebuildCount() const
+{
+    return body_->rebuildCount();
+}
+
 void CustomGraphView::rebuild()
 {
-    ++rebuilds_;
     std::optional<CustomGraphData> data = CustomGraphs::buildAtHand(store_, graph_);
     if (!data) {
         // A big book's months are read beside the window.

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 class QLabel;
 
 namespace vesmor {
@@ -43,7 +41,7 @@ public:
     const CustomGraphData& data() const { return data_; }
     // Whether the graph's months are being read beside the window (a moving bar in its place).
     bool reading() const;
-    int rebuildCount() const { return rebuilds_; }
+    int rebuildCount() const;
     CustomGraphHeader* header() const { return header_; }
     CustomGraphChart* chart() const { return chart_; }
     CustomGraphTotals* totals() const { return totals_; }
@@ -61,15 +59,13 @@ Q_SIGNALS:
 private:
     void changeTo(const CustomGraph& graph);
     void refreshHeader();
-    void reloadIfNeeded();
+    QString reloadKey() const;
     void rebuild();
 
     AppStore& store_;
     CustomGraph graph_;
     bool isSaved_;
     CustomGraphData data_;
-    std::optional<std::pair<CustomGraph, int>> loaded_;
-    int rebuilds_ = 0;
     CustomGraphHeader* header_;
     GraphBody* body_;
     CustomGraphChart* chart_;

@@ -1,5 +1,7 @@
 #include "graphs/GraphBody.h"
 
+#include "database/BesideReading.h"
+#include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/ReadingBar.h"
 #include "widgets/SegmentedPicker.h"
@@ -29,6 +31,33 @@ void GraphBody::place(QWidget* chart, QWidget* summary, int spacing)
     drawnColumn->setSpacing(spacing);
     drawnColumn->addWidget(chart, 1);
     drawnColumn->addWidget(summary);
+}
+
+void GraphBody::follow(AppStore& store, std::function<QString()> key, std::function<void()> rebuild)
+{
+    key_ = std::move(key);
+    rebuild_ = std::move(rebuild);
+    connect(&store, &AppStore::revisionChanged, this, &GraphBody::reloadIfNeeded);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (showsReading())
+            this->rebuild();
+    });
+    reloadIfNeeded();
+}
+
+void GraphBody::reloadIfNeeded()
+{
+    const QString key = key_();
+    if (key == loadedKey_)
+        return;
+    loadedKey_ = key;
+    rebuild();
+}
+
+void GraphBody::rebuild()
+{
+    ++rebuilds_;
+    rebuild_();
 }
 
 SegmentedPicker* graphRangePicker(GraphRange current, QWidget* parent)

@@ -4,16 +4,19 @@
 
 #include <QStackedWidget>
 
+#include <functional>
+
 class QLabel;
 class QVBoxLayout;
 
 namespace vesmor {
 
+class AppStore;
 class SegmentedPicker;
 
-// What the balance and cash-flow graph pages show under their controls: the chart with its
-// summary under it, or a line of text in their place when there is nothing to draw, or a moving
-// bar while a big book is read beside the window.
+// What the graph pages show under their controls: the chart with its summary under it, or a line
+// of text in their place when there is nothing to draw, or a moving bar while a big book is read
+// beside the window. It also keeps the page's graph current.
 class GraphBody : public QStackedWidget {
     Q_OBJECT
 public:
@@ -30,9 +33,24 @@ public:
     void showReading() { setCurrentIndex(2); }
     bool showsReading() const { return currentIndex() == 2; }
 
+    // `rebuild` runs now and again whenever `key` changes: the key names what the page shows
+    // together with the data file's revision, so an edit elsewhere rebuilds the graph once and a
+    // change of no concern to it not at all. It runs once more when a big book's reading beside
+    // the window comes in while the moving bar stands in the chart's place.
+    void follow(AppStore& store, std::function<QString()> key, std::function<void()> rebuild);
+    // Rebuilds when the key changed since the last build: the page calls it after a choice.
+    void reloadIfNeeded();
+    int rebuildCount() const { return rebuilds_; }
+
 private:
+    void rebuild();
+
     QWidget* drawn_;
     QLabel* empty_;
+    std::function<QString()> key_;
+    std::function<void()> rebuild_;
+    QString loadedKey_;
+    int rebuilds_ = 0;
 };
 
 // The picker of a graph's time range, every range in order, showing `current`.

@@ -1,5 +1,6 @@
 #include "schedule/ScheduledListDelegate.h"
 
+#include "schedule/ModelRowDelegate.h"
 #include "schedule/ScheduledListModel.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
@@ -54,119 +55,156 @@ void drawElided(QPainter* painter, const QRect& rect, const QString& text, Qt::A
     painter->drawText(rect, alignment, painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-} // namespace
+// Where the cells of a scheduled row stand: the payee takes what the fixed columns leave.
+struct ScheduledColumns {
+    QRect payee;
+    QRect repeats;
+    QRect next;
+    QRect amount;
+    QRect actions;
 
-ScheduledColumns ScheduledColumns::within(const QRect& row, int verticalPadding)
-{
-    const QRect inner = row.adjusted(kSidePadding, verticalPadding, -kSidePadding, -verticalPadding);
-    ScheduledColumns columns;
-    int right = inner.right() + 1;
-    const auto take = [&](int width) {
-        const QRect cell(right - width, inner.top(), width, inner.height());
-        right -= width + kCellSpacing;
-        return cell;
-    };
-    columns.actions = take(kActionsWidth);
-    columns.amount = take(kAmountWidth);
-    columns.next = take(kNextWidth);
-    columns.repeats = take(kRepeatsWidth);
-    columns.payee = QRect(inner.left(), inner.top(), std::max(0, right - inner.left()), inner.height());
-    return columns;
-}
-
-QList<ButtonRowDelegate::Button> ScheduledListDelegate::buttons(const QModelIndex& index) const
-{
-    const bool due = holdsRow(index) && model().line(index.row()).row.next.has_value();
-    return {
-        {enterKey, QStringLiteral("Enter"), {}, QStringLiteral("Record the next one as a real transaction"),
-            due},
-        {skipKey, QStringLiteral("Skip"), {}, QStringLiteral("Skip the next one without recording it"), due},
-        {moreKey, {}, QStringLiteral("ellipsis"), QStringLiteral("More"), true},
-    };
-}
-
-QRect ScheduledListDelegate::buttonArea(const QRect& row, const QModelIndex&) const
-{
-    return ScheduledColumns::within(row, kRowPadding).actions;
-}
-
-QSize ScheduledListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    const QFont base = view()->font();
-    const int payee = QFontMetrics(styledFont(base, TextStyle::headline)).height() + 1
-        + QFontMetrics(styledFont(base, TextStyle::caption)).height();
-    const int repeats = 2 * QFontMetrics(styledFont(base, TextStyle::callout)).height();
-    const int buttons = buttonRects(QRect(0, 0, 1000, 100), QModelIndex()).value(0).height();
-    return {option.rect.width(), std::max({payee, repeats, buttons}) + 2 * kRowPadding + 1};
-}
-
-void ScheduledListDelegate::paintUnder(
-    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    if (option.state.testFlag(QStyle::State_Selected)) {
-        const Theme theme = ThemeStore::shared().effective();
-        QColor selection = ThemePaint::selection(theme);
-        selection.setAlphaF(float(theme.selectionStrength));
-        painter->fillRect(option.rect, selection);
+    // The cells within a row (or the header) drawn in `row`, given its vertical padding.
+    static ScheduledColumns within(const QRect& row, int verticalPadding)
+    {
+        const QRect inner = row.adjusted(kSidePadding, verticalPadding, -kSidePadding, -verticalPadding);
+        ScheduledColumns columns;
+        int right = inner.right() + 1;
+        const auto take = [&](int width) {
+            const QRect cell(right - width, inner.top(), width, inner.height());
+            right -= width + kCellSpacing;
+            return cell;
+        };
+        columns.actions = take(kActionsWidth);
+        columns.amount = take(kAmountWidth);
+        columns.next = take(kNextWidth);
+        columns.repeats = take(kRepeatsWidth);
+        columns.payee = QRect(inner.left(), inner.top(), std::max(0, right - inner.left()), inner.height());
+        return columns;
     }
-}
+};
 
-void ScheduledListDelegate::paintContent(
-    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const ScheduledLine& line = model().line(index.row());
-    const Theme theme = ThemeStore::shared().effective();
-    const QPalette& palette = option.palette;
-    const QColor primary = palette.color(QPalette::Active, QPalette::Text);
-    const QColor secondary = ThemePaint::secondaryText(theme, palette);
-    const QColor negative = ThemePaint::negative(theme);
-    const QFont base = view()->font();
+// The scheduled page alone shows these rows, so the delegate lives here, out of its header.
+class ScheduledRows : public ModelRowDelegate<ScheduledListModel> {
+public:
+    using ModelRowDelegate::ModelRowDelegate;
 
-    const ScheduledColumns cells = ScheduledColumns::within(option.rect.adjusted(0, 0, 0, -1), kRowPadding);
+    QList<Button> buttons(const QModelIndex& index) const override
+    {
+        const bool due = holdsRow(index) && model().line(index.row()).row.next.has_value();
+        return {
+            {ScheduledRowKeys::enter, QStringLiteral("Enter"), {},
+                QStringLiteral("Record the next one as a real transaction"), due},
+            {ScheduledRowKeys::skip, QStringLiteral("Skip"), {},
+                QStringLiteral("Skip the next one without recording it"), due},
+            {ScheduledRowKeys::more, {}, QStringLiteral("ellipsis"), QStringLiteral("More"), true},
+        };
+    }
 
-    const QFont titleFont = styledFont(base, TextStyle::headline);
-    const QFont captionFont = styledFont(base, TextStyle::caption);
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int captionHeight = QFontMetrics(captionFont).height();
-    const int payeeTop = cells.payee.top() + (cells.payee.height() - titleHeight - 1 - captionHeight) / 2;
-    painter->setFont(titleFont);
-    painter->setPen(primary);
-    drawElided(painter, QRect(cells.payee.left(), payeeTop, cells.payee.width(), titleHeight), line.title,
-        Qt::AlignLeft | Qt::AlignVCenter);
-    painter->setFont(captionFont);
-    painter->setPen(secondary);
-    drawElided(painter,
-        QRect(cells.payee.left(), payeeTop + titleHeight + 1, cells.payee.width(), captionHeight),
-        line.subtitle, Qt::AlignLeft | Qt::AlignVCenter);
+    QRect buttonArea(const QRect& row, const QModelIndex&) const override
+    {
+        return ScheduledColumns::within(row, kRowPadding).actions;
+    }
 
-    painter->setFont(styledFont(base, TextStyle::callout));
-    painter->setPen(primary);
-    drawWrapped(painter, cells.repeats, line.repeats, 2);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        const QFont base = view()->font();
+        const int payee = QFontMetrics(styledFont(base, TextStyle::headline)).height() + 1
+            + QFontMetrics(styledFont(base, TextStyle::caption)).height();
+        const int repeats = 2 * QFontMetrics(styledFont(base, TextStyle::callout)).height();
+        const int buttons = buttonRects(QRect(0, 0, 1000, 100), QModelIndex()).value(0).height();
+        return {option.rect.width(), std::max({payee, repeats, buttons}) + 2 * kRowPadding + 1};
+    }
 
-    painter->setFont(base);
-    if (!line.row.next) {
-        painter->setPen(secondary);
-        drawElided(painter, cells.next, line.next, Qt::AlignLeft | Qt::AlignVCenter);
-    } else if (line.overdue) {
+protected:
+    void paintUnder(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        if (option.state.testFlag(QStyle::State_Selected)) {
+            const Theme theme = ThemeStore::shared().effective();
+            QColor selection = ThemePaint::selection(theme);
+            selection.setAlphaF(float(theme.selectionStrength));
+            painter->fillRect(option.rect, selection);
+        }
+    }
+
+    void paintContent(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ScheduledLine& line = model().line(index.row());
+        const ScheduledColumns cells
+            = ScheduledColumns::within(option.rect.adjusted(0, 0, 0, -1), kRowPadding);
+        const RowInks inks(ThemeStore::shared().effective(), option.palette);
+        paintPayee(painter, cells.payee, line, inks);
+        painter->setFont(styledFont(view()->font(), TextStyle::callout));
+        painter->setPen(inks.primary);
+        drawWrapped(painter, cells.repeats, line.repeats, 2);
+        paintNext(painter, cells.next, line, inks);
+        painter->setPen(line.row.item.amountCents < 0 ? inks.negative : inks.primary);
+        drawElided(painter, cells.amount, line.amount, Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+private:
+    struct RowInks {
+        RowInks(const Theme& theme, const QPalette& palette)
+            : primary(palette.color(QPalette::Active, QPalette::Text))
+            , secondary(ThemePaint::secondaryText(theme, palette))
+            , negative(ThemePaint::negative(theme))
+        {
+        }
+        QColor primary;
+        QColor secondary;
+        QColor negative;
+    };
+
+    // The payee over the account and category, centred together in the cell.
+    void paintPayee(
+        QPainter* painter, const QRect& cell, const ScheduledLine& line, const RowInks& inks) const
+    {
+        const QFont titleFont = styledFont(view()->font(), TextStyle::headline);
+        const QFont captionFont = styledFont(view()->font(), TextStyle::caption);
+        const int titleHeight = QFontMetrics(titleFont).height();
+        const int captionHeight = QFontMetrics(captionFont).height();
+        const int top = cell.top() + (cell.height() - titleHeight - 1 - captionHeight) / 2;
+        painter->setFont(titleFont);
+        painter->setPen(inks.primary);
+        drawElided(painter, QRect(cell.left(), top, cell.width(), titleHeight), line.title,
+            Qt::AlignLeft | Qt::AlignVCenter);
+        painter->setFont(captionFont);
+        painter->setPen(inks.secondary);
+        drawElided(painter, QRect(cell.left(), top + titleHeight + 1, cell.width(), captionHeight),
+            line.subtitle, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // The next due day: faint for an ended series, with "Overdue" under a late one. Leaves the
+    // view's own font set.
+    void paintNext(QPainter* painter, const QRect& cell, const ScheduledLine& line, const RowInks& inks) const
+    {
+        const QFont base = view()->font();
+        painter->setFont(base);
+        const Qt::Alignment leading = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!line.overdue || !line.row.next) {
+            painter->setPen(line.row.next ? inks.primary : inks.secondary);
+            drawElided(painter, cell, line.next, leading);
+            return;
+        }
         const QFont overdueFont = styledFont(base, TextStyle::caption2);
         const int dateHeight = QFontMetrics(base).height();
         const int overdueHeight = QFontMetrics(overdueFont).height();
-        const int top = cells.next.top() + (cells.next.height() - dateHeight - 1 - overdueHeight) / 2;
-        painter->setPen(primary);
-        drawElided(painter, QRect(cells.next.left(), top, cells.next.width(), dateHeight), line.next,
-            Qt::AlignLeft | Qt::AlignVCenter);
+        const int top = cell.top() + (cell.height() - dateHeight - 1 - overdueHeight) / 2;
+        painter->setPen(inks.primary);
+        drawElided(painter, QRect(cell.left(), top, cell.width(), dateHeight), line.next, leading);
         painter->setFont(overdueFont);
-        painter->setPen(negative);
-        drawElided(painter, QRect(cells.next.left(), top + dateHeight + 1, cells.next.width(), overdueHeight),
-            QStringLiteral("Overdue"), Qt::AlignLeft | Qt::AlignVCenter);
+        painter->setPen(inks.negative);
+        drawElided(painter, QRect(cell.left(), top + dateHeight + 1, cell.width(), overdueHeight),
+            QStringLiteral("Overdue"), leading);
         painter->setFont(base);
-    } else {
-        painter->setPen(primary);
-        drawElided(painter, cells.next, line.next, Qt::AlignLeft | Qt::AlignVCenter);
     }
+};
 
-    painter->setPen(line.row.item.amountCents < 0 ? negative : primary);
-    drawElided(painter, cells.amount, line.amount, Qt::AlignRight | Qt::AlignVCenter);
+} // namespace
+
+ButtonRowDelegate* scheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model)
+{
+    return new ScheduledRows(view, model);
 }
 
 ScheduledListHeader::ScheduledListHeader(QWidget* parent)

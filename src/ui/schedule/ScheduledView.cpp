@@ -122,16 +122,16 @@ QWidget* ScheduledView::buildScheduledSection(QWidget* parent)
     scheduledList_->setObjectName(QStringLiteral("scheduledList"));
     scheduledList_->setAccessibleName(QStringLiteral("Your scheduled transactions"));
     scheduledList_->setModel(scheduledModel_);
-    auto* delegate = new ScheduledListDelegate(scheduledList_, *scheduledModel_);
+    auto* delegate = scheduledListDelegate(scheduledList_, *scheduledModel_);
     scheduledList_->setItemDelegate(delegate);
     scheduledList_->installEventFilter(this);
     scheduledList_->viewport()->installEventFilter(this);
     connect(delegate, &ButtonRowDelegate::buttonClicked, this,
         [this](const QModelIndex& index, const QString& key, const QRect& place) {
             scheduledList_->setCurrentIndex(index);
-            if (key == ScheduledListDelegate::enterKey)
+            if (key == ScheduledRowKeys::enter)
                 enterNext(index.row());
-            else if (key == ScheduledListDelegate::skipKey)
+            else if (key == ScheduledRowKeys::skip)
                 skipNext(index.row());
             else
                 openRowMenu(index.row(), scheduledList_->viewport()->mapToGlobal(place.bottomLeft()), false);
