@@ -55,34 +55,6 @@ void drawElided(QPainter* painter, const QRect& rect, const QString& text, Qt::A
     painter->drawText(rect, alignment, painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-// Where the cells of a scheduled row stand: the payee takes what the fixed columns leave.
-struct ScheduledColumns {
-    QRect payee;
-    QRect repeats;
-    QRect next;
-    QRect amount;
-    QRect actions;
-
-    // The cells within a row (or the header) drawn in `row`, given its vertical padding.
-    static ScheduledColumns within(const QRect& row, int verticalPadding)
-    {
-        const QRect inner = row.adjusted(kSidePadding, verticalPadding, -kSidePadding, -verticalPadding);
-        ScheduledColumns columns;
-        int right = inner.right() + 1;
-        const auto take = [&](int width) {
-            const QRect cell(right - width, inner.top(), width, inner.height());
-            right -= width + kCellSpacing;
-            return cell;
-        };
-        columns.actions = take(kActionsWidth);
-        columns.amount = take(kAmountWidth);
-        columns.next = take(kNextWidth);
-        columns.repeats = take(kRepeatsWidth);
-        columns.payee = QRect(inner.left(), inner.top(), std::max(0, right - inner.left()), inner.height());
-        return columns;
-    }
-};
-
 // The scheduled page alone shows these rows, so the delegate lives here, out of its header.
 class ScheduledRows : public ModelRowDelegate<ScheduledListModel> {
 public:
@@ -201,6 +173,27 @@ private:
 };
 
 } // namespace
+
+ScheduledColumns ScheduledColumns::within(const QRect& row, int verticalPadding)
+{
+    const QRect inner = row.adjusted(kSidePadding, verticalPadding, -kSidePadding, -verticalPadding);
+    ScheduledColumns columns;
+    int right = inner.right() + 1;
+    const auto take = [&](int width) {
+        const QRect cell(right - width, inner.top(), width, inner.height());
+        right -= width + kCellSpacing;
+        return cell;
+    };
+    columns.actions = take(kActionsWidth);
+    columns.amount = take(kAmountWidth);
+    columns.next = take(kNextWidth);
+    // On a narrow window the payee would get nothing at all; the rule, which may wrap onto a
+    // second line, gives up half its width first.
+    const int shared = right - inner.left() - kCellSpacing;
+    columns.repeats = take(std::clamp(shared / 2, 0, kRepeatsWidth));
+    columns.payee = QRect(inner.left(), inner.top(), std::max(0, right - inner.left()), inner.height());
+    return columns;
+}
 
 ButtonRowDelegate* scheduledListDelegate(QAbstractItemView* view, const ScheduledListModel& model)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,18 @@ inline const QString enter = QStringLiteral("enter");
 inline const QString skip = QStringLiteral("skip");
 inline const QString more = QStringLiteral("more");
 } // namespace ScheduledRowKeys
+
+// Where the cells of a scheduled row stand: the payee takes what the other columns leave.
+struct ScheduledColumns {
+    QRect payee;
+    QRect repeats;
+    QRect next;
+    QRect amount;
+    QRect actions;
+
+    // The cells within a row (or the header) drawn in `row`, given its vertical padding.
+    static ScheduledColumns within(const QRect& row, int verticalPadding);
+};
 
 // Draws the scheduled series of `model` in `view`, one a row: payee over account and category,
 // the rule in words, the next due day (with "Overdue" under a late one, "Finished" for an ended

@@ -361,3 +361,27 @@ TEST_F(ScheduledViewTest, ASheetWhoseSaveFailsStaysOpenWithoutAnAlert)
 }
 
 } // namespace
+
+// The columns keep their widths while the payee has as much room as the rule; a narrower list
+// (a 1024-pixel window) shares the rest between them rather than leave the payee no room.
+TEST(ScheduledColumnsTest, ThePayeeKeepsRoomInANarrowList)
+{
+    struct Case {
+        int rowWidth;
+        int payee;
+        int repeats;
+    };
+    const Case cases[] = {
+        {1000, 400, 190}, // 1000 - 20 padding - 150 - 90 - 110 - 190 - 4 × 10 spacing
+        {790, 190, 190},
+        {588, 89, 89},
+        {420, 5, 5},
+    };
+    for (const Case& c : cases) {
+        const ScheduledColumns columns = ScheduledColumns::within(QRect(0, 0, c.rowWidth, 50), 7);
+        EXPECT_EQ(columns.payee.width(), c.payee) << c.rowWidth;
+        EXPECT_EQ(columns.repeats.width(), c.repeats) << c.rowWidth;
+        EXPECT_EQ(columns.actions.width(), 150) << c.rowWidth;
+        EXPECT_LT(columns.payee.right(), columns.repeats.left()) << c.rowWidth;
+    }
+}
