@@ -8,6 +8,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/DonutChart.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
 
@@ -35,7 +36,8 @@ QWidget* entryRow(const AllocationSlice& slice, const QColor& colour, qint64 tot
     row->setContentsMargins(0, 5, 0, 5);
     row->setSpacing(8);
     row->addWidget(new ColorSwatch(colour, 14, 2, entry));
-    auto* name = new QLabel(slice.name, entry);
+    // Beside the ring on a narrow page a long name gives up its end before the amounts go off the edge.
+    auto* name = new ElidedLabel(slice.name, entry, 20);
     name->setObjectName(QStringLiteral("name"));
     row->addWidget(name);
     row->addStretch();

@@ -65,7 +65,7 @@ void BalanceChart::rebuild()
     const qint64 days = data_.dates.first().daysTo(data_.dates.last());
     // The ticks fall evenly over the range, not on year starts, so a label names its month too.
     dates->setFormat(days > 100 ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM d"));
-    dates->setTickCount(6);
+    dates->setTickCount(dateTickCount());
     dates->setRange(data_.dates.first().startOfDay(), data_.dates.last().startOfDay());
     chart->addAxis(dates, Qt::AlignBottom);
     QCategoryAxis* values = ChartStyle::moneyAxis(axisTicks(low, high));
@@ -101,6 +101,20 @@ void BalanceChart::rebuild()
     // The shaded area carries no legend entry of its own.
     if (shaded_ && !chart->legend()->markers(drawn.first()).isEmpty())
         chart->legend()->markers(drawn.first()).first()->setVisible(false);
+}
+
+// Six dates where they fit, fewer on a narrow page: a month and year needs about 90 pixels, and
+// crowded they were each cut to "Dec …".
+int BalanceChart::dateTickCount() const
+{
+    return std::clamp((width() - 80) / 90 + 1, 2, 6);
+}
+
+void BalanceChart::resized(const QSize&)
+{
+    auto* dates = qobject_cast<QDateTimeAxis*>(chart()->axes(Qt::Horizontal).value(0));
+    if (dates && dates->tickCount() != dateTickCount())
+        dates->setTickCount(dateTickCount());
 }
 
 void BalanceChart::hoverAt(const QPoint& position)

@@ -24,8 +24,11 @@ protected:
     std::optional<qreal> ruleX() const override;
     void rebuild() override;
     void placeTooltip() override;
+    void resized(const QSize& oldSize) override;
 
 private:
+    int dateTickCount() const;
+
     BalanceGraphData data_;
     bool shaded_ = false;
 };

@@ -9,6 +9,7 @@
 #include "widgets/DialogMove.h"
 #include "widgets/SegmentedPicker.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,27 +48,32 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
     auto* right = new QVBoxLayout;
     right->setContentsMargins(16, 16, 16, 16);
     right->setSpacing(12);
-    auto* controls = new QHBoxLayout;
+    // Beside the account list the pickers move below the title, and below each other, on a
+    // narrow page rather than off its edge.
+    auto* controls = new QWidget(this);
+    auto* heading = new WrapRow(12, controls);
     auto* title
         = new QLabel(accounts ? QStringLiteral("Account Balance") : QStringLiteral("Net Worth"), this);
     setTextStyle(title, TextStyle::title2);
-    controls->addWidget(title);
-    controls->addStretch();
+    heading->setLeading(title);
+    auto* pickers = new QWidget(this);
+    auto* pickerRow = new WrapRow(8, pickers);
     if (accounts) {
         combinePicker_ = new SegmentedPicker(
             QStringLiteral("Lines"), {QStringLiteral("Combined"), QStringLiteral("Separate")}, this);
         combinePicker_->setObjectName(QStringLiteral("combinePicker"));
         combinePicker_->setFixedWidth(180);
         combinePicker_->setCurrent(0);
-        controls->addWidget(combinePicker_);
+        pickerRow->setLeading(combinePicker_);
         connect(
             combinePicker_, &SegmentedPicker::chosen, this, [this](int index) { setCombine(index == 0); });
     }
     rangePicker_ = graphRangePicker(request_.range, this);
-    controls->addWidget(rangePicker_);
+    pickerRow->setTrailing(rangePicker_);
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
-    right->addLayout(controls);
+    heading->setTrailing(pickers);
+    right->addWidget(controls);
 
     body_ = new GraphBody(accounts ? QStringLiteral("Check one or more accounts to graph them.")
                                    : QStringLiteral("No data yet."),

@@ -6,6 +6,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/LayoutParts.h"
 #include "widgets/Typography.h"
 
@@ -18,6 +19,14 @@ namespace vesmor {
 namespace {
 
 constexpr int columns = 5;
+
+// The full amount where the column has room for it, its compact form on a narrow page.
+QLabel* moneyCell(qint64 cents, QWidget* parent)
+{
+    auto* cell = new ElidedLabel(GraphFormat::dollars(cents), parent);
+    cell->setShortText(GraphFormat::compact(double(cents) / 100.0));
+    return cell;
+}
 
 qint64 firstCents(const GraphSeries& series)
 {
@@ -76,11 +85,11 @@ void BalanceSummary::rebuild()
         SummaryGrid::addName(grid_, row, ThemePaint::paletteColor(int(i)), series.name, this);
         const qint64 change = series.change();
         const QColor trend = change < 0 ? ThemePaint::negative(theme) : ThemePaint::positive(theme);
-        const QStringList cells
-            = {GraphFormat::dollars(firstCents(series)), GraphFormat::dollars(lastCents(series)),
-                GraphFormat::dollars(change), BalanceGraph::percentText(series.percent())};
+        const qint64 amounts[] = {firstCents(series), lastCents(series), change};
         for (int column = 1; column < columns; ++column) {
-            auto* cell = new QLabel(cells.at(column - 1), this);
+            QLabel* cell = column < columns - 1
+                ? moneyCell(amounts[column - 1], this)
+                : new QLabel(BalanceGraph::percentText(series.percent()), this);
             if (column >= 3) {
                 QPalette colours = cell->palette();
                 colours.setColor(QPalette::WindowText, ThemePaint::readableText(trend, palette()));

@@ -67,7 +67,9 @@ SegmentedPicker* graphRangePicker(GraphRange current, QWidget* parent)
         titles << GraphRanges::title(range);
     auto* picker = new SegmentedPicker(QStringLiteral("Range"), titles, parent);
     picker->setObjectName(QStringLiteral("rangePicker"));
-    picker->setFixedWidth(360);
+    // 360 pixels wide where there is room, down to 40 a segment on a narrow page.
+    picker->setMinimumWidth(int(40 * titles.size()));
+    picker->setMaximumWidth(360);
     picker->setCurrent(int(GraphRanges::all().indexOf(current)));
     return picker;
 }

@@ -1,6 +1,7 @@
 #include "graphs/SummaryGrid.h"
 
 #include "themes/ThemedText.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Typography.h"
 
 #include <QFrame>
@@ -62,7 +63,7 @@ void addName(QGridLayout* grid, int row, const QColor& dot, const QString& name,
     auto* cell = new QHBoxLayout;
     cell->setSpacing(6);
     cell->addWidget(new SeriesDot(dot, parent));
-    cell->addWidget(new QLabel(name, parent));
+    cell->addWidget(new ElidedLabel(name, parent));
     grid->addLayout(cell, row, 0, Qt::AlignLeft);
 }
 
@@ -76,7 +77,8 @@ QStringList rowTexts(const QGridLayout* grid, int row, int columns)
             for (int i = 0; i < item->layout()->count() && !label; ++i)
                 label = qobject_cast<QLabel*>(item->layout()->itemAt(i)->widget());
         }
-        texts << (label ? label->text() : QString());
+        const auto* fitted = dynamic_cast<const ElidedLabel*>(label);
+        texts << (fitted ? fitted->fullText() : label ? label->text() : QString());
     }
     return texts;
 }

@@ -18,6 +18,7 @@
 #include "widgets/PageColumn.h"
 #include "widgets/ReadingBar.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,22 +68,26 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
                        "is sent anywhere."),
         TextStyle::caption));
 
+    // The summary moves below the chips on a narrow page rather than off its edge.
     chipsRow_ = new QWidget(content);
     chipsRow_->setObjectName(QStringLiteral("insightChips"));
-    auto* chips = new QHBoxLayout(chipsRow_);
+    auto* chipsAndSummary = new WrapRow(8, chipsRow_);
+    auto* chipsBox = new QWidget(chipsRow_);
+    auto* chips = new QHBoxLayout(chipsBox);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
     for (const InsightKindStyle& style : InsightKindStyles::sections()) {
         auto* section = new Section {style};
-        section->chip = new InsightChip(style.kind, chipsRow_);
+        section->chip = new InsightChip(style.kind, chipsBox);
         chips->addWidget(section->chip);
         sections_.append(section);
     }
     chips->addStretch(1);
+    chipsAndSummary->setLeading(chipsBox);
     summary_ = secondaryLabel(chipsRow_, {}, TextStyle::caption);
     summary_->setObjectName(QStringLiteral("insightsSummary"));
     summary_->setWordWrap(false);
-    chips->addWidget(summary_);
+    chipsAndSummary->setTrailing(summary_);
     column->addWidget(chipsRow_);
     readingBar_ = new ReadingBar(content);
     readingBar_->hide();

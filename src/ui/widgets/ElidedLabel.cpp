@@ -22,6 +22,13 @@ void ElidedLabel::setFullText(const QString& text)
     updateGeometry();
 }
 
+void ElidedLabel::setShortText(const QString& text)
+{
+    short_ = text;
+    refit();
+    updateGeometry();
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     return QSize(fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height());
@@ -29,7 +36,8 @@ QSize ElidedLabel::sizeHint() const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return QSize(std::min(leastWidth_, sizeHint().width()), QLabel::minimumSizeHint().height());
+    const int least = short_.isEmpty() ? leastWidth_ : fontMetrics().horizontalAdvance(short_) + 2;
+    return QSize(std::min(least, sizeHint().width()), QLabel::minimumSizeHint().height());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)
@@ -47,7 +55,10 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::refit()
 {
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), leastWidth_));
+    const bool fits = fontMetrics().horizontalAdvance(full_) + 2 <= width();
+    const QString shown = fits || short_.isEmpty()
+        ? fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), leastWidth_))
+        : short_;
     if (shown != text())
         setText(shown);
     setToolTip(shown == full_ ? QString() : full_);

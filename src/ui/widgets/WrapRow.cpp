@@ -13,6 +13,14 @@ int heightAt(const QLayoutItem* item, int width)
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
+// An item that cannot fill its slot stands at the slot's left edge rather than in its middle,
+// where a row wrapped inside another would otherwise put a picker of fixed width.
+void placeAtLeft(QLayoutItem* item, const QRect& slot)
+{
+    item->setGeometry(
+        QRect(slot.topLeft(), QSize(std::min(slot.width(), item->maximumSize().width()), slot.height())));
+}
+
 } // namespace
 
 WrapRow::WrapRow(int spacing, QWidget* parent)
@@ -128,8 +136,8 @@ int WrapRow::arrange(const QRect& rect, bool place) const
         const int trailingWidth = std::min(width, trailing_->sizeHint().width());
         const int below = heightAt(trailing_, trailingWidth);
         if (place) {
-            leading_->setGeometry(QRect(rect.left(), rect.top(), width, top));
-            trailing_->setGeometry(QRect(rect.left(), rect.top() + top + gap_, trailingWidth, below));
+            placeAtLeft(leading_, QRect(rect.left(), rect.top(), width, top));
+            placeAtLeft(trailing_, QRect(rect.left(), rect.top() + top + gap_, trailingWidth, below));
         }
         return top + gap_ + below;
     }
@@ -137,7 +145,7 @@ int WrapRow::arrange(const QRect& rect, bool place) const
     const int leadingWidth = width - gap_ - trailingWidth;
     const int height = std::max(heightAt(leading_, leadingWidth), heightAt(trailing_, trailingWidth));
     if (place) {
-        leading_->setGeometry(QRect(rect.left(), rect.top(), leadingWidth, heightAt(leading_, leadingWidth)));
+        placeAtLeft(leading_, QRect(rect.left(), rect.top(), leadingWidth, heightAt(leading_, leadingWidth)));
         trailing_->setGeometry(
             QRect(rect.right() + 1 - trailingWidth, rect.top(), trailingWidth, heightAt(trailing_, trailingWidth)));
     }

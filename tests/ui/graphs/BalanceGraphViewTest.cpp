@@ -152,6 +152,34 @@ TEST_F(BalanceGraphViewTest, NetWorthSumsAssetsAndDebtsWithASummaryAndATooltip)
     EXPECT_FALSE(tooltip->isVisible());
 }
 
+// Beside the account list on the narrowest window, the summary gives its amounts in their short
+// form, whole, rather than cut to a figure that reads as another; a wide page shows them in full.
+TEST_F(BalanceGraphViewTest, ANarrowSummaryShortensItsAmountsWhole)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeTxn(checking, "2019-01-02", 252757553);
+    makeTxn(checking, "2024-05-02", -40000000);
+    BalanceGraphView& page = show(BalanceGraphMode::accounts);
+    page.setSelectedNames({"Checking"});
+    settle();
+    const auto amountTexts = [&] {
+        QStringList texts;
+        for (const QLabel* label : page.summary()->findChildren<QLabel*>()) {
+            if (label->text().contains(QLatin1Char('$')))
+                texts << label->text();
+        }
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(amountTexts(), (QStringList {"$2,127,575.53", "$2,527,575.53", "-$400,000.00"}));
+    window->resize(635, 620);
+    host->setGeometry(QRect(0, 0, 635, 620));
+    settle();
+    EXPECT_EQ(amountTexts(), (QStringList {"$2.1M", "$2.5M", "-$400K"}));
+    EXPECT_EQ(page.summary()->rowTexts(0).at(1), "$2,527,575.53") << "the row still holds the full amount";
+    EXPECT_LE(page.minimumSizeHint().width(), 635);
+}
+
 // On a big book the balances are read beside the window: the page shows at once with a moving
 // bar in place of the chart, and the chart with its summary follows when they are in.
 TEST_F(BalanceGraphViewTest, ABigBooksBalancesAreReadBesideTheWindow)
