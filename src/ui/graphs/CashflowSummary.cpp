@@ -20,6 +20,7 @@ namespace vesmor {
 namespace {
 
 constexpr int breakdownHeight = 220;
+constexpr int breakdownLeast = 100;
 
 // Figures are right-aligned in their column; the desktop fonts' digits are of one width.
 QLabel* figure(const QString& text, QWidget* parent, bool bold = false)
@@ -117,11 +118,13 @@ void CashflowSummary::rebuild()
     // New cells of a shown grid would appear only later and count for nothing in its height.
     for (QWidget* cell : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         cell->show();
-    // The totals grid is short; the breakdown scrolls beyond its height.
+    // The totals grid is short; the breakdown scrolls beyond its height, and on a short window in
+    // less of it rather than run over the chart.
     const int wanted = content_->sizeHint().height();
-    scroll_->setVerticalScrollBarPolicy(
-        kind_ == GraphKind::incomeExpenses ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    scroll_->setFixedHeight(kind_ == GraphKind::incomeExpenses ? wanted : std::min(wanted, breakdownHeight));
+    const bool totals = kind_ == GraphKind::incomeExpenses;
+    scroll_->setVerticalScrollBarPolicy(totals ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    scroll_->setMinimumHeight(totals ? wanted : std::min(wanted, breakdownLeast));
+    scroll_->setMaximumHeight(totals ? wanted : std::min(wanted, breakdownHeight));
 }
 
 void CashflowSummary::addHeading(const QStringList& titles)

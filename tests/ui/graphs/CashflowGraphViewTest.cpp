@@ -178,6 +178,29 @@ TEST_F(CashflowGraphViewTest, ThePickersStayWholeOnANarrowPage)
     }
 }
 
+// On the page of the first window of a 1024 × 700 screen, a long breakdown scrolls in less
+// room: the chart keeps its height and the table no longer lies over its legend.
+TEST_F(CashflowGraphViewTest, ALongBreakdownLeavesTheChartWholeOnAShortPage)
+{
+    const char* categories[] = {"Rent", "Food", "Car", "Fun", "Gifts", "Books", "Pets", "Home", "Tax", "Gym"};
+    for (int i = 0; i < 10; ++i)
+        spend("2024-03-02", 10000 - 500 * i, categories[i]);
+    CashflowGraphView& page = show(GraphKind::expenses);
+    const int tall = page.summary()->height();
+    EXPECT_GT(tall, 200);
+    page.setGeometry(0, 0, 635, 537);
+    settle();
+    const auto place
+        = [&](const QWidget* widget) { return QRect(widget->mapTo(&page, QPoint(0, 0)), widget->size()); };
+    EXPECT_GE(page.chart()->height(), 260);
+    EXPECT_LT(place(page.chart()).bottom(), place(page.summary()).top());
+    EXPECT_LE(place(page.summary()).bottom(), page.height());
+
+    page.setGeometry(0, 0, 1100, 720);
+    settle();
+    EXPECT_EQ(page.summary()->height(), tall) << "a tall page shows as much of the table as before";
+}
+
 TEST_F(CashflowGraphViewTest, ExpensesStackByCategoryWithALegendAndAMonthTooltip)
 {
     const char* categories[] = {"Rent", "Food", "Car", "Fun", "Gifts", "Books", "Pets"};
