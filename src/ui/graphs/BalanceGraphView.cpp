@@ -8,12 +8,10 @@
 #include "store/AppStore.h"
 #include "widgets/DialogMove.h"
 #include "widgets/SegmentedPicker.h"
-#include "widgets/Typography.h"
 #include "widgets/WrapRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -48,14 +46,7 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
     auto* right = new QVBoxLayout;
     right->setContentsMargins(16, 16, 16, 16);
     right->setSpacing(12);
-    // Beside the account list the pickers move below the title, and below each other, on a
-    // narrow page rather than off its edge.
-    auto* controls = new QWidget(this);
-    auto* heading = new WrapRow(12, controls);
-    auto* title
-        = new QLabel(accounts ? QStringLiteral("Account Balance") : QStringLiteral("Net Worth"), this);
-    setTextStyle(title, TextStyle::title2);
-    heading->setLeading(title);
+    // Beside the account list the pickers also move below each other on a narrow page.
     auto* pickers = new QWidget(this);
     auto* pickerRow = new WrapRow(8, pickers);
     if (accounts) {
@@ -72,8 +63,8 @@ BalanceGraphView::BalanceGraphView(AppStore& store, BalanceGraphMode mode, QWidg
     pickerRow->setTrailing(rangePicker_);
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
-    heading->setTrailing(pickers);
-    right->addWidget(controls);
+    right->addWidget(graphHeading(
+        accounts ? QStringLiteral("Account Balance") : QStringLiteral("Net Worth"), pickers, this));
 
     body_ = new GraphBody(accounts ? QStringLiteral("Check one or more accounts to graph them.")
                                    : QStringLiteral("No data yet."),

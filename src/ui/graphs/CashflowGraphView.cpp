@@ -5,12 +5,9 @@
 #include "graphs/GraphBody.h"
 #include "store/AppStore.h"
 #include "widgets/SegmentedPicker.h"
-#include "widgets/Typography.h"
-#include "widgets/WrapRow.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -25,12 +22,6 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    // The pickers move below the title on a narrow page rather than off its edge.
-    auto* headingRow = new QWidget(this);
-    auto* heading = new WrapRow(12, headingRow);
-    auto* title = new QLabel(GraphKinds::title(kind), this);
-    setTextStyle(title, TextStyle::title2);
-    heading->setLeading(title);
     auto* pickers = new QWidget(this);
     auto* pickerRow = new QHBoxLayout(pickers);
     pickerRow->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +39,7 @@ CashflowGraphView::CashflowGraphView(AppStore& store, GraphKind kind, QWidget* p
     connect(rangePicker_, &SegmentedPicker::chosen, this,
         [this](int index) { setRange(GraphRanges::all().at(index)); });
     pickerRow->addWidget(rangePicker_);
-    heading->setTrailing(pickers);
-    column->addWidget(headingRow);
+    column->addWidget(graphHeading(GraphKinds::title(kind), pickers, this));
 
     body_ = new GraphBody(QStringLiteral("Nothing to show for this period."), this);
     chart_ = new CashflowChart(body_->drawn());

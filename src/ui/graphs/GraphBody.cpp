@@ -5,6 +5,8 @@
 #include "themes/ThemedText.h"
 #include "widgets/ReadingBar.h"
 #include "widgets/SegmentedPicker.h"
+#include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,6 +60,17 @@ void GraphBody::rebuild()
 {
     ++rebuilds_;
     rebuild_();
+}
+
+QWidget* graphHeading(const QString& title, QWidget* pickers, QWidget* parent)
+{
+    auto* heading = new QWidget(parent);
+    auto* row = new WrapRow(12, heading);
+    auto* label = new QLabel(title, heading);
+    setTextStyle(label, TextStyle::title2);
+    row->setLeading(label);
+    row->setTrailing(pickers);
+    return heading;
 }
 
 SegmentedPicker* graphRangePicker(GraphRange current, QWidget* parent)

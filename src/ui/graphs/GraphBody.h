@@ -53,6 +53,10 @@ private:
     int rebuilds_ = 0;
 };
 
+// A graph page's title with its pickers at the right, which move below the title on a narrow page
+// rather than off its edge.
+QWidget* graphHeading(const QString& title, QWidget* pickers, QWidget* parent);
+
 // The picker of a graph's time range, every range in order, showing `current`.
 SegmentedPicker* graphRangePicker(GraphRange current, QWidget* parent);
 
