@@ -57,11 +57,31 @@ BookPlan cachedBookPlan(int transactions)
     return plan;
 }
 
+BookPlan manyAccountsPlan(int transactions)
+{
+    BookPlan plan = cachedBookPlan(transactions);
+    plan.accounts = 60;
+    plan.evenShares = true;
+    return plan;
+}
+
 QString cachedBook(int transactions)
 {
-    const BookPlan plan = cachedBookPlan(transactions);
+    return cachedBook(cachedBookPlan(transactions));
+}
+
+QString cachedBook(const BookPlan& plan)
+{
+    // The default plan's books keep the names earlier runs gave them.
+    QString shape;
+    if (plan.accounts > 0)
+        shape = QStringLiteral("-%1%2").arg(plan.accounts).arg(plan.evenShares ? "even" : "");
     const QString path = bookFolder()
-        + QStringLiteral("/book-v%1-%2-%3.vsm").arg(bookGeneratorVersion).arg(transactions).arg(plan.seed);
+        + QStringLiteral("/book-v%1-%2-%3%4.vsm")
+              .arg(bookGeneratorVersion)
+              .arg(plan.transactions)
+              .arg(plan.seed)
+              .arg(shape);
     if (QFileInfo::exists(path))
         return path;
     QTextStream(stderr) << "Writing the synthetic book " << path << " …\n";
@@ -82,7 +102,12 @@ void useBookClock(int transactions)
 
 QString freshCopy(int transactions, const QString& name)
 {
-    const QString source = cachedBook(transactions);
+    return freshCopy(cachedBookPlan(transactions), name);
+}
+
+QString freshCopy(const BookPlan& plan, const QString& name)
+{
+    const QString source = cachedBook(plan);
     const QString target = scratchFolder() + QLatin1Char('/') + name;
     QFile::remove(target);
     if (!QFile::copy(source, target))
@@ -167,9 +192,14 @@ void EditBeforeRounds::write()
 
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name)
 {
+    return openBookCopy(cachedBookPlan(transactions), name);
+}
+
+std::unique_ptr<AppStore> openBookCopy(const BookPlan& plan, const QString& name)
+{
     useScratchSettings();
-    useBookClock(transactions);
-    auto database = std::make_unique<Database>(freshCopy(transactions, name));
+    useBookClock(plan.transactions);
+    auto database = std::make_unique<Database>(freshCopy(plan, name));
     database->migrate();
     prepareConnection(*database);
     auto store = std::make_unique<AppStore>();

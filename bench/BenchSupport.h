@@ -33,12 +33,21 @@ QString cachedBook(int transactions);
 // The plan cachedBook uses for a size.
 BookPlan cachedBookPlan(int transactions);
 
+// A synthetic book made with `plan`, written once and kept in the book cache like the books of
+// the default plan.
+QString cachedBook(const BookPlan& plan);
+
+// The plan of a book of many accounts, none of which dwarfs the others: 60 accounts, the
+// largest with about 1/60 of the rows.
+BookPlan manyAccountsPlan(int transactions);
+
 // Makes today the book's own today, so the figures do not drift as the calendar moves away
 // from the book.
 void useBookClock(int transactions);
 
 // A copy of the cached book in the scratch folder under `name`, replacing an earlier one.
 QString freshCopy(int transactions, const QString& name);
+QString freshCopy(const BookPlan& plan, const QString& name);
 
 // The book's connection as the program opens it: migrated and prepared.
 std::unique_ptr<Database> openForStore(const QString& path);
@@ -59,6 +68,7 @@ void failOnError(benchmark::State& state, const AppStore& store);
 // as the program does), with today held at the book's own today so that figures do not drift.
 // The copy is named `name` in the scratch folder.
 std::unique_ptr<AppStore> openBookCopy(int transactions, const QString& name);
+std::unique_ptr<AppStore> openBookCopy(const BookPlan& plan, const QString& name);
 
 // The id of the newest transaction dated from `from` up to `to` (exclusive), 0 when there is none:
 // the one a benchmark edits as a user would edit a recent row.

@@ -1,5 +1,5 @@
 // Writes a synthetic data file for trying the program or its speed on a big book:
-//   make_book TRANSACTIONS OUTPUT.vsm [--accounts N] [--seed N] [--today yyyy-MM-dd]
+//   make_book TRANSACTIONS OUTPUT.vsm [--accounts N] [--even-shares 1] [--seed N] [--today yyyy-MM-dd]
 
 #include "book/BookGenerator.h"
 
@@ -14,7 +14,7 @@ namespace {
 int usage()
 {
     QTextStream(stderr) << "usage: make_book TRANSACTIONS OUTPUT.vsm [--accounts N] [--seed N] "
-                           "[--today yyyy-MM-dd]\n";
+                           "[--today yyyy-MM-dd] [--even-shares 1]\n";
     return 2;
 }
 
@@ -36,6 +36,8 @@ int main(int argc, char** argv)
         const QString& value = args.at(i + 1);
         if (option == QLatin1String("--accounts"))
             plan.accounts = value.toInt(&ok);
+        else if (option == QLatin1String("--even-shares"))
+            plan.evenShares = value.toInt(&ok) != 0;
         else if (option == QLatin1String("--seed"))
             plan.seed = value.toULongLong(&ok);
         else if (option == QLatin1String("--today")) {

@@ -276,7 +276,7 @@ private:
             account.kind = plan.kind;
             account.name = accountName(plan, i, random_);
             // Later copies of a kind are smaller books of their own.
-            account.weight = plan.weight / (1 + i / int(std::size(accountPlans)));
+            account.weight = plan_.evenShares ? 1.0 : plan.weight / (1 + i / int(std::size(accountPlans)));
             const bool card = plan.kind == AccountKind::creditCard || plan.kind == AccountKind::lineOfCredit;
             insert.bind({account.name, AccountKinds::rawValue(plan.kind),
                 i % 3 == 0 ? QStringLiteral("Opened in branch") : QString(),

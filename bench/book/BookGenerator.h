@@ -11,6 +11,9 @@ struct BookPlan {
     int transactions = 10000;
     // 0 picks a household-sized number from `transactions`.
     int accounts = 0;
+    // Every account takes about the same share of the ordinary rows, as in a book of many
+    // accounts none of which dwarfs the others; else checking and cards take most.
+    bool evenShares = false;
     quint64 seed = 20240515;
     // The book's "today": ten years of history end here, with a few rows dated up to three
     // weeks later, as entered-ahead payments are.

@@ -63,6 +63,8 @@ public:
     InlineEditor* editor() const;
     // How many loads have run: the pause before a load makes several changes one.
     int loadCount() const { return loadCount_; }
+    // A load waits for its pause or is read in steps: the list does not show all it will yet.
+    bool loading() const { return loadTimer_.isActive() || loading_ != nullptr; }
 
     // The current row, when it is among the rows shown: a row the filters hide counts as none,
     // so that no command reaches a transaction the user cannot see.
