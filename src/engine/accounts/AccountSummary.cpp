@@ -1,18 +1,23 @@
 #include "accounts/AccountSummary.h"
 
 #include "core/DateUtil.h"
+#include "database/BesideReading.h"
+#include "database/ConnectionSerial.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
+#include <QHash>
+
 namespace vesmor {
 
-AccountSummary accountSummary(const AppStore& store, qint64 accountID)
+namespace {
+
+// The figures on a connection, the store's or one beside the window.
+AccountSummary readSummary(Database* db, qint64 accountID, const QString& today)
 {
     AccountSummary summary;
-    Database* db = store.db();
     if (!db)
         return summary;
-    const QString today = DateUtil::todayISO();
     const QString monthStart = today.left(7) + QStringLiteral("-01");
     // The strip is a glance at the account: a figure that cannot be read shows as 0 and says
     // nothing, and the other figures still show.
@@ -45,6 +50,55 @@ AccountSummary accountSummary(const AppStore& store, qint64 accountID)
         summary.outCents = 0;
     }
     return summary;
+}
+
+// The strip of one account read beside the window, for the state of the file it was asked for.
+struct SummaryReading {
+    QString key;
+    std::optional<AccountSummary> read;
+    BesideReading<AccountSummary> beside;
+};
+
+QHash<qint64, SummaryReading>& summaryReadings()
+{
+    static QHash<qint64, SummaryReading> readings;
+    return readings;
+}
+
+} // namespace
+
+AccountSummary accountSummary(const AppStore& store, qint64 accountID)
+{
+    return readSummary(store.db(), accountID, DateUtil::todayISO());
+}
+
+std::optional<AccountSummary> accountSummaryAtHand(const AppStore& store, qint64 accountID)
+{
+    Database* db = store.db();
+    if (!db)
+        return AccountSummary();
+    const QString today = DateUtil::todayISO();
+    // The revision moves with every change the store takes in; the serial tells another file.
+    const QString key
+        = QStringLiteral("%1|%2|%3").arg(connectionSerial(*db)).arg(store.revision()).arg(today);
+    SummaryReading& reading = summaryReadings()[accountID];
+    if (reading.key == key) {
+        if (std::optional<AccountSummary> taken = reading.beside.take())
+            reading.read = taken;
+        if (reading.read)
+            return reading.read;
+        if (reading.beside.underway())
+            return std::nullopt;
+    }
+    reading.key = key;
+    reading.read.reset();
+    reading.beside.drop();
+    if (reading.beside.start(*db, [accountID, today](Database& reader) {
+            return readSummary(&reader, accountID, today);
+        }))
+        return std::nullopt;
+    reading.read = readSummary(db, accountID, today);
+    return reading.read;
 }
 
 } // namespace vesmor

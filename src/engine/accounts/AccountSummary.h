@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace vesmor {
 
 class AppStore;
@@ -18,5 +20,10 @@ struct AccountSummary {
 // Whole transactions count, transfers like any other amount. Never fails: without an open file,
 // or when a statement fails, the figures it would have given are 0.
 AccountSummary accountSummary(const AppStore& store, qint64 accountID);
+
+// The same figures for the file as the store has it now; on a big book they are read beside the
+// window, and nothing is at hand until besideReadings() tells that a reading is over. Only the
+// window's thread asks.
+std::optional<AccountSummary> accountSummaryAtHand(const AppStore& store, qint64 accountID);
 
 } // namespace vesmor

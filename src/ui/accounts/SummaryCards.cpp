@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "database/BesideReading.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -117,6 +118,7 @@ SummaryCards::SummaryCards(AppStore& store, qint64 accountID, QWidget* parent)
     }
     connect(&store_, &AppStore::revisionChanged, this, &SummaryCards::refresh);
     connect(&store_, &AppStore::accountsChanged, this, &SummaryCards::showFigures);
+    connect(&besideReadings(), &BesideReadings::finished, this, &SummaryCards::refresh);
     onThemeRestyle(this, [this](const Theme&) { update(); });
     showFigures();
     refresh();
@@ -137,8 +139,12 @@ void SummaryCards::refresh()
     const QString key = QStringLiteral("%1|%2").arg(store_.revision()).arg(accountID_);
     if (key == key_)
         return;
+    // A big book's figures are read beside the window; the cards keep the last ones meanwhile.
+    const std::optional<AccountSummary> summary = accountSummaryAtHand(store_, accountID_);
+    if (!summary)
+        return;
     key_ = key;
-    summary_ = accountSummary(store_, accountID_);
+    summary_ = *summary;
     showFigures();
 }
 

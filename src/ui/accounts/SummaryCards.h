@@ -14,7 +14,8 @@ class AppStore;
 
 // The strip of four cards a theme can show at the top of an account page: the cleared balance,
 // today's balance, and the money that came in and went out this month. The figures are read
-// again whenever the data or the account changes; until the first reading they show zero.
+// again whenever the data or the account changes (on a big book beside the window, the cards
+// keeping their last figures meanwhile); until the first reading they show zero.
 class SummaryCards : public QWidget {
     Q_OBJECT
 public:

@@ -1,10 +1,13 @@
 #include "accounts/AccountSummary.h"
 
+#include "database/BesideReading.h"
 #include "store/AppStore.h"
 
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -43,6 +46,42 @@ TEST_F(AccountSummaryTest, WithoutAFileOrWithFailingStatementsTheFiguresAreZero)
     EXPECT_EQ(store->errorMessage(), std::nullopt);
     store->setDatabase(nullptr);
     EXPECT_EQ(accountSummary(*store, checking), AccountSummary {});
+}
+
+// On a big book the strip is read beside the window: nothing is at hand until the reading is in,
+// and then the figures are those a reading at once gives; a change the store takes in meanwhile is
+// read again, and an unchanged file is not.
+TEST_F(AccountSummaryTest, ABigBooksFiguresAreReadBesideTheWindow)
+{
+    const qint64 checking = makeAccount("Checking");
+    add(checking, "2024-04-30", -10000, "X");
+    add(checking, "2024-05-01", 2000, "*");
+    add(checking, "2024-05-10", -5000);
+    // A row far along the ids: a book of that many rows is read beside the window.
+    add(checking, "2010-01-01", -100, "*");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
+    store->reload();
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    const auto inOnceRead = [&] {
+        std::optional<AccountSummary> atHand;
+        while (!(atHand = accountSummaryAtHand(*store, checking)))
+            EXPECT_TRUE(over.wait(20000));
+        return *atHand;
+    };
+    EXPECT_FALSE(accountSummaryAtHand(*store, checking).has_value());
+    EXPECT_EQ(inOnceRead(), accountSummary(*store, checking));
+    EXPECT_EQ(inOnceRead(), (AccountSummary {-8100, 2000, 5000}));
+    // The same state of the file answers at once, without another reading.
+    EXPECT_TRUE(accountSummaryAtHand(*store, checking).has_value());
+
+    add(checking, "2024-05-12", -700, "*");
+    store->reload();
+    EXPECT_FALSE(accountSummaryAtHand(*store, checking).has_value());
+    EXPECT_EQ(inOnceRead(), (AccountSummary {-8800, 2000, 5700}));
+    EXPECT_EQ(inOnceRead(), accountSummary(*store, checking));
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
