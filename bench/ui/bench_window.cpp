@@ -119,7 +119,14 @@ struct Session {
     }
 
     RegisterView* registerView() const { return page()->findChild<RegisterView*>(); }
-    AccountPane* pane() const { return page()->findChild<AccountPane*>(); }
+    // The account page of the window: the page itself for All Transactions, inside it for an
+    // account.
+    AccountPane* pane() const
+    {
+        if (auto* pane = qobject_cast<AccountPane*>(page()))
+            return pane;
+        return page()->findChild<AccountPane*>();
+    }
 };
 
 std::unique_ptr<Session> openSession(const bench::BookPlan& plan, bool showWindow = true)
@@ -236,7 +243,10 @@ const std::vector<Step>& steps()
             }}},
         {"All Transactions, Spending tab, All Dates",
             [](Session& s) { goTo(s, SidebarItem::of(SidebarItem::Page::all)); },
-            {[](Session& s) { s.pane()->setTab(PaneTab::spending); },
+            {[](Session& s) {
+                 if (AccountPane* pane = s.pane())
+                     pane->setTab(PaneTab::spending);
+             },
                 [](Session& s) {
                     if (auto* tab = s.page()->findChild<SpendingIncomeView*>())
                         allDates(*tab);

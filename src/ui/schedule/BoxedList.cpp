@@ -48,14 +48,17 @@ int FittedListView::contentHeight() const
 
 QSize FittedListView::sizeHint() const
 {
-    return {QListView::sizeHint().width(), contentHeight()};
+    // Measured once per change: layouts ask for the size again and again, and measuring every
+    // row of a list of thousands each time kept the window busy for seconds.
+    return {QListView::sizeHint().width(), fittedHeight_};
 }
 
 void FittedListView::fit()
 {
     // Rows may rewrap for the new width, so the view lays them out again before measuring.
     scheduleDelayedItemsLayout();
-    setFixedHeight(contentHeight());
+    fittedHeight_ = contentHeight();
+    setFixedHeight(fittedHeight_);
     updateGeometry();
 }
 

@@ -25,6 +25,8 @@ protected:
 private:
     int contentHeight() const;
     int lastWidth_ = -1;
+    // The rows' height when they last changed or rewrapped.
+    int fittedHeight_ = 0;
 };
 
 // A rounded box on the text background with a thin outline, holding a page's table: an optional
