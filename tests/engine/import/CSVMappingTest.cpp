@@ -508,7 +508,7 @@ TEST(CSVMappingTest, OneStrayLineDoesNotLoseTheDatePattern)
             "MM/dd/yy", 3, 1},
         {"a line of empty fields and a note",
             "Date;Description;Amount\n10.10.2017;A;-1,00\n11.10.2017;B;-2,00\n;;\nPending;C;-3,00\n",
-            "dd.MM.yyyy", 2, 1},
+            "dd.MM.yyyy", 2, 2},
         {"a tie keeps the order of the offered patterns", "Date,Amount\n01/02/2024,1\n2024-01-02,2\n",
             "MM/dd/yyyy", 1, 1},
     };

@@ -163,7 +163,7 @@ TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
         // Codes, references and words of up to three letters keep the bank's spelling; lowered
         // they would be wrong.
         {"RANDALL'S NEW ORLEANS LA 70116-3205LA USA",
-            {"Randall's New Orleans LA 70116-3205LA USA", "", SuggestionHint::tidied()}},
+            {"Randall's NEW Orleans LA 70116-3205LA USA", "", SuggestionHint::tidied()}},
         {"IBM CLOUD SW", {"IBM Cloud SW", "", SuggestionHint::tidied()}},
         {"BMO HARRIS BANK", {"BMO Harris Bank", "", SuggestionHint::tidied()}},
         {"BKOFAMERICA DES:PAYMENTREC ID:XXXXX3", {"Bkofamerica DES:PAYMENTREC ID:XXXXX3", "", SuggestionHint::tidied()}},
