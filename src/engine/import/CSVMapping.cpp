@@ -484,13 +484,17 @@ void guessByCells(CSVMapping& mapping, const CsvRows& rows)
         }
     }
 
+    // A column the titles named may lie past every data row's last field: its cells are empty.
+    const auto cellAt = [&](int column, qsizetype row) {
+        return column >= 0 && column < int(cells.size()) ? cells[size_t(column)].at(row) : QString();
+    };
     // The rows that are lines: those with a date where the date column is known.
     std::vector<bool> isLine(size_t(sampled), true);
     if (mapping.dateCol >= 0) {
         for (qsizetype row = 0; row < sampled; ++row)
-            isLine[size_t(row)] = isDateCell(cells[mapping.dateCol].at(row));
+            isLine[size_t(row)] = isDateCell(cellAt(mapping.dateCol, row));
     }
-    const auto filledIn = [&](int column, qsizetype row) { return !cells[column].at(row).isEmpty(); };
+    const auto filledIn = [&](int column, qsizetype row) { return !cellAt(column, row).isEmpty(); };
 
     if (mapping.amountCol < 0 && mapping.debitCol < 0 && mapping.creditCol < 0) {
         std::vector<int> money;

@@ -580,6 +580,8 @@ TEST(CSVMappingTest, GuessesColumnsTheTitlesDoNotNameByTheirCells)
             {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false}},
         {"named columns stay, the payee is found", "Date,Info,Amount\n01/15/2024,Corner Grocer,-5.25\n",
             {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a titled column past every row's last field", "Payee,Amount,Note,Date\nShop,-5.25\n",
+            {true, 3, 0, 2, 1, -1, -1, -1, "MM/dd/yyyy", false}},
         {"text alone has no date or amount", "Name,Town\nAnn,Oslo\n",
             {false, -1, 1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
     };
