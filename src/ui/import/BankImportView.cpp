@@ -155,16 +155,17 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     if (review_->isCSV())
         column->addWidget(buildCsvColumns());
 
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("importSummary"));
-    setTextStyle(summary_, TextStyle::callout);
-    column->addWidget(summary_);
     scroll->setWidget(body);
     scroll->setMinimumHeight(std::min(body->sizeHint().height(), 3 * fontMetrics().height()));
 
     auto* rowsPart = new QVBoxLayout;
     rowsPart->setContentsMargins(20, 0, 20, 0);
     rowsPart->setSpacing(12);
+    // The counts stay with the rows they count, in view however far the mapping is scrolled.
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("importSummary"));
+    setTextStyle(summary_, TextStyle::callout);
+    rowsPart->addWidget(summary_);
     rowsPart->addWidget(divider(this));
     list_ = new QTableView(this);
     configureList();
