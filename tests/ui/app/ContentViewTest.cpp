@@ -1,3 +1,4 @@
+#include "database/Database.h"
 #include "document/DataFiles.h"
 #include "document/OpenRequests.h"
 #include "prefs/AppSettings.h"

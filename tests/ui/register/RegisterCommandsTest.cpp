@@ -183,7 +183,8 @@ TEST_F(RegisterCommandsTest, SelectAllTakesEveryStoredRowByCtrlA)
 // says the total is too large instead of showing a wrapped one.
 TEST_F(RegisterCommandsTest, ATotalPastWhatAmountsHoldReadsTooLarge)
 {
-    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
+    // Their total is past the range in whatever order they are added.
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 10;
     const QList<qint64> ids = {add({.account = checking, .date = "2025-04-01", .cents = huge}),
         add({.account = checking, .date = "2025-04-02", .cents = huge}),
         add({.account = checking, .date = "2025-04-03", .cents = -5})};
