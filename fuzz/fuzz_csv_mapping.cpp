@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace vesmor;
 
 namespace {
@@ -65,15 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(guessed, rows);
     check(chosen(bytes), rows);
 
-    // A detected pattern reads every sample it was detected from.
+    // A detected pattern reads at least one of the samples it was detected from, and no other
+    // offered pattern reads more of them.
     QStringList dates;
     for (qsizetype row = 0; row < std::min<qsizetype>(rows.size(), 60); ++row)
         dates.append(Blanks::trimmed(rows.field(row, 0)));
     dates.removeAll(QString());
+    const auto readBy = [&](const QString& format) {
+        const DatePattern pattern(format);
+        return std::count_if(
+            dates.cbegin(), dates.cend(), [&](const QString& date) { return pattern.read(date).has_value(); });
+    };
     if (const std::optional<QString> format = CSVMapping::detectDateFormat(dates)) {
-        const DatePattern pattern(*format);
-        for (const QString& date : dates) {
-            if (!pattern.read(date))
+        const auto count = readBy(*format);
+        if (count == 0)
+            __builtin_trap();
+        for (const QString& other : CSVMapping::dateFormats()) {
+            if (readBy(other) > count)
+                __builtin_trap();
+        }
+    } else {
+        for (const QString& other : CSVMapping::dateFormats()) {
+            if (readBy(other) > 0)
                 __builtin_trap();
         }
     }

@@ -32,6 +32,8 @@ public:
     const QUuid& id() const { return id_; }
     const QString& fileName() const { return review_.fileName; }
     bool isCSV() const { return review_.csvRows.has_value(); }
+    // The rows of a CSV file, header included; nothing for an OFX file.
+    const std::optional<CsvRows>& csvRows() const { return review_.csvRows; }
     const ImportSuggestions& suggestions() const { return review_.suggestions; }
     const QHash<QString, PayeeRule>& rules() const { return review_.rules; }
 

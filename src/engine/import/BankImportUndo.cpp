@@ -30,6 +30,8 @@ UserPrompts::Alert confirmation(const LastBankImport& batch)
                   .arg(batch.account);
     }
     alert.buttons = {QStringLiteral("Undo Import"), QStringLiteral("Cancel")};
+    // The undo loses the changes made to the imported lines: a stray Return must not choose it.
+    alert.destructive = true;
     return alert;
 }
 

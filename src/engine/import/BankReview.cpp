@@ -108,6 +108,20 @@ bool looksLikeOfx(const QByteArray& text)
     return head.contains("OFXHEADER") || head.contains("<OFX>");
 }
 
+// Text has no control characters but tabs, line ends and now and then a NUL (some exports pad
+// fields with them); the bytes of a picture, an archive or a spreadsheet read as text have one
+// in every ten or so.
+bool looksLikeText(const QByteArray& utf8)
+{
+    qsizetype controls = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<uchar>(c);
+        if (byte != 0 && byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            ++controls;
+    }
+    return controls * 100 <= utf8.size();
+}
+
 QList<ImportedStatement> ofxStatements(BankFileReader& file, const QString& name)
 {
     QList<ImportedStatement> statements;
@@ -118,11 +132,25 @@ QList<ImportedStatement> ofxStatements(BankFileReader& file, const QString& name
     }
     const bool unreadable = std::any_of(statements.cbegin(), statements.cend(),
         [](const ImportedStatement& statement) { return statement.unreadable > 0; });
+    // A statement cut before its first whole line goes, but the user must still hear that the
+    // file was cut: lines of it are missing.
+    const bool cut = std::any_of(
+        statements.cbegin(), statements.cend(), [](const ImportedStatement& statement) { return statement.cut; });
     statements.removeIf([](const ImportedStatement& statement) { return statement.txns.isEmpty(); });
+    if (cut && !statements.isEmpty())
+        statements.last().cut = true;
     if (statements.isEmpty() && unreadable)
         throw UserError(
             QStringLiteral("None of the transactions in that file could be read: their dates or amounts "
                            "are not valid."));
+    if (statements.isEmpty() && cut)
+        throw UserError(QStringLiteral(
+            "That file ends before its first transaction; it was cut off while it was saved or downloaded. "
+            "Download it again."));
+    const QByteArrayView investment("<INVSTMTRS>");
+    if (statements.isEmpty() && file.mayHold(investment) && file.head().toUpper().contains(investment))
+        throw UserError(QStringLiteral("That file holds an investment statement. Vesmor reads the transactions "
+                                       "of bank and credit card statements; investment statements are not read."));
     if (statements.isEmpty())
         throw UserError(QStringLiteral("That file has no transactions in it."));
     return statements;
@@ -136,7 +164,7 @@ BankReviewContext bankReviewContext(AppStore& store, std::optional<qint64> prefe
     context.accounts = store.accounts();
     if (preferred && store.account(*preferred)) {
         context.preferred = preferred;
-        context.savedMapping = savedCSVMapping(*preferred);
+        context.savedMapping = savedCSVMapping(store.dataPath(), *preferred);
     }
     return context;
 }
@@ -157,7 +185,8 @@ BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStateme
         review.destinationNotes.append(destination.note);
     }
     if (review.csvRows) {
-        review.mapping = context.savedMapping.value_or(CSVMapping::guess(*review.csvRows));
+        const bool remembered = context.savedMapping && context.savedMapping->fits(*review.csvRows);
+        review.mapping = remembered ? context.savedMapping->mapping : CSVMapping::guess(*review.csvRows);
         applyMapping(review, db, progress);
         return review;
     }
@@ -196,6 +225,10 @@ BankReview readBankReview(
                                 .arg(quoted(name)));
         beginPart(progress, 20);
         const QByteArray text = file.text();
+        if (!looksLikeText(text))
+            throw UserError(QStringLiteral("%1 isn't a CSV file: it does not hold text. Choose the CSV file your "
+                                           "bank exported.")
+                                .arg(quoted(name)));
         beginPart(progress, 80);
         CsvRows rows = CSVParser::parse(text, progress);
         rows.removeFirst(CSVMapping::preambleRows(rows));

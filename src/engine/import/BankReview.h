@@ -5,6 +5,7 @@
 #include "import/CSVMapping.h"
 #include "import/CSVParser.h"
 #include "import/ImportClassification.h"
+#include "import/ImportDestinations.h"
 #include "import/ImportSuggestions.h"
 #include "import/PayeeRules.h"
 
@@ -28,8 +29,9 @@ struct BankReviewContext {
     std::optional<qint64> preferred;
     // The store's published accounts.
     QList<Account> accounts;
-    // The column mapping remembered for `preferred`.
-    std::optional<CSVMapping> savedMapping;
+    // The column mapping remembered for `preferred` in the open data file, with the header of
+    // the file it was made for.
+    std::optional<SavedCSVMapping> savedMapping;
 };
 
 // The context of a review from the store: `preferred` is dropped when it no longer exists (writing
@@ -56,8 +58,8 @@ struct BankReview {
 // statement given for them), against the book on `db`. A statement goes at first to the account an
 // earlier import of its bank account went to, else to the viewed account (for a file of one
 // statement), else to the one its account number points to; a card statement only to a card
-// account. A CSV file is read with the mapping its rows suggest, or the one saved for the viewed
-// account. `progress`, when given, is followed from where it stands to its end, and stops the
+// account. A CSV file is read with the mapping saved for the viewed account when the file has
+// the header that mapping was made for, else with the mapping its rows suggest. `progress`, when given, is followed from where it stands to its end, and stops the
 // building when asked (WorkStopped).
 BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStatement> statements,
     std::optional<CsvRows> csvRows, const BankReviewContext& context, WorkProgress* progress = nullptr);

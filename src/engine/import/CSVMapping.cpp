@@ -20,8 +20,14 @@ namespace vesmor {
 
 namespace {
 
+// Words of column titles, as folded (titleKey): English first, then the French, German,
+// Hungarian and Spanish words of the banks whose exports users bring most.
 const char* const headerWords[] = {"date", "amount", "description", "payee", "memo", "debit", "credit",
-    "balance", "posted", "check", "number", "type", "category", "status"};
+    "balance", "posted", "check", "number", "type", "category", "status", "desc", "transactions", "datum",
+    "buchungstag", "wertstellung", "betrag", "umsatz", "soll", "haben", "saldo", "kontostand",
+    "empfanger", "auftraggeber", "verwendungszweck", "libelle", "montant", "solde", "beneficiaire",
+    "osszeg", "egyenleg", "kozlemeny", "partner", "megnevezes", "terheles", "jovairas", "fecha",
+    "importe", "concepto"};
 
 // The first column, left to right, whose title holds the first keyword of the list that any
 // title holds; -1 when none does. The keyword order outranks the column order.
@@ -50,11 +56,25 @@ bool isHeader(const QStringList& titles)
     return std::any_of(titles.cbegin(), titles.cend(), holdsHeaderWord);
 }
 
-QStringList lowered(QStringList texts)
+// A title as the header words are written: lower case, without accents, so that "Débit",
+// "DEBIT" and "debit" are one word.
+QString titleKey(const QString& title)
 {
-    for (QString& text : texts)
-        text = text.toLower();
-    return texts;
+    const QString decomposed = Blanks::trimmed(title).toLower().normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (!c.isMark())
+            key.append(c);
+    }
+    return key;
+}
+
+QStringList titleKeys(QStringList titles)
+{
+    for (QString& title : titles)
+        title = titleKey(title);
+    return titles;
 }
 
 // The fields of a row up to its last one that is not blank.
@@ -275,6 +295,281 @@ private:
     std::optional<QDate> day_;
 };
 
+// How many data rows the guesses look at: enough to see a file's habits, few enough to be quick
+// on a large one.
+constexpr qsizetype sampledRows = 60;
+
+// The offered pattern that reads the most of the texts, the first of dateFormats() on a tie,
+// and how many it reads.
+struct DateFit {
+    QString format;
+    int count = 0;
+};
+
+DateFit bestDateFit(const QStringList& texts)
+{
+    DateFit best;
+    if (texts.isEmpty())
+        return best;
+    for (const QString& format : CSVMapping::dateFormats()) {
+        const DatePattern pattern(format);
+        const int count = int(std::count_if(
+            texts.cbegin(), texts.cend(), [&](const QString& text) { return pattern.read(text).has_value(); }));
+        if (count > best.count)
+            best = {format, count};
+    }
+    return best;
+}
+
+bool isDateCell(const QString& cell)
+{
+    // Every offered pattern has digits and is short: most texts are told apart at once.
+    constexpr qsizetype longest = 12;
+    if (cell.isEmpty() || cell.size() > longest || std::none_of(cell.cbegin(), cell.cend(), isDigit))
+        return false;
+    return bestDateFit({cell}).count > 0;
+}
+
+// An amount as banks write one, without the calculations a typed amount may be: a title or a
+// text is never taken for one.
+bool isAmountCell(const QString& cell)
+{
+    if (cell.isEmpty())
+        return false;
+    if (plainAmountOf(cell))
+        return true;
+    const QString text = Blanks::trimmed(Money::stripCurrency(cell));
+    return !text.isEmpty() && Money::parsePlain(withDecimalPoint(text)).has_value();
+}
+
+// Money rather than a count or an identifier: a sign, a currency or cents.
+bool looksLikeMoney(const QString& cell)
+{
+    if (cell.startsWith(u'-') || cell.startsWith(u'(') || cell.endsWith(u'-')
+        || Money::stripCurrency(cell) != cell)
+        return true;
+    const qsizetype mark = std::max(cell.lastIndexOf(u'.'), cell.lastIndexOf(u','));
+    return mark >= 0 && cell.size() - mark - 1 == 2 && isDigit(cell.back()) && isDigit(cell.at(mark + 1));
+}
+
+bool isDataCell(const QString& cell)
+{
+    return isAmountCell(cell) || isDateCell(cell);
+}
+
+// The first row titles the columns when it holds no date or amount, and either names a column
+// in words a bank uses or stands above a row that does hold one ("Col A", "Col B" above data).
+bool firstRowIsHeader(const CsvRows& rows)
+{
+    const auto holdsData = [&](qsizetype row) {
+        for (qsizetype column = 0; column < rows.fieldCount(row); ++column) {
+            if (isDataCell(Blanks::trimmed(rows.field(row, column))))
+                return true;
+        }
+        return false;
+    };
+    if (holdsData(0))
+        return false;
+    return isHeader(titleKeys(rows.row(0))) || (rows.size() > 1 && holdsData(1));
+}
+
+// A check number is a short run of digits: a column of account numbers or IBANs, whatever its
+// title says, is none.
+bool holdsCheckNumbers(const CsvRows& rows, int column)
+{
+    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
+        const QString cell = Blanks::trimmed(rows.field(row, column));
+        if (cell.size() > 10 || !std::all_of(cell.cbegin(), cell.cend(), isDigit))
+            return false;
+    }
+    return true;
+}
+
+bool isEmptyColumn(const CsvRows& rows, int column)
+{
+    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
+        if (!Blanks::trimmed(rows.field(row, column)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void guessByTitles(CSVMapping& mapping, const CsvRows& rows)
+{
+    const QStringList titles = titleKeys(rows.row(0));
+    mapping.dateCol = find(titles,
+        {"transaction date", "posting date", "posted", "buchungstag", "buchungsdatum", "date", "datum", "fecha",
+            "wertstellung"});
+    mapping.payeeCol = find(titles,
+        {"description", "payee", "merchant", "name", "details", "desc", "libelle", "beneficiaire", "empfanger",
+            "auftraggeber", "partner", "kedvezmenyezett", "megnevezes", "concepto", "transactions"});
+    mapping.memoCol = find(
+        titles, {"memo", "note", "reference", "verwendungszweck", "vwz", "kozlemeny"}, {mapping.payeeCol});
+    // The money columns before the amount: where both sides are found, titles such as "Debit
+    // Amount" and "Credit Amount" name them, not one signed amount, which would miss every line
+    // of the other side. One side alone ("Payment Amount") may well be the signed amount.
+    mapping.debitCreditCol = findDebitCreditColumn(rows, titles);
+    mapping.debitCol
+        = find(titles, {"debit", "withdrawal", "payment", "soll", "terheles", "belastung"}, {mapping.debitCreditCol});
+    mapping.creditCol
+        = find(titles, {"credit", "deposit", "haben", "jovairas", "gutschrift"}, {mapping.debitCreditCol});
+    const bool bothSides = mapping.debitCol >= 0 && mapping.creditCol >= 0;
+    mapping.amountCol = find(titles, {"amount", "betrag", "montant", "osszeg", "importe", "umsatz"},
+        {bothSides ? mapping.debitCol : -1, bothSides ? mapping.creditCol : -1});
+    // A column empty in every row ("Transfer Amount" beside the two sides) holds no amounts; as
+    // the amount it would leave every line unreadable.
+    if (mapping.amountCol >= 0 && rows.size() > 1 && isEmptyColumn(rows, mapping.amountCol))
+        mapping.amountCol = -1;
+    QStringList checkTitles = titles;
+    for (QString& title : checkTitles) {
+        if (title.contains(u"iban") || title.contains(u"account") || title.contains(u"konto"))
+            title.clear();
+    }
+    mapping.checkCol = find(checkTitles, {"check", "serial", "number"}, {mapping.dateCol, mapping.amountCol});
+    if (mapping.checkCol >= 0 && !holdsCheckNumbers(rows, mapping.checkCol))
+        mapping.checkCol = -1;
+}
+
+// The trimmed cells of a column in the sampled data rows, an empty text where a row has none.
+QStringList columnCells(const CsvRows& rows, qsizetype first, int column)
+{
+    QStringList cells;
+    for (qsizetype row = first; row < std::min(rows.size(), first + sampledRows); ++row)
+        cells.append(Blanks::trimmed(rows.field(row, column)));
+    return cells;
+}
+
+// The columns the titles named none for, known by their cells: the one whose cells read as dates
+// is the date; one filled with amounts in every row is the amount, or two of which each row
+// fills one, money out and money in; the one of the longest texts is the payee.
+void guessByCells(CSVMapping& mapping, const CsvRows& rows)
+{
+    // Wider rows than this are no bank export; their columns are left to the user.
+    constexpr qsizetype widest = 256;
+    const qsizetype first = mapping.hasHeader ? 1 : 0;
+    qsizetype width = 0;
+    for (qsizetype row = first; row < std::min(rows.size(), first + sampledRows); ++row)
+        width = std::max(width, rows.fieldCount(row));
+    if (width == 0 || width > widest)
+        return;
+    std::vector<QStringList> cells;
+    for (int column = 0; column < int(width); ++column)
+        cells.push_back(columnCells(rows, first, column));
+    const qsizetype sampled = cells.front().size();
+    // A column whose title says what it holds (a type, a balance, a currency) is not guessed as
+    // another thing.
+    const QStringList titles = mapping.hasHeader ? titleKeys(rows.row(0)) : QStringList();
+    const auto taken = [&](int column) {
+        if (column < titles.size() && holdsHeaderWord(titles.at(column)))
+            return true;
+        for (const int used : {mapping.dateCol, mapping.payeeCol, mapping.memoCol, mapping.amountCol,
+                 mapping.debitCol, mapping.creditCol, mapping.checkCol, mapping.debitCreditCol}) {
+            if (used == column)
+                return true;
+        }
+        return false;
+    };
+
+    if (mapping.dateCol < 0) {
+        int bestCount = 0;
+        for (int column = 0; column < int(width); ++column) {
+            QStringList filled = cells[column];
+            filled.removeAll(QString());
+            const int count = taken(column) ? 0 : bestDateFit(filled).count;
+            // Most rows have their date there; a stray date in a text column is no date column.
+            if (count * 2 > sampled && count > bestCount) {
+                mapping.dateCol = column;
+                bestCount = count;
+            }
+        }
+    }
+
+    // A column the titles named may lie past every data row's last field: its cells are empty.
+    const auto cellAt = [&](int column, qsizetype row) {
+        return column >= 0 && column < int(cells.size()) ? cells[size_t(column)].at(row) : QString();
+    };
+    // The rows that are lines: those with a date where the date column is known.
+    std::vector<bool> isLine(size_t(sampled), true);
+    if (mapping.dateCol >= 0) {
+        for (qsizetype row = 0; row < sampled; ++row)
+            isLine[size_t(row)] = isDateCell(cellAt(mapping.dateCol, row));
+    }
+    const auto filledIn = [&](int column, qsizetype row) { return !cellAt(column, row).isEmpty(); };
+
+    if (mapping.amountCol < 0 && mapping.debitCol < 0 && mapping.creditCol < 0) {
+        std::vector<int> money;
+        for (int column = 0; column < int(width); ++column) {
+            if (taken(column))
+                continue;
+            const QStringList& columnText = cells[column];
+            bool amounts = true;
+            bool anyMoney = false;
+            for (qsizetype row = 0; row < sampled && amounts; ++row) {
+                const QString& cell = columnText.at(row);
+                if (cell.isEmpty() || !isLine[size_t(row)])
+                    continue;
+                amounts = isAmountCell(cell);
+                anyMoney = anyMoney || looksLikeMoney(cell);
+            }
+            if (amounts && anyMoney)
+                money.push_back(column);
+        }
+        const auto fillsEveryLine = [&](int a, int b) {
+            bool any = false;
+            for (qsizetype row = 0; row < sampled; ++row) {
+                if (!isLine[size_t(row)])
+                    continue;
+                any = true;
+                const int count = int(filledIn(a, row)) + (b >= 0 ? int(filledIn(b, row)) : 0);
+                if (count != 1)
+                    return false;
+            }
+            return any;
+        };
+        const auto signedSide = [&](int column) {
+            return std::any_of(cells[column].cbegin(), cells[column].cend(),
+                [](const QString& cell) { return cell.startsWith(u'-') || cell.startsWith(u'('); });
+        };
+        // Two sides first: beside them a full column is mostly the balance.
+        for (size_t i = 0; i < money.size() && mapping.debitCol < 0; ++i) {
+            for (size_t j = i + 1; j < money.size() && mapping.debitCol < 0; ++j) {
+                if (fillsEveryLine(money[i], money[j])) {
+                    // Money out comes first, as banks mostly write it, unless only the second
+                    // side is written with minus signs.
+                    const bool swapped = signedSide(money[j]) && !signedSide(money[i]);
+                    mapping.debitCol = swapped ? money[j] : money[i];
+                    mapping.creditCol = swapped ? money[i] : money[j];
+                }
+            }
+        }
+        for (size_t i = 0; i < money.size() && mapping.debitCol < 0 && mapping.amountCol < 0; ++i) {
+            if (fillsEveryLine(money[i], -1))
+                mapping.amountCol = money[i];
+        }
+    }
+
+    if (mapping.payeeCol < 0) {
+        qsizetype longest = 0;
+        for (int column = 0; column < int(width); ++column) {
+            if (taken(column))
+                continue;
+            qsizetype length = 0;
+            bool words = false;
+            for (qsizetype row = 0; row < sampled; ++row) {
+                const QString& cell = cells[column].at(row);
+                if (!isLine[size_t(row)] || cell.isEmpty() || isDataCell(cell) || sideOf(cell))
+                    continue;
+                words = words || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isLetter(); });
+                length += cell.size();
+            }
+            if (words && length > longest) {
+                mapping.payeeCol = column;
+                longest = length;
+            }
+        }
+    }
+}
+
 } // namespace
 
 const QStringList& CSVMapping::dateFormats()
@@ -292,27 +587,13 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
     CSVMapping mapping;
     if (rows.isEmpty())
         return mapping;
-    const QStringList titles = lowered(rows.row(0));
-    if (!isHeader(titles)) {
-        mapping.hasHeader = false;
-        return mapping;
-    }
-    mapping.dateCol = find(titles, {"transaction date", "posting date", "posted", "date"});
-    mapping.payeeCol = find(titles, {"description", "payee", "merchant", "name", "details"});
-    mapping.memoCol = find(titles, {"memo", "note", "reference"}, {mapping.payeeCol});
-    // The money columns before the amount: where both sides are found, titles such as "Debit
-    // Amount" and "Credit Amount" name them, not one signed amount, which would miss every line
-    // of the other side. One side alone ("Payment Amount") may well be the signed amount.
-    mapping.debitCreditCol = findDebitCreditColumn(rows, titles);
-    mapping.debitCol = find(titles, {"debit", "withdrawal", "payment"}, {mapping.debitCreditCol});
-    mapping.creditCol = find(titles, {"credit", "deposit"}, {mapping.debitCreditCol});
-    const bool bothSides = mapping.debitCol >= 0 && mapping.creditCol >= 0;
-    mapping.amountCol
-        = find(titles, {"amount"}, {bothSides ? mapping.debitCol : -1, bothSides ? mapping.creditCol : -1});
-    mapping.checkCol = find(titles, {"check", "serial", "number"}, {mapping.dateCol, mapping.amountCol});
+    mapping.hasHeader = firstRowIsHeader(rows);
+    if (mapping.hasHeader)
+        guessByTitles(mapping, rows);
+    guessByCells(mapping, rows);
     if (mapping.dateCol >= 0) {
         QStringList dates;
-        for (qsizetype row = 1; row < rows.size(); ++row)
+        for (qsizetype row = mapping.hasHeader ? 1 : 0; row < rows.size() && dates.size() < sampledRows; ++row)
             dates.append(rows.field(row, mapping.dateCol));
         mapping.dateFormat = detectDateFormat(dates).value_or(mapping.dateFormat);
     }
@@ -328,7 +609,7 @@ qsizetype CSVMapping::preambleRows(const CsvRows& rows)
             continue;
         if (row == 0)
             return 0;
-        const QStringList titles = lowered(fields);
+        const QStringList titles = titleKeys(fields);
         const bool titled = std::count_if(titles.cbegin(), titles.cend(), holdsHeaderWord) >= 2;
         // Every bank line has an amount; a title never is one.
         const bool amounts = std::any_of(fields.cbegin(), fields.cend(),
@@ -346,19 +627,13 @@ std::optional<QString> CSVMapping::detectDateFormat(const QStringList& texts)
         if (trimmed.isEmpty())
             continue;
         samples.append(trimmed);
-        if (samples.size() == 60)
+        if (samples.size() == sampledRows)
             break;
     }
-    if (samples.isEmpty())
+    const DateFit fit = bestDateFit(samples);
+    if (fit.count == 0)
         return std::nullopt;
-    for (const QString& format : dateFormats()) {
-        const DatePattern pattern(format);
-        const bool fits = std::all_of(samples.cbegin(), samples.cend(),
-            [&](const QString& sample) { return pattern.read(sample).has_value(); });
-        if (fits)
-            return format;
-    }
-    return std::nullopt;
+    return fit.format;
 }
 
 CSVMapping::Reading CSVMapping::transactions(const CsvRows& rows, WorkProgress* progress) const

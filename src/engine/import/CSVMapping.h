@@ -37,17 +37,22 @@ struct CSVMapping {
     // The date patterns tried when guessing, in order; the review offers the same.
     static const QStringList& dateFormats();
 
-    // The mapping a file's rows suggest: columns by the words of a header row (none without
-    // one) and the date pattern that fits the date column. A debit/credit column is guessed
-    // where its title says so and its values are all such words.
+    // The mapping a file's rows suggest. The first row is a header when it holds no date or
+    // amount and either names columns in words banks use (in English, French, German,
+    // Hungarian or Spanish, in any letter case, with or without accents) or stands above a row
+    // that holds one. Columns are found by those words first; a date, amount or payee column
+    // the header does not name is found by its cells (see guessByCells in the source). A
+    // debit/credit column is guessed where its title says so and its values are all such
+    // words. The date pattern is the one that reads most of the date column's first cells.
     static CSVMapping guess(const CsvRows& rows);
     // How many rows above the table a file starts with: lines about the account and the
     // period, of one or two fields each, before a header row of three or more fields of which
     // two or more hold header words and none an amount. 0 when no such header follows them
     // within the first 20 rows.
     static qsizetype preambleRows(const CsvRows& rows);
-    // The first pattern of dateFormats() under which every one of the first 60 non-blank texts
-    // reads as a day; nothing when none fits.
+    // The pattern of dateFormats() under which most of the first 60 non-blank texts read as a
+    // day, the first of them on a tie; nothing when none reads any. A footer or a repeated
+    // header among the texts does not lose the pattern of the rest.
     static std::optional<QString> detectDateFormat(const QStringList& texts);
 
     struct Reading {

@@ -1,11 +1,17 @@
 #include "import/ImportDestinations.h"
 
 #include "core/AccountKind.h"
+#include "core/Blanks.h"
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,11 +19,6 @@
 namespace vesmor {
 
 namespace {
-
-QString mappingKey(qint64 accountID)
-{
-    return QStringLiteral("csvMapping.") + QString::number(accountID);
-}
 
 // The last four characters of the account number, counted as the user sees characters.
 QString lastFour(const QString& acctID)
@@ -94,17 +95,52 @@ std::optional<qint64> guessAccount(Database* db, const QString& acctID)
     }
 }
 
-std::optional<CSVMapping> savedCSVMapping(qint64 accountID)
+SavedCSVMapping SavedCSVMapping::of(const CSVMapping& mapping, const CsvRows& rows)
 {
-    const QVariant stored = AppSettings::value(mappingKey(accountID));
-    if (stored.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    return CSVMapping::fromJson(stored.toByteArray());
+    SavedCSVMapping saved {mapping, {}};
+    if (mapping.hasHeader && !rows.isEmpty()) {
+        for (const QString& title : rows.row(0))
+            saved.header.append(Blanks::trimmed(title));
+    }
+    return saved;
 }
 
-void saveCSVMapping(const CSVMapping& mapping, qint64 accountID)
+bool SavedCSVMapping::fits(const CsvRows& rows) const
 {
-    AppSettings::setValue(mappingKey(accountID), mapping.toJson());
+    return mapping.hasHeader && !header.isEmpty() && SavedCSVMapping::of(mapping, rows).header == header;
+}
+
+QString csvMappingKey(const QString& dataPath, qint64 accountID)
+{
+    const QFileInfo file(dataPath);
+    const QString path = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    const QByteArray book = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("csvMapping.") + QString::fromLatin1(book) + u'.' + QString::number(accountID);
+}
+
+std::optional<SavedCSVMapping> savedCSVMapping(const QString& dataPath, qint64 accountID)
+{
+    const QVariant stored = AppSettings::value(csvMappingKey(dataPath, accountID));
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    const std::optional<CSVMapping> mapping = CSVMapping::fromJson(stored.toByteArray());
+    const QJsonValue header = QJsonDocument::fromJson(stored.toByteArray()).object().value(QLatin1String("header"));
+    if (!mapping || !header.isArray())
+        return std::nullopt;
+    SavedCSVMapping saved {*mapping, {}};
+    for (const QJsonValue& title : header.toArray()) {
+        if (!title.isString())
+            return std::nullopt;
+        saved.header.append(title.toString());
+    }
+    return saved;
+}
+
+void saveCSVMapping(const SavedCSVMapping& saved, const QString& dataPath, qint64 accountID)
+{
+    QJsonObject object = QJsonDocument::fromJson(saved.mapping.toJson()).object();
+    object.insert(QLatin1String("header"), QJsonArray::fromStringList(saved.header));
+    AppSettings::setValue(csvMappingKey(dataPath, accountID), QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace vesmor

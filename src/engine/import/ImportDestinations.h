@@ -27,9 +27,28 @@ std::optional<qint64> importLink(AppStore& store, const QString& key);
 std::optional<qint64> guessAccount(Database* db, const QString& acctID);
 std::optional<qint64> guessAccount(AppStore& store, const QString& acctID);
 
-// The column mapping remembered for an account. Kept in the preferences, so it is offered for
-// that account id in every data file of the user.
-std::optional<CSVMapping> savedCSVMapping(qint64 accountID);
-void saveCSVMapping(const CSVMapping& mapping, qint64 accountID);
+// A column mapping as remembered for an account, with the header row of the file it was made
+// for: a file laid out otherwise needs columns of its own.
+struct SavedCSVMapping {
+    CSVMapping mapping;
+    QStringList header; // the first row of the file, each title trimmed; empty without a header
+
+    // The mapping and header of a CSV file's rows.
+    static SavedCSVMapping of(const CSVMapping& mapping, const CsvRows& rows);
+    // Whether a file of these rows is laid out as the one the mapping was made for: both have
+    // a header, and it is the same. A mapping applied by column number to another layout would
+    // read the wrong columns, and could take money in for money out.
+    bool fits(const CsvRows& rows) const;
+    bool operator==(const SavedCSVMapping&) const = default;
+};
+
+// The preferences key of an account's mapping: per data file (by its path) and account id, so
+// that account 1 of one book never gets the columns chosen for account 1 of another.
+QString csvMappingKey(const QString& dataPath, qint64 accountID);
+
+// The mapping remembered for an account of the data file at `dataPath`; kept in the
+// preferences of the user. Nothing when none was saved or it cannot be read.
+std::optional<SavedCSVMapping> savedCSVMapping(const QString& dataPath, qint64 accountID);
+void saveCSVMapping(const SavedCSVMapping& saved, const QString& dataPath, qint64 accountID);
 
 } // namespace vesmor

@@ -562,24 +562,85 @@ qsizetype findOfxMark(QByteArrayView text)
     return -1;
 }
 
+constexpr QByteArrayView cdataOpen("<![CDATA[");
+constexpr QByteArrayView cdataClose("]]>");
+
+// Whether the text at `at` may begin a CDATA section: it does, or it ends before saying.
+enum class Cdata { no, yes, unknown };
+Cdata cdataAt(QByteArrayView text, qsizetype at)
+{
+    const QByteArrayView rest = text.sliced(at);
+    if (rest.size() >= cdataOpen.size())
+        return rest.first(cdataOpen.size()) == cdataOpen ? Cdata::yes : Cdata::no;
+    return cdataOpen.startsWith(rest) ? Cdata::unknown : Cdata::no;
+}
+
+// A value that goes on in CDATA sections ("<NAME><![CDATA[ALDI STORE]]>"), whose text is taken
+// as written, "<" and "&" included: `value` is what stands before the first section, `at` the
+// section's "<". The value is written into `joined`, its sections' "&" as a reference so that the
+// value's decoding gives them back as written. Gives the place after the value, or nothing when
+// the text ends before the value does and `atEnd` is false: the rest is still to come. A file
+// that ends inside a section keeps the section's text.
+std::optional<qsizetype> cdataValue(
+    QByteArrayView text, qsizetype at, QByteArrayView value, QByteArray& joined, bool atEnd)
+{
+    joined = value.toByteArray();
+    while (true) {
+        const Cdata opens = cdataAt(text, at);
+        if (opens == Cdata::no)
+            return at;
+        if (opens == Cdata::unknown)
+            return atEnd ? std::optional<qsizetype>(text.size()) : std::nullopt;
+        const qsizetype from = at + cdataOpen.size();
+        qsizetype close = text.indexOf(cdataClose, from);
+        if (close < 0 && !atEnd)
+            return std::nullopt;
+        if (close < 0)
+            close = text.size();
+        joined += text.sliced(from, close - from).toByteArray().replace("&", "&amp;");
+        at = std::min(close + cdataClose.size(), text.size());
+        const qsizetype next = text.indexOf('<', at);
+        if (next < 0 && !atEnd)
+            return std::nullopt;
+        const qsizetype end = next < 0 ? text.size() : next;
+        joined += text.sliced(at, end - at);
+        at = end;
+        if (at == text.size())
+            return at;
+    }
+}
+
 // Calls `visit(tag, value)` for every known tag from the "<" at `at` on, until it returns false;
-// gives the place of the "<" where it stopped, or the end of the text.
-template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, Visit visit)
+// gives the place of the "<" where it stopped. Unless `atEnd`, the last tag's value may go on
+// in text still to come, and it stops before it.
+template<typename Visit> qsizetype visitTags(QByteArrayView text, qsizetype at, bool atEnd, Visit visit)
 {
     const char* const data = text.data();
     const qsizetype size = text.size();
+    QByteArray joined;
     while (at < size) {
         // `at` is on a "<"; the piece runs to the next one.
         const auto* next = static_cast<const char*>(std::memchr(data + at + 1, '<', size - at - 1));
+        if (!next && !atEnd)
+            return at;
         const qsizetype end = next ? next - data : size;
         const QByteArrayView piece = text.sliced(at + 1, end - at - 1);
         const qsizetype close = piece.indexOf('>');
+        qsizetype resume = end;
         if (close >= 0) {
             const Tag tag = tagOf(piece.first(close));
-            if (tag != Tag::other && !visit(tag, piece.sliced(close + 1)))
+            QByteArrayView value = piece.sliced(close + 1);
+            if (tag != Tag::other && end < size && cdataAt(text, end) != Cdata::no) {
+                const std::optional<qsizetype> after = cdataValue(text, end, value, joined, atEnd);
+                if (!after)
+                    return at;
+                value = joined;
+                resume = *after;
+            }
+            if (tag != Tag::other && !visit(tag, value))
                 return at;
         }
-        at = end;
+        at = resume;
     }
     return size;
 }
@@ -663,12 +724,10 @@ private:
             }
             inOfx_ = true;
         }
-        const qsizetype end = atEnd ? text.size() : text.lastIndexOf('<');
-        visitTags(text.first(end), at, [this](Tag tag, QByteArrayView value) {
+        return visitTags(text, at, atEnd, [this](Tag tag, QByteArrayView value) {
             act_(tag, value);
             return true;
         });
-        return end;
     }
 
     std::function<void(Tag, QByteArrayView)> act_;

@@ -82,21 +82,24 @@ bool isAllCapitals(const QString& text)
 
 // Words with digits in them, or with letters after a sign inside them, are codes and
 // references ("70116-3205LA", "DES:PAYMENTREC", "AT&T"): lowering them would make them wrong,
-// so they keep the bank's spelling. An apostrophe joins the letters of a name ("MACY'S").
+// so they keep the bank's spelling. So do words of three letters or fewer, which are mostly
+// initials and codes ("USA", "IBM", "SW"). An apostrophe joins the letters of a name ("MACY'S").
 bool keepsBankSpelling(const QString& word)
 {
     bool afterSign = false;
+    int letters = 0;
     for (const char32_t c : word.toUcs4()) {
         if (QChar::isDigit(c))
             return true;
         if (QChar::isLetter(c)) {
             if (afterSign)
                 return true;
+            ++letters;
         } else if (!QChar::isMark(c) && c != U'\'' && c != U'\u2019') {
             afterSign = true;
         }
     }
-    return false;
+    return letters <= 3;
 }
 
 // Each word's first character upper case and the others lower case, in the user's locale.

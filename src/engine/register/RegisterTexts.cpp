@@ -32,17 +32,17 @@ AmountTitles amountTitles(std::optional<AccountKind> kind)
     }
 }
 
-QString countText(int storedRows, qint64 storedTotal)
+QString countText(int storedRows, std::optional<qint64> storedTotal)
 {
-    return QStringLiteral("%1 items (%2)").arg(storedRows).arg(Money::format(storedTotal));
+    return QStringLiteral("%1 items (%2)").arg(storedRows).arg(Money::formatTotal(storedTotal));
 }
 
-QString countText(int storedRows, qint64 selectedCents, int selectedCount)
+QString countText(int storedRows, std::optional<qint64> selectedCents, int selectedCount)
 {
     return QStringLiteral("%1 items (%2 selected %3)")
         .arg(storedRows)
         .arg(selectedCount)
-        .arg(Money::format(selectedCents));
+        .arg(Money::formatTotal(selectedCents));
 }
 
 QString spokenSummary(const Txn& row, std::optional<qint64> balance)

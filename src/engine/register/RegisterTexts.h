@@ -28,8 +28,9 @@ AmountTitles amountTitles(std::optional<AccountKind> kind);
 // The count above the list: "12 items (-1,234.50)" for the shown stored rows and their total,
 // "12 items (1 selected -20.00)" for the current row, "12 items (3 selected -60.00)" for a
 // selection of several.
-QString countText(int storedRows, qint64 storedTotal);
-QString countText(int storedRows, qint64 selectedCents, int selectedCount);
+// A total past the 64-bit range, given as nothing, reads "Too large": never a wrapped amount.
+QString countText(int storedRows, std::optional<qint64> storedTotal);
+QString countText(int storedRows, std::optional<qint64> selectedCents, int selectedCount);
 
 // The spoken description of a row: day, payee, category or transfer, amount, check number,
 // status, balance (when shown), memo and tags, joined with ", ".

@@ -14,6 +14,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Typography.h"
+#include "widgets/WheelGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,6 +233,8 @@ SplitLineFields SplitEditor::makeRow(const SplitDraft& line)
              fields.category, fields.tags, fields.transfer, fields.amount, fields.notes})
         row->addWidget(cell, 0, Qt::AlignTop);
     row->addStretch(1);
+    // The lines scroll under the wheel; a line's transfer account changes only when chosen.
+    WheelGuard::install(fields.row);
 
     connect(fields.remove, &QToolButton::clicked, this, [this, id] { removeLine(id); });
     connect(fields.add, &QToolButton::clicked, this, [this, id] { addLine(id); });

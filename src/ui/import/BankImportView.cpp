@@ -11,6 +11,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
+#include "widgets/WheelGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -45,6 +46,22 @@ const struct {
     {"Money in", &CSVMapping::creditCol},
     {"Debit/credit", &CSVMapping::debitCreditCol},
     {"Check #", &CSVMapping::checkCol},
+};
+
+// The rows of a statement always in view, however small the window.
+constexpr int minimumListRows = 4;
+
+// A scroll area as tall as its content wants, which gives way to the rows below it when the
+// sheet is short: a plain one asks for a fixed size whatever it holds.
+class FittedScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
+    }
 };
 
 QFrame* divider(QWidget* parent)
@@ -102,20 +119,22 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     , review_(std::move(review))
 {
     setObjectName(QStringLiteral("bankImportView"));
-    // On a small window the card is shorter than the mapping and a useful part of the list: the
-    // sheet then scrolls above its buttons, which always stay in view.
+    // The rows are what the user reviews: they keep at least four lines in view at any size of
+    // the sheet. On a small window the part above them, with the CSV mapping, scrolls instead,
+    // and the buttons always stay in view.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new FittedScrollArea(this);
     scroll->setObjectName(QStringLiteral("importSheetScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(scroll);
 
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 12);
@@ -136,22 +155,28 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     if (review_->isCSV())
         column->addWidget(buildCsvColumns());
 
+    scroll->setWidget(body);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), 3 * fontMetrics().height()));
+
+    auto* rowsPart = new QVBoxLayout;
+    rowsPart->setContentsMargins(20, 0, 20, 0);
+    rowsPart->setSpacing(12);
+    // The counts stay with the rows they count, in view however far the mapping is scrolled.
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("importSummary"));
     setTextStyle(summary_, TextStyle::callout);
-    column->addWidget(summary_);
-
-    column->addWidget(divider(this));
+    rowsPart->addWidget(summary_);
+    rowsPart->addWidget(divider(this));
     list_ = new QTableView(this);
     configureList();
-    // Enough rows to review a statement by before the sheet starts to scroll.
-    list_->setMinimumHeight(4 * list_->verticalHeader()->defaultSectionSize()
+    list_->setMinimumHeight(minimumListRows * list_->verticalHeader()->defaultSectionSize()
         + list_->horizontalHeader()->sizeHint().height());
-    column->addWidget(list_, 1);
-    scroll->setWidget(body);
+    list_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    rowsPart->addWidget(list_, 1);
+    outer->addLayout(rowsPart, 1);
 
     auto* foot = new QVBoxLayout;
-    foot->setContentsMargins(20, 0, 20, 20);
+    foot->setContentsMargins(20, 12, 20, 20);
     foot->setSpacing(12);
     foot->addWidget(divider(this));
     foot->addWidget(buttonBar());
@@ -162,6 +187,8 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     setMaximumHeight(700);
     resize(960, 640);
 
+    // Turning the wheel over the sheet scrolls it; it never changes a column the pointer passes.
+    WheelGuard::install(this);
     connect(review_.get(), &BankImportModel::changed, this, &BankImportView::refresh);
     connect(&store_, &AppStore::accountsChanged, this, &BankImportView::refillAccounts);
     refillAccounts();

@@ -12,6 +12,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/AlertTitle.h"
 #include "widgets/Typography.h"
+#include "widgets/WheelGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -91,6 +92,8 @@ PropertyValueView::PropertyValueView(
     column->addStretch(1);
     setWidget(page);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The page scrolls under the wheel; the linked account changes only when chosen.
+    WheelGuard::install(page);
 
     connect(historyBox_, &PropertyHistoryBox::deleteRequested, this, &PropertyValueView::deleteUpdate);
     connect(&store_, &AppStore::revisionChanged, this, [this] { reloadHistory(); });

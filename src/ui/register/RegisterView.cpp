@@ -54,6 +54,16 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
+// A running total that stays nothing once it leaves the 64-bit range: a book may hold amounts
+// whose sum no 64 bits keep, and a wrapped sum would show a plainly wrong figure.
+std::optional<qint64> addedCents(std::optional<qint64> total, qint64 cents)
+{
+    qint64 sum = 0;
+    if (!total || __builtin_add_overflow(*total, cents, &sum))
+        return std::nullopt;
+    return sum;
+}
+
 } // namespace
 
 RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWidget* parent)
@@ -337,7 +347,7 @@ void RegisterView::showLoad(RegisterLoad result, const QString& key)
     for (qsizetype row = 0; row < rows_.size(); ++row) {
         if (rows_.id(row) >= 1) {
             ++storedRowCount_;
-            storedTotal_ += rows_.amountCents(row);
+            storedTotal_ = addedCents(storedTotal_, rows_.amountCents(row));
         }
     }
     model_->setRows(
@@ -460,10 +470,10 @@ QString RegisterView::countText() const
             return RegisterTexts::countText(storedRowCount_, txn->amountCents, 1);
         return RegisterTexts::countText(storedRowCount_, storedTotal_);
     }
-    qint64 sum = 0;
+    std::optional<qint64> sum = 0;
     for (qsizetype row = 0; row < rows_.size(); ++row) {
         if (selected.contains(rows_.id(row)))
-            sum += rows_.amountCents(row);
+            sum = addedCents(sum, rows_.amountCents(row));
     }
     return RegisterTexts::countText(storedRowCount_, sum, int(selected.size()));
 }

@@ -199,7 +199,7 @@ private:
     int loadCount_ = 0;
     std::optional<qint64> pendingHighlight_;
     int storedRowCount_ = 0;
-    qint64 storedTotal_ = 0;
+    std::optional<qint64> storedTotal_ = 0; // nothing past the 64-bit range
 
     QList<SplitLine> selectedSplits_;
     std::optional<qint64> shownSplitID_;

@@ -70,6 +70,10 @@ ContentView::ContentView(AppStore& store, QWidget* parent)
     connect(&store_, &AppStore::accountsChanged, this, &ContentView::refreshToast);
     // Queued: the store settles which window owns its dialogs only after announcing the error.
     connect(&store_, &AppStore::errorMessageChanged, this, &ContentView::presentError, Qt::QueuedConnection);
+    // A message set before the window was made, as when the start-up file was opened, is shown
+    // too: it was announced before anyone listened.
+    if (store_.errorMessage())
+        QMetaObject::invokeMethod(this, &ContentView::presentError, Qt::QueuedConnection);
     connect(&store_, &AppStore::announcement, this, &ContentView::announce);
     connect(&OpenRequests::shared(), &OpenRequests::filesAdded, this, &ContentView::handleOpenRequests,
         Qt::QueuedConnection);

@@ -17,6 +17,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         for (const qint64 id : {checking, savings, brokerage})
-            AppSettings::remove(QStringLiteral("csvMapping.") + QString::number(id));
+            AppSettings::remove(csvMappingKey(store->dataPath(), id));
         StoreFixture::TearDown();
         DateUtil::setClockForTesting({});
     }
@@ -265,7 +266,7 @@ TEST_F(BankImport, CsvFilesStartFromTheSavedMappingOfTheViewedAccount)
 
     CSVMapping saved = model->mapping();
     saved.flipSign = true;
-    saveCSVMapping(saved, checking);
+    saveCSVMapping(SavedCSVMapping::of(saved, *model->csvRows()), store->dataPath(), checking);
     model = open("export.csv", csv, checking);
     EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking}));
     EXPECT_EQ(model->mapping(), saved);
@@ -505,7 +506,7 @@ TEST_F(BankImport, AFailedCommitLeavesNoTraceAndKeepsTheReview)
     EXPECT_EQ(books(), before);
     EXPECT_EQ(store->bankImport().get(), model);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_links"), 0);
-    EXPECT_EQ(savedCSVMapping(checking), std::nullopt);
+    EXPECT_EQ(savedCSVMapping(store->dataPath(), checking), std::nullopt);
 }
 
 TEST_F(BankImport, CsvCommitsRememberTheMappingForTheAccount)
@@ -517,8 +518,47 @@ TEST_F(BankImport, CsvCommitsRememberTheMappingForTheAccount)
     mapping.memoCol = 1;
     model->setMapping(mapping);
     commit();
-    EXPECT_EQ(savedCSVMapping(checking), mapping);
+    EXPECT_EQ(savedCSVMapping(store->dataPath(), checking),
+        (SavedCSVMapping {mapping, {"Date", "Description", "Amount"}}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_links"), 0) << "CSV statements have no key";
+}
+
+TEST_F(BankImport, ARememberedMappingIsUsedOnlyForTheLayoutItWasMadeFor)
+{
+    // Money out and money in, with a column the user chose as the memo.
+    const QByteArray sides = "Date,Description,Debits,Credits,Balance\n01/05/2024,Grocer,18.75,,981.25\n"
+                             "01/06/2024,Salary,,1500.00,2481.25\n";
+    BankImportModel* model = open("sides.csv", sides, checking);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    CSVMapping chosen = model->mapping();
+    EXPECT_EQ(chosen.debitCol, 2);
+    EXPECT_EQ(chosen.creditCol, 3);
+    chosen.memoCol = 4;
+    model->setMapping(chosen);
+    commit();
+
+    // Another layout is guessed afresh: the salary stays a deposit.
+    model = open("plain.csv",
+        "Date,Description,Amount\n01/07/2024,Salary,1500.00\n01/08/2024,Cafe,-3.50\n01/09/2024,Rent,-500.00\n",
+        checking);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->mapping(), CSVMapping::guess(*model->csvRows()));
+    EXPECT_EQ(model->skippedRows(), 0);
+    QList<qint64> cents;
+    for (qsizetype row = 0; row < model->currentRows().size(); ++row)
+        cents << model->currentRows()[row].source.cents;
+    std::sort(cents.begin(), cents.end());
+    EXPECT_EQ(cents, (QList<qint64> {-50000, -350, 150000}));
+
+    // The same layout again gets the user's columns; titles are compared without their spaces.
+    model = open("sides-again.csv", QByteArray(sides).replace("Debits,", " Debits ,"), checking);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->mapping(), chosen);
+
+    // Another data file's account of the same id has no mapping of its own.
+    EXPECT_NE(csvMappingKey(store->dataPath(), checking), csvMappingKey(path("other.vsm"), checking));
+    EXPECT_EQ(savedCSVMapping(path("other.vsm"), checking), std::nullopt);
+    EXPECT_TRUE(savedCSVMapping(store->dataPath(), checking).has_value());
 }
 
 TEST_F(BankImport, ImportingTwiceAndUndoingRestoresTheBooks)
@@ -591,6 +631,7 @@ TEST_F(BankImport, UndoCountsTheTransactionsItRemovesAndNotTheEntriesItMatched)
     undoLastBankImport(*store);
     EXPECT_TRUE(prompts.askedAlerts.last().informativeText.startsWith(
         "This removes the 1 transaction it brought into “Checking 6789”. "));
+    EXPECT_TRUE(prompts.askedAlerts.last().destructive) << "Return chooses Cancel: the undo loses edits";
     EXPECT_EQ(before - scalar("SELECT COUNT(*) FROM transactions"), 1);
 
     // A statement whose every line matched an entry typed in removes nothing.
@@ -652,6 +693,15 @@ TEST_F(BankImport, StartingChoosesTheReaderByNameAndContent)
         {"x.ofx", ofxFile(ofxStatement("9", "1", {})), "That file has no transactions in it."},
         {"x.ofx", ofxFile(ofxStatement("9", "1", {{"20241340", "1", "B1", "X"}})),
             "None of the transactions in that file could be read: their dates or amounts are not valid."},
+        {"invest.ofx",
+            "<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><INVACCTFROM><ACCTID>1</INVACCTFROM><INVTRANLIST>"
+            "<BUYSTOCK><INVBUY><INVTRAN><FITID>1<DTTRADE>20240302</INVTRAN><TOTAL>-100</INVBUY></BUYSTOCK>"
+            "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>",
+            "That file holds an investment statement. Vesmor reads the transactions of bank and credit card "
+            "statements; investment statements are not read."},
+        {"cut.ofx", ofx.first(ofx.indexOf("<FITID>")),
+            "That file ends before its first transaction; it was cut off while it was saved or downloaded. "
+            "Download it again."},
     };
     for (const auto& c : cases) {
         store->setBankImport(nullptr);
@@ -803,6 +853,16 @@ TEST_F(BankImport, TheBanksErrorAndACutDownloadReachTheUser)
     EXPECT_TRUE(model->isCut());
     ASSERT_EQ(model->currentRows().size(), 1);
     EXPECT_EQ(model->currentRows()[0].source.cents, -1250);
+
+    // A bank statement whole, the card statement after it cut inside its first line: the card's
+    // lines are missing, and the review says so.
+    const QByteArray bankAndCard = ofxFile(ofxStatement("121", "000123456789", {{"20240305", "-12.50", "A1", "BAKERY"}})
+        + "<CCSTMTRS><CCACCTFROM><ACCTID>4111</CCACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT"
+          "<DTPOSTED>20240306<TRNAMT>-9.99<FITID>C1<NAME>STREAMING</STMTTRN></BANKTRANLIST></CCSTMTRS>");
+    model = open("bank-and-card.ofx", bankAndCard.first(bankAndCard.indexOf("<TRNAMT>-9.99")), checking);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    EXPECT_EQ(model->statements().size(), 1);
+    EXPECT_TRUE(model->isCut());
 }
 
 TEST_F(BankImport, FilesWhoseSumsWouldOverflowAreRefusedAndOldOnesStillOpen)

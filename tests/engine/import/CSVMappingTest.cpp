@@ -137,10 +137,10 @@ TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
             {true, 0, -1, -1, 1, 2, 3, -1, "MM/dd/yyyy", false}},
         {"withdrawal and deposit", "Date,Payee,Withdrawal,Deposit,Memo\n",
             {true, 0, 1, 4, -1, 2, 3, -1, "MM/dd/yyyy", false}},
-        {"plain data is no header", "01/15/2024,Shop,-5\n",
-            {false, -1, -1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
-        {"a header word in data makes it a header", "01/15/2024,Check 1043,-5\n",
-            {true, -1, -1, -1, -1, -1, -1, 1, "MM/dd/yyyy", false}},
+        {"plain data is no header, its columns known by their cells", "01/15/2024,Shop,-5\n",
+            {false, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a header word in a row of data is no header", "01/15/2024,Check 1043,-5\n",
+            {false, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
         {"debit and credit amounts are the two sides, not one amount",
             "Date,Description,Credit Amount,Debit Amount\n",
             {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false, -1}},
@@ -329,7 +329,8 @@ TEST(CSVMappingTest, FindsTheTableBelowLinesAboutTheAccount)
         {"a first row of data with empty fields",
             "01/02/2025,-5.00,,\n01/03/2025,-40.00,CHECK 1043 PAYMENT,Type\n", 0},
         {"a wide row with an amount is data", "Account: 1\n01/03/2025,Check payment,-40.00\n", 0},
-        {"titles without the words of a header", "Konto: 1234\nBuchungstag;Text;Betrag\n10.10.2017;X;-1,00\n", 0},
+        {"German titles", "Konto: 1234\nBuchungstag;Text;Betrag\n10.10.2017;X;-1,00\n", 1},
+        {"titles without the words of a header", "Konto: 1234\nFoo;Text;Bar\n10.10.2017;X;-1,00\n", 0},
         {"one header word is not enough", "Note: x\nDate,Foo,Bar\n", 0},
         {"nothing", "", 0},
     };
@@ -484,4 +485,106 @@ TEST(CSVMappingTest, JsonFormNeedsEveryField)
              QByteArray("not json"),
          })
         EXPECT_EQ(CSVMapping::fromJson(broken), std::nullopt) << broken.toStdString();
+}
+
+TEST(CSVMappingTest, OneStrayLineDoesNotLoseTheDatePattern)
+{
+    // The pattern that reads most of the dates is chosen; the line it cannot read is counted
+    // unreadable and the others are read.
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* format;
+        int read;
+        int skipped;
+    } cases[] = {
+        {"a total line below ISO dates",
+            "Date,Description,Amount\n2024-01-02,Shop,-5.00\n2024-01-03,Rent,-500.00\n2024-01-04,Pay,1000.00\n"
+            "2024-01-05,Cafe,-3.50\nTotal,,491.50\n",
+            "yyyy-MM-dd", 4, 1},
+        {"a repeated header at the end, two-digit years",
+            "Date,Description,Amount\n6/12/15,Transfer,1000.00\n6/13/15,Transfer,-2000.00\n"
+            "12/14/15,Shop,-25.00\nDate,Description,Amount\n",
+            "MM/dd/yy", 3, 1},
+        {"a line of empty fields and a note",
+            "Date;Description;Amount\n10.10.2017;A;-1,00\n11.10.2017;B;-2,00\n;;\nPending;C;-3,00\n",
+            "dd.MM.yyyy", 2, 2},
+        {"a tie keeps the order of the offered patterns", "Date,Amount\n01/02/2024,1\n2024-01-02,2\n",
+            "MM/dd/yyyy", 1, 1},
+    };
+    for (const auto& c : cases) {
+        const CsvRows file = rows(c.text);
+        const CSVMapping mapping = CSVMapping::guess(file);
+        EXPECT_EQ(mapping.dateFormat, c.format) << c.what;
+        const CSVMapping::Reading reading = mapping.transactions(file);
+        EXPECT_EQ(reading.txns.size(), c.read) << c.what;
+        EXPECT_EQ(reading.skipped, c.skipped) << c.what;
+    }
+}
+
+TEST(CSVMappingTest, GuessesTitlesInOtherWordsAndLetterCases)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        CSVMapping expected;
+    } cases[] = {
+        {"French, with accents", "Date;Libellé;Débit;Crédit;Solde\n31.03.2019;Frais;10.00;;11.00\n",
+            {true, 0, 1, -1, -1, 2, 3, -1, "dd.MM.yyyy", false}},
+        {"French, in capitals without accents", "DATE;LIBELLE;DEBIT;CREDIT\n31.03.2019;Frais;10.00;\n",
+            {true, 0, 1, -1, -1, 2, 3, -1, "dd.MM.yyyy", false}},
+        {"German", "Buchungstag;Auftraggeber/Empfänger;Verwendungszweck;Betrag\n10.10.2017;Shop;Rechnung;-98,76\n",
+            {true, 0, 1, 2, 3, -1, -1, -1, "dd.MM.yyyy", false}},
+        {"German Soll and Haben", "Datum;Empfänger;Soll;Haben\n10.10.2017;Shop;98,76;\n",
+            {true, 0, 1, -1, -1, 2, 3, -1, "dd.MM.yyyy", false}},
+        {"Hungarian", "Könyvelés dátuma,Partner neve,Közlemény,Összeg\n2024.01.05,Bolt,Számla,-1200\n",
+            {true, 0, 1, 2, 3, -1, -1, -1, "yyyy.MM.dd", false}},
+        {"the two sides win over an amount column empty in every row",
+            "Transaction Date,Description,Credit Amount,Debit Amount,Transfer Amount\n"
+            "05/03/2021,Fee,,100,\n05/03/2021,Pay,120,,\n",
+            {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false}},
+        {"desc names the payee", "date,class,desc,amount\n24/03/2022,Shop,Grocer,-2.83\n",
+            {true, 0, 2, -1, 3, -1, -1, -1, "dd/MM/yyyy", false}},
+        {"Transactions names the payee", "Date,Transactions,Amount\n01/15/2024,Grocer,-2.83\n",
+            {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"an IBAN column is no check number",
+            "Date,Payee,Partner IBAN,Amount\n01/15/2024,Grocer,DE27100110000000000000,-2.83\n",
+            {true, 0, 1, -1, 3, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a number column of IBANs is no check number",
+            "Date,Payee,Counterparty Number,Amount\n01/15/2024,Grocer,DE27100110000000000000,-2.83\n",
+            {true, 0, 1, -1, 3, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a check number column stays one", "Date,Payee,Check Number,Amount\n01/15/2024,Grocer,1043,-2.83\n",
+            {true, 0, 1, -1, 3, -1, -1, 2, "MM/dd/yyyy", false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::guess(rows(c.text)), c.expected) << c.what;
+}
+
+TEST(CSVMappingTest, GuessesColumnsTheTitlesDoNotNameByTheirCells)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        CSVMapping expected;
+    } cases[] = {
+        {"neutral titles", "Col A,Col B,Col C\n01/15/2024,Corner Grocer,-5.25\n01/16/2024,Rent,-500.00\n",
+            {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"no header, an identifier beside the amount",
+            "1001,2024-01-15,Corner Grocer,-5.25\n1002,2024-01-16,Salary,1500.00\n",
+            {false, 1, 2, -1, 3, -1, -1, -1, "yyyy-MM-dd", false}},
+        {"two sides each row fills one of, and a balance",
+            "Col A;Col B;Col C;Col D;Col E\n10.10.2017;Shop;98,76;;1.000,00\n11.10.2017;Salary;;1.500,00;2.500,00\n",
+            {true, 0, 1, -1, -1, 2, 3, -1, "dd.MM.yyyy", false}},
+        {"the side written with minus signs is money out",
+            "A,B,C,D\n01/15/2024,Salary,1500.00,\n01/16/2024,Shop,,-5.25\n",
+            {true, 0, 1, -1, -1, 3, 2, -1, "MM/dd/yyyy", false}},
+        {"named columns stay, the payee is found", "Date,Info,Amount\n01/15/2024,Corner Grocer,-5.25\n",
+            {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"a titled column past every row's last field", "Payee,Amount,Note,Date\nShop,-5.25\n",
+            {true, 3, 0, 2, 1, -1, -1, -1, "MM/dd/yyyy", false}},
+        {"text alone has no date or amount", "Name,Town\nAnn,Oslo\n",
+            {false, -1, 1, -1, -1, -1, -1, -1, "MM/dd/yyyy", false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::guess(rows(c.text)), c.expected) << c.what;
 }

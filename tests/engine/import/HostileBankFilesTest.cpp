@@ -84,6 +84,10 @@ TEST_F(HostileBankFiles, EachEndsWithAMessageOrAReviewAndLeavesTheBookAlone)
         {"nul.ofx", withNuls, ""},
         {"nul.csv", QByteArray(nulCsv, sizeof nulCsv - 1), ""},
         {"only-nuls.csv", QByteArray(1000, '\0'), "That file has no transactions in it."},
+        {"random.csv", randomBytes(5000),
+            "“random.csv” isn't a CSV file: it does not hold text. Choose the CSV file your bank exported."},
+        {"picture.csv", "\x89PNG\r\n\x1a\n" + randomBytes(5000),
+            "“picture.csv” isn't a CSV file: it does not hold text. Choose the CSV file your bank exported."},
     };
     for (const auto& file : files) {
         test::writeFile(path(file.name), file.bytes);

@@ -75,26 +75,57 @@ TEST_F(ImportDestinations, LinksLeadOnlyToAccountsThatStillExist)
     EXPECT_EQ(importLink(*store, ""), std::nullopt);
 }
 
-TEST_F(ImportDestinations, MappingsAreRememberedPerAccount)
+TEST_F(ImportDestinations, MappingsAreRememberedPerAccountOfADataFile)
 {
-    EXPECT_EQ(savedCSVMapping(41), std::nullopt);
+    const QString book = store->dataPath();
+    const QString other = path("other.vsm");
+    EXPECT_EQ(savedCSVMapping(book, 41), std::nullopt);
     CSVMapping mapping;
     mapping.dateCol = 2;
     mapping.amountCol = 5;
     mapping.dateFormat = QStringLiteral("dd/MM/yyyy");
-    saveCSVMapping(mapping, 41);
-    EXPECT_EQ(savedCSVMapping(41), mapping);
-    EXPECT_EQ(savedCSVMapping(42), std::nullopt);
-    mapping.flipSign = true;
-    saveCSVMapping(mapping, 41);
-    EXPECT_EQ(savedCSVMapping(41), mapping) << "the last save wins";
+    SavedCSVMapping saved {mapping, {"Id", "Payee", "Day", "", "Memo", "Sum"}};
+    saveCSVMapping(saved, book, 41);
+    EXPECT_EQ(savedCSVMapping(book, 41), saved);
+    EXPECT_EQ(savedCSVMapping(book, 42), std::nullopt);
+    EXPECT_EQ(savedCSVMapping(other, 41), std::nullopt) << "account 41 of another book is another account";
+    saved.mapping.flipSign = true;
+    saveCSVMapping(saved, book, 41);
+    EXPECT_EQ(savedCSVMapping(book, 41), saved) << "the last save wins";
 
-    AppSettings::setValue(QStringLiteral("csvMapping.43"), QByteArray(R"({"hasHeader":true})"));
-    EXPECT_EQ(savedCSVMapping(43), std::nullopt) << "a stored mapping missing fields counts as absent";
-    AppSettings::setValue(QStringLiteral("csvMapping.44"), 7);
-    EXPECT_EQ(savedCSVMapping(44), std::nullopt);
-    for (const char* key : {"csvMapping.41", "csvMapping.43", "csvMapping.44"})
-        AppSettings::remove(QString::fromLatin1(key));
+    AppSettings::setValue(csvMappingKey(book, 43), QByteArray(R"({"hasHeader":true,"header":[]})"));
+    EXPECT_EQ(savedCSVMapping(book, 43), std::nullopt) << "a stored mapping missing fields counts as absent";
+    AppSettings::setValue(csvMappingKey(book, 44), 7);
+    EXPECT_EQ(savedCSVMapping(book, 44), std::nullopt);
+    AppSettings::setValue(csvMappingKey(book, 45), mapping.toJson());
+    EXPECT_EQ(savedCSVMapping(book, 45), std::nullopt) << "without the header it was made for, it fits no file";
+    for (const qint64 id : {41, 43, 44, 45})
+        AppSettings::remove(csvMappingKey(book, id));
+}
+
+TEST_F(ImportDestinations, AMappingFitsOnlyTheHeaderItWasMadeFor)
+{
+    const CsvRows file = CSVParser::parse("Date,Description,Debit,Credit\n01/05/2024,Shop,5.00,\n");
+    const SavedCSVMapping saved = SavedCSVMapping::of(CSVMapping::guess(file), file);
+    EXPECT_EQ(saved.header, (QStringList {"Date", "Description", "Debit", "Credit"}));
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool fits;
+    } cases[] = {
+        {"the same header", "Date,Description,Debit,Credit\n01/06/2024,Cafe,,3.00\n", true},
+        {"the same titles with spaces around them", " Date , Description,Debit,Credit\n", true},
+        {"another header", "Date,Description,Amount\n01/06/2024,Salary,1500.00\n", false},
+        {"the titles in another letter case", "date,description,debit,credit\n", false},
+        {"one more column", "Date,Description,Debit,Credit,Balance\n", false},
+        {"no header", "01/06/2024,Cafe,,3.00\n", false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(saved.fits(CSVParser::parse(c.text)), c.fits) << c.what;
+    SavedCSVMapping headerless = saved;
+    headerless.mapping.hasHeader = false;
+    EXPECT_FALSE(headerless.fits(file)) << "a mapping made without a header fits no later file";
 }
 
 TEST_F(ImportDestinations, WithoutAFileNothingIsFound)

@@ -386,6 +386,26 @@ TEST(OFXParser, PayeesAndEntities)
     EXPECT_EQ(read[2].payee, "");
 }
 
+TEST(OFXParser, TextInCdataSectionsIsKeptAsWritten)
+{
+    const QList<ImportedStatement> statements = parse(statement(
+        "<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<FITID>1\n"
+        "<NAME><![CDATA[EFTPOS WDL HANDYWAY ALDI STORE]]></NAME>\n"
+        "<MEMO><![CDATA[Fish & <Chips>]]> and <![CDATA[more]]></MEMO></STMTTRN>"
+        "<STMTTRN><DTPOSTED>20240106<TRNAMT>-6<FITID>2<NAME><![CDATA[]]></NAME><MEMO>&amp;lt;</MEMO></STMTTRN>"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(lines(statements[0]),
+        (std::vector<Line> {{"1", "2024-01-05", -500, "EFTPOS WDL HANDYWAY ALDI STORE", "Fish & <Chips> and more", ""},
+            {"2", "2024-01-06", -600, "&lt;", "&lt;", ""}}));
+    // A file that ends inside a section keeps the section's text.
+    const QList<ImportedStatement> cut = parse(
+        "<OFX><STMTRS><STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME>A</STMTTRN><STMTTRN><DTPOSTED>20240106"
+        "<TRNAMT>-6<NAME><![CDATA[ALDI </STMTTRN>");
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut[0].cut);
+    EXPECT_EQ(lines(cut[0]).size(), 1u);
+}
+
 TEST(OFXParser, LinesThatRepeatATextEachReadTheirOwn)
 {
     // Equal payees, memos and days are shared between lines; each line must still read what it
@@ -518,7 +538,9 @@ TEST(OFXParser, ATextCutIntoPiecesAnywhereReadsAsAWhole)
         = statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME>A &amp; B</STMTTRN>")
         + "<CCSTMTRS><ACCTID>4111</ACCTID><STMTTRN><DTPOSTED>20240106<TRNAMT>7,5<FITID>9</STMTTRN></"
           "CCSTMTRS>";
-    for (const QByteArray& text : {BankFileText::decode(sgmlQfx), QByteArray(xmlOfx2), twoStatements,
+    const QByteArray cdata = statement("<STMTTRN><DTPOSTED>20240105<TRNAMT>-5<NAME><![CDATA[A <B> & C]]>"
+                                       "</NAME><MEMO><![CDATA[x]]> y <![CDATA[z]]></MEMO></STMTTRN>");
+    for (const QByteArray& text : {BankFileText::decode(sgmlQfx), QByteArray(xmlOfx2), twoStatements, cdata,
              QByteArray("header <OF X> <OFX no statements"), QByteArray("no mark <OFX")}) {
         std::string whole;
         try {

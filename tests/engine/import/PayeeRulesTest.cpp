@@ -157,12 +157,15 @@ TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
         {"SHELL OIL DALLAS", {"Shell", "Auto:Fuel", SuggestionHint::similar("Shell")}},
         {"PAYPAL NETFLIX.COM", {"Netflix", "Fun", SuggestionHint::similar("Netflix")}},
         {"WALMART STORE 42", {"Walmart Store 42", "", SuggestionHint::tidied()}},
-        {"ÉPICERIE DU COIN", {"Épicerie Du Coin", "", SuggestionHint::tidied()}},
+        {"ÉPICERIE DU COIN", {"Épicerie DU Coin", "", SuggestionHint::tidied()}},
         {"ABC", {"ABC", "", SuggestionHint::tidied()}},
         {"12 34", {"12 34", "", SuggestionHint::tidied()}},
-        // Codes and references keep the bank's spelling; lowered they would be wrong.
+        // Codes, references and words of up to three letters keep the bank's spelling; lowered
+        // they would be wrong.
         {"RANDALL'S NEW ORLEANS LA 70116-3205LA USA",
-            {"Randall's New Orleans La 70116-3205LA Usa", "", SuggestionHint::tidied()}},
+            {"Randall's NEW Orleans LA 70116-3205LA USA", "", SuggestionHint::tidied()}},
+        {"IBM CLOUD SW", {"IBM Cloud SW", "", SuggestionHint::tidied()}},
+        {"BMO HARRIS BANK", {"BMO Harris Bank", "", SuggestionHint::tidied()}},
         {"BKOFAMERICA DES:PAYMENTREC ID:XXXXX3", {"Bkofamerica DES:PAYMENTREC ID:XXXXX3", "", SuggestionHint::tidied()}},
         {"AT&T WIRELESS", {"AT&T Wireless", "", SuggestionHint::tidied()}},
         {"Corner Shop", {"Corner Shop", "", SuggestionHint::tidied()}},
@@ -177,7 +180,7 @@ TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
         QString text;
         PayeeProposal expected;
     } off[] = {
-        {"POS DEBIT 12 GROCERY MART", {"Pos Debit 12 Grocery Mart", "", SuggestionHint::none()}},
+        {"POS DEBIT 12 GROCERY MART", {"POS Debit 12 Grocery Mart", "", SuggestionHint::none()}},
         {"acme hardware", {"acme hardware", "", SuggestionHint::none()}},
     };
     for (const auto& c : off)

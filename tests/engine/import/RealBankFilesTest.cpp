@@ -168,6 +168,13 @@ TEST(RealBankFiles, OfxStatementsReadToTheirTransactionsOrToNothing)
         }
     }
 
+    // Texts in CDATA sections are kept.
+    const QList<ImportedStatement> suncorp = OFXParser::parse(fileText("ofxparse/suncorp.ofx"));
+    ASSERT_EQ(suncorp.size(), 1);
+    ASSERT_EQ(suncorp[0].txns.size(), 1);
+    EXPECT_EQ(suncorp[0].txns[0].payee, "EFTPOS WDL HANDYWAY ALDI STORE");
+    EXPECT_EQ(suncorp[0].txns[0].memo, "EFTPOS WDL HANDYWAY ALDI STORE   GEELONG WEST VICAU");
+
     const QList<ImportedStatement> two = OFXParser::parse(fileText("ofxparse/multiple_accounts2.ofx"));
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0].label(), "Account ending 9100");
@@ -225,23 +232,14 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
             "amazon.ofx", Compare::included},
         {"creditunion.csv", {}, "creditunion.qif", Compare::same},
         {"default.csv", {}, "default.ofx", Compare::same},
-        // A German export: no English titles, the day first with dots, the decimal comma.
-        {"gls.csv",
-            [](CSVMapping& m) {
-                m.hasHeader = true;
-                m.dateCol = 1;
-                m.payeeCol = 3;
-                m.amountCol = 19;
-                m.dateFormat = QStringLiteral("dd.MM.yyyy");
-            },
-            "gls.ofx", Compare::same},
+        // A German export: German titles, the day first with dots, the decimal comma.
+        {"gls.csv", {}, "gls.ofx", Compare::same},
         // The converter read 08/04/2022 month first, although 24/03/2022 in the same column shows
         // the bank writes the day first: the line is 8 April.
         {"ingesp.csv", {}, "ingesp.ofx", Compare::dayFirst},
         {"mint.csv", {}, "mint.qif", Compare::magnitudes},
-        // A repeated header row at the end spoils the detection of the date pattern.
-        {"mint_extra.csv", [](CSVMapping& m) { m.dateFormat = QStringLiteral("MM/dd/yy"); }, "mint.qif",
-            Compare::magnitudes},
+        // A repeated header row at the end does not lose the date pattern of the rows above it.
+        {"mint_extra.csv", {}, "mint.qif", Compare::magnitudes},
         {"mint_headerless.csv",
             [](CSVMapping& m) {
                 m = CSVMapping();
@@ -254,23 +252,12 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
             "mint.qif", Compare::magnitudes},
         {"n26-fr.csv", {}, "n26.ofx", Compare::same},
         {"outbank.csv", {}, "outbank.ofx", Compare::same},
-        {"payoneer.csv",
-            [](CSVMapping& m) {
-                m.amountCol = -1;
-                m.debitCol = 6;
-                m.creditCol = 5;
-            },
-            "payoneer.ofx", Compare::same},
+        // The two sides, not the "Transfer Amount" column empty in every row.
+        {"payoneer.csv", {}, "payoneer.ofx", Compare::same},
         {"pcmastercard.csv", [](CSVMapping& m) { m.flipSign = true; }, "pcmastercard.ofx", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking.ofx", Compare::same},
-        // French titles ("Débit", "Crédit") name no money column the guess knows; the dotted
-        // dates are found.
-        {"ubs-ch-fr_trimmed.csv",
-            [](CSVMapping& m) {
-                m.debitCol = 8;
-                m.creditCol = 9;
-            },
-            "ubs-ch-fr.qif", Compare::same},
+        // French titles with accents ("Débit", "Crédit") and dotted dates.
+        {"ubs-ch-fr_trimmed.csv", {}, "ubs-ch-fr.qif", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking-msmoney.ofx", Compare::same},
         {"schwab-checking-baltest-case1.csv", {}, "schwab-checking-baltest-case1.ofx", Compare::same},
         {"schwab-checking-baltest-case2.csv", {}, "schwab-checking-baltest-case2.ofx", Compare::same},

@@ -28,6 +28,8 @@ TEST(RegisterTextsTest, TheCountSaysItemsForEveryNumberAndAddsNoCurrency)
     EXPECT_EQ(RegisterTexts::countText(1, 5), "1 items (0.05)");
     EXPECT_EQ(RegisterTexts::countText(12, -2000, 1), "12 items (1 selected -20.00)");
     EXPECT_EQ(RegisterTexts::countText(12, -6000, 3), "12 items (3 selected -60.00)");
+    EXPECT_EQ(RegisterTexts::countText(1100, std::nullopt), "1100 items (Too large)");
+    EXPECT_EQ(RegisterTexts::countText(12, std::nullopt, 3), "12 items (3 selected Too large)");
 }
 
 TEST(RegisterTextsTest, TheSpokenSummaryNamesWhatTheRowShows)

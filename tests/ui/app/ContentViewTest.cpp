@@ -1,3 +1,4 @@
+#include "database/Database.h"
 #include "document/DataFiles.h"
 #include "document/OpenRequests.h"
 #include "prefs/AppSettings.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 using namespace vesmor;
 
@@ -122,6 +125,23 @@ TEST_F(ContentViewTest, ErrorAlertShowsInTheDialogWindowOnlyAndClearsTheErrorWhe
     QTest::qWait(0);
     EXPECT_FALSE(store->errorMessage().has_value());
     EXPECT_TRUE(store->dialogOwner().isNull()) << "no dialog pending: the owner is released";
+}
+
+// The start-up file is opened before the first window exists: what went wrong while opening it,
+// such as a book whose balances add up past what amounts hold, is shown once the window is up.
+TEST_F(ContentViewTest, AnErrorOfOpeningTheStartUpFileShowsInTheFirstWindow)
+{
+    const qint64 checking = makeAccount("Checking");
+    for (int i = 0; i < 3; ++i)
+        store->db()->run("INSERT INTO transactions(account_id, date, amount_cents, payee) VALUES (?, '2024-01-02', ?, 'X')",
+            {checking, std::numeric_limits<qint64>::max() / 2 + 1});
+    store->reload();
+    ASSERT_TRUE(store->errorMessage().has_value());
+
+    auto view = show();
+    ASSERT_NE(view->errorAlert(), nullptr);
+    EXPECT_TRUE(view->errorAlert()->informativeText().startsWith(
+        QStringLiteral("The transactions of “Checking” add up to more than Vesmor can keep")));
 }
 
 TEST_F(ContentViewTest, CurrencyOrLookaheadChangeRedrawsOnceOtherPreferencesDoNot)

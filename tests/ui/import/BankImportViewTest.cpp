@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -217,11 +219,11 @@ TEST_F(BankImportViewTest, CsvColumnsAreChosenInTheSheet)
     view.show();
     settle();
     ASSERT_NE(view.csvColumns(), nullptr);
-    EXPECT_EQ(view.list()->model()->rowCount(), 0);
-    EXPECT_TRUE(view.findChild<QLabel*>("noTransactions")->isVisible());
-    EXPECT_EQ(text(view.summary()), "0 new  ·  2 rows could not be read");
     EXPECT_EQ(items(view.columnPicker("Date")),
         (std::vector<std::string> {"(none)", "Day", "Text", "Debit", "Credit"}));
+    // No title says "date": its cells do.
+    EXPECT_EQ(view.columnPicker("Date")->currentText().toStdString(), "Day");
+    EXPECT_EQ(text(view.summary()), "2 new");
 
     const auto choose = [&](const QString& label, const QString& item) {
         QComboBox* picker = view.columnPicker(label);
@@ -230,7 +232,11 @@ TEST_F(BankImportViewTest, CsvColumnsAreChosenInTheSheet)
         Q_EMIT picker->activated(index);
         settle();
     };
-    // No column says "date": the user chooses it and its pattern; the money columns were found.
+    choose("Date", "(none)");
+    EXPECT_EQ(view.list()->model()->rowCount(), 0);
+    EXPECT_TRUE(view.findChild<QLabel*>("noTransactions")->isVisible());
+    EXPECT_EQ(text(view.summary()), "0 new  ·  2 rows could not be read");
+    // The user chooses the date and its pattern; the money columns were found.
     EXPECT_EQ(view.columnPicker("Money out")->currentText().toStdString(), "Debit");
     choose("Date", "Day");
     choose("Date format", "yyyy-MM-dd");
@@ -304,16 +310,19 @@ TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
 }
 
 // On the first window of a 1024 × 700 screen the card is shorter than the column mapping and
-// the list together: the mapping and the list scroll, the buttons that end the review stay.
-TEST_F(BankImportViewTest, TheButtonsStayInViewAndTheListCanBeReachedOnASmallWindow)
+// the list together: the mapping scrolls, four rows of the list and the buttons that end the
+// review stay in view.
+TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
 {
     ContentView& window = openWindow();
-    open("small.csv", "Date,Description,Amount\n11/02/2026,PAYROLL,2450.00\n11/05/2026,GROCER,-82.17\n",
-        checking);
+    QByteArray csv = "Date,Description,Amount\n";
+    for (int day = 1; day <= 12; ++day)
+        csv += QStringLiteral("11/%1/2026,GROCER %1,-%1.17\n").arg(day, 2, 10, QLatin1Char('0')).toLatin1();
+    open("small.csv", csv, checking);
     settle();
     auto* view = qobject_cast<BankImportView*>(window.findChild<WindowDialogs*>()->bankImportSheet()->content());
     ASSERT_NE(view, nullptr);
-    for (const QSize size : {QSize(976, 620), QSize(1392, 820)}) {
+    for (const QSize size : {QSize(976, 620), QSize(1024, 560), QSize(1392, 820)}) {
         window.resize(size);
         settle();
         const QRect shown = view->rect();
@@ -325,13 +334,51 @@ TEST_F(BankImportViewTest, TheButtonsStayInViewAndTheListCanBeReachedOnASmallWin
             const QRect place(button->mapTo(view, QPoint(0, 0)), button->size());
             EXPECT_TRUE(shown.contains(place)) << button->text().toStdString() << " at " << size.width();
         }
-        auto* scroll = view->findChild<QScrollArea*>("importSheetScroll");
-        ASSERT_NE(scroll, nullptr);
-        scroll->ensureWidgetVisible(view->list());
-        settle();
-        const QRect list(view->list()->mapTo(view, QPoint(0, 0)), view->list()->size());
-        EXPECT_GE(shown.intersected(list).height(), view->list()->minimumHeight() / 2) << size.width();
+        QTableView* list = view->list();
+        const QRect rows(list->viewport()->mapTo(view, QPoint(0, 0)), list->viewport()->size());
+        EXPECT_GE(shown.intersected(rows).height(), 4 * list->verticalHeader()->defaultSectionSize())
+            << size.width() << "×" << size.height();
     }
+    // The mapping above the rows can still be reached.
+    auto* scroll = view->findChild<QScrollArea*>("importSheetScroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(view->columnPicker("Date format"));
+    settle();
+    QComboBox* format = view->columnPicker("Date format");
+    const QRect place(format->mapTo(scroll->viewport(), QPoint(0, 0)), format->size());
+    EXPECT_TRUE(scroll->viewport()->rect().intersects(place));
+}
+
+// Turning the wheel over the sheet scrolls it: a picker the pointer passes keeps its choice
+// unless the user clicked into it first.
+TEST_F(BankImportViewTest, TheWheelChangesOnlyAPickerTheUserIsIn)
+{
+    BankImportView view(*store,
+        open("sides.csv", "Date,Description,Debits,Credits,Balance\n01/05/2024,Grocer,18.75,,981.25\n", checking));
+    view.resize(960, 400);
+    view.show();
+    settle();
+    QComboBox* out = view.columnPicker("Money out");
+    ASSERT_EQ(out->currentText().toStdString(), "Debits");
+    const CSVMapping before = store->bankImport()->mapping();
+    const auto turn = [&] {
+        const QPointF at = QPointF(out->rect().center());
+        QWheelEvent wheel(at, out->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(out, &wheel);
+        settle();
+    };
+    turn();
+    EXPECT_EQ(out->currentText().toStdString(), "Debits");
+    EXPECT_EQ(store->bankImport()->mapping(), before);
+    EXPECT_EQ(cell(view, 0, ImportRowsModel::amount), "-$18.75");
+
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    out->setFocus();
+    ASSERT_TRUE(out->hasFocus());
+    turn();
+    EXPECT_NE(out->currentText().toStdString(), "Debits") << "a picker the user is in takes the wheel";
 }
 
 TEST_F(BankImportViewTest, TheWindowShowsHowFarAFileHasComeAndCancelStopsIt)

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -175,6 +177,22 @@ TEST_F(RegisterCommandsTest, SelectAllTakesEveryStoredRowByCtrlA)
     key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view->selection().selected(), QSet<qint64>(ids.cbegin(), ids.cend()));
     EXPECT_EQ(view->countText(), "2 items (2 selected -0.03)");
+}
+
+// A book can hold amounts whose sum no 64 bits keep (imported by an older version): the footer
+// says the total is too large instead of showing a wrapped one.
+TEST_F(RegisterCommandsTest, ATotalPastWhatAmountsHoldReadsTooLarge)
+{
+    // Their total is past the range in whatever order they are added.
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 10;
+    const QList<qint64> ids = {add({.account = checking, .date = "2025-04-01", .cents = huge}),
+        add({.account = checking, .date = "2025-04-02", .cents = huge}),
+        add({.account = checking, .date = "2025-04-03", .cents = -5})};
+    open(checking);
+    EXPECT_EQ(view->countText(), "3 items (Too large)");
+    table().setFocus();
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->countText(), "3 items (3 selected Too large)");
 }
 
 TEST_F(RegisterCommandsTest, ADragCarriesTheSelectionWhenTheDraggedRowIsPartOfIt)
