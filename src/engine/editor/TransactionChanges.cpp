@@ -1,6 +1,7 @@
 #include "editor/TransactionChanges.h"
 
 #include "database/Database.h"
+#include "editor/SplitTransfers.h"
 #include "editor/TransactionEditing.h"
 #include "editor/TransferPartner.h"
 #include "editor/TxnDraft.h"
@@ -16,6 +17,44 @@ std::optional<qint64> partnerOf(Database& db, qint64 id)
 {
     const std::optional<TransferSide> side = readTransferSide(db, id);
     return side ? findTransferPartner(db, *side) : std::nullopt;
+}
+
+// What answers a row in other accounts and goes or changes with it: the partner of a plain
+// transfer, the counterparts of its split lines, or the split line whose counterpart it is.
+struct Answering {
+    std::optional<qint64> partner;
+    QList<SplitCounterpart> counterparts;
+    std::optional<SplitOwner> owner;
+
+    int count() const { return (partner ? 1 : 0) + int(counterparts.size()) + (owner ? 1 : 0); }
+};
+
+Answering answeringOf(Database& db, qint64 id)
+{
+    Answering found;
+    found.owner = findSplitOwner(db, id);
+    if (found.owner)
+        return found;
+    found.partner = partnerOf(db, id);
+    found.counterparts = findSplitCounterparts(db, id);
+    return found;
+}
+
+// The rows whose copy the copy of another given row makes: a split line's counterpart when its
+// transaction is copied too, so that no transfer is copied twice.
+QSet<qint64> copiedWithTheirSplit(Database& db, const QList<Txn>& rows, const QSet<qint64>& given)
+{
+    QSet<qint64> covered;
+    for (const Txn& row : rows) {
+        try {
+            const std::optional<SplitOwner> owner = findSplitOwner(db, row.id);
+            if (owner && given.contains(owner->txnID))
+                covered.insert(row.id);
+        } catch (const Database::Error&) {
+            // Copied on its own then, as a plain transfer.
+        }
+    }
+    return covered;
 }
 
 // For duplicating, where a partner that cannot be read is simply not looked for.
@@ -68,8 +107,15 @@ void deleteTransactions(AppStore& store, const QList<qint64>& ids)
         Database::Transaction transaction(*db);
         Database::Statement remove = db->prepare("DELETE FROM transactions WHERE id = ?");
         for (qint64 id : ids) {
-            if (const std::optional<qint64> partner = partnerOf(*db, id)) {
-                remove.bind({*partner});
+            const Answering found = answeringOf(*db, id);
+            if (found.owner)
+                dropSplitLine(*db, *found.owner);
+            if (found.partner) {
+                remove.bind({*found.partner});
+                remove.step();
+            }
+            for (const SplitCounterpart& counterpart : found.counterparts) {
+                remove.bind({counterpart.rowID});
                 remove.step();
             }
             remove.bind({id});
@@ -91,8 +137,7 @@ int counterpartCount(AppStore& store, const QList<qint64>& ids)
     int count = 0;
     for (qint64 id : ids) {
         try {
-            if (partnerOf(*db, id))
-                ++count;
+            count += answeringOf(*db, id).count();
         } catch (const Database::Error&) {
             // Only a hint for the confirmation: an unreadable row counts as having no partner.
         }
@@ -113,7 +158,7 @@ DuplicateResult duplicateTransactions(AppStore& store, const QList<Txn>& rows)
     DuplicateResult result;
     // Originals whose copy already exists as the partner of an earlier copied transfer: copying
     // both halves of one transfer must make one new transfer, not two.
-    QSet<qint64> covered;
+    QSet<qint64> covered = copiedWithTheirSplit(*db, rows, given);
     for (const Txn& row : rows) {
         if (covered.contains(row.id)) {
             ++result.copied;

@@ -8,11 +8,14 @@ namespace vesmor {
 
 class AppStore;
 
-// Deletes the rows with their transfer partners (and, through the schema, their split lines and
-// attachments) in one database transaction, then reloads. On failure nothing is deleted.
+// Deletes the rows with their transfer partners and the counterparts of their split lines (and,
+// through the schema, their split lines and attachments) in one database transaction, then
+// reloads. A deleted counterpart takes its line out of its split transaction. On failure nothing
+// is deleted.
 void deleteTransactions(AppStore& store, const QList<qint64>& ids);
 
-// How many of the rows have a transfer partner, each id counted; for a delete confirmation.
+// How many entries in other accounts deleting the rows removes or changes: transfer partners and
+// split line counterparts, each id counted; for a delete confirmation.
 int counterpartCount(AppStore& store, const QList<qint64>& ids);
 
 struct DuplicateResult {

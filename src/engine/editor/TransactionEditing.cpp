@@ -5,6 +5,7 @@
 #include "categories/CategoryManagement.h"
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "editor/SplitTransfers.h"
 #include "editor/TransferPartner.h"
 #include "store/AppStore.h"
 
@@ -110,10 +111,15 @@ void ensureCategories(Database& db, const QString& category, const QList<Prepare
     }
 }
 
-// The row as it was before this save, with its partner found by the old values.
+// The row as it was before this save, with what answers it in other accounts found by the old
+// values: the partner of a plain transfer, the counterparts of its split lines, or, when the row
+// is itself the counterpart of a split line, that line and its transaction's counterparts.
 struct OldState {
     QString transfer;
     std::optional<qint64> partner;
+    QList<SplitCounterpart> counterparts;
+    std::optional<SplitOwner> owner;
+    QList<SplitCounterpart> ownerCounterparts;
 };
 
 OldState readOldState(Database& db, qint64 id)
@@ -125,10 +131,17 @@ OldState readOldState(Database& db, qint64 id)
                 return TransferSide {id, row.text(2), row.text(0), row.int64(1), row.text(3)};
             });
     OldState old;
-    if (rows.isEmpty() || rows.first().transferAccount.isEmpty())
+    if (rows.isEmpty())
+        return old;
+    old.counterparts = findSplitCounterparts(db, id);
+    if (rows.first().transferAccount.isEmpty())
         return old;
     old.transfer = rows.first().transferAccount;
-    old.partner = findTransferPartner(db, rows.first());
+    old.owner = findSplitOwner(db, id);
+    if (old.owner)
+        old.ownerCounterparts = findSplitCounterparts(db, old.owner->txnID);
+    else
+        old.partner = findTransferPartner(db, rows.first());
     return old;
 }
 
@@ -249,7 +262,17 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
     const qint64 id = writeRow(db, draft, *day, target, lines.size(), old);
     writeLines(db, id, lines);
     writeAttachment(db, id, draft, file);
-    writePartner(db, draft, *day, target.transfer, ownName, old);
+    if (old.owner && lines.isEmpty() && target.transfer == old.transfer) {
+        // Edited in its own register, the counterpart of a split line carries the change back
+        // to that line; it has no plain partner to make.
+        followEditedCounterpart(db, *old.owner, old.ownerCounterparts, id, *day, draft.amountCents);
+    } else {
+        if (old.owner)
+            dropSplitLine(db, *old.owner);
+        writePartner(db, draft, *day, target.transfer, ownName, old);
+    }
+    if (!lines.isEmpty() || !old.counterparts.isEmpty())
+        writeSplitCounterparts(db, id, draft.payee, draft.memo, old.counterparts);
     return id;
 }
 

@@ -9,9 +9,10 @@ class Database;
 
 // Writes a finished draft in one database transaction: missing categories with their parents,
 // the row itself, its split lines, its attachment change and, for a transfer, the partner row in
-// the other account, kept in step. True when everything was committed; otherwise nothing of the
-// draft is in the file and the error message says why. Callers saving many drafts pass
-// reloadAfter false and reload once themselves.
+// the other account, kept in step, as are the counterparts of split lines that transfer; a row
+// that is such a counterpart carries its change back to its line. True when everything was
+// committed; otherwise nothing of the draft is in the file and the error message says why.
+// Callers saving many drafts pass reloadAfter false and reload once themselves.
 bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter = true);
 
 // The writes of saveTransaction inside a database transaction the caller holds, for changes that

@@ -1,6 +1,7 @@
 #include "import/BankImportUndo.h"
 
 #include "database/Database.h"
+#include "editor/SplitTransfers.h"
 #include "editor/TransferPartner.h"
 #include "import/BankFileWork.h"
 #include "import/ImportBounds.h"
@@ -36,9 +37,20 @@ UserPrompts::Alert confirmation(const LastBankImport& batch)
 }
 
 // An imported transaction the user has turned into a transfer has a partner row in the other
-// account; taking the import back must not leave that half behind.
+// account, or counterparts there when split; taking the import back must not leave them behind.
 void deleteTransferPartners(Database& db, qint64 batch)
 {
+    const QList<qint64> splits
+        = db.query<qint64>("SELECT id FROM transactions WHERE import_batch = ? AND split_count > 0", {batch},
+            [](const Database::Row& row) { return row.int64(0); });
+    // All found before any goes: lines alike share their counterparts out by rank.
+    QList<qint64> counterparts;
+    for (const qint64 id : splits) {
+        for (const SplitCounterpart& counterpart : findSplitCounterparts(db, id))
+            counterparts << counterpart.rowID;
+    }
+    for (const qint64 id : counterparts)
+        db.run("DELETE FROM transactions WHERE id = ?", {id});
     const QList<qint64> transfers
         = db.query<qint64>("SELECT id FROM transactions WHERE import_batch = ? AND transfer_account <> ''",
             {batch}, [](const Database::Row& row) { return row.int64(0); });

@@ -117,10 +117,20 @@ QString deleteMessage(int count, int reconciled, int transfers)
                                  "with its statement. ")
                       .arg(reconciled);
     }
-    if (transfers > 0 && count < 2) {
+    if (transfers == 1 && count < 2) {
         message += QStringLiteral(
             "This is a transfer. The matching entry in the other account will be deleted too. This cannot be "
             "undone.");
+    } else if (transfers > 1 && count < 2) {
+        // A split whose lines send parts of it to other accounts.
+        message += QStringLiteral("This transaction transfers parts of its amount to other accounts. The %1 "
+                                  "matching entries there will be deleted too. This cannot be undone.")
+                       .arg(transfers);
+    } else if (transfers > count) {
+        message
+            += QStringLiteral("These transactions have %1 matching entries in other accounts, which will be "
+                              "deleted too. This cannot be undone.")
+                   .arg(transfers);
     } else if (transfers > 0) {
         message
             += QStringLiteral("%1 of these are transfers. The matching entries in the other accounts will be "

@@ -1,6 +1,7 @@
 #include "register/TransactionDrag.h"
 
 #include "database/Database.h"
+#include "editor/SplitTransfers.h"
 #include "editor/TransferPartner.h"
 #include "store/AppStore.h"
 #include "store/UserPrompts.h"
@@ -88,19 +89,21 @@ MoveInfo moveInfo(AppStore& store, const QList<qint64>& ids, qint64 targetID)
         if (id <= 0)
             continue;
         QList<RowSummary> rows;
+        bool splitToTarget = false;
         try {
             rows = db->query<RowSummary>(
                 "SELECT account_id, cleared, transfer_account FROM transactions WHERE id = ?", {id},
                 [](const Database::Row& row) {
                     return RowSummary {row.int64(0), row.text(1), row.text(2)};
                 });
+            splitToTarget = splitTransfersTo(*db, id, targetName);
         } catch (const Database::Error&) {
             continue;
         }
         if (rows.isEmpty() || rows.first().accountID == targetID)
             continue;
         const RowSummary& row = rows.first();
-        if (!row.transferAccount.isEmpty() && row.transferAccount == targetName) {
+        if ((!row.transferAccount.isEmpty() && row.transferAccount == targetName) || splitToTarget) {
             ++info.skipped;
         } else {
             ++info.movable;
@@ -143,8 +146,21 @@ void moveTransactions(AppStore& store, const QList<qint64>& ids, qint64 targetID
                     ++skipped;
                     continue;
                 }
-                if (const std::optional<qint64> partner = findTransferPartner(*db, side)) {
+                if (const std::optional<SplitOwner> owner = findSplitOwner(*db, id)) {
+                    // The line this row answers now sends its part to the new account.
+                    db->run("UPDATE splits SET transfer_account = ? WHERE id = ?",
+                        {target->name, owner->splitID});
+                } else if (const std::optional<qint64> partner = findTransferPartner(*db, side)) {
                     repoint.bind({target->name, *partner});
+                    repoint.step();
+                }
+            } else if (splitTransfersTo(*db, id, target->name)) {
+                // Moved, a line would transfer into its own account.
+                ++skipped;
+                continue;
+            } else {
+                for (const SplitCounterpart& counterpart : findSplitCounterparts(*db, id)) {
+                    repoint.bind({target->name, counterpart.rowID});
                     repoint.step();
                 }
             }

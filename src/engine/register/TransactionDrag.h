@@ -46,7 +46,9 @@ struct MoveInfo {
 MoveInfo moveInfo(AppStore& store, const QList<qint64>& ids, qint64 targetID);
 
 // Moves the rows to the target account in one database transaction, repointing the partners
-// of moved transfers at it, reloads and reports in the status message. On failure nothing has
+// of moved transfers and the counterparts of their split lines at it (a moved counterpart points
+// its line at the new account), reloads and reports in the status message. A transaction with a
+// split line to the target is skipped like a transfer to it. On failure nothing has
 // moved and only the error is reported. Does nothing when the target is not an account.
 void moveTransactions(AppStore& store, const QList<qint64>& ids, qint64 targetID);
 

@@ -7,6 +7,8 @@
 
 #include "core/DateUtil.h"
 #include "database/Database.h"
+#include "editor/TransactionEditing.h"
+#include "editor/TxnDraft.h"
 #include "prefs/AppSettings.h"
 #include "register/RegisterLoad.h"
 #include "register/RegisterRefresh.h"
@@ -668,6 +670,27 @@ TEST_F(BankImport, UndoTakesTheOtherHalfOfTransfersMadeSinceAndNamesDeletedAccou
     // Its transactions went with the account: nothing is left to remove.
     EXPECT_TRUE(prompts.askedAlerts.last().informativeText.contains("from “a deleted account”"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM import_batches"), 0);
+}
+
+TEST_F(BankImport, UndoTakesTheCounterpartsOfSplitLinesMadeSince)
+{
+    open("one.qfx", ofxFile(ofxStatement("9", "1", {{"20240302", "-100.00", "B1", "SPLIT"}})), checking);
+    commit();
+    const qint64 imported = scalar("SELECT id FROM transactions WHERE bank_id = 'B1'");
+    // The user splits it and sends it to Savings in the line.
+    TxnDraft draft = blankDraft(checking);
+    draft.id = imported;
+    draft.date = QDate(2024, 3, 2).startOfDay();
+    draft.amountCents = -10000;
+    SplitDraft toSavings;
+    toSavings.transfer = "Savings";
+    toSavings.amountText = "-100";
+    draft.splits = {toSavings};
+    ASSERT_TRUE(saveTransaction(*store, draft));
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 2);
+    prompts.answerAlert(0);
+    undoLastBankImport(*store);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 0);
 }
 
 TEST_F(BankImport, StartingChoosesTheReaderByNameAndContent)

@@ -88,6 +88,13 @@ TEST(RegisterTextsTest, TheDeleteConfirmationWarnsAboutReconciledRowsAndTransfer
         "1 of these are transfers. The matching entries in the other accounts will be deleted too. This "
         "cannot "
         "be undone.");
+    // A split's lines may send parts of it to several accounts at once.
+    EXPECT_EQ(RegisterTexts::deleteMessage(1, 0, 2),
+        "This transaction transfers parts of its amount to other accounts. The 2 matching entries there will "
+        "be deleted too. This cannot be undone.");
+    EXPECT_EQ(RegisterTexts::deleteMessage(2, 0, 3),
+        "These transactions have 3 matching entries in other accounts, which will be deleted too. "
+        "This cannot be undone.");
 }
 
 TEST(RegisterTextsTest, TheMassEditStatusCountsChangedAndSkipped)
