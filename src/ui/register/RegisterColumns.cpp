@@ -271,6 +271,11 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
     // readable width, and they take the room it leaves.
     if (!fits(fit, money) && columns.contains(C::balance))
         fit = softFit(columns, widths, room, roomToMoney, least, true);
+    // Where even that leaves a column past the edge (All Transactions ends with its Account),
+    // the names share what there is rather than scroll sideways.
+    const QList<Yield> names {{C::payee, 28}, {C::category, 28}, {C::account, 28}};
+    if (columns.contains(C::account))
+        giveUp(columns, fit.widths, names, sum(fit.widths, columns.size()) - fit.room, int(columns.size()));
     if (money < 0)
         return fit.widths;
     // On the narrowest panes the text columns and then the check number keep little more than

@@ -97,7 +97,10 @@ void RegisterTable::applyColumnWidths()
     for (int section = 0; section <= money; ++section)
         extrasToMoney += sectionExtra(section, count);
     const int room = viewport()->width();
-    cells = RegisterColumns::fitted(columns, cells, room - extras, room - extrasToMoney, figureWidths());
+    // Whichever column ends up last keeps the inset after it, a little more than spacing.
+    const int lastInset = RegisterColumns::inset - RegisterColumns::spacing;
+    cells = RegisterColumns::fitted(
+        columns, cells, room - extras - lastInset, room - extrasToMoney - lastInset, figureWidths());
 
     // A column given up (width 0) is hidden; the others take their room around it.
     QList<int> shown;
@@ -154,7 +157,7 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
     return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
         metrics.horizontalAdvance(QStringLiteral("0000")) + air,
         metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air,
-        metrics.averageCharWidth() * readableLetters + air};
+        metrics.horizontalAdvance(QString(readableLetters, QLatin1Char('n'))) + air};
 }
 
 void RegisterTable::sectionDragged(int section, int, int newSize)
