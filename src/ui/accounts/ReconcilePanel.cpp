@@ -9,9 +9,11 @@
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -58,18 +60,22 @@ ReconcilePanel::ReconcilePanel(
     column->setContentsMargins(12, 14, 12, 12);
     column->setSpacing(8);
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(24);
-    auto* about = new QVBoxLayout;
+    // The statement's text and its figures stand side by side on a wide pane; on a narrow one the
+    // figures move below the text, so that neither the title nor a figure is cut.
+    auto* top = new WrapRow(24);
+    auto* aboutBox = new QWidget(this);
+    auto* about = new QVBoxLayout(aboutBox);
+    about->setContentsMargins(0, 0, 0, 0);
     about->setSpacing(3);
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(6);
-    auto* seal = new QLabel(this);
+    auto* seal = new QLabel(aboutBox);
     seal->setPixmap(Glyphs::pixmap(
         QStringLiteral("checkmark.seal"), palette().color(QPalette::WindowText), 16, devicePixelRatioF()));
-    headingRow->addWidget(seal);
-    heading_ = new QLabel(this);
+    headingRow->addWidget(seal, 0, Qt::AlignTop);
+    heading_ = new QLabel(aboutBox);
     heading_->setTextFormat(Qt::PlainText);
+    heading_->setWordWrap(true);
     setTextStyle(heading_, TextStyle::headline);
     headingRow->addWidget(heading_, 1);
     about->addLayout(headingRow);
@@ -77,17 +83,20 @@ ReconcilePanel::ReconcilePanel(
         = new QLabel(QStringLiteral("The register shows only what is not yet reconciled through that date. "
                                     "Tick the Clr box on each transaction that appears on your statement. "
                                     "You can add, edit, delete or duplicate transactions as you go."),
-            this);
+            aboutBox);
     help->setWordWrap(true);
     setTextStyle(help, TextStyle::caption);
     setTextRole(help, TextRole::secondary);
     about->addWidget(help);
     about->addStretch();
-    top->addLayout(about, 1);
+    top->setLeading(aboutBox);
     labels_.resize(lineCount);
     values_.resize(lineCount);
-    top->addWidget(figures({opening, deposits, payments}), 0, Qt::AlignTop);
-    top->addWidget(figures({cleared, ending, differenceLine}), 0, Qt::AlignTop);
+    auto* figuresBox = new QWidget(this);
+    auto* figureColumns = new FlowLayout(24, figuresBox);
+    figureColumns->addWidget(figures({opening, deposits, payments}));
+    figureColumns->addWidget(figures({cleared, ending, differenceLine}));
+    top->setTrailing(figuresBox);
     differenceLabel_ = labels_.at(differenceLine);
     differenceValue_ = values_.at(differenceLine);
     for (QLabel* bold : {differenceLabel_, differenceValue_}) {
@@ -97,8 +106,14 @@ ReconcilePanel::ReconcilePanel(
     }
     column->addLayout(top);
 
-    auto* commands = new QHBoxLayout;
-    commands->setSpacing(10);
+    // The commands wrap as the figures do; the ones that end the reconciliation keep the right.
+    auto* commands = new WrapRow(10);
+    auto* tools = new QWidget(this);
+    auto* toolRow = new FlowLayout(10, tools);
+    auto* ends = new QWidget(this);
+    auto* endRow = new QHBoxLayout(ends);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(10);
     markAll_ = new QPushButton(QStringLiteral("Mark All"), this);
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
     change_ = new QPushButton(QStringLiteral("Change Statement…"), this);
@@ -122,11 +137,12 @@ ReconcilePanel::ReconcilePanel(
     for (QWidget* widget :
         {static_cast<QWidget*>(markAll_), static_cast<QWidget*>(clearAll_), static_cast<QWidget*>(change_),
             static_cast<QWidget*>(calculator_), static_cast<QWidget*>(result_)})
-        commands->addWidget(widget);
-    commands->addStretch(1);
-    commands->addWidget(stop_);
-    commands->addWidget(finish_);
-    commands->addWidget(adjust_);
+        toolRow->addWidget(widget);
+    endRow->addWidget(stop_);
+    endRow->addWidget(finish_);
+    endRow->addWidget(adjust_);
+    commands->setLeading(tools);
+    commands->setTrailing(ends);
     column->addLayout(commands);
 
     connect(markAll_, &QPushButton::clicked, this, [this] { setAll(true); });
@@ -172,10 +188,12 @@ QWidget* ReconcilePanel::figures(const QList<int>& lines)
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(label);
         row->addStretch(1);
+        // The figure never lies over its label, however long either is.
+        row->addSpacing(16);
         row->addWidget(value);
         rows->addLayout(row);
     }
-    box->setFixedWidth(240);
+    box->setMinimumWidth(240);
     return box;
 }
 
@@ -213,8 +231,16 @@ void ReconcilePanel::showFigures()
         value->setPalette(palette);
     }
 
-    finish_->setVisible(differenceCents == 0);
-    adjust_->setVisible(differenceCents != 0);
+    // The button that goes hands its focus to the one that comes, so that the focus stays in the
+    // bar (and then goes back to the register when the bar closes) rather than running on to
+    // whatever follows in the window.
+    QPushButton* going = differenceCents == 0 ? adjust_ : finish_;
+    QPushButton* coming = differenceCents == 0 ? finish_ : adjust_;
+    const bool handOver = going->hasFocus();
+    coming->setVisible(true);
+    if (handOver)
+        coming->setFocus(Qt::OtherFocusReason);
+    going->setVisible(false);
     // The "&" of "& Finish" is text, not the mark of an access key.
     adjust_->setText(ReconcileRules::adjustmentButton(differenceCents).replace(u'&', QStringLiteral("&&")));
 }
@@ -251,6 +277,9 @@ void ReconcilePanel::askToStop()
     });
     confirmation_ = box;
     box->open();
+    // The box takes the keyboard at once, so that Return answers it without a click first.
+    box->activateWindow();
+    stop->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ReconcilePanel::openCalculator()

@@ -46,6 +46,10 @@ public:
     // The figure on the line with this label, as shown.
     QString figure(const QString& label) const;
     QString label(int line) const;
+    // The title, and the label and the figure of a line (0 opening … 5 difference).
+    QLabel* heading() const { return heading_; }
+    QLabel* lineLabel(int line) const { return labels_.value(line); }
+    QLabel* lineFigure(int line) const { return values_.value(line); }
     QLabel* difference() const { return differenceValue_; }
     // "Finish" while the difference is 0, else the button that books it first; one of them shows.
     QPushButton* finishButton() const { return finish_; }

@@ -33,6 +33,8 @@ namespace vesmor {
 namespace {
 
 constexpr int chartHeight = 170;
+// A chart shorter than this says too little to keep it above the register.
+constexpr int leastChartHeight = 90;
 const QString trendKind = QStringLiteral("trend");
 const QString donutKind = QStringLiteral("donut");
 
@@ -126,6 +128,7 @@ QWidget* RegisterChartPanel::buildCard()
     column->setSpacing(8);
     column->addWidget(buildToolbar(card));
     auto* charts = new QStackedWidget(card);
+    charts_ = charts;
     charts->setObjectName(QStringLiteral("chartRow"));
     charts->setFixedHeight(chartHeight);
     line_ = new BalanceTrendChart(charts);
@@ -371,11 +374,35 @@ void RegisterChartPanel::load()
     items_ = followed_.read(store_, accountID_, kinds, bounds.from, bounds.to);
 }
 
+void RegisterChartPanel::setRoom(int height)
+{
+    if (height == room_)
+        return;
+    room_ = height;
+    const bool wasAside = standsAside_;
+    fitRoom();
+    if (wasAside && !standsAside_)
+        redraw();
+}
+
+void RegisterChartPanel::fitRoom()
+{
+    const bool wanted = RegisterChartPrefs::visible();
+    // What the strip takes besides the chart: its margins, the card's and the card's toolbar.
+    const QMargins outer = layout()->contentsMargins();
+    const int chrome = outer.top() + outer.bottom() + card_->sizeHint().height() - charts_->minimumHeight();
+    const int chart = std::min(chartHeight, room_ - chrome);
+    standsAside_ = wanted && chart < leastChartHeight;
+    charts_->setFixedHeight(standsAside_ ? chartHeight : chart);
+    card_->setVisible(wanted && !standsAside_);
+    collapsed_->setVisible(!wanted);
+    setVisible(!standsAside_);
+}
+
 void RegisterChartPanel::redraw()
 {
+    fitRoom();
     const bool visible = RegisterChartPrefs::visible();
-    card_->setVisible(visible);
-    collapsed_->setVisible(!visible);
     const bool balance = showsBalance();
     const QString kind = RegisterChartPrefs::kind();
     const bool donut = !balance && kind == donutKind;
@@ -389,7 +416,7 @@ void RegisterChartPanel::redraw()
     chip_->setVisible(!balance && !donut && !path_.isEmpty());
     chipText_->setText(QStringLiteral("Register shows only ") + path_.join(QLatin1Char(':')));
     legend_->setVisible(!balance && kind == trendKind);
-    if (!visible)
+    if (!visible || standsAside_)
         return;
 
     auto* charts = qobject_cast<QStackedWidget*>(line_->parentWidget());

@@ -46,6 +46,12 @@ public:
     const ReportItems& items() const { return items_; }
     const QList<RegisterChart::BalancePoint>& balance() const { return balance_; }
 
+    // The height the page can give the strip. Below its whole height the chart gets shorter,
+    // and where not even a short chart fits the strip stands aside (it hides, the preference
+    // unchanged), so that the register under it keeps its rows in view.
+    void setRoom(int height);
+    bool standsAside() const { return standsAside_; }
+
     // Drills into the slice of that name, when it opens a deeper level.
     void choose(const QString& sliceName);
     // One level up.
@@ -82,6 +88,7 @@ private:
     void reloadIfNeeded();
     void load();
     void redraw();
+    void fitRoom();
     void redrawDonut();
     void restyle();
     void writePath(const QStringList& path);
@@ -99,6 +106,9 @@ private:
 
     QWidget* card_ = nullptr;
     QWidget* collapsed_ = nullptr;
+    QWidget* charts_ = nullptr;
+    int room_ = QWIDGETSIZE_MAX;
+    bool standsAside_ = false;
     QComboBox* period_ = nullptr;
     SegmentedPicker* kind_ = nullptr;
     QWidget* titleBox_ = nullptr;

@@ -236,14 +236,14 @@ void SpendingIncomeView::buildList(QVBoxLayout* column)
     header->setStretchLastSection(true);
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
-    for (int section = 0; section < SpendingItemsModel::columnCount_; ++section)
-        header->resizeSection(section, int(columns_.w(SpendingItemsModel::key(section))));
+    fitColumns();
     QFont semibold = header->font();
     semibold.setWeight(QFont::DemiBold);
     header->setFont(semibold);
     connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         // The last column takes the room that is left; only a drag of the others is a choice.
-        if (section < SpendingItemsModel::memo && size != int(columns_.w(SpendingItemsModel::key(section))))
+        if (!fittingColumns_ && section < SpendingItemsModel::memo
+            && size != int(columns_.w(SpendingItemsModel::key(section))))
             columns_.set(SpendingItemsModel::key(section), size);
     });
     column->addWidget(list_, 1);
@@ -253,6 +253,50 @@ void SpendingIncomeView::buildList(QVBoxLayout* column)
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &SpendingIncomeView::placeEditor);
     connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SpendingIncomeView::placeEditor);
     connect(list_, &QWidget::customContextMenuRequested, this, &SpendingIncomeView::showRowMenu);
+}
+
+void SpendingIncomeView::fitColumns()
+{
+    using M = SpendingItemsModel;
+    QList<int> widths;
+    for (int section = 0; section < M::columnCount_; ++section)
+        widths << int(columns_.w(M::key(section)));
+    // On a narrow pane the list gives up Tags and Check # and then narrows the names to about 16
+    // letters, so that the amount and the account stay in view without scrolling sideways; only
+    // then do the names give up more. The memo, last, takes what is left.
+    const QFontMetrics metrics(list_->font());
+    const int readable = metrics.averageCharWidth() * 16 + 12;
+    constexpr int leastMemo = 60;
+    constexpr int leastName = 40;
+    const int room = list_->viewport()->width();
+    const auto over = [&] {
+        int total = leastMemo;
+        for (int section = 0; section < M::memo; ++section)
+            total += widths.at(section);
+        return total - room;
+    };
+    const auto narrow = [&](int floor) {
+        for (const int section : {M::payee, M::category}) {
+            const int excess = over();
+            if (excess > 0)
+                widths[section] = std::max(std::min(widths.at(section), floor), widths.at(section) - excess);
+        }
+    };
+    narrow(std::max(readable, 160));
+    for (const int section : {M::tags, M::check}) {
+        if (over() > 0)
+            widths[section] = 0;
+    }
+    narrow(readable);
+    narrow(leastName);
+    QHeaderView* header = list_->horizontalHeader();
+    fittingColumns_ = true;
+    for (int section = 0; section < M::memo; ++section) {
+        header->setSectionHidden(section, widths.at(section) == 0);
+        if (widths.at(section) > 0)
+            header->resizeSection(section, widths.at(section));
+    }
+    fittingColumns_ = false;
 }
 
 void SpendingIncomeView::setSearch(const QString& search)
@@ -720,6 +764,8 @@ void SpendingIncomeView::showRowMenu(const QPoint& position)
 
 bool SpendingIncomeView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if ((watched == list_->viewport() && event->type() == QEvent::Resize)
         || (watched == editor_ && event->type() == QEvent::LayoutRequest))
         QMetaObject::invokeMethod(this, &SpendingIncomeView::placeEditor, Qt::QueuedConnection);

@@ -91,6 +91,7 @@ private:
     QWidget* buildFilterBar();
     QWidget* buildChartArea();
     void buildList(QVBoxLayout* column);
+    void fitColumns();
     void reload();
     void showLevel();
     void rebuildCrumbs();
@@ -110,6 +111,7 @@ private:
     SpendingBreakdown breakdown_;
     SpendingSelection selection_;
     ColumnLayout columns_;
+    bool fittingColumns_ = false;
     DateOption option_ = DateOption::lastYear;
     QDate customFrom_;
     QDate customTo_;

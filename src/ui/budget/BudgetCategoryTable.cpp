@@ -4,6 +4,7 @@
 #include "budget/BudgetTableDelegate.h"
 #include "budget/BudgetTableModel.h"
 #include "budget/BudgetWidgets.h"
+#include "budget/BudgetFigures.h"
 #include "core/Money.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemedText.h"
@@ -12,6 +13,7 @@
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,15 +102,60 @@ void BudgetCategoryTable::buildTable()
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(Column::category, QHeaderView::Stretch);
-    const int widths[] = {0, 104, 104, 104, 150, 138, 24};
-    for (int column = Column::budget; column < BudgetTableModel::columnCount_; ++column)
-        header->resizeSection(column, widths[column]);
+    table_->installEventFilter(this);
+    fitColumns();
     QFont headerFont = styledFont(header->font(), TextStyle::caption);
     headerFont.setWeight(QFont::DemiBold);
     header->setFont(headerFont);
     setTextRole(header, TextRole::secondary);
     connect(table_, &FittedTreeView::chosen, this, &BudgetCategoryTable::lineChosen);
     connect(table_, &QWidget::customContextMenuRequested, this, &BudgetCategoryTable::showMenu);
+}
+
+void BudgetCategoryTable::fitColumns()
+{
+    const QFont font = table_->font();
+    const QFontMetrics metrics(font);
+    const QFontMetrics caption(styledFont(font, TextStyle::caption));
+    // Where there is room, every column at its own width; in less, the figures and the status
+    // narrow to what their texts need, and then the usage bar goes (the status and what remains
+    // say as much), so that a category keeps about 16 letters beside its cost-type pill.
+    int widths[] = {0, 104, 104, 104, 150, 138, 24};
+    const int nameWidth = metrics.averageCharWidth() * 16 + 100;
+    int statusWidth = 0;
+    for (const BudgetStatus status :
+        {BudgetStatus::comfortable, BudgetStatus::approaching, BudgetStatus::nearing, BudgetStatus::over})
+        statusWidth = std::max(statusWidth, caption.horizontalAdvance(budgetStatusLook(status).label));
+    statusWidth += 30; // the glyph, the space after it and the cell's insets
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("-$00,000.00")) + 12;
+    // Read while the table is being resized, before its viewport follows.
+    const int room = table_->contentsRect().width();
+    const auto left = [&] {
+        int taken = 0;
+        for (int column = Column::budget; column < BudgetTableModel::columnCount_; ++column)
+            taken += widths[column];
+        return room - taken;
+    };
+    if (left() < nameWidth) {
+        for (const int column : {Column::budget, Column::spent, Column::remaining})
+            widths[column] = std::min(widths[column], amountWidth);
+        widths[Column::status] = std::min(widths[Column::status], statusWidth);
+    }
+    if (left() < nameWidth)
+        widths[Column::used] = 0;
+    QHeaderView* header = table_->header();
+    header->setSectionHidden(Column::used, widths[Column::used] == 0);
+    for (int column = Column::budget; column < BudgetTableModel::columnCount_; ++column) {
+        if (widths[column] > 0)
+            header->resizeSection(column, widths[column]);
+    }
+}
+
+bool BudgetCategoryTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BudgetCategoryTable::buildUnbudgeted()

@@ -48,8 +48,12 @@ Q_SIGNALS:
     void addRequested(const std::optional<QString>& category, std::optional<qint64> cents);
     void copyLastMonthRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildTable();
+    void fitColumns();
     void buildUnbudgeted();
     void fillUnbudgeted();
     void applyFolds();

@@ -7,6 +7,7 @@
 #include "themes/ThemedText.h"
 #include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
+#include "widgets/SheetKeys.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 #include "widgets/ValidationMessageView.h"
@@ -509,6 +510,12 @@ void BudgetItemSheet::save()
     // A refused input says why here; a failed write shows the store's own alert, and the
     // dialog stays open with everything typed.
     syncView();
+}
+
+void BudgetItemSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressDefaultOnReturn(event, save_))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace vesmor

@@ -61,6 +61,9 @@ public:
     // The width the dialog takes: the widest category label and room for the controls.
     static int dialogWidth(const BudgetItemDraft& draft, const QFont& font);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* buildForm();
     QWidget* buildSubcategoryChoice();

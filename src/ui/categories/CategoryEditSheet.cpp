@@ -1,6 +1,7 @@
 #include "categories/CategoryEditSheet.h"
 
 #include "widgets/DialogMove.h"
+#include "widgets/SheetKeys.h"
 #include "widgets/Typography.h"
 
 #include <QButtonGroup>
@@ -150,6 +151,12 @@ bool CategoryEditSheet::save()
     if (saved)
         dialogDismiss(this);
     return saved;
+}
+
+void CategoryEditSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressDefaultOnReturn(event, ok_))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace vesmor

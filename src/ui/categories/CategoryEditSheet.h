@@ -41,6 +41,9 @@ public:
     // Saves; true when the store took it.
     bool save();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void fill();
     void refresh();

@@ -83,6 +83,9 @@ void CategoryField::setText(const QString& text)
 {
     if (text != edit_->text())
         edit_->setText(text);
+    // A long name shows its start where it is not being typed ("Personal:Sub…", not "…nal:Sub7").
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
 }
 
 void CategoryField::setPrompt(const QString& prompt)
@@ -194,6 +197,8 @@ bool CategoryField::eventFilter(QObject* watched, QEvent* event)
                 return true;
             break;
         case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                edit_->setCursorPosition(0);
             closeLater_->start();
             QTimer::singleShot(0, this, &CategoryField::refresh);
             break;

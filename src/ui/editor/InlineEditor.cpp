@@ -199,16 +199,26 @@ void InlineEditor::buildCategoryCell()
 void InlineEditor::updateColumnWidths()
 {
     const ColumnWidth& w = options_.columnWidth;
-    date_->setFixedWidth(w(QStringLiteral("date")));
-    check_->setFixedWidth(w(QStringLiteral("check")));
-    payee_->setFixedWidth(w(QStringLiteral("payee")));
-    categoryCell_->setFixedWidth(w(QStringLiteral("category")));
-    tags_->setFixedWidth(w(QStringLiteral("tags")));
-    transfer_->setFixedWidth(w(QStringLiteral("transfer")));
-    paymentField_->setFixedWidth(w(QStringLiteral("payment")));
-    cleared_->setFixedWidth(w(QStringLiteral("clr")));
-    depositField_->setFixedWidth(w(QStringLiteral("deposit")));
-    memo_->setMinimumWidth(w(QStringLiteral("memo")));
+    // A column the list gave up on a narrow pane (width 0) has no field either: tags and memo are
+    // typed in the details, a transfer's account in the category.
+    const auto size = [&](QWidget* cell, const QString& key) {
+        const int width = w(key);
+        cell->setVisible(width > 0);
+        if (width > 0)
+            cell->setFixedWidth(width);
+    };
+    size(date_, QStringLiteral("date"));
+    size(check_, QStringLiteral("check"));
+    size(payee_, QStringLiteral("payee"));
+    size(categoryCell_, QStringLiteral("category"));
+    size(tags_, QStringLiteral("tags"));
+    size(transfer_, QStringLiteral("transfer"));
+    size(paymentField_, QStringLiteral("payment"));
+    size(cleared_, QStringLiteral("clr"));
+    size(depositField_, QStringLiteral("deposit"));
+    const int memo = w(QStringLiteral("memo"));
+    memo_->setVisible(memo > 0);
+    memo_->setMinimumWidth(memo);
     // A spacer's width counts the row's spacing once more when it is there at all.
     balanceRoom_->changeSize(options_.showBalance ? w(QStringLiteral("balance")) : 0, 1, QSizePolicy::Fixed);
     accountRoom_->changeSize(options_.showAccount ? w(QStringLiteral("account")) : 0, 1, QSizePolicy::Fixed);
@@ -524,6 +534,11 @@ QList<EditField> InlineEditor::tabOrder() const
     if (draft_.splits.isEmpty())
         order << EditField::category << EditField::tags;
     order << EditField::payment << EditField::deposit << EditField::memo;
+    // Fields of columns given up on a narrow pane are left out.
+    order.removeIf([this](EditField field) {
+        const QWidget* widget = focus_.widget(field);
+        return widget && widget->isHidden();
+    });
     return order;
 }
 
@@ -540,8 +555,56 @@ void InlineEditor::moveFocus(int step)
     QTimer::singleShot(revealDelaysMs[2], this, [] { revealFocusedField(false); });
 }
 
+namespace {
+
+// The fields of the split lines, in the order Tab visits them.
+QList<QWidget*> splitLineFields(QWidget* lines)
+{
+    QList<QWidget*> fields;
+    for (QWidget* widget = lines->nextInFocusChain(); widget && widget != lines; widget = widget->nextInFocusChain()) {
+        if (lines->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy())
+            fields << widget;
+    }
+    return fields;
+}
+
+// A split transaction's lines stand where its category would: Tab goes from the payee (or the
+// Split cell) through the lines and on to the amount, and Shift+Tab back the same way.
+bool tabThroughSplitLines(bool next, QWidget* lines, SharedFocus& focus, const QList<QWidget*>& splitCells)
+{
+    const QList<QWidget*> fields = splitLineFields(lines);
+    if (fields.isEmpty())
+        return false;
+    QWidget* focused = QApplication::focusWidget();
+    const std::optional<EditField> current = focus.current();
+    if (next && (current == EditField::payee || splitCells.contains(focused))) {
+        fields.first()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && current == EditField::payment) {
+        fields.last()->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    const qsizetype at = fields.indexOf(focused);
+    if (at < 0)
+        return false;
+    if (next && at == fields.size() - 1)
+        focus.set(EditField::payment);
+    else if (!next && at == 0)
+        focus.set(EditField::payee);
+    else
+        fields.at(next ? at + 1 : at - 1)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace
+
 bool InlineEditor::focusNextPrevChild(bool next)
 {
+    if (!draft_.splits.isEmpty() && expanded_ && tab_ == DetailsPanel::splits
+        && tabThroughSplitLines(next, details_->splitEditor(), focus_, {splitCell_, startSplit_}))
+        return true;
     const std::optional<EditField> current = focus_.current();
     if (!current || !tabOrder().contains(*current))
         return QFrame::focusNextPrevChild(next);
@@ -609,15 +672,24 @@ bool InlineEditor::escapeCancels(QObject* receiver) const
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || widget->window() != window())
         return false;
-    // A sheet over the window takes its own Escape.
     const DialogHost* host = DialogHost::of(this);
-    return !host || host->stack().isEmpty();
+    if (!host || host->stack().isEmpty())
+        return true;
+    // A sheet over the window takes its own Escape, unless this editor is on the top sheet (a
+    // row of the budget's drill-down): then Escape ends the edit, and the next one the sheet.
+    return DialogHost::cardContaining(this) == host->card(host->stack().constLast().key);
 }
 
 bool InlineEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && isVisible() && escapeCancels(watched)) {
+    const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && isVisible() && escapeCancels(watched)) {
+        // Claimed before the sheet's Escape shortcut sees it; the key press then cancels.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
         cancel();
         return true;
     }

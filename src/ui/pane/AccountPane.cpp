@@ -21,7 +21,9 @@
 #include "window/PageMemory.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -232,6 +234,7 @@ void AccountPane::refreshPanel()
             store_, *account, [this] { setShowReconcile(true); }, transactions_);
         transactions_->layout()->addWidget(panel_);
         panel_->show();
+        panel_->installEventFilter(this);
     } else if (!shown && panel_) {
         // The work goes on in the register: a bar that held the focus (Finish, Adjust) hands
         // it there rather than to whatever follows in the window.
@@ -242,6 +245,7 @@ void AccountPane::refreshPanel()
         panel_ = nullptr;
         if (hadFocus && register_)
             register_->table()->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, &AccountPane::fitChart);
     }
 }
 
@@ -296,7 +300,30 @@ QWidget* AccountPane::buildTransactions()
     register_->setSearch(search_);
     register_->setCategoryPath(chartPath_);
     column->addWidget(register_, 1);
+    transactions_->installEventFilter(this);
+    register_->installEventFilter(this);
     return transactions_;
+}
+
+bool AccountPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == transactions_ || watched == register_ || watched == panel_) && event->type() == QEvent::Resize)
+        fitChart();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccountPane::fitChart()
+{
+    if (!chartPanel_ || !register_)
+        return;
+    // Ten rows of the register stay in view on a short window; the chart strip gets what is left
+    // above them and the reconcile bar under them.
+    constexpr int rowsInView = 10;
+    RegisterTable* table = register_->table();
+    const int registerChrome = register_->height() - table->viewport()->height();
+    const int registerNeeds = registerChrome + rowsInView * table->verticalHeader()->defaultSectionSize();
+    const int bar = panel_ ? panel_->height() : 0;
+    chartPanel_->setRoom(transactions_->height() - registerNeeds - bar);
 }
 
 } // namespace vesmor

@@ -70,8 +70,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitChart();
     void refresh();
     void refreshPanel();
     void showTab();

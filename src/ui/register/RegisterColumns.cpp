@@ -204,32 +204,89 @@ int lastMoneyColumn(const QList<RegisterColumn>& columns)
     return -1;
 }
 
+namespace {
+
+// The widths after every step that leaves the names readable, with the rooms the columns given
+// up (width 0) freed; `withoutBalance` gives up the running balance from the start.
+struct SoftFit {
+    QList<int> widths;
+    int room;
+    int roomToMoney;
+};
+
+SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
+    const FigureWidths& least, bool withoutBalance)
+{
+    using C = RegisterColumn;
+    const int all = int(columns.size());
+    const int money = lastMoneyColumn(columns);
+    const auto over = [&] { return sum(widths, all) - room; };
+    const auto overToMoney = [&] { return money < 0 ? 0 : sum(widths, money + 1) - roomToMoney; };
+    const auto tier = [&](const QList<Yield>& yields) {
+        giveUp(columns, widths, yields, over(), all);
+        if (money >= 0)
+            giveUp(columns, widths, yields, overToMoney(), money + 1);
+    };
+    // A column given up takes its spacing with it.
+    const auto hide = [&](C column, bool always) {
+        const int at = int(columns.indexOf(column));
+        if (at < 0 || widths.at(at) == 0 || (!always && over() <= 0 && overToMoney() <= 0))
+            return;
+        widths[at] = 0;
+        room += spacing;
+        if (at <= money)
+            roomToMoney += spacing;
+    };
+    if (withoutBalance)
+        hide(C::balance, true);
+    const int comfortable = std::max(least.text, 160);
+    tier({{C::memo, 60}, {C::transfer, 60}, {C::tags, 44}});
+    tier({{C::payee, comfortable}, {C::category, comfortable}, {C::account, std::max(least.text, 90)}});
+    // What the Transfer, Tags and Memo columns show can be read elsewhere (the category names a
+    // transfer's account, and the editor's details hold tags and memo), so on a narrow pane they
+    // go before the payee, the category and the account are cut to a few letters.
+    for (C column : {C::transfer, C::tags, C::memo})
+        hide(column, false);
+    tier({{C::payee, least.text}, {C::category, least.text}, {C::account, least.text}});
+    tier({{C::check, least.check}, {C::date, least.date}});
+    tier({{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}});
+    return {widths, room, roomToMoney};
+}
+
+bool fits(const SoftFit& fit, int money)
+{
+    return money < 0 || sum(fit.widths, money + 1) <= fit.roomToMoney;
+}
+
+} // namespace
+
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
     const FigureWidths& least)
 {
     using C = RegisterColumn;
-    const int all = int(columns.size());
-    const QList<QList<Yield>> gentle {
-        {{C::memo, 60}, {C::payee, 100}},
-        {{C::category, 100}, {C::transfer, 60}, {C::tags, 44}, {C::account, 90}},
-    };
-    for (const QList<Yield>& tier : gentle)
-        giveUp(columns, widths, tier, sum(widths, all) - room, all);
-
     const int money = lastMoneyColumn(columns);
+    SoftFit fit = softFit(columns, widths, room, roomToMoney, least, false);
+    // The running balance is a column a register shows or not (All Transactions has none), and
+    // the account's balance stands in its header: it goes before the names are cut below a
+    // readable width, and they take the room it leaves.
+    if (!fits(fit, money) && columns.contains(C::balance))
+        fit = softFit(columns, widths, room, roomToMoney, least, true);
+    // Where even that leaves a column past the edge (All Transactions ends with its Account),
+    // the names share what there is rather than scroll sideways.
+    const QList<Yield> names {{C::payee, 28}, {C::category, 28}, {C::account, 28}};
+    if (columns.contains(C::account))
+        giveUp(columns, fit.widths, names, sum(fit.widths, columns.size()) - fit.room, int(columns.size()));
     if (money < 0)
-        return widths;
-    // On the narrowest panes (a small screen's first window beside the sidebar) the text columns
-    // and then the check number keep little more than their ellipsis.
+        return fit.widths;
+    // On the narrowest panes the text columns and then the check number keep little more than
+    // their ellipsis: the money is what a register is read for.
     const QList<QList<Yield>> hard {
-        {{C::payee, 28}, {C::category, 28}, {C::transfer, narrowestCell}, {C::tags, narrowestCell}},
-        {{C::check, least.check}, {C::date, least.date}},
+        {{C::payee, 28}, {C::category, 28}, {C::account, 28}},
         {{C::check, narrowestCell}},
-        {{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}},
     };
-    for (const QList<Yield>& tier : hard)
-        giveUp(columns, widths, tier, sum(widths, money + 1) - roomToMoney, money + 1);
-    return widths;
+    for (const QList<Yield>& yields : hard)
+        giveUp(columns, fit.widths, yields, sum(fit.widths, money + 1) - fit.roomToMoney, money + 1);
+    return fit.widths;
 }
 
 } // namespace vesmor::RegisterColumns

@@ -58,15 +58,20 @@ struct FigureWidths {
     int date = 0;
     int check = 0;
     int money = 0;
+    // Room for about 16 characters of a name: the least a payee or category is readable at.
+    int text = 0;
 };
 
 // Cell widths of `columns` (one per column, without spacing) narrowed to the room there is, so
-// that the money stays in view. `room` is what the whole row may take and `roomToMoney` what
-// the cells up to the last money column may take. Memo and Payee give up width first, then the
-// other text columns, each down to a width where its text still says something, which is all
-// that is needed for the whole row to fit where it can. When even that leaves Payment, Clr,
-// Deposit or Balance beyond the edge, the columns before them give up more, texts down to a few
-// letters and figures down to `least`: the money is what a register is read for.
+// that the whole row, or at least its money, stays in view. `room` is what the whole row may
+// take and `roomToMoney` what the cells up to the last money column may take. Memo, Transfer and
+// Tags give up width first, then Payee, Category and Account down to a comfortable width. Where
+// that is still too wide, Transfer, Tags and Memo are given up in that order (width 0: the column
+// is hidden, and its spacing is freed), then Payee, Category and Account narrow to `least.text`,
+// then the check number, the date and the money to their figures (`least`), and then the
+// running Balance is given up. When even that
+// leaves Payment, Clr, Deposit or Balance beyond the edge, the names before them give up more,
+// down to a few letters, and then the check number.
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
     const FigureWidths& least);
 

@@ -9,6 +9,7 @@
 #include "register/RegisterTable.h"
 #include "register/RegisterTexts.h"
 #include "register/RegisterView.h"
+#include "register/TransactionDrag.h"
 #include "register/TxnDragMime.h"
 #include "schedule/Schedule.h"
 #include "store/AppStore.h"
@@ -318,6 +319,7 @@ QMenu* RegisterCommands::menu(QWidget* parent)
         addAttachmentItems(attachment, ghost->scheduleID, AttachmentOwner::schedule);
     else if (current && current->id >= 1)
         addAttachmentItems(attachment, current->id, AttachmentOwner::transaction);
+    addMoveItems(menu->addMenu(QStringLiteral("Move to Account")), current ? dragIDs(*current) : QList<qint64> {});
 
     menu->addSeparator();
     add(menu, QStringLiteral("Mark as Paid or Deposited"), {}, occurrence,
@@ -342,6 +344,25 @@ QMenu* RegisterCommands::menu(QWidget* parent)
             [this, mark = QString::fromUtf8(mark)] { setStatusOfSelected(mark); });
     }
     return menu;
+}
+
+void RegisterCommands::addMoveItems(QMenu* menu, const QList<qint64>& ids)
+{
+    // The same move as dragging the rows onto an account of the sidebar, for the keyboard: it
+    // refuses with a notice, moves at once, or asks first when reconciled rows are among them.
+    menu->setEnabled(!ids.isEmpty() && view_.canEdit());
+    for (const Account& account : view_.store().accounts()) {
+        if (account.id == view_.accountID())
+            continue;
+        // "&" in a name is text, not the mark of an access key.
+        QString title = account.name;
+        connect(menu->addAction(title.replace(u'&', QStringLiteral("&&"))), &QAction::triggered, menu, [this, ids, target = account.id] {
+            if (view_.store().account(target))
+                dropTransactions(view_.store(), ids, target);
+        });
+    }
+    if (menu->isEmpty())
+        menu->setEnabled(false);
 }
 
 void RegisterCommands::addAttachmentItems(QMenu* menu, qint64 id, AttachmentOwner owner)

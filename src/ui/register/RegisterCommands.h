@@ -58,6 +58,7 @@ private:
     QList<qint64> storedSelection() const;
     void requestDeleteSeries();
     void addAttachmentItems(QMenu* menu, qint64 id, AttachmentOwner owner);
+    void addMoveItems(QMenu* menu, const QList<qint64>& ids);
 
     RegisterView& view_;
     QPointer<QMessageBox> confirmation_;

@@ -11,6 +11,8 @@
 #include "widgets/Typography.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -161,12 +163,15 @@ int RegisterDelegate::rowHeight(const QFont& font)
     return QFontMetrics(font).height() + 12;
 }
 
-QRect RegisterDelegate::contentRect(const QRect& section, int column, int columnCount)
+QRect RegisterDelegate::contentRect(const QRect& section, int column, const QHeaderView& header)
 {
     QRect content = section;
     if (column == 0)
         content.setLeft(section.left() + RegisterColumns::inset);
-    if (column < columnCount - 1)
+    int last = header.count() - 1;
+    while (last > 0 && header.isSectionHidden(last))
+        --last;
+    if (column < last)
         content.setRight(section.right() - RegisterColumns::spacing);
     else
         content.setRight(section.right() - RegisterColumns::inset);
@@ -188,7 +193,8 @@ void RegisterDelegate::paint(
     Ink ink = inkFor(option);
     const Column column = model_.column(index.column());
     const QRect cell = option.rect;
-    const QRect content = contentRect(cell, index.column(), model_.columnCount());
+    const auto* table = qobject_cast<const QTableView*>(option.widget);
+    const QRect content = table ? contentRect(cell, index.column(), *table->horizontalHeader()) : cell;
     painter->save();
     painter->setFont(option.font);
 

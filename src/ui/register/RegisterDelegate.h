@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+class QHeaderView;
+
 namespace vesmor {
 
 class RegisterModel;
@@ -32,8 +34,9 @@ public:
 
     // A row's height: one line of text with 5 px above and below.
     static int rowHeight(const QFont& font);
-    // The rectangle of the cell's content inside its section: spacing and insets left out.
-    static QRect contentRect(const QRect& section, int column, int columnCount);
+    // The rectangle of the cell's content inside its section: spacing and insets left out. The
+    // last of the columns shown keeps the inset, whichever column that is.
+    static QRect contentRect(const QRect& section, int column, const QHeaderView& header);
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

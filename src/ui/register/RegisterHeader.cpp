@@ -55,7 +55,7 @@ void RegisterHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     rule.setAlphaF(0.14f);
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), rule);
 
-    const QRect content = RegisterDelegate::contentRect(rect, logicalIndex, model_.columnCount());
+    const QRect content = RegisterDelegate::contentRect(rect, logicalIndex, *this);
     const QString title = RegisterColumns::title(column, model_.amountTitles());
     if (column == RegisterColumn::icon) {
         QFont dot = font();

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesmor {
@@ -96,30 +97,48 @@ void RegisterTable::applyColumnWidths()
     for (int section = 0; section <= money; ++section)
         extrasToMoney += sectionExtra(section, count);
     const int room = viewport()->width();
-    cells = RegisterColumns::fitted(columns, cells, room - extras, room - extrasToMoney, figureWidths());
+    // Whichever column ends up last keeps the inset after it, a little more than spacing.
+    const int lastInset = RegisterColumns::inset - RegisterColumns::spacing;
+    cells = RegisterColumns::fitted(
+        columns, cells, room - extras - lastInset, room - extrasToMoney - lastInset, figureWidths());
 
-    shownWidths_.clear();
-    QList<int> widths;
-    int total = trailingRoom;
-    int memo = -1;
+    // A column given up (width 0) is hidden; the others take their room around it.
+    QList<int> shown;
     for (int section = 0; section < count; ++section) {
+        const bool hidden = cells.at(section) == 0;
+        header_->setSectionHidden(section, hidden);
+        if (!hidden)
+            shown << section;
+    }
+    shownWidths_.clear();
+    QHash<int, int> widths;
+    int total = 0;
+    int memo = -1;
+    for (int at = 0; at < shown.size(); ++at) {
+        const int section = shown.at(at);
         shownWidths_.insert(RegisterColumns::key(columns.at(section)), cells.at(section));
-        widths << cells.at(section) + sectionExtra(section, count);
-        total += widths.last();
+        widths.insert(section, cells.at(section) + sectionExtra(at, int(shown.size())));
+        total += widths.value(section);
         if (columns.at(section) == RegisterColumn::memo)
             memo = section;
     }
-    // The memo takes whatever the window has left; the last column keeps the trailing room.
-    const int spare = room - total;
+    for (int section = 0; section < count; ++section) {
+        if (cells.at(section) == 0)
+            shownWidths_.insert(RegisterColumns::key(columns.at(section)), 0);
+    }
+    // The memo takes whatever the window has left; the last column keeps the trailing room,
+    // unless giving up some of it is all that keeps the table from scrolling sideways.
+    const int spare = room - trailingRoom - total;
     if (memo >= 0 && spare > 0) {
         widths[memo] += spare;
         shownWidths_[RegisterColumns::key(RegisterColumn::memo)] += spare;
+        total += spare;
     }
-    widths.last() += trailingRoom;
+    widths[shown.last()] += room - total >= 0 ? std::min(room - total, trailingRoom) : trailingRoom;
     header_->setSectionResizeMode(QHeaderView::Interactive);
     header_->setSectionResizeMode(0, QHeaderView::Fixed);
-    for (int section = 0; section < count; ++section)
-        header_->resizeSection(section, widths.at(section));
+    for (int section : std::as_const(shown))
+        header_->resizeSection(section, widths.value(section));
     applyingWidths_ = false;
     Q_EMIT widthsApplied();
 }
@@ -134,18 +153,29 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
     const QFontMetrics metrics(font());
     // Room for the text and a little air, as the cells draw it.
     constexpr int air = 6;
+    constexpr int readableLetters = 16;
     return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
         metrics.horizontalAdvance(QStringLiteral("0000")) + air,
-        metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air};
+        metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air,
+        metrics.horizontalAdvance(QString(readableLetters, QLatin1Char('n'))) + air};
 }
 
 void RegisterTable::sectionDragged(int section, int, int newSize)
 {
-    if (applyingWidths_ || section == 0 || section >= model_.columnCount())
+    if (applyingWidths_ || section == 0 || section >= model_.columnCount() || header_->isSectionHidden(section))
         return;
-    const int count = model_.columnCount();
-    int width = newSize - sectionExtra(section, count);
-    if (section == count - 1)
+    // The room around a cell depends on where it stands among the columns shown.
+    int at = 0;
+    int shown = 0;
+    for (int other = 0; other < model_.columnCount(); ++other) {
+        if (header_->isSectionHidden(other))
+            continue;
+        if (other < section)
+            ++at;
+        ++shown;
+    }
+    int width = newSize - sectionExtra(at, shown);
+    if (at == shown - 1)
         width -= trailingRoom;
     layout_.set(RegisterColumns::key(model_.column(section)), width);
     applyColumnWidths();
@@ -267,6 +297,14 @@ void RegisterTable::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
         Q_EMIT moveRequested(-1, shift);
         break;
+    // Home and End select the first and the last row, not only scroll to them, so that what the
+    // keys reach next (Return to edit, the menu key) is the row in view.
+    case Qt::Key_Home:
+        Q_EMIT moveRequested(-(model_.rowCount() + 1), shift);
+        break;
+    case Qt::Key_End:
+        Q_EMIT moveRequested(model_.rowCount() + 1, shift);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Q_EMIT editRequested();
@@ -286,7 +324,7 @@ void RegisterTable::keyPressEvent(QKeyEvent* event)
         Q_EMIT menuKeyPressed();
         break;
     default:
-        // Page keys, Home and End scroll the list as usual.
+        // Page keys scroll the list as usual.
         QTableView::keyPressEvent(event);
         return;
     }

@@ -1,6 +1,7 @@
 #include "schedule/CalendarCell.h"
 
 #include "core/Money.h"
+#include "graphs/GraphFormat.h"
 #include "schedule/ScheduleRule.h"
 #include "themes/ThemePaint.h"
 #include "widgets/Glyphs.h"
@@ -25,6 +26,8 @@ constexpr double spacing = 2;
 constexpr double reservedHeight = 26;
 constexpr double slotHeight = 20;
 constexpr double balanceReserve = 20;
+// Between the text of a row and its amount.
+constexpr double amountGap = 2;
 
 QPainterPath rounded(const QRectF& rect, double radius)
 {
@@ -33,18 +36,19 @@ QPainterPath rounded(const QRectF& rect, double radius)
     return path;
 }
 
-// Text at the left of a row, cut to the room the amount leaves, and the amount at its right.
+// Text at the left of a row and the amount at its right, as much of both as the row has room for.
 void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
-    const QString& amount, const QColor& amountColor)
+    qint64 cents, const QColor& amountColor)
 {
     const QFontMetricsF metrics(painter.font());
-    const double amountWidth = metrics.horizontalAdvance(amount);
+    const RowTexts texts = fittedRow(metrics, left, cents, inner.width());
     painter.setPen(amountColor);
-    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, amount);
-    const double room = std::max(0.0, inner.width() - amountWidth - 2);
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, texts.amount);
+    const double room
+        = std::max(0.0, inner.width() - (texts.amount.isEmpty() ? 0 : metrics.horizontalAdvance(texts.amount) + amountGap));
     painter.setPen(leftColor);
-    painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, wholeWordsElided(metrics, left, room));
+    painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        texts.left);
 }
 
 } // namespace
@@ -62,6 +66,27 @@ QString wholeWordsElided(const QFontMetricsF& metrics, const QString& text, doub
             return words + ellipsis;
     }
     return metrics.elidedText(text, Qt::ElideRight, room);
+}
+
+RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, qint64 cents, double room)
+{
+    const QStringList amounts {amountText(cents), GraphFormat::compact(double(cents) / 100.0)};
+    const auto besideAmount = [&](const QString& amount) { return room - metrics.horizontalAdvance(amount) - amountGap; };
+    // The whole name beside the whole amount, else beside its short form.
+    for (const QString& amount : amounts) {
+        if (metrics.horizontalAdvance(left) <= besideAmount(amount))
+            return {left, amount};
+    }
+    // Then the name's leading words, as long as its first word is whole.
+    const QString firstWord = left.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const bool cut = firstWord.size() < left.trimmed().size();
+    const double firstWidth = metrics.horizontalAdvance(firstWord + (cut ? QStringLiteral("…") : QString()));
+    for (const QString& amount : amounts) {
+        if (firstWidth <= besideAmount(amount))
+            return {wholeWordsElided(metrics, left, besideAmount(amount)), amount};
+    }
+    // A cell too narrow for both names the payee; the amount is in the tooltip and the day list.
+    return {wholeWordsElided(metrics, left, room), QString()};
 }
 
 bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday)
@@ -227,7 +252,7 @@ void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entr
         inner.setLeft(inner.left() + 13);
     }
     painter.setFont(rowFont(base));
-    paintRowTexts(painter, inner, entry.payee, ink, amountText(entry.amountCents), ink);
+    paintRowTexts(painter, inner, entry.payee, ink, entry.amountCents, ink);
     painter.restore();
 }
 
@@ -237,8 +262,7 @@ void paintMore(QPainter& painter, const QRectF& rect, int hidden, qint64 total, 
     painter.save();
     painter.setFont(rowFont(base));
     const QColor ink = ThemePaint::secondaryText(theme, palette);
-    paintRowTexts(painter, rect.adjusted(4, 0, -4, 0), QStringLiteral("%1 more").arg(hidden), ink,
-        amountText(total), ink);
+    paintRowTexts(painter, rect.adjusted(4, 0, -4, 0), QStringLiteral("%1 more").arg(hidden), ink, total, ink);
     painter.restore();
 }
 

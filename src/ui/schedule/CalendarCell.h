@@ -42,6 +42,15 @@ QRectF labelLine(const QRectF& cell);
 // first word too long for the room is cut where it must be.
 QString wholeWordsElided(const QFontMetricsF& metrics, const QString& text, double room);
 
+// What a row of `room` shows of a name and an amount: both whole where they fit; else the
+// amount's short form ("$1.2K") so that the name stays whole; else the name's leading words
+// beside the amount; and where not even its first word would fit beside it, the name alone.
+struct RowTexts {
+    QString left;
+    QString amount;
+};
+RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, qint64 cents, double room);
+
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.
 QColor entryFill(const CalendarEntry& entry, const Theme& theme, const QPalette& palette);

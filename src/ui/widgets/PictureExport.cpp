@@ -143,6 +143,16 @@ void PictureExport::showInToolbar()
     toolbar_ = toolbar;
     placed_ = toolbar->addWidget(button_);
     placed_->setVisible(true);
+    // Reparented now, the button would come last in the window's Tab order, between the page's
+    // header and whatever the page builds after it; it belongs with the toolbar's buttons.
+    QWidget* before = nullptr;
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (widget != button_ && toolbar->isAncestorOf(widget) && !button_->isAncestorOf(widget))
+            before = widget;
+    }
+    if (before)
+        QWidget::setTabOrder(before, button_);
 }
 
 void PictureExport::takeFromToolbar()

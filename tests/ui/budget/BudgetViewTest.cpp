@@ -548,4 +548,50 @@ TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEdito
     EXPECT_EQ(sheet->lineActions(model->index(0, 0)).size(), 2);
 }
 
+// By keys alone: Return after choosing a category adds the line, as the sheet's default button.
+TEST_F(BudgetViewTest, ReturnAfterChoosingACategoryAddsTheLine)
+{
+    spend("2024-04-10", -12000, "Food");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.header()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    choose(*sheet, "Food");
+    ASSERT_EQ(sheet->amountField()->text(), "120.00");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(view.itemSheet()->isPresented());
+    EXPECT_EQ(cell(view, 0, BudgetTableModel::category, 0), "Food");
+}
+
+// Escape in a line being edited in the drill-down ends the edit and keeps the sheet; the next
+// Escape closes the sheet.
+TEST_F(BudgetViewTest, EscapeInTheDrillDownsEditorEndsTheEditFirst)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    emit sheet->list()->doubleClicked(sheet->listModel()->index(0, 0));
+    settle();
+    InlineEditor* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->payeeField()->setFocus();
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(sheet->editor(), nullptr);
+    ASSERT_TRUE(view.drillSheet()->isPresented()) << "the sheet stays";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view.drillSheet()->isPresented());
+}
+
 } // namespace

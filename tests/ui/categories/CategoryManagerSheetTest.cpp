@@ -273,4 +273,25 @@ TEST_F(CategoryManagerSheetTest, ANameThatExistsKeepsTheSheetOpen)
     EXPECT_EQ(edit->findChild<QLineEdit*>("categoryName")->text(), "food");
 }
 
+// Return presses OK from the sheet's type buttons and check box as from its fields, and a
+// Return in the name field saves once, not twice.
+TEST_F(CategoryManagerSheetTest, ReturnPressesOKFromEveryControlOfTheEditSheet)
+{
+    for (const char* control : {"typeIncome", "taxRelated", "categoryName"}) {
+        manager->openEditor(CategoryEditorMode::create(std::nullopt));
+        auto* edit = qobject_cast<CategoryEditSheet*>(topDialog());
+        ASSERT_TRUE(edit);
+        const QString name = QStringLiteral("Made by %1").arg(QString::fromLatin1(control));
+        edit->findChild<QLineEdit*>("categoryName")->setText(name);
+        auto* widget = edit->findChild<QWidget*>(QString::fromLatin1(control));
+        ASSERT_TRUE(widget) << control;
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(topDialog(), nullptr) << control;
+        EXPECT_TRUE(stored().contains(name)) << control;
+        EXPECT_FALSE(store->errorMessage().has_value()) << control << ": saved once";
+    }
+}
+
 } // namespace

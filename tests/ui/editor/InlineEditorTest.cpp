@@ -135,9 +135,47 @@ TEST_F(InlineEditorTest, TabCyclesThroughTheCellsAndSkipsSplitOnes)
     split.splits = {SplitDraft {}, SplitDraft {}};
     split.splits[0].amountText = "-50.00";
     open(split);
+    // A split's lines stand where its category would: Tab goes from the payee through every
+    // line and on to the amount, Shift+Tab back into the last line.
     editor->focus().set(EditField::payee);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    SplitEditor* lines = editor->detailsPanel()->splitEditor();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 30 && editor->focus().current() != EditField::payment; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (editor->focus().current() != EditField::payment)
+            visited << QApplication::focusWidget();
+    }
     EXPECT_EQ(editor->focus().current(), EditField::payment);
+    ASSERT_FALSE(visited.isEmpty());
+    for (QWidget* field : visited)
+        EXPECT_TRUE(lines->isAncestorOf(field)) << field->metaObject()->className();
+    for (const SplitDraft& line : editor->draft().splits) {
+        const SplitLineFields* fields = lines->fieldsOf(line.id);
+        ASSERT_NE(fields, nullptr);
+        EXPECT_TRUE(std::any_of(visited.cbegin(), visited.cend(),
+            [&](QWidget* field) { return fields->category->isAncestorOf(field) || field == fields->category; }))
+            << "every line's category is reached";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), visited.constLast());
+}
+
+// In a narrow column a long category reads from its start ("Personal:Sub…"), when the editor
+// opens and after the field is left, not from its end.
+TEST_F(InlineEditorTest, ALongCategoryShowsItsStartInANarrowCell)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.category = "Personal:Subscriptions and Memberships:Seven";
+    InlineEditor::Options narrow;
+    narrow.columnWidth = [](const QString& key) { return key == "category" ? 80 : InlineEditor::defaultColumnWidth(key); };
+    open(draft, narrow);
+    QLineEdit* category = editor->categoryField()->lineEdit();
+    EXPECT_EQ(category->cursorPosition(), 0);
+    editor->focus().set(EditField::category);
+    category->end(false);
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), category);
+    EXPECT_EQ(category->cursorPosition(), 0);
 }
 
 TEST_F(InlineEditorTest, TabOutsideTheCellsIsLeftToTheWindow)

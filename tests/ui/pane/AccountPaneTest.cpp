@@ -294,24 +294,63 @@ TEST_F(AccountPaneTest, TheReconcileBarBelongsToTheAccountBeingReconciled)
     EXPECT_NE(other.reconcilePanel(), nullptr);
 }
 
-// Finish pressed from the keyboard leaves the focus in the register, where the work goes on.
+// Finish, or Add Adjustment & Finish, pressed from the keyboard leaves the focus in the
+// register, where the work goes on, not on whatever follows the bar in the window.
 TEST_F(AccountPaneTest, FinishByKeyboardGivesTheFocusBackToTheRegister)
 {
+    for (const qint64 statementCents : {15000, 16000}) {
+        panes.clear();
+        store->setReconcile(std::nullopt);
+        const qint64 checking = makeAccount(QStringLiteral("Checking %1").arg(statementCents));
+        add({.account = checking, .date = "2024-04-02", .cents = 15000, .cleared = "*"});
+        AccountPane& pane = show(checking, nullptr);
+        pane.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+        store->setReconcile(ReconcileSession {checking, "2024-04-30", statementCents});
+        settle();
+        ReconcilePanel* bar = pane.reconcilePanel();
+        ASSERT_NE(bar, nullptr);
+        QPushButton* button = statementCents == 15000 ? bar->finishButton() : bar->adjustButton();
+        ASSERT_TRUE(button->isVisible()) << statementCents;
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        EXPECT_FALSE(store->reconcile().has_value()) << statementCents;
+        EXPECT_EQ(QApplication::focusWidget(), pane.registerView()->table()) << statementCents;
+    }
+}
+
+// In the first window on a small screen and in a wide one, the bar's title reads whole, no
+// figure lies over its label and the Difference is inside the bar.
+TEST_F(AccountPaneTest, TheReconcileBarReadsWholeInANarrowAndAWidePane)
+{
     const qint64 checking = makeAccount("Checking");
-    add({.account = checking, .date = "2024-04-02", .cents = 15000, .cleared = "*"});
+    add({.account = checking, .date = "2024-04-02", .cents = -25000});
     AccountPane& pane = show(checking, nullptr);
-    pane.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
-    store->setReconcile(ReconcileSession {checking, "2024-04-30", 15000});
+    store->setReconcile(ReconcileSession {checking, "2024-04-30", -25000});
     settle();
     ReconcilePanel* bar = pane.reconcilePanel();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->finishButton()->isVisible());
-    bar->finishButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(bar->finishButton(), Qt::Key_Space);
-    settle();
-    EXPECT_FALSE(store->reconcile().has_value());
-    EXPECT_EQ(QApplication::focusWidget(), pane.registerView()->table());
+    // 620: the pane beside the sidebar in the first window on a 1024 × 700 screen.
+    for (const int width : {620, 800, 1200}) {
+        pane.resize(width, 700);
+        settle();
+        QLabel* heading = bar->heading();
+        const QRect title = heading->fontMetrics().boundingRect(
+            QRect(0, 0, heading->width(), 1000), Qt::TextWordWrap, heading->text());
+        EXPECT_LE(title.height(), heading->height()) << width << ": the title reads whole";
+        for (int line = 0; line < 6; ++line) {
+            QLabel* label = bar->lineLabel(line);
+            QLabel* figure = bar->lineFigure(line);
+            const QRect labelBox(label->mapTo(bar, QPoint(0, 0)), label->size());
+            const QRect figureBox(figure->mapTo(bar, QPoint(0, 0)), figure->size());
+            EXPECT_GE(label->width(), label->sizeHint().width()) << width << ": " << label->text().toStdString();
+            EXPECT_GE(figure->width(), figure->sizeHint().width()) << width << ": " << label->text().toStdString();
+            EXPECT_FALSE(labelBox.intersects(figureBox)) << width << ": " << label->text().toStdString();
+            EXPECT_LE(figureBox.right(), bar->width()) << width << ": " << label->text().toStdString();
+        }
+        EXPECT_TRUE(bar->difference()->isVisible());
+    }
 }
 
 // The whole way through a statement, in a window: the header's button, the statement sheet,
@@ -462,8 +501,15 @@ TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)
     press(bar->stopConfirmation(), "Keep Reconciling");
     EXPECT_TRUE(store->reconcile().has_value());
 
+    // The box takes the keyboard: Return answers it with its default, Stop for Now.
     QTest::mouseClick(bar->stopButton(), Qt::LeftButton);
-    press(bar->stopConfirmation(), "Stop for Now");
+    settle();
+    ASSERT_NE(bar->stopConfirmation(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), bar->stopConfirmation());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), bar->stopConfirmation());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
     EXPECT_FALSE(store->reconcile().has_value());
     EXPECT_EQ(pane.reconcilePanel(), nullptr);
     EXPECT_EQ(cleared(row), "*");

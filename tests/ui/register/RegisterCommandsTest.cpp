@@ -272,4 +272,53 @@ TEST_F(RegisterCommandsTest, TheMenuKeyOpensTheMenuAtTheSelectedRow)
     }
 }
 
+// The rows' menu moves the selection to another account the way a drop on the sidebar does:
+// at once, or after asking when a reconciled row is among them.
+TEST_F(RegisterCommandsTest, TheMenuMovesTheSelectionToAnotherAccount)
+{
+    const qint64 a = add({.account = checking, .date = "2025-04-01", .cents = -100});
+    const qint64 b = add({.account = checking, .date = "2025-04-02", .cents = -200, .cleared = "X"});
+    const qint64 c = add({.account = checking, .date = "2025-04-03", .cents = -300});
+    open(checking);
+    const auto accountOf = [this](qint64 id) {
+        return scalar(QStringLiteral("SELECT account_id FROM transactions WHERE id = %1").arg(id));
+    };
+    const auto moveTo = [this](const QString& account) {
+        std::unique_ptr<QMenu> menu(commands().menu(nullptr));
+        QMenu* move = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->menu() && action->text() == "Move to Account")
+                move = action->menu();
+        }
+        ASSERT_NE(move, nullptr);
+        ASSERT_TRUE(move->isEnabled());
+        QStringList names;
+        for (QAction* action : move->actions())
+            names << action->text();
+        EXPECT_FALSE(names.contains("Checking")) << "not the account the rows are in";
+        for (QAction* action : move->actions()) {
+            if (action->text() == account)
+                action->trigger();
+        }
+        settle();
+    };
+
+    click(a);
+    moveTo("Savings");
+    EXPECT_EQ(accountOf(a), savings) << "nothing reconciled: moved at once";
+    waitForLoad();
+
+    click(b);
+    click(c, Qt::ShiftModifier);
+    prompts.answerAlert(1); // Cancel
+    moveTo("Savings");
+    ASSERT_EQ(prompts.askedAlerts.size(), 1);
+    EXPECT_EQ(prompts.askedAlerts.constLast().message, "Move 2 transactions to “Savings”?");
+    EXPECT_EQ(accountOf(b), checking);
+    prompts.answerAlert(0); // Move
+    moveTo("Savings");
+    EXPECT_EQ(accountOf(b), savings);
+    EXPECT_EQ(accountOf(c), savings);
+}
+
 } // namespace

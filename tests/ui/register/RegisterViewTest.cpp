@@ -265,6 +265,17 @@ TEST_F(RegisterViewTest, ArrowKeysMoveTheSelectionAndShiftExtendsIt)
     key(Qt::Key_Up);
     EXPECT_EQ(view->selection().current(), ids.at(10));
     EXPECT_EQ(view->selection().selected().size(), 1);
+    // End and Home select the last and the first row, Shift extends to them.
+    key(Qt::Key_End);
+    EXPECT_EQ(view->selection().current(), ids.first());
+    EXPECT_EQ(view->selection().selected().size(), 1);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(view->selection().current(), ids.last());
+    EXPECT_EQ(view->selection().selected().size(), 12);
+    key(Qt::Key_End);
+    key(Qt::Key_Home);
+    EXPECT_EQ(view->selection().current(), ids.last());
+    EXPECT_EQ(view->selection().selected().size(), 1);
 }
 
 TEST_F(RegisterViewTest, FooterButtonsFollowTheSelection)
@@ -326,12 +337,17 @@ TEST_F(RegisterViewTest, TheMemoColumnTakesTheRestOfAWideWindowAndNarrowWindowsS
     settle();
     EXPECT_GE(header->length(), table().viewport()->width());
     EXPECT_GT(header->sectionSize(memo), 208);
-    view->resize(800, 600);
+    view->resize(1100, 600);
     settle();
     // The memo gives up its width first, down to a few words; it is the last column here and
     // keeps the room after the last cell.
-    EXPECT_EQ(header->sectionSize(memo), 60 + 10 + 20);
-    EXPECT_GT(table().horizontalScrollBar()->maximum(), 0) << "what still does not fit scrolls";
+    EXPECT_GE(header->sectionSize(memo), 60 + 10);
+    EXPECT_LT(header->sectionSize(memo), 208);
+    // Narrower, the columns whose texts show elsewhere are given up rather than scroll sideways.
+    view->resize(800, 600);
+    settle();
+    EXPECT_TRUE(header->isSectionHidden(model().sectionOf(RegisterColumn::transfer)));
+    EXPECT_EQ(table().horizontalScrollBar()->maximum(), 0);
 }
 
 // Payment, Clr, Deposit and Balance stay in view without scrolling sideways, in a narrow and a
@@ -352,7 +368,8 @@ TEST_F(RegisterViewTest, TheMoneyColumnsStayInViewAtNarrowAndWideWindows)
             for (const RegisterColumn column : {RegisterColumn::payment, RegisterColumn::clr,
                      RegisterColumn::deposit, RegisterColumn::balance}) {
                 const int section = model().sectionOf(column);
-                if (section < 0)
+                // A running balance given up on a narrow pane is not drawn at all.
+                if (section < 0 || (column == RegisterColumn::balance && header->isSectionHidden(section)))
                     continue;
                 EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
                     table().viewport()->width())
@@ -391,7 +408,7 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
     const int total = std::accumulate(natural.cbegin(), natural.cend(), 0);
     const int money = RegisterColumns::lastMoneyColumn(columns);
     ASSERT_EQ(columns.at(money), C::balance);
-    const RegisterColumns::FigureWidths least {70, 34, 72};
+    const RegisterColumns::FigureWidths least {70, 34, 72, 110};
     const auto width = [&](const QList<int>& widths, C column) { return widths.at(columns.indexOf(column)); };
     const auto upTo = [](const QList<int>& widths, int end) {
         return std::accumulate(widths.cbegin(), widths.cbegin() + end + 1, 0);
@@ -399,19 +416,46 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
 
     EXPECT_EQ(RegisterColumns::fitted(columns, natural, total + 50, total, least), natural) << "room enough";
 
+    // A little short: Memo, Transfer and Tags narrow; the names keep their widths.
     QList<int> fit = RegisterColumns::fitted(columns, natural, total - 100, total, least);
     EXPECT_EQ(std::accumulate(fit.cbegin(), fit.cend(), 0), total - 100);
     EXPECT_LT(width(fit, C::memo), 200);
-    EXPECT_LT(width(fit, C::payee), 220);
-    EXPECT_EQ(width(fit, C::category), 200) << "Memo and Payee first";
+    EXPECT_EQ(width(fit, C::payee), 220);
+    EXPECT_EQ(width(fit, C::category), 200) << "Memo, Transfer and Tags first";
 
+    // The first window on a small screen: Transfer, Tags and Memo are given up (each freeing its
+    // spacing), and the names keep about 16 letters beside the whole money.
     const int roomToMoney = 600;
     fit = RegisterColumns::fitted(columns, natural, 560, roomToMoney, least);
-    EXPECT_LE(upTo(fit, money), roomToMoney) << "the money columns end within the window";
+    for (const C column : {C::transfer, C::tags, C::memo})
+        EXPECT_EQ(width(fit, column), 0) << int(column);
+    EXPECT_LE(upTo(fit, money), roomToMoney + 2 * RegisterColumns::spacing) << "the money ends within the window";
+    for (const C column : {C::payee, C::category})
+        EXPECT_GE(width(fit, column), least.text) << int(column);
     for (const C column : {C::payment, C::deposit, C::balance})
         EXPECT_GE(width(fit, column), least.money);
     EXPECT_GE(width(fit, C::date), least.date);
     EXPECT_EQ(width(fit, C::clr), 36);
+
+    // Only a little short of the whole row: the one that says least goes, the rest stay.
+    fit = RegisterColumns::fitted(columns, natural, total - 400, total, least);
+    EXPECT_EQ(width(fit, C::transfer), 0);
+    EXPECT_GT(width(fit, C::tags), 0);
+    EXPECT_GT(width(fit, C::memo), 0);
+
+    // Narrower, the running balance goes before the names are cut below a readable width.
+    fit = RegisterColumns::fitted(columns, natural, 500, 540, least);
+    EXPECT_EQ(width(fit, C::balance), 0);
+    EXPECT_LE(upTo(fit, money), 540 + 3 * RegisterColumns::spacing);
+    for (const C column : {C::payee, C::category})
+        EXPECT_GE(width(fit, column), least.text) << int(column);
+
+    // Narrower still, the names give up more before the money does.
+    fit = RegisterColumns::fitted(columns, natural, 400, 440, least);
+    EXPECT_LE(upTo(fit, money), 440 + 3 * RegisterColumns::spacing);
+    EXPECT_LT(width(fit, C::payee), least.text);
+    for (const C column : {C::payment, C::deposit})
+        EXPECT_GE(width(fit, column), least.money);
 }
 
 TEST_F(RegisterViewTest, AHighlightRequestSelectsItsRowAfterTheLoad)

@@ -210,6 +210,9 @@ TEST_F(ReportsPageTest, TabReachesEveryControlOfAReportWithAVisibleRing)
     EXPECT_EQ(back, 0);
     EXPECT_GT(customize, back);
     EXPECT_GT(save, customize);
+    // The report itself follows Save Report; the toolbar's Export keeps its place in the toolbar.
+    ASSERT_LT(save + 1, stops.size());
+    EXPECT_TRUE(view->isAncestorOf(stops.at(save + 1))) << stops.at(save + 1)->objectName().toStdString();
     for (QWidget* stop : stops) {
         EXPECT_TRUE(stop->isVisible()) << stop->metaObject()->className();
         EXPECT_FALSE(qobject_cast<QGraphicsView*>(stop)) << "the chart took the focus";

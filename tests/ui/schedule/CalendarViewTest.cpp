@@ -1,6 +1,7 @@
 #include "schedule/CalendarView.h"
 
 #include "database/Database.h"
+#include "graphs/GraphFormat.h"
 #include "prefs/AppSettings.h"
 #include "schedule/CalendarCell.h"
 #include "schedule/CalendarDayList.h"
@@ -500,6 +501,34 @@ TEST(CalendarCellTextTest, LongPayeesAreCutAfterAWholeWord)
     const QString cut = CalendarCell::wholeWordsElided(metrics, "Supercalifragilistic", room("Super…"));
     EXPECT_TRUE(cut.endsWith("…")) << "one long word is cut where it must be";
     EXPECT_LE(metrics.horizontalAdvance(cut), room("Super…"));
+}
+
+// A cell's row keeps the payee readable before the amount: the whole payee beside the whole
+// amount, else beside its short form, else its whole leading words, else the payee alone.
+TEST(CalendarCellTextTest, ThePayeeKeepsItsWordsBeforeTheAmountKeepsItsCents)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const QString full = CalendarCell::amountText(-123456);
+    const QString compact = GraphFormat::compact(-1234.56);
+    const struct {
+        QString payee;
+        double room;
+        QString left;
+        QString amount;
+    } cases[] = {
+        {"Insurance", width("Insurance") + 2 + width(full) + 1, "Insurance", full},
+        {"Insurance", width("Insurance") + 2 + width(compact) + 1, "Insurance", compact},
+        {"State Farm Insurance", width("State Farm…") + 2 + width(compact) + 1, "State Farm…", compact},
+        {"Insurance", width("Insurance") + 1, "Insurance", ""},
+    };
+    for (const auto& c : cases) {
+        const CalendarCell::RowTexts texts = CalendarCell::fittedRow(metrics, c.payee, -123456, c.room);
+        EXPECT_EQ(texts.left, c.left) << c.payee.toStdString() << " in " << c.room;
+        EXPECT_EQ(texts.amount, c.amount) << c.payee.toStdString() << " in " << c.room;
+    }
 }
 
 } // namespace
