@@ -1,6 +1,8 @@
 #include "accounts/ReconcilePanel.h"
 
 #include "core/Money.h"
+#include "editor/TypedDate.h"
+#include "widgets/AlertTitle.h"
 #include "editor/CalculatorPad.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
@@ -189,7 +191,7 @@ void ReconcilePanel::reload()
 
 void ReconcilePanel::showFigures()
 {
-    heading_->setText(QStringLiteral("Reconciling to the statement ending ") + session_.statementISO);
+    heading_->setText(QStringLiteral("Reconciling to the statement ending ") + TypedDate::shownDay(session_.statementISO));
     const qint64 differenceCents = totals_.differenceCents(session_.endingCents);
     const QList<std::pair<QString, qint64>> lines {
         {QStringLiteral("Opening balance"), totals_.openingCents},
@@ -244,6 +246,7 @@ void ReconcilePanel::askToStop()
     QPushButton* keep = box->addButton(QStringLiteral("Keep Reconciling"), QMessageBox::RejectRole);
     box->setDefaultButton(stop);
     box->setEscapeButton(keep);
+    fitTitle(box);
     AppStore* store = &store_;
     connect(box, &QMessageBox::finished, box, [box, stop, store] {
         if (box->clickedButton() == stop)

@@ -32,6 +32,9 @@ namespace vesmor {
 
 namespace {
 
+// Past this the subcategory lines scroll inside their box.
+constexpr int linesMaxHeight = 200;
+
 QString costTypeNote(BudgetCostType type)
 {
     switch (type) {
@@ -311,7 +314,7 @@ QWidget* BudgetItemSheet::buildLines()
     auto* scroll = new QScrollArea(linesBox_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(200);
+    scroll->setMaximumHeight(linesMaxHeight);
     // The dialog is as tall as its content; only the lines scroll.
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* holder = new QWidget(scroll);
@@ -496,6 +499,10 @@ void BudgetItemSheet::syncLines()
         field->setEnabled(line.include);
         field->setAmountText(line.text);
     }
+    // A scroll area keeps the size its empty holder had when it was made: the lines get the
+    // height they need, and scroll only past a handful.
+    if (auto* scroll = linesBox_->findChild<QScrollArea*>())
+        scroll->setFixedHeight(std::min(scroll->widget()->sizeHint().height(), linesMaxHeight));
     linesTotal_->setText(QStringLiteral("Total: ") + Money::formatWithSymbol(draft_.linesTotal())
         + QStringLiteral(" per ") + draft_.periodWord());
 }

@@ -164,6 +164,9 @@ void MiniCalendarCard::userScrolled(int week)
 {
     // The list stays where the user left it; only the header and the loaded range follow.
     window_.scrolledTo(week);
+    // The header names the month most of the shown weeks belong to, not that of a top row
+    // which may be mostly the month before.
+    window_.month = monthOfWeek(weeks_->middleWeek());
     const bool grown = window_.firstWeek != weeks_->firstWeek() || window_.lastWeek != weeks_->lastWeek();
     if (grown)
         weeks_->setWeeks(window_.firstWeek, window_.lastWeek);

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -294,6 +295,50 @@ TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthGoneTo)
     const int target = CalendarWeeks::weekID(QDate(2025, 6, 29));
     weeks->verticalScrollBar()->setValue((target - weeks->firstWeek()) * MiniWeeksView::rowHeight);
     EXPECT_EQ(card->title(), title(2025, 7));
+}
+
+// The top row of the small calendar may hold the last days of a month whose weeks have all but
+// gone: the header names the month of the weeks in view.
+TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthOfTheWeeksInView)
+{
+    test::FixedClock june {QDateTime(QDate(2025, 6, 10), QTime(12, 0))};
+    makeAccount("Checking");
+    show();
+    MiniCalendarCard* card = page->calendarCard();
+    MiniWeeksView* weeks = card->weeks();
+    // Sunday 27 April: the week's Wednesday is 30 April, the five rows below it are May's.
+    const int target = CalendarWeeks::weekID(QDate(2025, 4, 27));
+    weeks->verticalScrollBar()->setValue((target - weeks->firstWeek()) * MiniWeeksView::rowHeight);
+    EXPECT_EQ(card->title(), QLocale().toString(QDate(2025, 5, 1), "MMMM yyyy"));
+    // The month buttons go on from the month named.
+    card->nextMonth();
+    EXPECT_EQ(card->title(), QLocale().toString(QDate(2025, 6, 1), "MMMM yyyy"));
+}
+
+// A wheel turned while the pointer passes over the small calendar scrolls Home, not the weeks.
+TEST_F(HomeDashboardTest, TheWheelOverTheSmallCalendarScrollsThePage)
+{
+    makeAccount("Checking");
+    HomeDashboard& home = show();
+    home.resize(900, 420);
+    settle();
+    MiniWeeksView* weeks = home.calendarCard()->weeks();
+    home.ensureWidgetVisible(weeks, 0, 0);
+    settle();
+    ASSERT_GT(home.verticalScrollBar()->maximum(), 0) << "the page must be taller than its window";
+    home.verticalScrollBar()->setValue(0);
+    settle();
+    const int topWeek = weeks->topWeek();
+    const QString title = home.calendarCard()->title();
+    const QPoint inside = weeks->viewport()->rect().center();
+    ASSERT_FALSE(weeks->hasFocus());
+    QWheelEvent wheel(inside, weeks->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(weeks->viewport(), &wheel);
+    settle();
+    EXPECT_GT(home.verticalScrollBar()->value(), 0) << "the page scrolled";
+    EXPECT_EQ(weeks->topWeek(), topWeek);
+    EXPECT_EQ(home.calendarCard()->title(), title);
 }
 
 TEST_F(HomeDashboardTest, TheSmallCalendarLoadsMonthsAroundTodayAndGrowsWhenScrolled)
