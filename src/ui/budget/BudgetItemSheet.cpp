@@ -500,9 +500,16 @@ void BudgetItemSheet::syncLines()
         field->setAmountText(line.text);
     }
     // A scroll area keeps the size its empty holder had when it was made: the lines get the
-    // height they need, and scroll only past a handful.
-    if (auto* scroll = linesBox_->findChild<QScrollArea*>())
-        scroll->setFixedHeight(std::min(scroll->widget()->sizeHint().height(), linesMaxHeight));
+    // height they need, and scroll only past a handful. Rows just made are not shown yet and
+    // count for nothing in the holder's own hint, so they are measured one by one.
+    if (auto* scroll = linesBox_->findChild<QScrollArea*>()) {
+        int height = 0;
+        for (int i = 0; i < linesColumn_->count(); ++i) {
+            if (const QWidget* row = linesColumn_->itemAt(i)->widget())
+                height += row->sizeHint().height() + (i > 0 ? linesColumn_->spacing() : 0);
+        }
+        scroll->setFixedHeight(std::min(height, linesMaxHeight));
+    }
     linesTotal_->setText(QStringLiteral("Total: ") + Money::formatWithSymbol(draft_.linesTotal())
         + QStringLiteral(" per ") + draft_.periodWord());
 }

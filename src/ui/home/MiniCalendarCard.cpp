@@ -13,6 +13,7 @@
 #include "widgets/GlyphButton.h"
 #include "widgets/Typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -98,6 +99,14 @@ MiniCalendarCard::MiniCalendarCard(AppStore& store, OpenCalendar openCalendar, Q
 QString MiniCalendarCard::title() const
 {
     return QLocale().toString(window_.month, QStringLiteral("MMMM yyyy"));
+}
+
+void MiniCalendarCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // Made before it joins the page: the title's ink follows the page's colours once it has them.
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
 }
 
 void MiniCalendarCard::restyle()

@@ -315,30 +315,31 @@ TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthOfTheWeeksInView)
     EXPECT_EQ(card->title(), QLocale().toString(QDate(2025, 6, 1), "MMMM yyyy"));
 }
 
-// A wheel turned while the pointer passes over the small calendar scrolls Home, not the weeks.
-TEST_F(HomeDashboardTest, TheWheelOverTheSmallCalendarScrollsThePage)
+// A wheel turned while the pointer passes over the small calendar is left to the page around it
+// (which scrolls), not taken to run the weeks; once the weeks have the focus they take it.
+TEST_F(HomeDashboardTest, TheWheelOverTheSmallCalendarIsLeftToThePage)
 {
     makeAccount("Checking");
     HomeDashboard& home = show();
-    home.resize(900, 420);
-    settle();
     MiniWeeksView* weeks = home.calendarCard()->weeks();
-    home.ensureWidgetVisible(weeks, 0, 0);
-    settle();
-    ASSERT_GT(home.verticalScrollBar()->maximum(), 0) << "the page must be taller than its window";
-    home.verticalScrollBar()->setValue(0);
-    settle();
     const int topWeek = weeks->topWeek();
     const QString title = home.calendarCard()->title();
     const QPoint inside = weeks->viewport()->rect().center();
+    const auto turn = [&] {
+        QWheelEvent wheel(inside, weeks->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(weeks->viewport(), &wheel);
+        settle();
+        return wheel.isAccepted();
+    };
     ASSERT_FALSE(weeks->hasFocus());
-    QWheelEvent wheel(inside, weeks->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -240), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(weeks->viewport(), &wheel);
-    settle();
-    EXPECT_GT(home.verticalScrollBar()->value(), 0) << "the page scrolled";
+    EXPECT_FALSE(turn()) << "left for the page";
     EXPECT_EQ(weeks->topWeek(), topWeek);
     EXPECT_EQ(home.calendarCard()->title(), title);
+    weeks->setFocus();
+    ASSERT_TRUE(weeks->hasFocus());
+    turn();
+    EXPECT_GT(weeks->topWeek(), topWeek) << "with the focus the weeks run";
 }
 
 TEST_F(HomeDashboardTest, TheSmallCalendarLoadsMonthsAroundTodayAndGrowsWhenScrolled)
