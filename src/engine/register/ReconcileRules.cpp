@@ -42,14 +42,14 @@ QString endingText(qint64 cents, AccountKind kind)
 
 QString lastReconciledLine(const LastReconciliation& last)
 {
-    return QStringLiteral("Last reconciled: statement of ") + TypedDate::shownDay(last.date) + QStringLiteral(", balance ")
-        + Money::format(last.cents);
+    return QStringLiteral("Last reconciled: statement of ") + TypedDate::shownDay(last.date)
+        + QStringLiteral(", balance ") + Money::format(last.cents);
 }
 
 QString lastStatementLine(const LastReconciliation& last)
 {
-    return QStringLiteral("Last reconciled statement: ") + TypedDate::shownDay(last.date) + QStringLiteral(", ending balance ")
-        + Money::format(last.cents) + QLatin1Char('.');
+    return QStringLiteral("Last reconciled statement: ") + TypedDate::shownDay(last.date)
+        + QStringLiteral(", ending balance ") + Money::format(last.cents) + QLatin1Char('.');
 }
 
 Totals totals(qint64 openingCents, const QList<Txn>& rows)

@@ -1,9 +1,8 @@
 #include "accounts/ReconcilePanel.h"
 
 #include "core/Money.h"
-#include "editor/TypedDate.h"
-#include "widgets/AlertTitle.h"
 #include "editor/CalculatorPad.h"
+#include "editor/TypedDate.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
@@ -11,6 +10,7 @@
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/AlertTitle.h"
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
@@ -191,7 +191,8 @@ void ReconcilePanel::reload()
 
 void ReconcilePanel::showFigures()
 {
-    heading_->setText(QStringLiteral("Reconciling to the statement ending ") + TypedDate::shownDay(session_.statementISO));
+    heading_->setText(
+        QStringLiteral("Reconciling to the statement ending ") + TypedDate::shownDay(session_.statementISO));
     const qint64 differenceCents = totals_.differenceCents(session_.endingCents);
     const QList<std::pair<QString, qint64>> lines {
         {QStringLiteral("Opening balance"), totals_.openingCents},

@@ -187,7 +187,8 @@ QVariant SpendingItemsModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         // The theme's green is a fill colour; as text on the list it is moved until it reads.
         if (index.column() == amount && line->amountCents > 0)
-            return ThemePaint::readableText(ThemePaint::positive(theme), QApplication::palette("QAbstractItemView"));
+            return ThemePaint::readableText(
+                ThemePaint::positive(theme), QApplication::palette("QAbstractItemView"));
         if (index.column() == memo)
             return ThemePaint::secondaryText(theme, QApplication::palette("QAbstractItemView"));
         return {};

@@ -1,10 +1,10 @@
 #include "graphs/CustomGraphView.h"
 
+#include "core/Blanks.h"
 #include "graphs/CustomGraphChart.h"
 #include "graphs/CustomGraphHeader.h"
 #include "graphs/CustomGraphTotals.h"
 #include "graphs/GraphBody.h"
-#include "core/Blanks.h"
 #include "reports/ReportCustomizeSheet.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
@@ -108,8 +108,8 @@ void CustomGraphView::openSaveAlert()
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setWindowTitle(QStringLiteral("Save Graph"));
-    alert->setLabelText(QStringLiteral(
-        "Give this graph a name. It is kept under Custom Graphs, with all of its settings."));
+    alert->setLabelText(
+        QStringLiteral("Give this graph a name. It is kept under Custom Graphs, with all of its settings."));
     alert->setTextValue(exportName(graph_));
     alert->setOkButtonText(QStringLiteral("Save"));
     alert->setCancelButtonText(QStringLiteral("Cancel"));

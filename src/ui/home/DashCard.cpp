@@ -1,8 +1,8 @@
 #include "home/DashCard.h"
 
+#include "home/CardAccent.h"
 #include "home/CardRows.h"
 #include "schedule/CalendarCell.h"
-#include "home/CardAccent.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
@@ -93,8 +93,8 @@ void DashCard::restyle()
             CardAccents::tone(accent_, CardAccents::frameLift, palette()), 0.1);
         QPalette note = trailing_->palette();
         note.setColor(QPalette::WindowText,
-            ThemePaint::readable(ThemePaint::secondaryText(ThemeStore::shared().effective(), palette()), header,
-                ThemePaint::bodyTextContrast + 0.15));
+            ThemePaint::readable(ThemePaint::secondaryText(ThemeStore::shared().effective(), palette()),
+                header, ThemePaint::bodyTextContrast + 0.15));
         trailing_->setPalette(note);
     }
     update();

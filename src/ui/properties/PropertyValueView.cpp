@@ -357,7 +357,8 @@ void PropertyValueView::showLatest()
 {
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
         const QString key = HomeSources::rawValue(it.key());
-        it->date->setText(latest_.contains(key) ? TypedDate::shownDay(latest_.value(key).date) : QStringLiteral("—"));
+        it->date->setText(
+            latest_.contains(key) ? TypedDate::shownDay(latest_.value(key).date) : QStringLiteral("—"));
     }
 }
 

@@ -299,7 +299,8 @@ void RegisterDelegate::paint(
         break;
     case Column::payment:
         painter->setFont(Figures::font(option.font));
-        drawAmount(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), -txn.amountCents, text);
+        drawAmount(
+            *painter, content, alignment, index.data(Qt::DisplayRole).toString(), -txn.amountCents, text);
         break;
     default:
         if (column == Column::date)

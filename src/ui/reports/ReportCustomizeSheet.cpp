@@ -97,7 +97,8 @@ void ReportCustomizeSheet::nameAsGraph()
         return;
     name_->setPlaceholderText(QStringLiteral("Graph name"));
     name_->setAccessibleName(QStringLiteral("Graph name"));
-    nameNote_->setText(QStringLiteral("Change the name to save this graph and find it again under Custom Graphs."));
+    nameNote_->setText(
+        QStringLiteral("Change the name to save this graph and find it again under Custom Graphs."));
 }
 
 QWidget* ReportCustomizeSheet::header(bool calendarMode)

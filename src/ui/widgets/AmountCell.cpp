@@ -30,7 +30,8 @@ void AmountCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     // The style keeps a margin on either side of a cell's text.
     const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
-    option->text = fittedAmount(option->text, cents.toLongLong(), option->fontMetrics, option->rect.width() - 2 * margin);
+    option->text = fittedAmount(
+        option->text, cents.toLongLong(), option->fontMetrics, option->rect.width() - 2 * margin);
 }
 
 } // namespace vesmor

@@ -664,7 +664,8 @@ TEST_F(InlineEditorTest, TheSplitFiguresAndHelpStayInsideAViewNarrowerThanTheEdi
     EXPECT_GE(unallocated->width(), unallocated->sizeHint().width()) << "and shows whole";
     for (const QLabel* label : splits->findChildren<QLabel*>()) {
         if (label->wordWrap() && label->isVisibleTo(editor)) {
-            EXPECT_LE(label->mapTo(editor, QPoint(label->width(), 0)).x(), 600) << label->text().toStdString();
+            EXPECT_LE(label->mapTo(editor, QPoint(label->width(), 0)).x(), 600)
+                << label->text().toStdString();
         }
     }
 }

@@ -475,7 +475,8 @@ TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)
     titleFont.setBold(true);
     const auto* question = bar->stopConfirmation()->findChild<QLabel*>("qt_msgbox_label");
     ASSERT_NE(question, nullptr);
-    EXPECT_GE(question->minimumWidth(), QFontMetrics(titleFont).horizontalAdvance("Stop reconciling for now?"));
+    EXPECT_GE(
+        question->minimumWidth(), QFontMetrics(titleFont).horizontalAdvance("Stop reconciling for now?"));
     press(bar->stopConfirmation(), "Keep Reconciling");
     EXPECT_TRUE(store->reconcile().has_value());
 

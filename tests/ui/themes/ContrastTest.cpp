@@ -352,8 +352,8 @@ TEST_F(ContrastTest, ReadableHoldsOnceRoundedToTheScreensColours)
     for (const auto& [ink, ground] : cases) {
         for (double ratio : {ThemePaint::bodyTextContrast, ThemePaint::largeTextContrast}) {
             const QColor painted = QColor::fromRgb(ThemePaint::readable(ink, ground, ratio).rgb());
-            EXPECT_GE(ThemePaint::contrast(painted, ground), ratio)
-                << describe(ink, ground) << " made readable to " << ratio << ": " << describe(painted, ground);
+            EXPECT_GE(ThemePaint::contrast(painted, ground), ratio) << describe(ink,
+                ground) << " made readable to " << ratio << ": " << describe(painted, ground);
         }
     }
 }

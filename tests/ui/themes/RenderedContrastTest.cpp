@@ -8,11 +8,11 @@
 
 #include "database/Database.h"
 #include "import/BankImportStart.h"
-#include "window/SidebarItem.h"
 #include "support/TestFiles.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
 #include "widgets/DialogMove.h"
+#include "window/SidebarItem.h"
 #include "window/WindowDialogs.h"
 
 #include <QAbstractButton>
@@ -247,9 +247,9 @@ protected:
             }
             for (const Ink& ink : std::as_const(inks)) {
                 const double ratio = ThemePaint::contrast(ink.color, QColor::fromRgb(ground));
-                EXPECT_GE(ratio, least) << where << ": " << patch.what << ", " << ink.color.name().toStdString()
-                                        << " on " << QColor::fromRgb(ground).name().toStdString() << " ("
-                                        << ink.pixels << " pixels)";
+                EXPECT_GE(ratio, least)
+                    << where << ": " << patch.what << ", " << ink.color.name().toStdString() << " on "
+                    << QColor::fromRgb(ground).name().toStdString() << " (" << ink.pixels << " pixels)";
             }
         }
     }
