@@ -74,4 +74,10 @@ QString shown(const QDate& day)
     return day.isValid() ? day.toString(u"MM/dd/yyyy") : QString();
 }
 
+QString shownDay(const QString& isoDay)
+{
+    const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+    return day.isValid() ? shown(day) : isoDay;
+}
+
 } // namespace vesmor::TypedDate

@@ -16,4 +16,8 @@ std::optional<QDate> parse(const QString& text, const QDate& today);
 // The day as the cell shows it: "03/05/2024".
 QString shown(const QDate& day);
 
+// A stored day text "yyyy-MM-dd" in the same form, so that every text naming a day reads as the
+// register does; a text that is no such day is returned as it is.
+QString shownDay(const QString& isoDay);
+
 } // namespace vesmor::TypedDate

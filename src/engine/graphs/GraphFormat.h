@@ -9,6 +9,10 @@ namespace vesmor::GraphFormat {
 // thresholds look at the unrounded magnitude, so 999,999 reads "$1000K".
 QString compact(double units);
 
+// The label of an axis tick in the same short form, with as many decimals as the tick needs to
+// read as its own value: 1,500 is "$1.5K" beside "$1K" and "$2K", never a second "$2K".
+QString tick(double units);
+
 // The full amount of cents with the symbol after the sign: "-$1,234.56".
 QString dollars(qint64 cents);
 

@@ -1,8 +1,8 @@
 #include "home/InsightDetectors.h"
 
-#include "core/DateUtil.h"
 #include "core/Money.h"
 #include "editor/TxnDraft.h"
+#include "editor/TypedDate.h"
 #include "schedule/ScheduleRule.h"
 
 #include <algorithm>
@@ -170,9 +170,9 @@ QList<Insight> duplicates(const QList<InsightLine>& lines, const RecentDays& rec
         Insight insight = reportedOn(b, InsightKind::duplicate,
             QStringLiteral("dup|") + number(std::min(a.id, b.id)) + u'|' + number(std::max(a.id, b.id)));
         insight.txnIDs = {b.id, a.id};
-        const QString when = a.date == b.date
-            ? QStringLiteral("on ") + b.date
-            : QStringLiteral("on ") + a.date + QStringLiteral(" and ") + b.date;
+        const QString when = a.date == b.date ? QStringLiteral("on ") + TypedDate::shownDay(b.date)
+                                              : QStringLiteral("on ") + TypedDate::shownDay(a.date)
+                + QStringLiteral(" and ") + TypedDate::shownDay(b.date);
         insight.title
             = b.payee + QStringLiteral(": ") + moneyText(b.cents) + QStringLiteral(" entered twice ") + when;
         insight.detail = QStringLiteral("Two entries in ") + b.accountName
@@ -220,10 +220,11 @@ std::optional<Insight> priceChange(const QList<InsightLine>& lines, const Recent
     insight.title = newest.payee + (up ? QStringLiteral(" went up: ") : QStringLiteral(" went down: "))
         + moneyText(oldAmount) + QStringLiteral(" → ") + moneyText(newest.cents);
     insight.detail = QStringLiteral("The last three ") + word + QStringLiteral("s to ") + newest.payee
-        + QStringLiteral(" were ") + moneyText(oldAmount) + QStringLiteral(". The one on ") + newest.date
-        + QStringLiteral(" in ") + newest.accountName + QStringLiteral(" was ") + moneyText(newest.cents)
-        + QStringLiteral(", ") + (up ? QStringLiteral("an increase") : QStringLiteral("a decrease"))
-        + QStringLiteral(" of ") + moneyText(change) + u'.';
+        + QStringLiteral(" were ") + moneyText(oldAmount) + QStringLiteral(". The one on ")
+        + TypedDate::shownDay(newest.date) + QStringLiteral(" in ") + newest.accountName
+        + QStringLiteral(" was ") + moneyText(newest.cents) + QStringLiteral(", ")
+        + (up ? QStringLiteral("an increase") : QStringLiteral("a decrease")) + QStringLiteral(" of ")
+        + moneyText(change) + u'.';
     return insight;
 }
 
@@ -257,7 +258,8 @@ std::optional<Insight> unusualRepeat(const QList<InsightLine>& lines, const Rece
         + QStringLiteral(" days");
     insight.detail = number(n) + QStringLiteral(" entries for ") + newest.payee + QStringLiteral(" in ")
         + newest.accountName + QStringLiteral(", normally about ") + number(usualGap)
-        + QStringLiteral(" days apart. The one on ") + newest.date + QStringLiteral(" came only ") + days
+        + QStringLiteral(" days apart. The one on ") + TypedDate::shownDay(newest.date)
+        + QStringLiteral(" came only ") + days
         + QStringLiteral(" after the one before. Worth a look if you were not expecting an extra one.");
     return insight;
 }
@@ -310,11 +312,12 @@ std::optional<Insight> recurring(const QList<InsightLine>& lines, const RecentDa
         + QStringLiteral(" (") + moneyText(typical)
         + (varies ? QStringLiteral(", varies)") : QStringLiteral(")"));
     insight.detail = number(n) + QStringLiteral(" entries in ") + newest.accountName
-        + QStringLiteral(", about every ") + number(m) + QStringLiteral(" days, the latest on ") + newest.date
+        + QStringLiteral(", about every ") + number(m) + QStringLiteral(" days, the latest on ")
+        + TypedDate::shownDay(newest.date)
         + QStringLiteral(
             ". Vesmor can add it as a scheduled transaction so it appears in the Calendar and on "
             "Home before it is due. Next expected: ")
-        + DateUtil::iso(rule.start) + u'.';
+        + TypedDate::shown(rule.start) + u'.';
     return insight;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AccountKindGroups.h"
 #include "core/Money.h"
+#include "editor/TypedDate.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 
@@ -41,14 +42,14 @@ QString endingText(qint64 cents, AccountKind kind)
 
 QString lastReconciledLine(const LastReconciliation& last)
 {
-    return QStringLiteral("Last reconciled: statement of ") + last.date + QStringLiteral(", balance ")
-        + Money::format(last.cents);
+    return QStringLiteral("Last reconciled: statement of ") + TypedDate::shownDay(last.date)
+        + QStringLiteral(", balance ") + Money::format(last.cents);
 }
 
 QString lastStatementLine(const LastReconciliation& last)
 {
-    return QStringLiteral("Last reconciled statement: ") + last.date + QStringLiteral(", ending balance ")
-        + Money::format(last.cents) + QLatin1Char('.');
+    return QStringLiteral("Last reconciled statement: ") + TypedDate::shownDay(last.date)
+        + QStringLiteral(", ending balance ") + Money::format(last.cents) + QLatin1Char('.');
 }
 
 Totals totals(qint64 openingCents, const QList<Txn>& rows)
@@ -102,7 +103,7 @@ bool finish(AppStore& store, const Account& account, const ReconcileSession& ses
         return false;
     store.setReconcile(std::nullopt);
     store.setStatusMessage(account.name + QStringLiteral(" reconciled to the statement ending ")
-        + session.statementISO + QLatin1Char('.'));
+        + TypedDate::shownDay(session.statementISO) + QLatin1Char('.'));
     return true;
 }
 

@@ -32,15 +32,20 @@ AmountTitles amountTitles(std::optional<AccountKind> kind)
     }
 }
 
+QString itemCount(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
 QString countText(int storedRows, std::optional<qint64> storedTotal)
 {
-    return QStringLiteral("%1 items (%2)").arg(storedRows).arg(Money::formatTotal(storedTotal));
+    return QStringLiteral("%1 (%2)").arg(itemCount(storedRows), Money::formatTotal(storedTotal));
 }
 
 QString countText(int storedRows, std::optional<qint64> selectedCents, int selectedCount)
 {
-    return QStringLiteral("%1 items (%2 selected %3)")
-        .arg(storedRows)
+    return QStringLiteral("%1 (%2 selected %3)")
+        .arg(itemCount(storedRows))
         .arg(selectedCount)
         .arg(Money::formatTotal(selectedCents));
 }

@@ -25,6 +25,9 @@ namespace RegisterTexts {
 // an asset; "Payment"/"Deposit" otherwise, also for all accounts (no kind).
 AmountTitles amountTitles(std::optional<AccountKind> kind);
 
+// A number of listed things: "1 item", "12 items".
+QString itemCount(qsizetype count);
+
 // The count above the list: "12 items (-1,234.50)" for the shown stored rows and their total,
 // "12 items (1 selected -20.00)" for the current row, "12 items (3 selected -60.00)" for a
 // selection of several.

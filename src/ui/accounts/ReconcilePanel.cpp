@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "editor/CalculatorPad.h"
+#include "editor/TypedDate.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
@@ -9,6 +10,7 @@
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/AlertTitle.h"
 #include "widgets/FlowLayout.h"
 #include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
@@ -207,7 +209,8 @@ void ReconcilePanel::reload()
 
 void ReconcilePanel::showFigures()
 {
-    heading_->setText(QStringLiteral("Reconciling to the statement ending ") + session_.statementISO);
+    heading_->setText(
+        QStringLiteral("Reconciling to the statement ending ") + TypedDate::shownDay(session_.statementISO));
     const qint64 differenceCents = totals_.differenceCents(session_.endingCents);
     const QList<std::pair<QString, qint64>> lines {
         {QStringLiteral("Opening balance"), totals_.openingCents},
@@ -270,6 +273,7 @@ void ReconcilePanel::askToStop()
     QPushButton* keep = box->addButton(QStringLiteral("Keep Reconciling"), QMessageBox::RejectRole);
     box->setDefaultButton(stop);
     box->setEscapeButton(keep);
+    fitTitle(box);
     AppStore* store = &store_;
     connect(box, &QMessageBox::finished, box, [box, stop, store] {
         if (box->clickedButton() == stop)

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "editor/TransactionChanges.h"
 #include "register/RegisterQueries.h"
+#include "register/RegisterTexts.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -351,7 +352,7 @@ void SpendingIncomeView::refreshSummary()
     if (reading_)
         summary_->clear();
     else
-        summary_->setText(QString::number(breakdown_.listItems().size()) + QStringLiteral(" items (")
+        summary_->setText(RegisterTexts::itemCount(breakdown_.listItems().size()) + QStringLiteral(" (")
             + Money::format(breakdown_.listTotal()) + QLatin1Char(')'));
 }
 

@@ -185,14 +185,16 @@ QVariant SpendingItemsModel::data(const QModelIndex& index, int role) const
             return QFontDatabase::systemFont(QFontDatabase::FixedFont);
         return {};
     case Qt::ForegroundRole:
+        // The theme's green is a fill colour; as text on the list it is moved until it reads.
         if (index.column() == amount && line->amountCents > 0)
-            return ThemePaint::positive(theme);
+            return ThemePaint::readableText(
+                ThemePaint::positive(theme), QApplication::palette("QAbstractItemView"));
         if (index.column() == memo)
-            return ThemePaint::secondaryText(theme, QApplication::palette());
+            return ThemePaint::secondaryText(theme, QApplication::palette("QAbstractItemView"));
         return {};
     case Qt::DecorationRole:
         if (index.column() == category && line->isSplit) {
-            const QColor ink = QApplication::palette().color(QPalette::Text);
+            const QColor ink = QApplication::palette("QAbstractItemView").color(QPalette::Text);
             return QIcon(Glyphs::pixmap(QStringLiteral("arrow.triangle.branch"), ink, 11, 2.0));
         }
         return {};

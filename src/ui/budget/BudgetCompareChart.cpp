@@ -86,7 +86,7 @@ void BudgetCompareBars::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(secondary);
         painter.drawText(QRectF(x - 40, plot.bottom() + 3, 80, metrics.height()), Qt::AlignCenter,
-            GraphFormat::compact(tick));
+            GraphFormat::tick(tick));
     }
     if (categories_.isEmpty())
         return;

@@ -97,7 +97,7 @@ QVariant BudgetDrillListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return line->category;
         if (role == Qt::DecorationRole && line->isSplit) {
-            const QColor ink = QApplication::palette().color(QPalette::Text);
+            const QColor ink = QApplication::palette("QAbstractItemView").color(QPalette::Text);
             return QIcon(Glyphs::pixmap(QStringLiteral("arrow.triangle.branch"), ink, 12, 2.0));
         }
         return {};
@@ -107,7 +107,7 @@ QVariant BudgetDrillListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::ForegroundRole && line->amountCents > 0)
-            return BudgetPaint::tone(BudgetTone::positive, QApplication::palette());
+            return BudgetPaint::tone(BudgetTone::positive, QApplication::palette("QAbstractItemView"));
         return {};
     case account:
         return role == Qt::DisplayRole ? QVariant(line->account) : QVariant();
@@ -115,7 +115,7 @@ QVariant BudgetDrillListModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole)
             return line->memo;
         if (role == Qt::ForegroundRole)
-            return BudgetPaint::secondaryText(QApplication::palette());
+            return BudgetPaint::secondaryText(QApplication::palette("QAbstractItemView"));
         return {};
     default:
         return {};

@@ -188,14 +188,8 @@ void BudgetDrillSheet::rebuildCrumbs()
     crumbRow_->addWidget(back_);
     back_->setEnabled(drill_.canGoBack());
     const QColor secondary = BudgetPaint::secondaryText(palette());
-    if (drill_.atSectionLevel() && drill_.target().section) {
-        auto* name = new QLabel(*drill_.target().section, this);
-        name->setTextFormat(Qt::PlainText);
-        QFont semibold = name->font();
-        semibold.setWeight(QFont::DemiBold);
-        name->setFont(semibold);
-        crumbRow_->addWidget(name);
-    }
+    // At a section's own level its one crumb already names it, in the same bold as a last crumb:
+    // a second label beside it would only repeat the name.
     const QList<BudgetDrill::Crumb> crumbs = drill_.crumbs();
     for (qsizetype i = 0; i < crumbs.size(); ++i) {
         if (i > 0) {

@@ -33,6 +33,9 @@ namespace vesmor {
 
 namespace {
 
+// Past this the subcategory lines scroll inside their box.
+constexpr int linesMaxHeight = 200;
+
 QString costTypeNote(BudgetCostType type)
 {
     switch (type) {
@@ -312,7 +315,7 @@ QWidget* BudgetItemSheet::buildLines()
     auto* scroll = new QScrollArea(linesBox_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(200);
+    scroll->setMaximumHeight(linesMaxHeight);
     // The dialog is as tall as its content; only the lines scroll.
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* holder = new QWidget(scroll);
@@ -496,6 +499,17 @@ void BudgetItemSheet::syncLines()
         tick->setChecked(line.include);
         field->setEnabled(line.include);
         field->setAmountText(line.text);
+    }
+    // A scroll area keeps the size its empty holder had when it was made: the lines get the
+    // height they need, and scroll only past a handful. Rows just made are not shown yet and
+    // count for nothing in the holder's own hint, so they are measured one by one.
+    if (auto* scroll = linesBox_->findChild<QScrollArea*>()) {
+        int height = 0;
+        for (int i = 0; i < linesColumn_->count(); ++i) {
+            if (const QWidget* row = linesColumn_->itemAt(i)->widget())
+                height += row->sizeHint().height() + (i > 0 ? linesColumn_->spacing() : 0);
+        }
+        scroll->setFixedHeight(std::min(height, linesMaxHeight));
     }
     linesTotal_->setText(QStringLiteral("Total: ") + Money::formatWithSymbol(draft_.linesTotal())
         + QStringLiteral(" per ") + draft_.periodWord());

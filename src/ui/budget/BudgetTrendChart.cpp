@@ -78,7 +78,7 @@ void BudgetTrendChart::paintEvent(QPaintEvent*)
     const QList<double> ticks = axisTicks(low, high);
     qreal labelWidth = 0;
     for (const double tick : ticks)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(GraphFormat::compact(tick)));
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(GraphFormat::tick(tick)));
     const qreal legendHeight = metrics.height() + 6;
     const QRectF plot(4, metrics.height() / 2, width() - labelWidth - 12,
         height() - metrics.height() * 2 - legendHeight - 6);
@@ -94,7 +94,7 @@ void BudgetTrendChart::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(secondary);
         painter.drawText(QRectF(plot.right() + 6, y - metrics.height() / 2, labelWidth + 4, metrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, GraphFormat::compact(tick));
+            Qt::AlignLeft | Qt::AlignVCenter, GraphFormat::tick(tick));
     }
     if (trend_.isEmpty())
         return;

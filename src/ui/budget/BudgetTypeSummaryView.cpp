@@ -163,7 +163,12 @@ QWidget* BudgetTypeSummaryView::typeHeader(const BudgetTypeTotal& total, qint64 
     header->setObjectName(QStringLiteral("budgetTypeHeader"));
     header->setAutoRaise(true);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    header->setEnabled(!compact_);
+    // The compact summary (on Home) only shows: its header neither folds nor takes the focus. It
+    // stays enabled, since a disabled button greys its texts past reading.
+    if (compact_) {
+        header->setFocusPolicy(Qt::NoFocus);
+        header->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(6);

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -218,6 +220,14 @@ void DetailsPanel::setListHeight(int height)
     sizeSplitsArea();
 }
 
+void DetailsPanel::setVisibleRight(int right)
+{
+    if (right == visibleRight_)
+        return;
+    visibleRight_ = right;
+    sizeSplitsArea();
+}
+
 // As tall as the lines need, but never more than leaves 200 of the list's height in view.
 void DetailsPanel::sizeSplitsArea()
 {
@@ -225,7 +235,8 @@ void DetailsPanel::sizeSplitsArea()
     // The help text wraps: its height follows the width the lines really get, not the width
     // its size hint guesses, or its last line would hide under the button bar.
     const int room = splitsArea_->viewport()->width();
-    splits_->setVisibleWidth(room);
+    const int inView = visibleRight_ > 0 ? visibleRight_ - splitsArea_->mapTo(this, QPoint()).x() : room;
+    splits_->setVisibleWidth(std::clamp(inView, 0, room));
     const int width = qMax(room, splits_->minimumSizeHint().width());
     int content = splits_->hasHeightForWidth() && room > 0 ? splits_->heightForWidth(width)
                                                              : splits_->sizeHint().height();

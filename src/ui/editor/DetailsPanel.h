@@ -34,6 +34,8 @@ public:
     void showDraft(const TxnDraft& draft);
     // The visible height of the hosting list, which bounds the Splits area.
     void setListHeight(int height);
+    // Where the hosting view ends, from the panel's left edge; 0 when the panel is all in view.
+    void setVisibleRight(int right);
 
     SplitEditor* splitEditor() const { return splits_; }
     QScrollArea* splitsArea() const { return splitsArea_; }
@@ -73,6 +75,7 @@ private:
     QScrollArea* splitsArea_;
     SplitEditor* splits_;
     int listHeight_ = 600;
+    int visibleRight_ = 0;
     std::optional<qint64> shownAccount_;
 };
 

@@ -504,6 +504,11 @@ void InlineEditor::setHorizontalOffset(int offset)
     layout()->invalidate();
 }
 
+void InlineEditor::setVisibleRight(int right)
+{
+    details_->setVisibleRight(right);
+}
+
 void InlineEditor::stepCheckNumber(const QString& typed)
 {
     const std::optional<bool> up = EditorRules::checkStep(typed);

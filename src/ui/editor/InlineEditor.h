@@ -85,6 +85,9 @@ public:
     // changed.
     void setListHeight(int height);
     void setHorizontalOffset(int offset);
+    // Where the host's view ends, from the editor's left edge: the split lines' help and their
+    // Unallocated figure stay inside it while the editor is wider than the view.
+    void setVisibleRight(int right);
     void updateColumnWidths();
 
     SharedFocus& focus() { return focus_; }

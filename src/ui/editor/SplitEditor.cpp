@@ -158,17 +158,22 @@ void SplitEditor::build()
     rowsLayout_->setSpacing(6);
     tableColumn->addLayout(rowsLayout_);
 
+    footer_ = new QWidget(table_);
+    auto* footer = new QVBoxLayout(footer_);
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(6);
     auto* unallocatedRow = new QHBoxLayout;
     unallocatedRow->addStretch(1);
-    unallocated_ = new QLabel(table_);
+    unallocated_ = new QLabel(footer_);
     unallocatedRow->addWidget(unallocated_);
-    tableColumn->addLayout(unallocatedRow);
+    footer->addLayout(unallocatedRow);
 
-    help_ = new QLabel(helpText, table_);
+    help_ = new QLabel(helpText, footer_);
     help_->setWordWrap(true);
     setTextStyle(help_, TextStyle::caption);
     setTextRole(help_, TextRole::secondary);
-    tableColumn->addWidget(help_);
+    footer->addWidget(help_);
+    tableColumn->addWidget(footer_);
     column->addWidget(table_);
 }
 
@@ -356,8 +361,8 @@ void SplitEditor::setOwnAccount(std::optional<qint64> accountID)
 
 void SplitEditor::setVisibleWidth(int width)
 {
-    if (width > 0 && help_->maximumWidth() != width)
-        help_->setMaximumWidth(width);
+    if (width > 0 && footer_->maximumWidth() != width)
+        footer_->setMaximumWidth(width);
 }
 
 bool SplitEditor::isSettlePending() const

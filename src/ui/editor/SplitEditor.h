@@ -53,8 +53,9 @@ public:
     void setTotal(std::optional<qint64> total);
     // The transaction's account, which no line can transfer to.
     void setOwnAccount(std::optional<qint64> accountID);
-    // The width of the part of the tab in view: the help text wraps within it, so that it
-    // reads whole even while the lines are wider than the view.
+    // The width of the part of the tab in view: the help text wraps within it and the
+    // Unallocated figure ends at its right, so that both read whole even while the lines are
+    // wider than the view.
     void setVisibleWidth(int width);
 
     // Brings the automatic line up to date now.
@@ -111,6 +112,7 @@ private:
     QVBoxLayout* rowsLayout_ = nullptr;
     QLabel* unallocated_ = nullptr;
     QLabel* help_ = nullptr;
+    QWidget* footer_ = nullptr;
     QHash<QUuid, SplitLineFields> fields_;
 };
 

@@ -1,5 +1,6 @@
 #include "graphs/CustomGraphView.h"
 
+#include "core/Blanks.h"
 #include "graphs/CustomGraphChart.h"
 #include "graphs/CustomGraphHeader.h"
 #include "graphs/CustomGraphTotals.h"
@@ -10,8 +11,10 @@
 #include "widgets/DialogMove.h"
 #include "widgets/PictureExport.h"
 
+#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,7 +46,7 @@ CustomGraphView::CustomGraphView(AppStore& store, const CustomGraph& graph, bool
     connect(header_, &CustomGraphHeader::edited, this, &CustomGraphView::setGraph);
     connect(header_, &CustomGraphHeader::backRequested, this, &CustomGraphView::backRequested);
     connect(header_, &CustomGraphHeader::customizeRequested, this, &CustomGraphView::openCustomize);
-    connect(header_, &CustomGraphHeader::saveRequested, this, &CustomGraphView::saveGraph);
+    connect(header_, &CustomGraphHeader::saveRequested, this, &CustomGraphView::openSaveAlert);
     refreshHeader();
     body_->follow(
         store_, [this] { return reloadKey(); }, [this] { rebuild(); });
@@ -91,10 +94,43 @@ void CustomGraphView::setSaved(bool saved)
     refreshHeader();
 }
 
-void CustomGraphView::saveGraph()
+QInputDialog* CustomGraphView::saveAlert() const
 {
+    return saveAlert_;
+}
+
+void CustomGraphView::openSaveAlert()
+{
+    if (saveAlert_)
+        return;
+    auto* alert = new QInputDialog(window());
+    alert->setObjectName(QStringLiteral("saveGraphAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setWindowTitle(QStringLiteral("Save Graph"));
+    alert->setLabelText(
+        QStringLiteral("Give this graph a name. It is kept under Custom Graphs, with all of its settings."));
+    alert->setTextValue(exportName(graph_));
+    alert->setOkButtonText(QStringLiteral("Save"));
+    alert->setCancelButtonText(QStringLiteral("Cancel"));
+    if (auto* field = alert->findChild<QLineEdit*>()) {
+        field->setPlaceholderText(QStringLiteral("Graph name"));
+        field->setAccessibleName(QStringLiteral("Graph name"));
+        field->selectAll();
+    }
+    connect(alert, &QInputDialog::textValueSelected, this, [this](const QString& name) { saveGraph(name); });
+    saveAlert_ = alert;
+    alert->open();
+}
+
+void CustomGraphView::saveGraph(const QString& name)
+{
+    const QString trimmed = Blanks::trimmed(name);
+    if (!trimmed.isEmpty())
+        graph_.config.title = trimmed;
     graph_.config.title = freeCustomGraphTitle(graph_, CustomGraphStore::load());
     refreshHeader();
+    export_->setName(exportName(graph_));
     Q_EMIT saveRequested(graph_);
 }
 
@@ -110,8 +146,10 @@ void CustomGraphView::openCustomize()
         return;
     const ReportConfig original = graph_.config;
     sheet_ = movableSheet(this, [this, original] {
-        return new ReportCustomizeSheet(store_, original, false,
+        auto* sheet = new ReportCustomizeSheet(store_, original, false,
             [this](const ReportConfig& customized) { applyCustomization(customized); });
+        sheet->nameAsGraph();
+        return sheet;
     });
 }
 

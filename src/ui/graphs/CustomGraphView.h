@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QInputDialog;
 class QLabel;
 
 namespace vesmor {
@@ -31,8 +32,12 @@ public:
     // The graph as changed by a choice of the header; nothing when it is the same.
     void setGraph(const CustomGraph& graph);
     void setSaved(bool saved);
-    // "Save Graph".
-    void saveGraph();
+    // "Save Graph": asks for the name the graph is kept under.
+    void openSaveAlert();
+    QInputDialog* saveAlert() const;
+    // Keeps the graph under `name` (its current title when blank), made unlike the names of
+    // the other saved graphs.
+    void saveGraph(const QString& name = {});
     // The customise sheet's result: the new filter and title. Saves the graph when it was
     // saved already or now has a name of its own.
     void applyCustomization(const ReportConfig& config);
@@ -73,6 +78,7 @@ private:
     QLabel* empty_;
     PictureExport* export_;
     QPointer<MovableSheet> sheet_;
+    QPointer<QInputDialog> saveAlert_;
 };
 
 } // namespace vesmor

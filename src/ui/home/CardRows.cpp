@@ -8,6 +8,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,33 @@ QWidget* divider()
     return new CardDivider;
 }
 
+namespace {
+
+// Runs `restyle` whenever the watched widget's palette changes: a row made before it joins its
+// card has the desktop's palette, not the theme's.
+class PaletteFollower : public QObject {
+public:
+    PaletteFollower(QWidget* watched, std::function<void()> restyle)
+        : QObject(watched)
+        , restyle_(std::move(restyle))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            restyle_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> restyle_;
+};
+
+} // namespace
+
 QWidget* linkRow(const QString& text, CardAccent accent)
 {
     auto* holder = new QWidget;
@@ -130,6 +158,7 @@ QWidget* linkRow(const QString& text, CardAccent accent)
             Glyphs::pixmap(QStringLiteral("chevron.right"), color, size, holder->devicePixelRatioF()));
     };
     onThemeRestyle(holder, restyle);
+    new PaletteFollower(holder, [restyle] { restyle(Theme {}); });
     restyle(Theme {});
     return holder;
 }

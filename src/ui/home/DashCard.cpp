@@ -1,11 +1,16 @@
 #include "home/DashCard.h"
 
+#include "home/CardAccent.h"
 #include "home/CardRows.h"
 #include "schedule/CalendarCell.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
+#include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -50,7 +55,6 @@ DashCard::DashCard(
         trailing_->setObjectName(QStringLiteral("dashCardNote"));
         trailing_->setTextFormat(Qt::PlainText);
         setTextStyle(trailing_, TextStyle::caption);
-        setTextRole(trailing_, TextRole::secondary);
         headerRow->addWidget(trailing_);
     }
     column->addWidget(header_);
@@ -66,6 +70,15 @@ DashCard::DashCard(
     restyle();
 }
 
+void DashCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // A card is made before it joins the page, on the desktop's palette: its title's ink is
+    // chosen again once it takes the page's (a dark theme's) colours.
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
 void DashCard::restyle()
 {
     // The colour goes with the text: a card inside a button would otherwise take the button's
@@ -73,6 +86,17 @@ void DashCard::restyle()
     const QColor color = CardAccents::titleInk(accent_, palette());
     title_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
                         .arg(color.name(), title_->property("plainTitle").toString().toHtmlEscaped()));
+    // The note beside the title lies on the header's tint, not on the page. The tint is blended
+    // when painted, a shade off the one computed here: the note keeps a little more contrast.
+    if (trailing_) {
+        const QColor header = ThemePalettes::mix(palette().color(QPalette::Base),
+            CardAccents::tone(accent_, CardAccents::frameLift, palette()), 0.1);
+        QPalette note = trailing_->palette();
+        note.setColor(QPalette::WindowText,
+            ThemePaint::readable(ThemePaint::secondaryText(ThemeStore::shared().effective(), palette()),
+                header, ThemePaint::bodyTextContrast + 0.15));
+        trailing_->setPalette(note);
+    }
     update();
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/GlyphButton.h"
 #include "widgets/Typography.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -100,6 +101,14 @@ QString MiniCalendarCard::title() const
     return QLocale().toString(window_.month, QStringLiteral("MMMM yyyy"));
 }
 
+void MiniCalendarCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // Made before it joins the page: the title's ink follows the page's colours once it has them.
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
 void MiniCalendarCard::restyle()
 {
     title_->setText(title());
@@ -164,6 +173,9 @@ void MiniCalendarCard::userScrolled(int week)
 {
     // The list stays where the user left it; only the header and the loaded range follow.
     window_.scrolledTo(week);
+    // The header names the month most of the shown weeks belong to, not that of a top row
+    // which may be mostly the month before.
+    window_.month = monthOfWeek(weeks_->middleWeek());
     const bool grown = window_.firstWeek != weeks_->firstWeek() || window_.lastWeek != weeks_->lastWeek();
     if (grown)
         weeks_->setWeeks(window_.firstWeek, window_.lastWeek);

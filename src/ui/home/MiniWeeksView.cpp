@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vesmor {
 
@@ -66,6 +69,12 @@ void MiniWeeksView::scrollToWeek(int week)
 int MiniWeeksView::topWeek() const
 {
     return firstWeek_ + verticalScrollBar()->value() / rowHeight;
+}
+
+int MiniWeeksView::middleWeek() const
+{
+    const int middle = firstWeek_ + (verticalScrollBar()->value() + viewport()->height() / 2) / rowHeight;
+    return std::clamp(middle, firstWeek_, std::max(firstWeek_, lastWeek_));
 }
 
 void MiniWeeksView::setData(const MiniCalendarData* data)
@@ -206,6 +215,18 @@ void MiniWeeksView::mouseReleaseEvent(QMouseEvent* event)
         }
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void MiniWeeksView::wheelEvent(QWheelEvent* event)
+{
+    // The small calendar sits in the middle of the scrolling Home page: a wheel turned while
+    // passing over it scrolls the page, as the user meant. Once the weeks have the focus (Tab),
+    // or over their scroll bar, the wheel runs the weeks.
+    if (hasFocus()) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->ignore();
 }
 
 bool MiniWeeksView::viewportEvent(QEvent* event)

@@ -23,6 +23,9 @@ public:
     // Puts the week's row at the top without announcing it as a scroll of the user's.
     void scrollToWeek(int week);
     int topWeek() const;
+    // The week whose row lies across the middle of the view: most of the days shown belong to
+    // its month.
+    int middleWeek() const;
 
     void setData(const MiniCalendarData* data);
 
@@ -42,6 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void updateRange();

@@ -9,6 +9,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/AmountCell.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 #include "widgets/WheelGuard.h"
@@ -370,6 +371,8 @@ void BankImportView::configureList()
     list_->setObjectName(QStringLiteral("importRows"));
     rows_ = new ImportRowsModel(review_, list_);
     list_->setModel(rows_);
+    list_->setItemDelegateForColumn(
+        ImportRowsModel::amount, new AmountCellDelegate(ImportRowsModel::centsRole, list_));
     list_->setItemDelegateForColumn(ImportRowsModel::category,
         new CategoryCellDelegate([this] { return store_.categoryNames(); }, list_));
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

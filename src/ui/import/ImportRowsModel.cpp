@@ -112,7 +112,7 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
     // The fields are read one at a time: a whole row is made of far more than one cell shows.
     const int row = index.row();
     const Theme theme = ThemeStore::shared().effective();
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QApplication::palette("QAbstractItemView");
     if (role == Qt::ForegroundRole)
         return foreground(index.row(), index.column());
     // Dates and amounts line up digit under digit.
@@ -156,8 +156,10 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
             return rows.category(row);
         break;
     case amount:
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return amountText(rows.cents(row));
+        if (role == centsRole)
+            return rows.cents(row);
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         break;
@@ -177,7 +179,7 @@ QVariant ImportRowsModel::foreground(int row, int column) const
 {
     const ImportRows& rows = review_->currentRows();
     const Theme theme = ThemeStore::shared().effective();
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QApplication::palette("QAbstractItemView");
     if (column == amount)
         return amountInk(theme, palette, rows.cents(row), rows.include(row));
     QColor color = palette.color(QPalette::Text);

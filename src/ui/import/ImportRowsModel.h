@@ -19,6 +19,8 @@ class ImportRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { include, date, payee, hint, category, amount, status, columns };
+    // The amount column's cents, for the delegate that shows a figure too wide in its short form.
+    static constexpr int centsRole = Qt::UserRole + 1;
 
     explicit ImportRowsModel(std::shared_ptr<BankImportModel> review, QObject* parent = nullptr);
 

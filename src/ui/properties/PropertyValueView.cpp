@@ -4,6 +4,7 @@
 #include "core/Blanks.h"
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "editor/TypedDate.h"
 #include "properties/HomeLookup.h"
 #include "properties/PropertyFigures.h"
 #include "properties/PropertyHistoryBox.h"
@@ -359,7 +360,8 @@ void PropertyValueView::showLatest()
 {
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
         const QString key = HomeSources::rawValue(it.key());
-        it->date->setText(latest_.contains(key) ? latest_.value(key).date : QStringLiteral("—"));
+        it->date->setText(
+            latest_.contains(key) ? TypedDate::shownDay(latest_.value(key).date) : QStringLiteral("—"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
+#include "widgets/AmountCell.h"
 #include "widgets/Figures.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
@@ -57,6 +58,15 @@ void drawText(
     painter.setPen(color);
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+// An amount whole, or in its short form where the column is too narrow for the figure.
+void drawAmount(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text,
+    qint64 cents, const QColor& color)
+{
+    if (text.isEmpty())
+        return;
+    drawText(painter, rect, alignment, fittedAmount(text, cents, painter.fontMetrics(), rect.width()), color);
 }
 
 // The branch picture and "Split", which stand for a split row's category and tags.
@@ -280,20 +290,26 @@ void RegisterDelegate::paint(
     }
     case Column::deposit:
         painter->setFont(Figures::font(option.font));
-        drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), money.deposit);
+        drawAmount(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), txn.amountCents,
+            money.deposit);
         break;
     case Column::balance: {
         const std::optional<qint64> balance = model_.balance(txn.id);
         painter->setFont(Figures::font(option.font));
-        drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(),
+        drawAmount(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), balance.value_or(0),
             balance && *balance < 0 ? money.negativeBalance : money.balance);
         break;
     }
     case Column::memo:
         drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), ink.secondary);
         break;
+    case Column::payment:
+        painter->setFont(Figures::font(option.font));
+        drawAmount(
+            *painter, content, alignment, index.data(Qt::DisplayRole).toString(), -txn.amountCents, text);
+        break;
     default:
-        if (column == Column::date || column == Column::payment)
+        if (column == Column::date)
             painter->setFont(Figures::font(option.font));
         drawText(*painter, content, alignment, index.data(Qt::DisplayRole).toString(), text);
         break;
@@ -328,6 +344,17 @@ bool RegisterDelegate::helpEvent(
     case Column::clr:
         help = statusHelp(txn.cleared, model_.reconciling() && txn.id >= 1);
         break;
+    case Column::payment:
+    case Column::deposit:
+    case Column::balance: {
+        // A figure the cell shows in its short form tells its whole value here.
+        const QString full = index.data(Qt::DisplayRole).toString();
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const QRect content = table ? contentRect(option.rect, index.column(), *table->horizontalHeader()) : option.rect;
+        if (QFontMetrics(Figures::font(option.font)).horizontalAdvance(full) > content.width())
+            help = full;
+        break;
+    }
     default:
         break;
     }

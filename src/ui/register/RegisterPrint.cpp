@@ -2,6 +2,7 @@
 
 #include "app/Branding.h"
 #include "core/Money.h"
+#include "editor/TypedDate.h"
 
 #include <QFontDatabase>
 #include <QPrintDialog>
@@ -38,7 +39,8 @@ QString fitted(const QString& text, int width, bool right)
 
 QString text(const Printout& printout)
 {
-    QString out = printout.title + QStringLiteral("    printed ") + printout.today + QStringLiteral("\n\n");
+    QString out = printout.title + QStringLiteral("    printed ") + TypedDate::shownDay(printout.today)
+        + QStringLiteral("\n\n");
     out += fitted(QStringLiteral("Date"), 10, false) + QLatin1Char(' ')
         + fitted(QStringLiteral("Check"), 6, false) + QLatin1Char(' ')
         + fitted(QStringLiteral("Payee"), 26, false) + QLatin1Char(' ')

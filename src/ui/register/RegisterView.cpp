@@ -734,6 +734,7 @@ void RegisterView::placeEditor()
     placingEditor_ = true;
     const int offset = table_->horizontalScrollBar()->value();
     editor_->setHorizontalOffset(offset);
+    editor_->setVisibleRight(offset + table_->viewport()->width());
     editor_->setListHeight(table_->viewport()->height());
     const int height = editor_->sizeHint().height();
     table_->setEditorHeight(height);

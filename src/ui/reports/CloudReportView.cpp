@@ -74,7 +74,10 @@ void CloudReportView::restyle()
 {
     for (qsizetype i = 0; i < labels_.size(); ++i) {
         QPalette palette = labels_.at(i)->palette();
-        palette.setColor(QPalette::WindowText, ThemePaint::paletteColor(words_.at(i).colorIndex));
+        // The chart colours include light ones (a yellow) made for fills: as words on the page
+        // they are deepened, or lightened on a dark page, until they read.
+        palette.setColor(QPalette::WindowText,
+            ThemePaint::readableText(ThemePaint::paletteColor(words_.at(i).colorIndex), palette));
         labels_.at(i)->setPalette(palette);
     }
 }

@@ -91,6 +91,16 @@ ReportCustomizeSheet::ReportCustomizeSheet(
     showTab(0);
 }
 
+void ReportCustomizeSheet::nameAsGraph()
+{
+    if (!name_)
+        return;
+    name_->setPlaceholderText(QStringLiteral("Graph name"));
+    name_->setAccessibleName(QStringLiteral("Graph name"));
+    nameNote_->setText(
+        QStringLiteral("Change the name to save this graph and find it again under Custom Graphs."));
+}
+
 QWidget* ReportCustomizeSheet::header(bool calendarMode)
 {
     auto* box = new QWidget(this);
@@ -114,8 +124,9 @@ QWidget* ReportCustomizeSheet::header(bool calendarMode)
     name_->setFont(styledFont(name_->font(), TextStyle::title3));
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { state_.name = text; });
     stack->addWidget(name_);
-    stack->addWidget(caption(
-        QStringLiteral("Change the name to save this report and find it again under Saved Reports."), box));
+    nameNote_ = caption(
+        QStringLiteral("Change the name to save this report and find it again under Saved Reports."), box);
+    stack->addWidget(nameNote_);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(QStringLiteral("Date Range:"), box));
     dates_ = new DateFilterMenu(box);

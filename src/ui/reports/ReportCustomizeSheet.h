@@ -39,12 +39,16 @@ public:
         QWidget* parent = nullptr);
 
     ReportCustomization& state() { return state_; }
+    // Names what is customised as a custom graph, which is kept under Custom Graphs rather
+    // than beside the saved reports.
+    void nameAsGraph();
 
     // OK: hands the configuration over and closes. Cancel: closes.
     void apply();
     void cancel();
 
     QLineEdit* nameField() const { return name_; }
+    QLabel* nameNote() const { return nameNote_; }
     DateFilterMenu* dateMenu() const { return dates_; }
     QTabBar* tabBar() const { return tabBar_; }
     QLineEdit* searchField() const { return search_; }
@@ -80,6 +84,7 @@ private:
     ReportCustomization state_;
     OnApply onApply_;
     QLineEdit* name_ = nullptr;
+    QLabel* nameNote_ = nullptr;
     DateFilterMenu* dates_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QLineEdit* search_ = nullptr;

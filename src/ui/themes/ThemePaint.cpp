@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vesmor::ThemePaint {
@@ -182,7 +183,16 @@ QColor readable(const QColor& ink, const QColor& background, double ratio)
         else
             low = middle;
     }
-    return towards(shown, end, high);
+    // The screen holds 8 bits a channel, and rounding to them can take a colour found just at the
+    // ratio back under it (#777777 on white reads 4.48:1): the rounded colour is the answer, moved
+    // a step further while it falls short.
+    const auto painted = [&](double share) { return QColor::fromRgb(towards(shown, end, share).rgb()); };
+    QColor result = painted(high);
+    for (double share = high; ratioOf(result, ground) < ratio && share < 1;) {
+        share = std::min(1.0, share + 1.0 / 255);
+        result = painted(share);
+    }
+    return result;
 }
 
 QColor readableText(const QColor& ink, const QPalette& palette, double ratio)

@@ -1,6 +1,7 @@
 #include "valuations/InvestmentView.h"
 
 #include "core/Money.h"
+#include "editor/TypedDate.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
 #include "valuations/ValuationChart.h"
@@ -240,7 +241,7 @@ void InvestmentView::refresh()
     balance_->setText(Money::format(account ? account->balanceCents : 0));
     updated_->setVisible(!entries.isEmpty());
     if (!entries.isEmpty())
-        updated_->setText(QStringLiteral("Last updated ") + entries.first().date);
+        updated_->setText(QStringLiteral("Last updated ") + TypedDate::shownDay(entries.first().date));
     header_->setVisible(showHeader_ || !entries.isEmpty());
     chart_->setVisible(chart_->pointCount() >= 2);
     const bool selected = selectedEntry().has_value();

@@ -59,7 +59,7 @@ void setMoneyTicks(
     for (double tick : ticks) {
         // A category axis drops a label it already has; two ticks rounding to the same text
         // ("$1K" for 1,000 and 1,250) are told apart by an invisible mark.
-        QString text = label ? label(tick) : GraphFormat::compact(tick);
+        QString text = label ? label(tick) : GraphFormat::tick(tick);
         while (used.contains(text))
             text.append(repeatMark);
         used.insert(text);

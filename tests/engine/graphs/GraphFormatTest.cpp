@@ -43,4 +43,26 @@ TEST(GraphFormat, CompactLabelsAndFullAmounts)
     EXPECT_EQ(GraphFormat::compact(-2000), "-CHF 2K");
 }
 
+// Axis ticks keep the places that tell them apart and drop those that add nothing.
+TEST(GraphFormat, TickLabelsReadAsTheirOwnValues)
+{
+    test::ScratchSettings settings;
+    const std::pair<double, const char*> cases[] = {
+        {1500, "$1.5K"},
+        {1000, "$1K"},
+        {2000, "$2K"},
+        {-1500, "-$1.5K"},
+        {1250, "$1.25K"},
+        {12500, "$12.5K"},
+        {500, "$500"},
+        {0, "$0"},
+        {2500000, "$2.5M"},
+        {1000000, "$1.0M"},
+        {1250000, "$1.25M"},
+        {0.5, "$0.5"},
+    };
+    for (const auto& [units, label] : cases)
+        EXPECT_EQ(GraphFormat::tick(units), QString::fromUtf8(label)) << units;
+}
+
 } // namespace

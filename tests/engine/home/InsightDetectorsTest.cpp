@@ -64,18 +64,18 @@ TEST_F(Detectors, DuplicatesAreNeighbouringEqualAmountsAFewDaysApartAndRecent)
     };
     const QList<Case> cases {
         {"three days apart", {{8, -2599}, {5, -2599}},
-            {"Gym: $25.99 entered twice on 2024-05-07 and 2024-05-10"}},
-        {"same day", {{5, -2599}, {5, -2599}}, {"Gym: $25.99 entered twice on 2024-05-10"}},
-        {"deposits too", {{6, 5000}, {5, 5000}}, {"Gym: $50.00 entered twice on 2024-05-09 and 2024-05-10"}},
+            {"Gym: $25.99 entered twice on 05/07/2024 and 05/10/2024"}},
+        {"same day", {{5, -2599}, {5, -2599}}, {"Gym: $25.99 entered twice on 05/10/2024"}},
+        {"deposits too", {{6, 5000}, {5, 5000}}, {"Gym: $50.00 entered twice on 05/09/2024 and 05/10/2024"}},
         {"four days apart", {{9, -2599}, {5, -2599}}, {}},
         {"different amounts", {{6, -2599}, {5, -2600}}, {}},
         {"zero amounts", {{6, 0}, {5, 0}}, {}},
         {"later one 90 days back", {{92, -100}, {90, -100}}, {}},
         {"later one 89 days back", {{91, -100}, {89, -100}},
-            {"Gym: $1.00 entered twice on 2024-02-14 and 2024-02-16"}},
+            {"Gym: $1.00 entered twice on 02/14/2024 and 02/16/2024"}},
         {"three in a row", {{7, -100}, {6, -100}, {5, -100}},
-            {"Gym: $1.00 entered twice on 2024-05-08 and 2024-05-09",
-                "Gym: $1.00 entered twice on 2024-05-09 and 2024-05-10"}},
+            {"Gym: $1.00 entered twice on 05/08/2024 and 05/09/2024",
+                "Gym: $1.00 entered twice on 05/09/2024 and 05/10/2024"}},
         {"only neighbours pair", {{7, -100}, {6, -300}, {5, -100}}, {}},
         {"one line", {{5, -100}}, {}},
     };
@@ -145,7 +145,7 @@ TEST_F(Detectors, APriceChangeTellsTheOldAndNewAmountAndTheChange)
     EXPECT_EQ(insight->kind, InsightKind::priceChange);
     EXPECT_EQ(insight->txnIDs, QList<qint64> {4});
     EXPECT_EQ(insight->detail,
-        "The last three payments to Gym were $10.00. The one on 2024-05-05 in Checking was $11.00, an "
+        "The last three payments to Gym were $10.00. The one on 05/05/2024 in Checking was $11.00, an "
         "increase of $1.00.");
 }
 
@@ -185,7 +185,7 @@ TEST_F(Detectors, AnUnusualRepeatExplainsItselfAndMustBeRecent)
     ASSERT_TRUE(insight);
     EXPECT_EQ(insight->id, "repeat|5");
     EXPECT_EQ(insight->detail,
-        "5 entries for Gym in Checking, normally about 30 days apart. The one on 2024-05-10 came only 1 day "
+        "5 entries for Gym in Checking, normally about 30 days apart. The one on 05/10/2024 came only 1 day "
         "after the one before. Worth a look if you were not expecting an extra one.");
     EXPECT_FALSE(InsightDetectors::unusualRepeat(spaced({30, 31, 30, 5}, 60), noon));
     EXPECT_TRUE(InsightDetectors::unusualRepeat(spaced({30, 31, 30, 5}, 59), noon));
@@ -235,9 +235,9 @@ TEST_F(Detectors, ARecurringPaymentSuggestsTheNextDateAndTheTypicalAmount)
     EXPECT_EQ(insight->id, "recur|7|gym");
     EXPECT_EQ(insight->title, "Gym repeats every month ($15.00, varies)");
     EXPECT_EQ(insight->detail,
-        "4 entries in Checking, about every 31 days, the latest on 2024-05-11. Vesmor can add it as a "
+        "4 entries in Checking, about every 31 days, the latest on 05/11/2024. Vesmor can add it as a "
         "scheduled transaction so it appears in the Calendar and on Home before it is due. Next expected: "
-        "2024-06-11.");
+        "06/11/2024.");
     ASSERT_TRUE(insight->suggestedRule);
     EXPECT_EQ(insight->suggestedRule->frequency, ScheduleFrequency::monthly);
     EXPECT_EQ(insight->suggestedRule->start, QDate(2024, 6, 11));

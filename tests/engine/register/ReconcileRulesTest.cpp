@@ -156,7 +156,7 @@ TEST_F(ReconcileEnding, FinishingWithAnAdjustmentEndsTheSessionAndSaysSo)
 
     ASSERT_TRUE(ReconcileRules::finish(*store, account, session, 1000));
     EXPECT_FALSE(store->reconcile().has_value());
-    EXPECT_EQ(store->statusMessage(), "Checking reconciled to the statement ending 2024-04-30.");
+    EXPECT_EQ(store->statusMessage(), "Checking reconciled to the statement ending 04/30/2024.");
     EXPECT_EQ(mark(deposit), "X");
     EXPECT_EQ(mark(zero), "X") << "a cleared row of 0.00 is reconciled too";
     EXPECT_EQ(reconciledBalance(*store, checking), 21000);

@@ -21,11 +21,11 @@ TEST(RegisterTextsTest, AmountTitlesFollowTheKindOfAccount)
     EXPECT_EQ(RegisterTexts::amountTitles(AccountKind::asset), (AmountTitles {"Decrease", "Increase"}));
 }
 
-TEST(RegisterTextsTest, TheCountSaysItemsForEveryNumberAndAddsNoCurrency)
+TEST(RegisterTextsTest, TheCountNamesOneItemOrManyAndAddsNoCurrency)
 {
     EXPECT_EQ(RegisterTexts::countText(12, -123450), "12 items (-1,234.50)");
     EXPECT_EQ(RegisterTexts::countText(0, 0), "0 items (0.00)");
-    EXPECT_EQ(RegisterTexts::countText(1, 5), "1 items (0.05)");
+    EXPECT_EQ(RegisterTexts::countText(1, 5), "1 item (0.05)");
     EXPECT_EQ(RegisterTexts::countText(12, -2000, 1), "12 items (1 selected -20.00)");
     EXPECT_EQ(RegisterTexts::countText(12, -6000, 3), "12 items (3 selected -60.00)");
     EXPECT_EQ(RegisterTexts::countText(1100, std::nullopt), "1100 items (Too large)");

@@ -38,6 +38,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -395,6 +397,11 @@ TEST_F(BudgetViewTest, AParentCategoryIsBudgetedWithOneAmountOrALineEach)
     settle();
     ASSERT_TRUE(sheet->linesBox()->isVisible());
     EXPECT_FALSE(sheet->amountField()->isVisible());
+    // The four lines (the parent's own and three subcategories) show whole, without scrolling.
+    auto* linesScroll = sheet->linesBox()->findChild<QScrollArea*>();
+    ASSERT_NE(linesScroll, nullptr);
+    EXPECT_EQ(linesScroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(linesScroll->viewport()->height(), linesScroll->widget()->sizeHint().height());
     for (const char* id : {"Utilities:Gas", "Utilities:Water"}) {
         sheet->lineTick(id)->click();
         sheet->lineField(id)->setFocus();
@@ -490,6 +497,34 @@ TEST_F(BudgetViewTest, TheDrillDownEditorTakesTheRegistersStoredColumnWidths)
     EXPECT_EQ(editor->payeeField()->width(), 333);
     EXPECT_EQ(editor->paymentField()->width(), 97);
     EXPECT_EQ(editor->dateField()->width(), 111);
+}
+
+// The crumb row names the level shown once: at a section's own level that is its one crumb.
+TEST_F(BudgetViewTest, TheDrillDownsCrumbsNameTheSectionOnce)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    spend("2024-05-09", -2500, "Food:Dining", "Bistro");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), QStringLiteral("General"), std::nullopt});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    const auto crumbTexts = [sheet] {
+        QStringList texts;
+        const QWidget* row = sheet->countLabel()->parentWidget();
+        for (const QLabel* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->isVisibleTo(row) && label != sheet->countLabel() && !label->text().isEmpty())
+                texts << label->text();
+        }
+        for (const QPushButton* button : row->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+            if (button->isVisibleTo(row) && !button->text().isEmpty())
+                texts << button->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(crumbTexts(), QStringList {"General"});
 }
 
 TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEditor)

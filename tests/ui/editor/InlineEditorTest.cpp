@@ -677,6 +677,37 @@ TEST_F(InlineEditorTest, AWideListScrolledSidewaysKeepsTheFocusedCellAndTheBarIn
     EXPECT_EQ(keepInView.size(), 1) << "a quarter second after the panel opened";
 }
 
+// The editor of a register wider than its window: the lines scroll with the columns, but the
+// Unallocated figure and the help under them end where the view ends, whole.
+TEST_F(InlineEditorTest, TheSplitFiguresAndHelpStayInsideAViewNarrowerThanTheEditor)
+{
+    TxnDraft draft = blankDraft(checking);
+    draft.amountCents = -100;
+    for (const char* amount : {"-0.40", "-0.60"}) {
+        SplitDraft line;
+        line.category = "Food";
+        line.amountText = amount;
+        draft.splits << line;
+    }
+    open(draft);
+    editor->setMinimumWidth(2200);
+    editor->resize(2200, editor->height());
+    editor->setVisibleRight(600);
+    test::settle();
+    SplitEditor* splits = editor->detailsPanel()->splitEditor();
+    ASSERT_TRUE(splits->unallocatedLabel()->isVisibleTo(editor));
+    const QLabel* unallocated = splits->unallocatedLabel();
+    const int right = unallocated->mapTo(editor, QPoint(unallocated->width(), 0)).x();
+    EXPECT_LE(right, 600) << "Unallocated ends inside the view";
+    EXPECT_GE(unallocated->width(), unallocated->sizeHint().width()) << "and shows whole";
+    for (const QLabel* label : splits->findChildren<QLabel*>()) {
+        if (label->wordWrap() && label->isVisibleTo(editor)) {
+            EXPECT_LE(label->mapTo(editor, QPoint(label->width(), 0)).x(), 600)
+                << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(InlineEditorTest, SplittingByKeyboardAndMouseAddsUpAndSaves)
 {
     openNew();

@@ -29,6 +29,7 @@
 #include <QtCharts/QXYSeries>
 
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -140,11 +141,20 @@ TEST_F(CustomGraphsPageTest, ANewGraphIsKeptOnlyWhenSavedAndReopensAfterARestart
     EXPECT_TRUE(CustomGraphStore::load().isEmpty());
     EXPECT_FALSE(page.savedHeading()->isVisibleTo(&page));
 
-    // Save Graph stores it and turns into the Saved label; saving again keeps one entry.
+    // Save Graph asks for the name, stores the graph under it and turns into the Saved label;
+    // saving again keeps one entry.
     page.newButton()->click();
     settle();
     view = page.graphView();
     view->header()->saveButton()->click();
+    settle();
+    QInputDialog* alert = view->saveAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->windowTitle(), "Save Graph");
+    EXPECT_EQ(alert->textValue(), "Custom Graph");
+    EXPECT_TRUE(CustomGraphStore::load().isEmpty()) << "nothing is kept before the name is given";
+    alert->setTextValue("  Spending by month ");
+    alert->accept();
     settle();
     EXPECT_FALSE(view->header()->saveButton()->isVisibleTo(view));
     EXPECT_TRUE(view->header()->savedLabel()->isVisibleTo(view));
@@ -155,7 +165,7 @@ TEST_F(CustomGraphsPageTest, ANewGraphIsKeptOnlyWhenSavedAndReopensAfterARestart
     settle();
     EXPECT_TRUE(page.savedHeading()->isVisibleTo(&page));
     EXPECT_EQ(rowTitles(page),
-        QStringList {"Custom Graph | Expenses \u00b7 " + CustomGraph::create().config.rangeText()});
+        QStringList {"Spending by month | Expenses \u00b7 " + CustomGraph::create().config.rangeText()});
 
     // Another window, as after a restart, lists it and opens it as saved.
     windows.clear();
@@ -191,6 +201,9 @@ TEST_F(CustomGraphsPageTest, ASavedGraphIsStoredOnceForEachChange)
 
     ReportCustomizeSheet* sheet = customize(view);
     ASSERT_TRUE(sheet);
+    // A graph is found again among the custom graphs, not the saved reports.
+    EXPECT_EQ(sheet->nameNote()->text(),
+        "Change the name to save this graph and find it again under Custom Graphs.");
     sheet->nameField()->setText("Dining out");
     sheet->okButton()->click();
     settle();

@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -294,6 +295,51 @@ TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthGoneTo)
     const int target = CalendarWeeks::weekID(QDate(2025, 6, 29));
     weeks->verticalScrollBar()->setValue((target - weeks->firstWeek()) * MiniWeeksView::rowHeight);
     EXPECT_EQ(card->title(), title(2025, 7));
+}
+
+// The top row of the small calendar may hold the last days of a month whose weeks have all but
+// gone: the header names the month of the weeks in view.
+TEST_F(HomeDashboardTest, TheSmallCalendarNamesTheMonthOfTheWeeksInView)
+{
+    test::FixedClock june {QDateTime(QDate(2025, 6, 10), QTime(12, 0))};
+    makeAccount("Checking");
+    show();
+    MiniCalendarCard* card = page->calendarCard();
+    MiniWeeksView* weeks = card->weeks();
+    // Sunday 27 April: the week's Wednesday is 30 April, the five rows below it are May's.
+    const int target = CalendarWeeks::weekID(QDate(2025, 4, 27));
+    weeks->verticalScrollBar()->setValue((target - weeks->firstWeek()) * MiniWeeksView::rowHeight);
+    EXPECT_EQ(card->title(), QLocale().toString(QDate(2025, 5, 1), "MMMM yyyy"));
+    // The month buttons go on from the month named.
+    card->nextMonth();
+    EXPECT_EQ(card->title(), QLocale().toString(QDate(2025, 6, 1), "MMMM yyyy"));
+}
+
+// A wheel turned while the pointer passes over the small calendar is left to the page around it
+// (which scrolls), not taken to run the weeks; once the weeks have the focus they take it.
+TEST_F(HomeDashboardTest, TheWheelOverTheSmallCalendarIsLeftToThePage)
+{
+    makeAccount("Checking");
+    HomeDashboard& home = show();
+    MiniWeeksView* weeks = home.calendarCard()->weeks();
+    const int topWeek = weeks->topWeek();
+    const QString title = home.calendarCard()->title();
+    const QPoint inside = weeks->viewport()->rect().center();
+    const auto turn = [&] {
+        QWheelEvent wheel(inside, weeks->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(weeks->viewport(), &wheel);
+        settle();
+        return wheel.isAccepted();
+    };
+    ASSERT_FALSE(weeks->hasFocus());
+    EXPECT_FALSE(turn()) << "left for the page";
+    EXPECT_EQ(weeks->topWeek(), topWeek);
+    EXPECT_EQ(home.calendarCard()->title(), title);
+    weeks->setFocus();
+    ASSERT_TRUE(weeks->hasFocus());
+    turn();
+    EXPECT_GT(weeks->topWeek(), topWeek) << "with the focus the weeks run";
 }
 
 TEST_F(HomeDashboardTest, TheSmallCalendarLoadsMonthsAroundTodayAndGrowsWhenScrolled)

@@ -27,7 +27,10 @@
 #include "support/LedgerRows.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -229,7 +232,7 @@ TEST_F(AccountPaneTest, HeaderFiguresFollowTheKindAndTheLastStatement)
     AccountPane& everyday = show(checking, nullptr);
     EXPECT_FALSE(everyday.header()->remainingBlock()->isVisible());
     EXPECT_EQ(everyday.header()->lastReconciled()->text(),
-        "Last reconciled: statement of 2024-04-30, balance 1,075.00");
+        "Last reconciled: statement of 04/30/2024, balance 1,075.00");
     EXPECT_EQ(everyday.header()->balance()->text(), "0.00");
 }
 
@@ -402,14 +405,14 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     settle();
     EXPECT_FALSE(store->reconcile().has_value());
     EXPECT_EQ(pane.reconcilePanel(), nullptr);
-    EXPECT_EQ(store->statusMessage(), "Checking reconciled to the statement ending 2024-04-30.");
+    EXPECT_EQ(store->statusMessage(), "Checking reconciled to the statement ending 04/30/2024.");
     for (qint64 id : {pay1, pay2, out1, out2, out3})
         EXPECT_EQ(cleared(id), "X");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM reconciliations WHERE account_id = " + QString::number(checking)
                   + " AND statement_date = '2024-04-30' AND ending_cents = 105000"),
         1);
     EXPECT_EQ(pane.header()->lastReconciled()->text(),
-        "Last reconciled: statement of 2024-04-30, balance 1,050.00");
+        "Last reconciled: statement of 04/30/2024, balance 1,050.00");
 
     // The next statement is one month on, and is off by 10.00.
     QTest::mouseClick(pane.header()->reconcileButton(), Qt::LeftButton);
@@ -419,7 +422,7 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     EXPECT_EQ(sheet->dateField()->date().date(), QDate(2024, 5, 15)) << "2024-05-31 lies after today";
     ASSERT_NE(sheet->lastStatement(), nullptr);
     EXPECT_EQ(
-        sheet->lastStatement()->text(), "Last reconciled statement: 2024-04-30, ending balance 1,050.00.");
+        sheet->lastStatement()->text(), "Last reconciled statement: 04/30/2024, ending balance 1,050.00.");
     QTest::keyClicks(sheet->endingField(), "=1000-10");
     QTest::keyClick(sheet->endingField(), Qt::Key_Return); // puts the result in place
     QTest::keyClick(sheet->endingField(), Qt::Key_Return); // OK
@@ -495,9 +498,24 @@ TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)
     bar->setAll(true);
     settle();
 
+    // The bar names the statement's day as the register writes days.
+    QStringList headings;
+    for (const QLabel* label : bar->findChildren<QLabel*>()) {
+        if (label->text().startsWith("Reconciling to"))
+            headings << label->text();
+    }
+    EXPECT_EQ(headings, QStringList {"Reconciling to the statement ending 04/30/2024"});
+
     QTest::mouseClick(bar->stopButton(), Qt::LeftButton);
     ASSERT_NE(bar->stopConfirmation(), nullptr);
     EXPECT_EQ(bar->stopConfirmation()->text(), "Stop reconciling for now?");
+    // The title bar repeats the question whole: the box is kept as wide as the bold title.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const auto* question = bar->stopConfirmation()->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(question, nullptr);
+    EXPECT_GE(
+        question->minimumWidth(), QFontMetrics(titleFont).horizontalAdvance("Stop reconciling for now?"));
     press(bar->stopConfirmation(), "Keep Reconciling");
     EXPECT_TRUE(store->reconcile().has_value());
 

@@ -91,7 +91,7 @@ TEST_F(PropertyEditor, SavingRecordsTodaysUpdateAndComparesWithThePreviousOne)
     saveHomeEstimates(*store, {{"Zillow", 42'650'000}, {"Redfin", 42'650'000}}, id, "2024-05-01");
     PropertyValueView& view = open();
     EXPECT_EQ(view.estimateField(HomeSource::zillow)->text(), "426,500.00");
-    EXPECT_EQ(view.dateLabel(HomeSource::zillow)->text(), "2024-05-01");
+    EXPECT_EQ(view.dateLabel(HomeSource::zillow)->text(), "05/01/2024");
     EXPECT_EQ(view.dateLabel(HomeSource::realtor)->text(), "—");
     EXPECT_EQ(view.changeLabel()->text(), "+0.00 since last update");
 
@@ -102,7 +102,7 @@ TEST_F(PropertyEditor, SavingRecordsTodaysUpdateAndComparesWithThePreviousOne)
 
     QTest::mouseClick(view.saveButton(), Qt::LeftButton);
     EXPECT_EQ(store->statusMessage(), "Saved 2 estimates for Main home.");
-    EXPECT_EQ(view.dateLabel(HomeSource::zillow)->text(), "2024-05-15");
+    EXPECT_EQ(view.dateLabel(HomeSource::zillow)->text(), "05/15/2024");
     EXPECT_EQ(homeHistory(*store, id).last(), (HomeSnapshot {"2024-05-15", 42'500'000, 2}));
     // Today's update is never the previous one.
     EXPECT_EQ(view.changeLabel()->text(), "\u22121,500.00 since last update");

@@ -91,7 +91,7 @@ TEST_F(RegisterOccurrenceTest, OccurrencesAreListedAmongTheRowsWithTheirSeries)
     EXPECT_EQ(shown(), (QList<qint64> {may, april, stored}));
     EXPECT_EQ(view->ghosts().value(may), (GhostRef {3, 1, QDate(2025, 5, 20)}));
     // The count speaks of stored transactions only.
-    EXPECT_EQ(view->countText(), "1 items (-1.00)");
+    EXPECT_EQ(view->countText(), "1 item (-1.00)");
 
     // A search narrows the register: no occurrence is listed.
     view->setSearch("Rent");

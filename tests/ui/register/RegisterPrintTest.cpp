@@ -31,7 +31,7 @@ TEST(RegisterPrintTest, ColumnsAreCutAndPaddedToTheirWidths)
     transfer.transferAccount = "Savings";
     printout.rows = {payment, split, transfer};
     const QStringList lines = RegisterPrint::text(printout).split('\n');
-    EXPECT_EQ(lines.at(0), "Visa    printed 2025-04-15");
+    EXPECT_EQ(lines.at(0), "Visa    printed 04/15/2025");
     EXPECT_EQ(lines.at(1), "");
     EXPECT_EQ(lines.at(2),
         "Date       Check  Payee" + QString(22, ' ') + "Category" + QString(17, ' ')

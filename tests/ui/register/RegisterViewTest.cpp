@@ -174,7 +174,7 @@ TEST_F(RegisterViewTest, ACurrentRowTheFiltersHideCountsAsNone)
     waitForLoad();
     EXPECT_EQ(view->selection().current(), payment);
     EXPECT_FALSE(view->selectedTxn());
-    EXPECT_EQ(view->countText(), "1 items (5.00)");
+    EXPECT_EQ(view->countText(), "1 item (5.00)");
     EXPECT_FALSE(view->footer()->remove()->isEnabled());
     EXPECT_FALSE(view->footer()->edit()->isEnabled());
 }

@@ -335,4 +335,27 @@ TEST_F(ContrastTest, ReadableKeepsHueAndMovesOnlyAsFarAsNeeded)
     EXPECT_NEAR(ThemePaint::contrast(QColor(Qt::black), white), 21.0, 0.01);
 }
 
+// What reaches the screen is 8 bits a channel: a colour made readable must stay so once rounded
+// to them, where a colour found just at the ratio may round back under it.
+TEST_F(ContrastTest, ReadableHoldsOnceRoundedToTheScreensColours)
+{
+    const struct {
+        QColor ink;
+        QColor ground;
+    } cases[] = {
+        {QColor(0x99, 0x99, 0x99), Qt::white},
+        {QColor(0x80, 0x80, 0x80), QColor(0xef, 0xef, 0xef)},
+        {QColor(0xe0, 0x40, 0x30), QColor(0xef, 0xef, 0xef)},
+        {QColor(0x34, 0xc7, 0x59), Qt::white},
+        {QColor(0x30, 0x40, 0x90), QColor(0x24, 0x27, 0x2e)},
+    };
+    for (const auto& [ink, ground] : cases) {
+        for (double ratio : {ThemePaint::bodyTextContrast, ThemePaint::largeTextContrast}) {
+            const QColor painted = QColor::fromRgb(ThemePaint::readable(ink, ground, ratio).rgb());
+            EXPECT_GE(ThemePaint::contrast(painted, ground), ratio) << describe(ink,
+                ground) << " made readable to " << ratio << ": " << describe(painted, ground);
+        }
+    }
+}
+
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(InvestmentViewTest, ListsNewestFirstChartsOldestFirstAndMarksFutureDays)
     for (const ValuationEntry& entry : page.entries())
         ids << entry.id;
     EXPECT_EQ(ids, (QList<qint64> {tomorrow, today, marchSecond, marchFirst, january, broken}));
-    EXPECT_EQ(lastUpdated(), "Last updated 2024-05-16");
+    EXPECT_EQ(lastUpdated(), "Last updated 05/16/2024");
     EXPECT_EQ(view->findChild<QLabel*>("accountName")->text(), "Broker");
 
     const auto future = [&](int row) {
