@@ -81,8 +81,9 @@ QString CategoryField::text() const
 
 void CategoryField::setText(const QString& text)
 {
-    if (text != edit_->text())
-        edit_->setText(text);
+    if (text == edit_->text())
+        return;
+    edit_->setText(text);
     // A long name shows its start where it is not being typed ("Personal:Sub…", not "…nal:Sub7").
     if (!edit_->hasFocus())
         edit_->setCursorPosition(0);
