@@ -56,8 +56,8 @@ QString bookOfDistinctPayees(int payees)
     return file;
 }
 
-// A statement of `lines` lines, each naming a payee of its own: every third one shares a name's
-// word and town with a recorded payee, the others only a town.
+// A statement of `lines` lines, each naming a payee of its own: every third one holds the whole
+// name of a recorded payee after a word of its own (a similar payee), the others share only a town.
 QString statementOfDistinctPayees(int lines)
 {
     QByteArray text = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nCHARSET:1252\r\n\r\n<OFX>\r\n"
@@ -65,8 +65,8 @@ QString statementOfDistinctPayees(int lines)
                       "<BANKID>121000248\r\n<ACCTID>99886789\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n"
                       "<BANKTRANLIST>\r\n";
     for (int i = 0; i < lines; ++i) {
-        const QString shared = i % 3 == 0 ? word(2 * i) : word(400000 + i);
-        const QString payee = QStringLiteral("POS DEBIT ") + shared + u' ' + word(300000 + i) + u' ' + town(i)
+        const QString name = i % 3 == 0 ? word(2 * i) + u' ' + word(2 * i + 1) : word(300000 + i);
+        const QString payee = QStringLiteral("POS DEBIT ") + word(400000 + i) + u' ' + name + u' ' + town(i)
             + QStringLiteral(" #%1").arg(i % 97);
         text += "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>"
             + QDate(2024, 1, 1).addDays(i % 360).toString(QStringLiteral("yyyyMMdd")).toLatin1()
