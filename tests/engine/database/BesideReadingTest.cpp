@@ -79,11 +79,13 @@ TEST_F(BesideReadingTest, AReadingFinishesUnderASteadyStreamOfEdits)
     BesideReading<qint64> reading;
     ASSERT_TRUE(reading.start(*store->db(), [passes](Database& reader) {
         ++*passes;
+        // The read takes the file's read lock, which the pass keeps to its end.
+        const qint64 rows = count(reader, QStringLiteral("SELECT count(*) FROM transactions"));
         // A pass of some tenths of a second, several edits long.
         count(reader,
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 2000000) SELECT count(*) FROM n"));
-        return count(reader, QStringLiteral("SELECT count(*) FROM transactions"));
+                           "WHERE i < 3000000) SELECT count(*) FROM n"));
+        return rows;
     }));
 
     QSignalSpy over(&besideReadings(), &BesideReadings::finished);
