@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <vector>
 
 namespace vesmor {
@@ -19,11 +20,20 @@ BesideReadings& besideReadings()
 
 namespace {
 
+// How often a reading lets go of the file for a commit before it keeps hold of it to the end of
+// its pass. Under edits that come faster than a pass takes, a reading that always let go would
+// start again for ever and its page would never show its figures; after this many starts the
+// commits wait for the one pass instead, and its owner takes in what they changed from the change
+// log afterwards, as it does for any change made while a reading runs.
+constexpr int mostRestarts = 3;
+
 // The readings beside the window that are running, each by the flag that asks it to let go of the
-// file.
+// file, and how many of them keep hold of it to the end of their pass.
 struct Running {
     std::mutex lock;
     std::vector<std::shared_ptr<std::atomic<bool>>> yieldFlags;
+    int holding = 0;
+    std::condition_variable holdersDone;
 };
 
 Running& running()
@@ -50,15 +60,43 @@ public:
         currentYieldFlag = nullptr;
         const std::lock_guard<std::mutex> guard(running().lock);
         std::erase(running().yieldFlags, flag_);
+        if (holding_ && --running().holding == 0)
+            running().holdersDone.notify_all();
     }
     RunningReading(const RunningReading&) = delete;
     RunningReading& operator=(const RunningReading&) = delete;
 
     std::atomic<bool>& flag() { return *flag_; }
 
+    // From now on the reading is no longer asked to let go; a connection that waits for the file
+    // waits until it is over. Called once `reader` holds its read lock: a wait for a reading
+    // that itself still waits for the file to be free would never end.
+    void holdToTheEnd(Database& reader)
+    {
+        reader.interruptWhen(nullptr);
+        const std::lock_guard<std::mutex> guard(running().lock);
+        std::erase(running().yieldFlags, flag_);
+        flag_->store(false);
+        ++running().holding;
+        holding_ = true;
+    }
+
 private:
     std::shared_ptr<std::atomic<bool>> flag_;
+    bool holding_ = false;
 };
+
+// Begins the next pass's read transaction and takes its read lock, waiting for the commit that
+// asked the reading to let go. False when the lock could not be taken.
+bool takeReadLock(Database& reader)
+{
+    try {
+        reader.exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+        return true;
+    } catch (const UserError&) {
+        return false;
+    }
+}
 
 // Runs `work` until it keeps what it read: after each time it let go of the file for a commit, it
 // begins a new read transaction, whose first read waits for that commit. Its owner waits for a
@@ -67,6 +105,7 @@ void runUntilKept(Database& reader, const std::function<bool(Database&)>& work)
 {
     RunningReading reading;
     reader.interruptWhen(&reading.flag());
+    int restarts = 0;
     while (!work(reader)) {
         for (const QString& step : {QStringLiteral("ROLLBACK;"), QStringLiteral("BEGIN;")}) {
             try {
@@ -75,6 +114,8 @@ void runUntilKept(Database& reader, const std::function<bool(Database&)>& work)
             }
         }
         reading.flag().store(false);
+        if (++restarts == mostRestarts && takeReadLock(reader))
+            reading.holdToTheEnd(reader);
     }
     reader.interruptWhen(nullptr);
 }
@@ -93,6 +134,14 @@ void detail::askReadingsToYield()
     const std::lock_guard<std::mutex> guard(running().lock);
     for (const std::shared_ptr<std::atomic<bool>>& flag : running().yieldFlags)
         flag->store(true);
+}
+
+void detail::waitForHoldingReadings()
+{
+    if (currentYieldFlag)
+        return;
+    std::unique_lock<std::mutex> guard(running().lock);
+    running().holdersDone.wait(guard, [] { return running().holding == 0; });
 }
 
 bool detail::runBeside(Database& db, std::function<bool(Database&)> work)

@@ -29,7 +29,8 @@ namespace detail {
 // besideReadings(). False, and nothing run, for a book whose transactions are too few for it to
 // pay, or when no connection can follow `db` (a database in memory, or one inside a transaction).
 // A reading asked to let go of the file (below) is cut short and `work` runs again, from its
-// start, once the commit that asked is through: `work` then gives false, keeping nothing.
+// start, once the commit that asked is through: `work` then gives false, keeping nothing. After a
+// few such starts it is no longer asked, and runs its pass to the end.
 bool runBeside(Database& db, std::function<bool(Database&)> work);
 
 // Whether the reading on this thread was asked to let go of the file while it ran.
@@ -38,6 +39,10 @@ bool askedToYield();
 // Asks every reading beside the window to let go of the file, for a connection that waits for it
 // (see YieldingVfs). Nothing from the thread of a reading beside, which only ever waits to read.
 void askReadingsToYield();
+
+// Returns once no reading beside the window keeps hold of the file to the end of its pass (see
+// runBeside), for a connection that waits for the file. At once on the thread of a reading beside.
+void waitForHoldingReadings();
 } // namespace detail
 
 // A reading of a big book on a connection of its own beside the window's thread, in one pass

@@ -354,6 +354,69 @@ bool holdsNothing(Database& db)
     return db.userVersion() == 0 && !objects.isEmpty() && objects.first() == 0;
 }
 
+QStringList tablesOf(Database& db)
+{
+    return db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;"), {},
+        [](const Database::Row& row) { return row.text(0); });
+}
+
+QStringList columnsOf(Database& db, const QString& table)
+{
+    return db.query(QStringLiteral("SELECT name FROM pragma_table_info(?);"), {table},
+        [](const Database::Row& row) { return row.text(0); });
+}
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("“") + name + QStringLiteral("”");
+}
+
+// What a file of schema `version` lacks of the tables and columns every file of that version has.
+QStringList lackingParts(Database& db, int version)
+{
+    Database expected(QStringLiteral(":memory:"));
+    upgradeTo(expected, version);
+    const QStringList tables = tablesOf(db);
+    QStringList lacking;
+    for (const QString& table : tablesOf(expected)) {
+        if (!tables.contains(table)) {
+            lacking << QStringLiteral("the table ") + quoted(table);
+            continue;
+        }
+        const QStringList columns = columnsOf(db, table);
+        for (const QString& column : columnsOf(expected, table)) {
+            if (!columns.contains(column))
+                lacking << QStringLiteral("the column ") + quoted(column) + QStringLiteral(" of ") + quoted(table);
+        }
+    }
+    return lacking;
+}
+
+// A file that carries a schema version has every table and column the steps up to that version
+// made. One that lacks any of them was damaged outside the program: the base script would write
+// an empty table of the first release's shape into it, which the steps already counted as done
+// would never bring up to date, and the book would open without its transactions. It is refused
+// before anything is written. A file of an earlier version still gets the tables of the later
+// steps, as the steps make them.
+void refuseDamaged(Database& db, qint64 fileVersion)
+{
+    if (fileVersion < 1)
+        return;
+    QStringList lacking = lackingParts(db, int(fileVersion));
+    if (lacking.isEmpty())
+        return;
+    constexpr qsizetype mostNamed = 3;
+    if (lacking.size() > mostNamed) {
+        const qsizetype more = lacking.size() - mostNamed;
+        lacking = lacking.mid(0, mostNamed);
+        lacking << QStringLiteral("%1 more").arg(more);
+    }
+    throw Database::Error(QStringLiteral("This data file is damaged, so Vesmor can't open it: it lacks ")
+        + lacking.join(QStringLiteral(", "))
+        + QStringLiteral(". Nothing in it was changed. Its backups can be opened with File > Restore From "
+                         "Backup…"));
+}
+
 void runStep(Database& db, const Step& step)
 {
     if (step.columns)
@@ -385,6 +448,7 @@ void upgradeTo(Database& db, int version)
         transaction.commit();
         return;
     }
+    refuseDamaged(db, db.userVersion());
     {
         Database::Transaction transaction(db);
         db.exec(QString::fromUtf8(baseScript));

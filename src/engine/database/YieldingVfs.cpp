@@ -14,10 +14,13 @@ sqlite3_vfs* systemVfs()
     return vfs;
 }
 
-// SQLite sleeps through its layer only while it waits for a busy file.
+// SQLite sleeps through its layer only while it waits for a busy file. A reading that keeps hold
+// of the file to the end of its pass is waited for here, outside SQLite's count of the time it
+// waits, so that a pass longer than the busy timeout does not make the commit fail.
 int sleepAfterAsking(sqlite3_vfs*, int microseconds)
 {
     detail::askReadingsToYield();
+    detail::waitForHoldingReadings();
     return systemVfs()->xSleep(systemVfs(), microseconds);
 }
 

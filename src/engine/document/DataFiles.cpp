@@ -56,6 +56,24 @@ QString canonicalPath(const QString& path)
 
 const char* kStillImporting = "Vesmor is still importing. Try again in a moment.";
 
+// A readable file that does not begin as every SQLite database does, with these 16 bytes. One
+// that cannot be read is left to the opening, which says why.
+bool isNoDatabase(const QString& path)
+{
+    QFile file(path);
+    static const QByteArray header("SQLite format 3", 16);
+    return file.open(QIODevice::ReadOnly) && file.read(header.size()) != header;
+}
+
+// Open never makes a new book: an empty file becomes one only when the user says so.
+bool agreeToStartEmptyFile(AppStore& store, const QString& fileName)
+{
+    const int answer = store.prompts().alert({quoted(fileName) + QStringLiteral(" is empty."),
+        QStringLiteral("It holds no Vesmor data. Vesmor can make it a new, empty data file, or leave it as it is."),
+        {QStringLiteral("Make New Data File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
+    return answer == 0;
+}
+
 } // namespace
 
 std::optional<QString> unopenableFile(const QString& path)
@@ -69,6 +87,14 @@ std::optional<QString> unopenableFile(const QString& path)
     if (!info.isFile())
         return quoted(info.fileName()) + QStringLiteral(" is not an ordinary file, so it can't be opened.");
     return std::nullopt;
+}
+
+QString openedMessage(const QString& fileName, bool readOnly)
+{
+    QString message = QStringLiteral("Opened ") + fileName + QStringLiteral(".");
+    if (readOnly)
+        message += QStringLiteral(" It is read-only, so you can look at it but not change it.");
+    return message;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -247,6 +273,13 @@ void open(AppStore& store, const QString& path, bool creating)
             openProtected(store, path);
             return;
         }
+        if (QFileInfo(path).size() == 0) {
+            if (!agreeToStartEmptyFile(store, fileName))
+                return;
+        } else if (isNoDatabase(path)) {
+            store.setErrorMessage(quoted(fileName) + QStringLiteral(" is not a Vesmor data file. (It is not a database.)"));
+            return;
+        }
     }
     std::unique_ptr<Database> database;
     try {
@@ -262,8 +295,10 @@ void open(AppStore& store, const QString& path, bool creating)
     if (!settleCurrentFile(store))
         return;
     adoptOpenedFile(store, std::move(database), path, path, nullptr);
-    store.setStatusMessage(
-        (creating ? QStringLiteral("Created ") : QStringLiteral("Opened ")) + fileName + QStringLiteral("."));
+    if (creating)
+        store.setStatusMessage(QStringLiteral("Created ") + fileName + QStringLiteral("."));
+    else
+        store.setStatusMessage(openedMessage(fileName, !QFileInfo(path).isWritable()));
 }
 
 bool settleCurrentFile(AppStore& store)
@@ -355,6 +390,7 @@ void closeFile(AppStore& store)
     store.setDatabase(nullptr);
     store.setWorkPath(QString());
     store.setDocCrypto(nullptr);
+    setContainerHold(store, nullptr);
     store.setIsProtected(false);
     store.cancelAutosave();
     if (!previousWork.isEmpty())

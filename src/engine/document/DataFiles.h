@@ -58,6 +58,9 @@ bool sameFile(const QString& a, const QString& b);
 // The file is the open data file or its working copy.
 bool isOpenFile(const AppStore& store, const QString& path);
 
+// The status after opening the file `fileName`, which says so when the user may not write it.
+QString openedMessage(const QString& fileName, bool readOnly);
+
 // Why an existing data file at `path` cannot be opened: it does not exist (only New creates a
 // file), or it is a folder, a pipe or a device. Nothing when it is an ordinary file.
 std::optional<QString> unopenableFile(const QString& path);

@@ -8,11 +8,13 @@
 #include "document/DataFiles.h"
 #include "document/PasswordPrompt.h"
 #include "document/SessionSnapshot.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/LibCrypto.h"
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
+#include "store/UserPrompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,13 +55,33 @@ private:
     QString folder_;
 };
 
-// Seals the file that is open now before another takes its place. False when it could not be
-// saved: the switch must not happen then (the save has shown why).
 void wipe(QByteArray& bytes)
 {
     if (!bytes.isEmpty())
         LibCrypto::cleanse(bytes.data(), size_t(bytes.size()));
     bytes.clear();
+}
+
+// A document the user may not write is opened for reading only, as SQLite opens a read-only plain
+// file: its working copy is made read-only before the connection that stays open is made, so
+// that a change is refused at once instead of being lost when no save can write it.
+void openForReadingOnly(std::unique_ptr<Database>& database, const QString& work)
+{
+    database.reset();
+    if (!QFile::setPermissions(work, QFileDevice::ReadOwner))
+        throw UserError(QStringLiteral("Could not open the file for reading only."));
+    database = std::make_unique<Database>(work);
+}
+
+// Tells the user that another session holds the file just opened: whichever saves second has its
+// saves refused, and keeps its changes for Save As.
+void tellHeldElsewhere(AppStore& store, const QString& fileName)
+{
+    store.prompts().alert({DocumentFiles::quoted(fileName) + QStringLiteral(" is open in another Vesmor session too."),
+        QStringLiteral("Vesmor saves your changes here only while that session has saved nothing since you "
+                       "opened the file. If it has, your changes are kept here and you can save them to "
+                       "another file with File > Save As…."),
+        {QStringLiteral("OK")}, UserPrompts::AlertStyle::warning});
 }
 
 } // namespace
@@ -70,7 +92,7 @@ void prepareWorkingCopy(Database& db)
     db.exec(QStringLiteral("PRAGMA synchronous = OFF;"));
 }
 
-std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path)
+std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path, QByteArray* seal)
 {
     const QString fileName = QFileInfo(path).fileName();
     QByteArray container;
@@ -80,6 +102,8 @@ std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& p
         store.setErrorMessage(QStringLiteral("Could not read %1.").arg(DocumentFiles::quoted(fileName)));
         return std::nullopt;
     }
+    if (seal)
+        *seal = ContainerHold::sealOf(container);
     QString message = DocumentFiles::quoted(fileName)
         + QStringLiteral(" is password protected. Enter its password to open it.");
     for (;;) {
@@ -103,10 +127,12 @@ std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& p
 
 void openProtected(AppStore& store, const QString& document)
 {
-    auto opened = askAndDecrypt(store, document);
+    QByteArray seal;
+    auto opened = askAndDecrypt(store, document, &seal);
     if (!opened)
         return;
     const QString fileName = QFileInfo(document).fileName();
+    const bool readOnly = !QFileInfo(document).isWritable();
     std::optional<PendingWork> work;
     std::unique_ptr<Database> database;
     try {
@@ -116,6 +142,8 @@ void openProtected(AppStore& store, const QString& document)
         database = std::make_unique<Database>(work->path());
         checkIsDataFile(*database, fileName);
         database->migrate();
+        if (readOnly)
+            openForReadingOnly(database, work->path());
         prepareWorkingCopy(*database);
     } catch (const UserError& error) {
         wipe(opened->plain);
@@ -128,7 +156,10 @@ void openProtected(AppStore& store, const QString& document)
     const QString workPath = work->keep();
     adoptOpenedFile(store, std::move(database), document, workPath,
         std::make_unique<DocCrypto>(std::move(opened->crypto)));
-    store.setStatusMessage(QStringLiteral("Opened ") + fileName + QStringLiteral("."));
+    const bool heldElsewhere = !containerHold(store)->take(DocumentFiles::replacementTarget(document), seal);
+    store.setStatusMessage(openedMessage(fileName, readOnly));
+    if (heldElsewhere)
+        tellHeldElsewhere(store, fileName);
 }
 
 void createProtected(AppStore& store, const QString& document, const QString& password)

@@ -8,6 +8,7 @@
 #include "document/SessionSnapshot.h"
 #include "document/WaitedWork.h"
 #include "files/BackgroundCopies.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
@@ -64,10 +65,12 @@ void writeCompactImage(AppStore& store, const QString& label, const QString& ima
 // A compact copy of the working database, sealed with the file's key and written to `target`. The
 // copy goes through a file in the work folder because the connection keeps writing to the working
 // copy itself.
-void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target, const QString& label)
+// With `hold`, the target is the open file's container (see DocumentFiles::writeSealed).
+void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target, const QString& label,
+    std::shared_ptr<ContainerHold> hold = nullptr)
 {
-    auto seal = [target, crypto = *store.docCrypto(), source = store.dataPath()](const QString& image) {
-        DocumentFiles::writeSealed(target, crypto, image, source);
+    auto seal = [target, crypto = *store.docCrypto(), source = store.dataPath(), hold](const QString& image) {
+        DocumentFiles::writeSealed(target, crypto, image, source, hold.get());
     };
     if (!leavingImage().isEmpty()) {
         runWaitedWork(store, label, [seal, image = leavingImage()] { seal(image); });
@@ -104,6 +107,63 @@ void landSave(AppStore& store, const QString& document, quint64 changeMark, bool
         store.setIsDirty(false);
     if (!silent)
         store.setStatusMessage(savedMessage(document));
+}
+
+// A protected file the user may not write is never replaced, as a plain one is never written.
+bool documentIsReadOnly(const AppStore& store)
+{
+    const QFileInfo document(store.dataPath());
+    return document.exists() && !document.isWritable();
+}
+
+// What a save of a read-only document gives: true when nothing is lost by not writing it, since
+// its working copy was opened for reading only too; false when changes made before it became
+// read-only would be (the caller must not close it then).
+bool refuseReadOnly(AppStore& store, bool silent)
+{
+    store.cancelAutosave();
+    const QString name = QFileInfo(store.dataPath()).fileName();
+    if (!QFileInfo(store.workPath()).isWritable()) {
+        if (!silent) {
+            store.setErrorMessage(DocumentFiles::quoted(name)
+                + QStringLiteral(" is read-only, so Vesmor opened it for reading only and did not save it. "
+                                 "Use File > Save As… to keep a copy you can change."));
+        }
+        return true;
+    }
+    reportSaveFailure(store, store.dataPath(),
+        QStringLiteral("It is read-only now. Your changes are still here: use File > Save As… to keep them "
+                       "in another file."));
+    return false;
+}
+
+// Another session has saved the file since this one read or wrote it: a seal now would lose what
+// it saved. The save is refused before any sealing; the last look is taken just before the rename.
+bool refuseOverAnotherSession(AppStore& store)
+{
+    if (!savedByAnotherSession(store))
+        return false;
+    store.cancelAutosave();
+    reportSaveFailure(store, store.dataPath(), ContainerHold::ChangedElsewhere().message());
+    return true;
+}
+
+// Keeps a store's container hold as a child of the store, so that it goes with the store.
+class HoldKeeper : public QObject {
+public:
+    explicit HoldKeeper(QObject* store)
+        : QObject(store)
+    {
+        setObjectName(keeperName());
+    }
+    static QString keeperName() { return QStringLiteral("vesmor-container-hold"); }
+
+    std::shared_ptr<ContainerHold> hold;
+};
+
+HoldKeeper* keeperOf(const AppStore& store)
+{
+    return static_cast<HoldKeeper*>(store.findChild<QObject*>(HoldKeeper::keeperName(), Qt::FindDirectChildrenOnly));
 }
 
 // The import writes the working copy; a seal now could catch it half done. The autosave tries
@@ -149,6 +209,20 @@ LeavingImage::~LeavingImage()
         WorkFolders::removeContaining(ownFolder_);
 }
 
+std::shared_ptr<ContainerHold> containerHold(const AppStore& store)
+{
+    const HoldKeeper* keeper = keeperOf(store);
+    return keeper ? keeper->hold : nullptr;
+}
+
+void setContainerHold(AppStore& store, std::shared_ptr<ContainerHold> hold)
+{
+    HoldKeeper* keeper = keeperOf(store);
+    if (!keeper)
+        keeper = new HoldKeeper(&store);
+    keeper->hold = std::move(hold);
+}
+
 void setDocumentState(
     AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto)
 {
@@ -156,6 +230,7 @@ void setDocumentState(
     store.setWorkPath(work);
     const bool isProtected = crypto != nullptr;
     store.setDocCrypto(std::move(crypto));
+    setContainerHold(store, isProtected ? std::make_shared<ContainerHold>() : nullptr);
     store.setReconcile(std::nullopt);
     store.setIsProtected(isProtected);
     rememberFile(store, document);
@@ -169,9 +244,14 @@ bool saveProtected(AppStore& store, bool silent)
         return false;
     // An older seal still on its way must not land over this one.
     finishDocumentWrites(store);
+    if (documentIsReadOnly(store))
+        return refuseReadOnly(store, silent);
+    if (refuseOverAnotherSession(store))
+        return false;
     store.cancelAutosave();
     try {
-        writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()), savingLabel(store));
+        writeSealedCopy(store, kSaveSnapshot, DocumentFiles::replacementTarget(store.dataPath()), savingLabel(store),
+            containerHold(store));
     } catch (const UserError& error) {
         reportSaveFailure(store, store.dataPath(), error.message());
         return false;
@@ -187,6 +267,12 @@ void saveProtectedInBackground(AppStore& store, bool silent)
     if (!store.docCrypto() || store.workPath().isEmpty() || !store.db())
         return;
     if (putOffForImport(store))
+        return;
+    if (documentIsReadOnly(store)) {
+        refuseReadOnly(store, silent);
+        return;
+    }
+    if (refuseOverAnotherSession(store))
         return;
     const QString document = store.dataPath();
     std::shared_ptr<FileClone> clone;
@@ -205,12 +291,12 @@ void saveProtectedInBackground(AppStore& store, bool silent)
     auto failure = std::make_shared<std::optional<QString>>();
     store.documentWrites().post(
         [clone, target = DocumentFiles::replacementTarget(document), crypto = *store.docCrypto(), document,
-            failure](const std::atomic<bool>&) mutable {
+            hold = containerHold(store), failure](const std::atomic<bool>&) mutable {
             // The compact copy goes beside the clone, and both go with its folder.
             const QString image = QFileInfo(clone->path()).absolutePath() + QStringLiteral("/image.sqlite");
             try {
                 Database::compactCopy(clone->path(), image, 0600);
-                DocumentFiles::writeSealed(target, crypto, image, document);
+                DocumentFiles::writeSealed(target, crypto, image, document, hold.get());
             } catch (const UserError& error) {
                 *failure = error.message();
             } catch (const std::exception& error) {
@@ -221,6 +307,12 @@ void saveProtectedInBackground(AppStore& store, bool silent)
         [&store, document, mark = store.changeMark(), silent, failure] {
             landSave(store, document, mark, silent, *failure);
         });
+}
+
+bool savedByAnotherSession(const AppStore& store)
+{
+    const std::shared_ptr<ContainerHold> hold = containerHold(store);
+    return store.docCrypto() && hold && hold->changedElsewhere(DocumentFiles::replacementTarget(store.dataPath()));
 }
 
 void finishDocumentWrites(AppStore& store)

@@ -10,6 +10,7 @@
 namespace vesmor {
 
 class AppStore;
+class ContainerHold;
 class Database;
 
 // The life of an open data file on disk. A plain file is opened in place; a protected one is
@@ -17,13 +18,21 @@ class Database;
 // 4 seconds after the last change, on File > Save, before another file is opened or created,
 // before it is closed, and at quit.
 
+// The container of the open protected file as this store last read or wrote it, shared with the
+// saves that run off the window's thread; nothing without a protected file. A new one with every
+// document (setDocumentState), none once the file is closed.
+std::shared_ptr<ContainerHold> containerHold(const AppStore& store);
+void setContainerHold(AppStore& store, std::shared_ptr<ContainerHold> hold);
+
 // Records a newly opened file: the document, the database really open, and its key record.
 void setDocumentState(
     AppStore& store, const QString& document, const QString& work, std::unique_ptr<DocCrypto> crypto);
 
 // Seals the working database of a protected file into its document. True when saved or when there
 // was nothing to save; false when the save failed (its message is shown, also when silent) or was
-// put off by a running import. The document on disk is then the previous container.
+// put off by a running import. The document on disk is then the previous container. A document
+// another session has saved since (savedByAnotherSession), or one the user may not write, is never
+// replaced; the latter gives true when it was opened for reading only, as nothing was changed.
 bool saveProtected(AppStore& store, bool silent);
 
 // The same save made on the document writes' thread from a byte copy of the working database, so
@@ -33,6 +42,11 @@ bool saveProtected(AppStore& store, bool silent);
 void saveProtectedInBackground(AppStore& store, bool silent);
 // Returns once every save running or waiting in the background has landed.
 void finishDocumentWrites(AppStore& store);
+
+// Whether another session has saved the open protected file since this one read or last wrote it.
+// Its saves are then refused, so that what the other saved is not lost: the changes made here stay
+// in the working copy until Save As writes them to another file.
+bool savedByAnotherSession(const AppStore& store);
 
 // The day's backup and the last silent save of a file about to be closed or left for another:
 // false as saveProtected.
@@ -78,8 +92,9 @@ void writeBackup(AppStore& store, const QString& target);
 void prepareWorkingCopy(Database& db);
 
 // Reads a container and asks for its password until it opens; nothing when the user cancels or
-// the file cannot be used (the reason is then the store's error message).
-std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path);
+// the file cannot be used (the reason is then the store's error message). `seal`, when given,
+// receives the seal of the container read (ContainerHold).
+std::optional<DocCrypto::Opened> askAndDecrypt(AppStore& store, const QString& path, QByteArray* seal = nullptr);
 
 // Opens a protected data file as the current file, asking for its password.
 void openProtected(AppStore& store, const QString& document);

@@ -6,6 +6,7 @@
 #include "document/SessionSnapshot.h"
 #include "document/WaitedWork.h"
 #include "files/AtomicFile.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
@@ -46,6 +47,7 @@ void closeForRevert(AppStore& store, const QString& previousWork)
         WorkFolders::removeContaining(previousWork);
     store.setWorkPath(QString());
     store.setDocCrypto(nullptr);
+    setContainerHold(store, nullptr);
     store.setIsProtected(false);
     store.setIsDirty(false);
     clearLoadedData(store);
@@ -53,12 +55,12 @@ void closeForRevert(AppStore& store, const QString& previousWork)
 
 // The snapshot is a byte copy of the working copy as it was: what goes back into the container is
 // the compact copy every save seals.
-void sealCompactCopy(const QString& snapshot, const QString& target, const DocCrypto& crypto)
+void sealCompactCopy(const QString& snapshot, const QString& target, const DocCrypto& crypto, ContainerHold* hold)
 {
     const QString image = QFileInfo(snapshot).absolutePath() + QStringLiteral("/revert-image.sqlite");
     const DocumentFiles::RemoveOnExit removeImage(image);
     Database::compactCopy(snapshot, image, 0600);
-    DocumentFiles::writeSealed(target, crypto, image);
+    DocumentFiles::writeSealed(target, crypto, image, QString(), hold);
 }
 
 } // namespace
@@ -95,9 +97,11 @@ void revertToOpened(AppStore& store)
     try {
         // A whole copy of a big book: off the window's thread.
         runWaitedWork(store, QStringLiteral("Reverting ") + quoted(name) + QStringLiteral("…"),
-            [&, crypto = isProtected ? std::optional<DocCrypto>(*store.docCrypto()) : std::nullopt] {
+            [&, crypto = isProtected ? std::optional<DocCrypto>(*store.docCrypto()) : std::nullopt,
+                hold = containerHold(store)] {
+                // What another session saved since is not put back over either.
                 if (crypto)
-                    sealCompactCopy(snapshot, target, *crypto);
+                    sealCompactCopy(snapshot, target, *crypto, hold.get());
                 else
                     staged = DocumentFiles::stageCompactCopy(snapshot, target);
             });

@@ -8,6 +8,7 @@
 #include "document/SessionSnapshot.h"
 #include "document/WaitedWork.h"
 #include "files/AtomicFile.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
@@ -122,7 +123,9 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
         if (password)
             work = WorkFolders::make() + QStringLiteral("/work.sqlite");
         const LeavingImage image(store, work);
-        if (!settleCurrentFile(store)) {
+        // A file another session has saved since is left as that session saved it: the changes
+        // made here go into the copy instead.
+        if (!savedByAnotherSession(store) && !settleCurrentFile(store)) {
             if (!work.isEmpty())
                 WorkFolders::removeContaining(work);
             return;
@@ -143,6 +146,10 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
         return;
     }
     adoptOpenedFile(store, std::move(database), target, password ? work : target, std::move(crypto));
+    if (password) {
+        const QString container = DocumentFiles::replacementTarget(target);
+        containerHold(store)->take(container, ContainerHold::sealOfFile(container));
+    }
     store.setStatusMessage(QStringLiteral("Saved as ") + name + QStringLiteral("."));
 }
 

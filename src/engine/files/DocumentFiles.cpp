@@ -3,6 +3,7 @@
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "files/AtomicFile.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 
 #include <QFile>
@@ -204,9 +205,25 @@ void seal(const DocCrypto& crypto, const QString& image, const std::function<voi
     crypto.encryptTo(plain.size(), pieces, put);
 }
 
-void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image, const QString& source)
+void writeSealed(
+    const QString& target, const DocCrypto& crypto, const QString& image, const QString& source, ContainerHold* hold)
 {
-    AtomicFile::write(target, [&](const AtomicFile::Sink& put) { seal(crypto, image, put); }, source);
+    ContainerHold::Watch written;
+    AtomicFile::write(
+        target,
+        [&](const AtomicFile::Sink& put) {
+            seal(crypto, image, [&](const char* data, qsizetype size) {
+                written.add(data, size);
+                put(data, size);
+            });
+            // Looked at last, just before the rename: a sealing takes a while on a big book, and
+            // another session's save may have landed meanwhile.
+            if (hold && hold->changedElsewhere(target))
+                throw ContainerHold::ChangedElsewhere();
+        },
+        source);
+    if (hold)
+        hold->take(target, written.seal());
 }
 
 void removeCompanions(const QString& databasePath)

@@ -8,6 +8,7 @@
 
 namespace vesmor {
 
+class ContainerHold;
 class Database;
 class DocCrypto;
 
@@ -34,9 +35,11 @@ void writePrivate(const QString& path, const QByteArray& bytes);
 // Throws UserError.
 void seal(const DocCrypto& crypto, const QString& image, const std::function<void(const char*, qsizetype)>& put);
 // Seals the database file at `image` with `crypto` into `target`, replaced as AtomicFile::write
-// does (no more rights than `source`). Throws UserError; the target is untouched then.
+// does (no more rights than `source`). Throws UserError; the target is untouched then. With
+// `hold`, the open file's own container, the target is replaced only while it is still the
+// container `hold` knows (else ContainerHold::ChangedElsewhere), and `hold` then knows the new one.
 void writeSealed(const QString& target, const DocCrypto& crypto, const QString& image,
-    const QString& source = QString());
+    const QString& source = QString(), ContainerHold* hold = nullptr);
 
 // Removes the "-wal", "-shm" and "-journal" files SQLite may keep beside a database. A stale one
 // next to a freshly replaced database would be replayed into it, so they go just before a rename.

@@ -51,6 +51,7 @@ ImportSuggestions importSuggestions(Database* db)
                 suggestions.categoryByKey.insert(key, pairing.category);
         }
     }
+    suggestions.wordIndex = indexPayeeWords(suggestions.wordsByPayee);
     return suggestions;
 }
 

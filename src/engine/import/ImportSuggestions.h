@@ -1,14 +1,26 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace vesmor {
 
 class AppStore;
 class Database;
+
+// The payees of a words-by-payee map listed by each of their words, so that the search for the
+// closest payee looks only at the payees that share a word with a text: a review of a statement
+// of thousands of new names against a book of thousands would otherwise compare every pair.
+struct PayeeWordIndex {
+    QStringList payees; // in the map's order; a payee is known below by its place here
+    QList<qint32> wordCounts; // the number of words of each payee
+    QList<bool> longWord; // whether a payee has a word of more than three characters
+    QHash<QString, QList<qint32>> placesByWord; // each list in increasing order
+};
 
 // What the recorded transactions teach about payees, built once per bank file under review.
 struct ImportSuggestions {
@@ -19,6 +31,9 @@ struct ImportSuggestions {
     // payee as recorded -> its significant words. Kept in order of the payee so that the search
     // for the closest payee visits the candidates in the same order every time.
     QMap<QString, QSet<QString>> wordsByPayee;
+    // wordsByPayee indexed (indexPayeeWords), made once the map is complete; a search with
+    // suggestions made otherwise indexes their words for itself.
+    PayeeWordIndex wordIndex;
 };
 
 // The maps built from every payee of unsplit transactions that are not transfers, most used

@@ -9,6 +9,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 namespace vesmor {
 
 namespace {
@@ -320,41 +323,82 @@ QSet<QString> payeeWords(const QString& text)
     return words;
 }
 
+namespace {
+
+// How well a payee of `candidateWords` words, `common` of them among the text's `textWords`,
+// matches the text; nothing below the least score a proposal needs.
+std::optional<double> matchScore(qsizetype common, qsizetype textWords, qsizetype candidateWords, bool hasLongWord)
+{
+    if (common == 0 || candidateWords == 0)
+        return std::nullopt;
+    const double ratio = double(common) / double(textWords + candidateWords - common);
+    double score = ratio;
+    // A short payee name wholly contained in a longer bank text ("Shell" in "SHELL OIL
+    // DALLAS") is a good match even though most of the text's words are not in it.
+    if (common == candidateWords && hasLongWord)
+        score = ratio <= 0.75 ? 0.75 : ratio;
+    if (score < 0.6)
+        return std::nullopt;
+    return score;
+}
+
+} // namespace
+
+PayeeWordIndex indexPayeeWords(const QMap<QString, QSet<QString>>& wordsByPayee)
+{
+    PayeeWordIndex index;
+    index.payees.reserve(wordsByPayee.size());
+    index.wordCounts.reserve(wordsByPayee.size());
+    index.longWord.reserve(wordsByPayee.size());
+    for (auto entry = wordsByPayee.cbegin(); entry != wordsByPayee.cend(); ++entry) {
+        const auto place = qint32(index.payees.size());
+        bool hasLongWord = false;
+        for (const QString& word : entry.value()) {
+            index.placesByWord[word].append(place);
+            if (characterCount(word) > 3)
+                hasLongWord = true;
+        }
+        index.payees.append(entry.key());
+        index.wordCounts.append(qint32(entry.value().size()));
+        index.longWord.append(hasLongWord);
+    }
+    return index;
+}
+
 std::optional<QString> closestPayee(const QString& text, const ImportSuggestions& suggestions)
 {
     const QSet<QString> words = payeeWords(text);
     if (words.isEmpty())
         return std::nullopt;
-    std::optional<QString> best;
-    double bestScore = 0.0;
-    for (auto entry = suggestions.wordsByPayee.cbegin(); entry != suggestions.wordsByPayee.cend(); ++entry) {
-        const QSet<QString>& candidate = entry.value();
-        if (candidate.isEmpty())
-            continue;
-        qsizetype common = 0;
-        bool hasLongWord = false;
-        for (const QString& word : candidate) {
-            if (words.contains(word))
-                ++common;
-            if (characterCount(word) > 3)
-                hasLongWord = true;
-        }
-        if (common == 0)
-            continue;
-        const double ratio = double(common) / double(words.size() + candidate.size() - common);
-        double score = ratio;
-        // A short payee name wholly contained in a longer bank text ("Shell" in "SHELL OIL
-        // DALLAS") is a good match even though most of the text's words are not in it.
-        if (common == candidate.size() && hasLongWord)
-            score = ratio <= 0.75 ? 0.75 : ratio;
-        if (score < 0.6)
-            continue;
-        if (!best || score > bestScore) {
-            best = entry.key();
-            bestScore = score;
-        }
+    std::optional<PayeeWordIndex> ownIndex;
+    if (suggestions.wordIndex.payees.size() != suggestions.wordsByPayee.size())
+        ownIndex = indexPayeeWords(suggestions.wordsByPayee);
+    const PayeeWordIndex& index = ownIndex ? *ownIndex : suggestions.wordIndex;
+    // The places of the payees sharing a word with the text, once for each word shared: in order,
+    // each run of one place counts its common words, and the payees come in the map's order.
+    std::vector<qint32> shared;
+    for (const QString& word : words) {
+        const auto places = index.placesByWord.constFind(word);
+        if (places != index.placesByWord.cend())
+            shared.insert(shared.end(), places->cbegin(), places->cend());
     }
-    return best;
+    std::sort(shared.begin(), shared.end());
+    std::optional<qint32> best;
+    double bestScore = 0.0;
+    for (auto run = shared.cbegin(); run != shared.cend();) {
+        const qint32 place = *run;
+        const auto runEnd = std::find_if(run, shared.cend(), [place](qint32 other) { return other != place; });
+        const std::optional<double> score
+            = matchScore(runEnd - run, words.size(), index.wordCounts.at(place), index.longWord.at(place));
+        if (score && (!best || *score > bestScore)) {
+            best = place;
+            bestScore = *score;
+        }
+        run = runEnd;
+    }
+    if (!best)
+        return std::nullopt;
+    return index.payees.at(*best);
 }
 
 PayeeProposal smartPayee(

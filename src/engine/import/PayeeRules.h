@@ -102,8 +102,12 @@ QString payeeKey(const QString& text);
 QSet<QString> payeeWords(const QString& text);
 
 // The known payee whose words best match those of the text, or nothing. Between equal scores
-// the payee that sorts first wins.
+// the payee that sorts first wins. Only the payees sharing a word with the text are looked at,
+// through the suggestions' word index when it covers their payees.
 std::optional<QString> closestPayee(const QString& text, const ImportSuggestions& suggestions);
+
+// The index of the payees of `wordsByPayee` by their words.
+PayeeWordIndex indexPayeeWords(const QMap<QString, QSet<QString>>& wordsByPayee);
 
 // The payee, category and hint proposed for one bank text.
 PayeeProposal smartPayee(

@@ -7,6 +7,7 @@
 
 #include "support/StoreFixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -63,6 +64,48 @@ TEST_F(BesideReadingTest, ACommitWhileAReadingRunsGoesThroughAndTheReadingStarts
     ASSERT_TRUE(over.wait(20000));
     EXPECT_EQ(progress->attempts, 2);
     EXPECT_EQ(reading.take(), std::optional<qint64>(3));
+}
+
+// Edits that come faster than a pass of the reading takes: each commit asked the reading to let
+// go and it started again, for as long as the edits went on, so its page never showed its figures.
+TEST_F(BesideReadingTest, AReadingFinishesUnderASteadyStreamOfEdits)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeTxn(checking, "2024-01-02", 1);
+    const qint64 old = makeTxn(checking, "2010-01-01", 5);
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+
+    const auto passes = std::make_shared<std::atomic<int>>(0);
+    BesideReading<qint64> reading;
+    ASSERT_TRUE(reading.start(*store->db(), [passes](Database& reader) {
+        ++*passes;
+        // The read takes the file's read lock, which the pass keeps to its end.
+        const qint64 rows = count(reader, QStringLiteral("SELECT count(*) FROM transactions"));
+        // A pass of some tenths of a second, several edits long.
+        count(reader,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 3000000) SELECT count(*) FROM n"));
+        return rows;
+    }));
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    QElapsedTimer editing;
+    editing.start();
+    int edits = 0;
+    while (reading.underway() && editing.elapsed() < 15000) {
+        makeTxn(checking, "2024-02-01", 100 + edits);
+        ++edits;
+        over.wait(30);
+    }
+
+    ASSERT_FALSE(reading.underway()) << "still reading after " << edits << " edits and " << *passes << " passes";
+    EXPECT_LE(passes->load(), 4);
+    const std::optional<qint64> rows = reading.take();
+    ASSERT_TRUE(rows.has_value());
+    // The pass that ran to its end saw the book as one of the edits left it.
+    EXPECT_GE(*rows, 2);
+    EXPECT_LE(*rows, 2 + edits);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions")), 2 + edits);
 }
 
 } // namespace

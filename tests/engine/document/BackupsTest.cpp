@@ -128,6 +128,7 @@ TEST_F(Backups, TheStandardFileRotatesItsOlderNamesFirst)
 {
     {
         Database standard(defaultDatabasePath());
+        standard.migrate();
     }
     open(*store, defaultDatabasePath(), false);
     ASSERT_EQ(store->dataPath(), defaultDatabasePath());

@@ -85,6 +85,7 @@ TEST_F(DataFiles, OpeningAnotherFileSwitchesToItAndRemembersIt)
 {
     {
         Database other(path("Other.vsm"));
+        other.migrate();
     }
     open(*store, path("Other.vsm"), false);
     EXPECT_EQ(store->dataPath(), path("Other.vsm"));
@@ -99,6 +100,7 @@ TEST_F(DataFiles, TheStandardFileGoesByOneNameAndProtectionIsNamedOnce)
     QDir().mkpath(QFileInfo(defaultDatabasePath()).absolutePath());
     {
         Database standard(defaultDatabasePath());
+        standard.migrate();
     }
     open(*store, defaultDatabasePath(), false);
     ASSERT_EQ(store->dataPath(), defaultDatabasePath());
@@ -184,9 +186,88 @@ TEST_F(DataFiles, BadFilesAreRefusedAndLeaveTheOpenFileAndTheDiskAlone)
 TEST_F(DataFiles, AnEmptyFileOrDatabaseBecomesANewDataFile)
 {
     writeFile(path("Empty.vsm"), "");
+    // Open never makes a book of an empty file on its own: declined, the file stays empty.
+    open(*store, path("Empty.vsm"), false);
+    ASSERT_EQ(prompts.askedAlerts.size(), 1);
+    EXPECT_EQ(prompts.askedAlerts.first().message, "“Empty.vsm” is empty.");
+    EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+    EXPECT_EQ(QFileInfo(path("Empty.vsm")).size(), 0);
+
+    prompts.answerAlert(0);
     open(*store, path("Empty.vsm"), false);
     EXPECT_EQ(store->dataPath(), path("Empty.vsm"));
     EXPECT_EQ(pragma(path("Empty.vsm"), "user_version"), 16);
+}
+
+// A book of the current schema that lost tables (or columns) was opened as if it were fine, with
+// an empty transactions table of the first release's shape written into it; a file of an earlier
+// schema still gets the tables its later steps add.
+TEST_F(DataFiles, ADamagedBookIsRefusedUnchangedAndAnOlderOneStillGetsItsNewTables)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeTxn(checking, "2024-03-01", -500, "Grocer");
+    store->db()->exec("PRAGMA wal_checkpoint(TRUNCATE);");
+    const QByteArray book = readAll(path("Books.vsm"));
+
+    struct Case {
+        const char* name;
+        const char* damage;
+        const char* expectedFragment; // empty: the file opens
+    };
+    const Case cases[] = {
+        {"lacks-transactions.vsm", "DROP TABLE attachments; DROP TABLE splits; DROP TABLE transactions;",
+            "it lacks the table “attachments”, the table “splits”, the table “transactions”."},
+        {"lacks-splits.vsm", "DROP TABLE splits;", "it lacks the table “splits”."},
+        {"other-shape.vsm",
+            "DROP TABLE attachments; DROP TABLE splits; ALTER TABLE transactions DROP COLUMN payee;",
+            "the column “payee” of “transactions”"},
+        {"older.vsm", "DROP TABLE schedule_attachments; DROP TABLE attachments; PRAGMA user_version = 12;", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        writeFile(file, book);
+        {
+            Database damaged(file);
+            damaged.exec(QString::fromUtf8(c.damage));
+        }
+        const QByteArray before = readAll(file);
+        store->setErrorMessage(std::nullopt);
+        open(*store, file, false);
+        if (*c.expectedFragment == '\0') {
+            EXPECT_EQ(store->dataPath(), file) << store->errorMessage().value_or("").toStdString();
+            EXPECT_EQ(pragma(file, "user_version"), 16);
+            EXPECT_EQ(scalar("SELECT count(*) FROM attachments"), 0);
+            EXPECT_EQ(scalar("SELECT count(*) FROM transactions"), 1);
+            continue;
+        }
+        ASSERT_TRUE(store->errorMessage().has_value());
+        EXPECT_TRUE(store->errorMessage()->startsWith("This data file is damaged, so Vesmor can't open it: "))
+            << store->errorMessage()->toStdString();
+        EXPECT_TRUE(store->errorMessage()->contains(c.expectedFragment)) << store->errorMessage()->toStdString();
+        EXPECT_TRUE(store->errorMessage()->endsWith(
+            "Nothing in it was changed. Its backups can be opened with File > Restore From Backup…"));
+        EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+        EXPECT_EQ(readAll(file), before);
+    }
+}
+
+// Random bytes and text chosen as a data file gave SQLite's bare "file is not a database".
+TEST_F(DataFiles, BytesThatAreNoDatabaseAreCalledNoVesmorDataFile)
+{
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    writeFile(path("Noise.vsm"), noise);
+    writeFile(path("Notes.vsm"), "Shopping list\nMilk\n");
+    for (const QString name : {"Noise.vsm", "Notes.vsm"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray before = readAll(path(name));
+        open(*store, path(name), false);
+        EXPECT_EQ(store->errorMessage().value_or(""), "“" + name + "” is not a Vesmor data file. (It is not a database.)");
+        EXPECT_EQ(store->dataPath(), path("Books.vsm"));
+        EXPECT_EQ(readAll(path(name)), before);
+    }
 }
 
 TEST_F(DataFiles, NewFileGetsItsExtensionAndReplacesAfterConfirmation)
@@ -266,6 +347,7 @@ TEST_F(DataFiles, UnsavedTypingIsProtectedUnlessTheUserDiscardsIt)
 {
     {
         Database other(path("Other.vsm"));
+        other.migrate();
     }
     store->editorDirty = true;
     prompts.answerAlert(0); // Keep Editing

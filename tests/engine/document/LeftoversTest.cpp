@@ -183,6 +183,7 @@ TEST_F(Leftovers, OpeningAFileRemovesItsFoldersLeftoversButNotATemporaryFileASav
 
     // A plain file of any name clears its own.
     writeFile(path("Ledger.db"), QByteArray());
+    prompts.answerAlert(0); // make the empty file a data file
     open(*store, path("Ledger.db"), false);
     ASSERT_EQ(store->dataPath(), path("Ledger.db")) << store->errorMessage().value_or(QString()).toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(".Ledger.db.0123456789ab.tmp")));

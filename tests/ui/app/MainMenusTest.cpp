@@ -180,6 +180,7 @@ TEST_F(MainMenusTest, WindowTitleFollowsTheFile)
     QDir().mkpath(QFileInfo(defaultDatabasePath()).absolutePath());
     {
         Database standard(defaultDatabasePath());
+        standard.migrate();
     }
     open(*store, defaultDatabasePath(), false);
     ASSERT_TRUE(store->fileOpen());
@@ -197,6 +198,7 @@ TEST_F(MainMenusTest, OpenRecentListsTheStandardFileByItsOwnName)
     const QString standard = defaultDatabasePath();
     {
         Database made(standard);
+        made.migrate();
     }
     open(*store, standard, false);
     open(*store, path(QStringLiteral("Books.vsm")), false);
