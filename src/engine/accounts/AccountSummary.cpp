@@ -1,6 +1,7 @@
 #include "accounts/AccountSummary.h"
 
 #include "core/DateUtil.h"
+#include "core/OpeningBalance.h"
 #include "database/BesideReading.h"
 #include "database/ConnectionSerial.h"
 #include "database/Database.h"
@@ -33,11 +34,14 @@ AccountSummary readSummary(Database* db, qint64 accountID, const QString& today)
         summary.clearedCents = 0;
     }
     try {
+        // An opening balance or a market value update is no money in or out, as on Home and in
+        // the reports; the cleared balance above still holds it.
         const QList<std::pair<qint64, qint64>> flows = db->query(
             QStringLiteral(
-                "SELECT COALESCE(SUM(CASE WHEN amount_cents > 0 THEN amount_cents ELSE 0 END), 0),\n"
-                "       COALESCE(SUM(CASE WHEN amount_cents < 0 THEN -amount_cents ELSE 0 END), 0)\n"
-                "FROM transactions WHERE account_id = ? AND date >= ? AND date <= ?"),
+                "SELECT COALESCE(SUM(CASE WHEN t.amount_cents > 0 THEN t.amount_cents ELSE 0 END), 0),\n"
+                "       COALESCE(SUM(CASE WHEN t.amount_cents < 0 THEN -t.amount_cents ELSE 0 END), 0)\n"
+                "FROM transactions t WHERE t.account_id = ? AND t.date >= ? AND t.date <= ? AND NOT ")
+                + OpeningBalance::sqlCondition(),
             {accountID, monthStart, today}, [](const Database::Row& row) {
                 return std::pair {row.int64(0), row.int64(1)};
             });

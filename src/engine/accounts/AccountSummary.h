@@ -17,7 +17,8 @@ struct AccountSummary {
     bool operator==(const AccountSummary&) const = default;
 };
 
-// Whole transactions count, transfers like any other amount. Never fails: without an open file,
+// Whole transactions count, transfers like any other amount; changes of value (OpeningBalance)
+// count in the cleared balance only. Never fails: without an open file,
 // or when a statement fails, the figures it would have given are 0.
 AccountSummary accountSummary(const AppStore& store, qint64 accountID);
 

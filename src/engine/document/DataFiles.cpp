@@ -111,15 +111,17 @@ bool isOpenFile(const AppStore& store, const QString& path)
     return sameFile(path, store.dataPath()) || sameFile(path, store.workPath());
 }
 
-bool confirmDiscardEditing(AppStore& store)
+bool confirmDiscardEditing(AppStore& store, DiscardReason reason)
 {
     if (!store.editorDirty)
         return true;
     store.prompts().activateApplication();
+    const QString when = reason == DiscardReason::quitting ? QStringLiteral("If you quit now")
+                                                           : QStringLiteral("If you open another file now");
     const int choice
         = store.prompts().alert({QStringLiteral("You have a transaction that hasn't been saved."),
-            QStringLiteral("If you open another file now, the changes you just typed will be lost. "
-                           "Choose Keep Editing to go back and save it first."),
+            when + QStringLiteral(", the changes you just typed will be lost. "
+                                  "Choose Keep Editing to go back and save it first."),
             {QStringLiteral("Keep Editing"), QStringLiteral("Discard and Continue")},
             UserPrompts::AlertStyle::warning});
     if (choice != 1)

@@ -33,8 +33,12 @@ bool settleCurrentFile(AppStore& store);
 void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const QString& document,
                      const QString& work, std::unique_ptr<DocCrypto> crypto);
 
+// What would throw the typing away: another file taking the open one's place, or the program
+// quitting (by its menu or key, its last window or the desktop ending the session).
+enum class DiscardReason { otherFile, quitting };
+
 // Before a file is replaced or closed: may unsaved typing in the transaction editor be thrown away?
-bool confirmDiscardEditing(AppStore& store);
+bool confirmDiscardEditing(AppStore& store, DiscardReason reason = DiscardReason::otherFile);
 
 // The data file to use when the process begins.
 QString startupPath();

@@ -90,22 +90,26 @@ std::optional<qint64> firstID(Database& db, const QString& sql, const QList<DbVa
     return rows.first();
 }
 
-void ensureCategories(Database& db, const QString& category, const QList<PreparedLine>& lines)
+// A category first named here is made with the sign of its amount: one named on a deposit (or a
+// split line that brings money in) is an income category, one named on a payment an expense
+// category, and so are the parents made with it. A category that exists already is left as the
+// user has it.
+void ensureCategories(Database& db, const QString& category, qint64 amountCents, const QList<PreparedLine>& lines)
 {
-    QStringList paths;
+    QList<std::pair<QString, bool>> paths;
     if (!category.isEmpty())
-        paths << category;
+        paths.append({category, amountCents > 0});
     for (const PreparedLine& line : lines) {
         if (!line.category.isEmpty())
-            paths << line.category;
+            paths.append({line.category, line.cents > 0});
     }
     if (paths.isEmpty())
         return;
     Database::Statement ensure = db.prepare(
-        "INSERT OR IGNORE INTO categories(name, description, is_income, is_tax) VALUES (?, '', 0, 0)");
-    for (const QString& path : paths) {
+        "INSERT OR IGNORE INTO categories(name, description, is_income, is_tax) VALUES (?, '', ?, 0)");
+    for (const auto& [path, income] : paths) {
         for (const QString& level : categoryAncestry(path)) {
-            ensure.bind({level});
+            ensure.bind({level, qint64(income ? 1 : 0)});
             ensure.step();
         }
     }
@@ -257,7 +261,7 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
         }
     }
 
-    ensureCategories(db, target.category, lines);
+    ensureCategories(db, target.category, draft.amountCents, lines);
     OldState old;
     const qint64 id = writeRow(db, draft, *day, target, lines.size(), old);
     writeLines(db, id, lines);

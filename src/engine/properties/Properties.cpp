@@ -1,6 +1,7 @@
 #include "properties/Properties.h"
 
 #include "core/DateUtil.h"
+#include "core/OpeningBalance.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
@@ -189,7 +190,7 @@ void setPropertyValue(AppStore& store, qint64 accountID, qint64 target, const QS
             db->run(QStringLiteral(
                         "INSERT INTO transactions(account_id, date, payee, memo, amount_cents, cleared, "
                         "category)\nVALUES (?,?,?,?,?,'','')"),
-                {accountID, DateUtil::todayISO(), QStringLiteral("Market Value Update"), note,
+                {accountID, DateUtil::todayISO(), OpeningBalance::marketValuePayee(), note,
                     target - account->balanceCents});
         }))
         store.reload();

@@ -87,7 +87,7 @@ bool AppDelegate::watchTermination()
     connect(termination_, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(terminationPipe[1], &byte, 1);
-        app_.requestQuit();
+        app_.requestQuit(false);
     });
     struct sigaction action { };
     action.sa_handler = onTermination;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace vesmor {
@@ -35,9 +36,21 @@ OrvandelApp::OrvandelApp(AppStore& store, QObject* parent)
     connect(&store_, &AppStore::isImportingChanged, this, [this](bool importing) {
         if (!importing && quitAfterImport_) {
             quitAfterImport_ = false;
-            QTimer::singleShot(0, this, [this] { requestQuit(); });
+            QTimer::singleShot(0, this, [this] { requestQuit(askAfterImport_); });
         }
     });
+    // Logging out asks first about a transaction being typed, as quitting does; the answer
+    // "Keep Editing" cancels the log-out.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (!store_.editorDirty || !manager.allowsInteraction())
+                return;
+            const bool mayEnd = mayEndSession();
+            manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        });
+    }
     // The desktop may end the event loop without asking (a session ending): the file is still
     // closed properly on the way out.
     if (qApp) {
@@ -145,7 +158,12 @@ void OrvandelApp::windowGone()
         requestQuit();
 }
 
-bool OrvandelApp::requestQuit()
+bool OrvandelApp::mayEndSession()
+{
+    return shutDown_ || confirmDiscardEditing(store_, DiscardReason::quitting);
+}
+
+bool OrvandelApp::requestQuit(bool askAboutTyping)
 {
     if (shutDown_)
         return true;
@@ -154,7 +172,7 @@ bool OrvandelApp::requestQuit()
     // A copy the program is waiting for turns the event loop meanwhile (a signal or a timer may ask
     // to quit then): the quit comes back once it is done, as for an open question.
     if (waitedWorkRunning()) {
-        QTimer::singleShot(50, this, [this] { requestQuit(); });
+        QTimer::singleShot(50, this, [this, askAboutTyping] { requestQuit(askAboutTyping); });
         return false;
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -162,13 +180,17 @@ bool OrvandelApp::requestQuit()
             dialog->reject();
         else
             modal->close();
-        QTimer::singleShot(0, this, [this] { requestQuit(); });
+        QTimer::singleShot(0, this, [this, askAboutTyping] { requestQuit(askAboutTyping); });
         return false;
     }
+    // Before anything is stopped, so that "Keep Editing" leaves everything as it was.
+    if (askAboutTyping && !confirmDiscardEditing(store_, DiscardReason::quitting))
+        return false;
     // A bank file still being read for review has nothing to keep yet: quitting drops it.
     stopBankFileReading(store_);
     if (store_.isImporting()) {
         quitAfterImport_ = true;
+        askAfterImport_ = askAboutTyping;
         store_.setStatusMessage(QStringLiteral("Vesmor quits as soon as the import has finished."));
         return false;
     }

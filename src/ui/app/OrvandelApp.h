@@ -41,9 +41,14 @@ public:
     AboutWindow* aboutWindow() const;
 
     // Ctrl+Q, the termination signal and the last main window gone. True when the program is
-    // on its way out; false when it stays (an import still running, a dialog being closed
-    // first, or the data file could not be saved).
-    bool requestQuit();
+    // on its way out; false when it stays (the user keeping a transaction being typed, an import
+    // still running, a dialog being closed first, or the data file could not be saved). The
+    // termination signal passes `askAboutTyping` false: no one may be there to answer it.
+    bool requestQuit(bool askAboutTyping = true);
+
+    // The desktop is ending the session (logging out): true when it may go on, false when the
+    // user chose to keep the transaction being typed and the log-out is to be cancelled.
+    bool mayEndSession();
 
     // What ends the event loop; tests replace it.
     void setTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
@@ -57,6 +62,7 @@ private:
     QPointer<AboutWindow> about_;
     std::function<void()> terminate_;
     bool quitAfterImport_ = false;
+    bool askAfterImport_ = true;
     bool shutDown_ = false;
 };
 

@@ -245,6 +245,10 @@ bool ContentView::closeFileWithLastWindow()
 {
     if (!store_.fileOpen())
         return true;
+    // The last window takes the program with it, so the question about typing speaks of quitting;
+    // it comes first, so that "Keep Editing" leaves everything as it was.
+    if (!confirmDiscardEditing(store_, DiscardReason::quitting))
+        return false;
     // A bank file still being read for review goes with the file, as a review shown would.
     stopBankFileReading(store_);
     if (store_.isImporting()) {

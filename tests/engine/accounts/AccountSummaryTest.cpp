@@ -37,6 +37,35 @@ TEST_F(AccountSummaryTest, ClearedBalanceAndTheMonthsMoneyInAndOut)
     EXPECT_EQ(accountSummary(*store, other), (AccountSummary {777, 777, 0}));
 }
 
+// Money in and out counts what was earned, spent or moved, as Home and the reports do: the balance
+// an account was opened with and a property's value update are neither, yet stay in the balance.
+TEST_F(AccountSummaryTest, ChangesOfValueAreNeitherMoneyInNorOut)
+{
+    struct Case {
+        const char* payee;
+        const char* category;
+        qint64 cents;
+        AccountSummary expected;
+    };
+    const Case cases[] = {
+        {"Opening Balance", "", 150000, {150000, 0, 0}},
+        {"Opening Balance", "", -25000, {-25000, 0, 0}},
+        {"Market Value Update", "", 3175025, {3175025, 0, 0}},
+        {"Market Value Update", "", -10000, {-10000, 0, 0}},
+        {"Opening Balance", "Gifts", 5000, {5000, 5000, 0}}, // categorised by the user: real money
+        {"Employer", "", 360123, {360123, 360123, 0}},
+        {"Grocer", "", -2500, {-2500, 0, 2500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payee + std::string(" ") + std::to_string(c.cents));
+        const qint64 account = makeAccount(QString::fromLatin1(c.payee) + QString::number(c.cents));
+        test::addRow(*store->db(),
+            {.account = account, .date = "2024-05-02", .cents = c.cents, .payee = c.payee,
+                .category = c.category, .cleared = "X"});
+        EXPECT_EQ(accountSummary(*store, account), c.expected);
+    }
+}
+
 TEST_F(AccountSummaryTest, WithoutAFileOrWithFailingStatementsTheFiguresAreZero)
 {
     const qint64 checking = makeAccount("Checking");

@@ -2,12 +2,14 @@
 #include "database/Database.h"
 #include "graphs/CashflowData.h"
 #include "home/HomeStats.h"
+#include "properties/Properties.h"
 #include "register/RegisterQueries.h"
 #include "reports/ReportConfig.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportQueries.h"
 #include "store/AppStore.h"
 
+#include "support/LedgerRows.h"
 #include "support/TxnFixture.h"
 
 #include <algorithm>
@@ -127,6 +129,55 @@ TEST_F(OpeningBalanceFiguresTest, ARowOfThatPayeeTheUserCategorisedStillCounts)
             - figures().cbegin();
         EXPECT_NE(after.at(i), before.at(i)) << name;
     }
+}
+
+// A property's account brought to its estimated value, up and then down, changes what it is worth,
+// not what was earned or spent.
+TEST_F(OpeningBalanceFiguresTest, MarketValueUpdatesCountInBalancesButNotAsIncomeOrSpending)
+{
+    const qint64 house = makeAccount("House", "asset");
+    store->reload();
+    const QList<qint64> before = read();
+    setPropertyValue(*store, house, 3175025, "Average of 3 estimates");
+    setPropertyValue(*store, house, 3000000, "Average of 2 estimates");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE payee = 'Market Value Update'"), 2);
+    const QList<qint64> after = read();
+    for (qsizetype i = 0; i < figures().size(); ++i)
+        EXPECT_EQ(after.at(i), before.at(i)) << figures().at(i).name;
+    EXPECT_EQ(store->account(house)->balanceCents, 3000000);
+}
+
+// Which rows count as income or spending: only the shapes the program writes for a change of
+// value stay out; whatever the user gave a category keeps counting, and so does a reconcile
+// adjustment, which brings in money the register had missed.
+TEST_F(OpeningBalanceFiguresTest, OnlyUncategorisedValueChangesStayOutOfIncome)
+{
+    struct Case {
+        const char* payee;
+        const char* category;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"Opening Balance", "", false},
+        {"Market Value Update", "", false},
+        {"Market Value Update", "Salary", true},
+        {"Market value update", "", true}, // typed by the user, not written by the program
+        {"Interest", "", true}, // uncategorised income is still income
+    };
+    const qint64 before = figures().at(0).read(*store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payee + std::string(" / ") + c.category);
+        const qint64 id = test::addRow(*store->db(),
+            {.account = checking, .date = "2024-05-04", .cents = 31775, .payee = c.payee, .category = c.category});
+        store->reload();
+        EXPECT_EQ(figures().at(0).read(*store) != before, c.counts);
+        sql(QStringLiteral("DELETE FROM transactions WHERE id = %1").arg(id));
+        store->reload();
+    }
+
+    const qint64 items = figures().at(3).read(*store);
+    ASSERT_TRUE(finishReconciliation(*store, checking, "2024-05-10", 310000, 13500));
+    EXPECT_NE(figures().at(3).read(*store), items) << figures().at(3).name << ": a reconcile adjustment is real money";
 }
 
 } // namespace
