@@ -137,7 +137,7 @@ TEST_P(QuitWithTyping, DiscardAndContinueEndsAsWithoutTyping)
         return;
     }
     EXPECT_EQ(terminated, 1);
-    EXPECT_FALSE(store->fileOpen());
+    EXPECT_EQ(store->db(), nullptr) << "the file was closed on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, QuitWithTyping,
