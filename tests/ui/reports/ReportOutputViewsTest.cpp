@@ -202,7 +202,10 @@ TEST_F(ReportOutputViews, CloudWordsSizedAndColoured)
     ASSERT_EQ(words.size(), 2);
     EXPECT_DOUBLE_EQ(words.at(0)->font().pointSizeF(), 51);
     EXPECT_EQ(words.at(1)->toolTip(), "Travel: 25.00");
-    EXPECT_EQ(words.at(1)->palette().color(QPalette::WindowText), ThemePaint::paletteColor(1));
+    // The word keeps its chart colour's hue, deepened where the light page would wash it out.
+    const QColor ink = words.at(1)->palette().color(QPalette::WindowText);
+    EXPECT_EQ(ink, ThemePaint::readableText(ThemePaint::paletteColor(1), words.at(1)->palette()));
+    EXPECT_NEAR(ink.hslHue(), ThemePaint::paletteColor(1).hslHue(), 8);
     // The block of rows sits in the middle.
     const QRect block = view.block()->geometry();
     EXPECT_NEAR(block.center().x(), view.width() / 2, 12);
