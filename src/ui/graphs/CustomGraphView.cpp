@@ -8,6 +8,7 @@
 #include "reports/ReportCustomizeSheet.h"
 #include "store/AppStore.h"
 #include "themes/ThemedText.h"
+#include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
 #include "widgets/PictureExport.h"
 
@@ -103,21 +104,12 @@ void CustomGraphView::openSaveAlert()
 {
     if (saveAlert_)
         return;
-    auto* alert = new QInputDialog(window());
+    auto* alert = nameAlert(this, QStringLiteral("Save Graph"),
+        QStringLiteral("Give this graph a name. It is kept under Custom Graphs, with all of its settings."),
+        exportName(graph_), QStringLiteral("Graph name"));
     alert->setObjectName(QStringLiteral("saveGraphAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(QStringLiteral("Save Graph"));
-    alert->setLabelText(
-        QStringLiteral("Give this graph a name. It is kept under Custom Graphs, with all of its settings."));
-    alert->setTextValue(exportName(graph_));
-    alert->setOkButtonText(QStringLiteral("Save"));
-    alert->setCancelButtonText(QStringLiteral("Cancel"));
-    if (auto* field = alert->findChild<QLineEdit*>()) {
-        field->setPlaceholderText(QStringLiteral("Graph name"));
-        field->setAccessibleName(QStringLiteral("Graph name"));
+    if (auto* field = alert->findChild<QLineEdit*>())
         field->selectAll();
-    }
     connect(alert, &QInputDialog::textValueSelected, this, [this](const QString& name) { saveGraph(name); });
     saveAlert_ = alert;
     alert->open();

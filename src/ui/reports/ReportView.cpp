@@ -8,6 +8,7 @@
 #include "reports/SavedReports.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
+#include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureExport.h"
@@ -255,21 +256,11 @@ void ReportView::openSaveAlert()
 {
     if (saveAlert_)
         return;
-    auto* alert = new QInputDialog(window());
-    alert->setObjectName(QStringLiteral("saveReportAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(QStringLiteral("Save Report"));
-    alert->setLabelText(
+    auto* alert = nameAlert(this, QStringLiteral("Save Report"),
         QStringLiteral("Give this report a name. It is kept under Saved Reports on the Reports page, "
-                       "with all of its settings."));
-    alert->setTextValue(config_.title);
-    alert->setOkButtonText(QStringLiteral("Save"));
-    alert->setCancelButtonText(QStringLiteral("Cancel"));
-    if (auto* field = alert->findChild<QLineEdit*>()) {
-        field->setPlaceholderText(QStringLiteral("Report name"));
-        field->setAccessibleName(QStringLiteral("Report name"));
-    }
+                       "with all of its settings."),
+        config_.title, QStringLiteral("Report name"));
+    alert->setObjectName(QStringLiteral("saveReportAlert"));
     connect(alert, &QInputDialog::textValueSelected, this, &ReportView::saveCurrent);
     saveAlert_ = alert;
     alert->open();

@@ -2,6 +2,8 @@
 
 #include "widgets/AlertTitle.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,6 +56,24 @@ QMessageBox* showAlert(
     });
     box->open();
     return box;
+}
+
+QInputDialog* nameAlert(QWidget* parent, const QString& title, const QString& message, const QString& name,
+    const QString& fieldName)
+{
+    auto* alert = new QInputDialog(parent->window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setWindowTitle(title);
+    alert->setLabelText(message);
+    alert->setTextValue(name);
+    alert->setOkButtonText(QStringLiteral("Save"));
+    alert->setCancelButtonText(QStringLiteral("Cancel"));
+    if (auto* field = alert->findChild<QLineEdit*>()) {
+        field->setPlaceholderText(fieldName);
+        field->setAccessibleName(fieldName);
+    }
+    return alert;
 }
 
 } // namespace vesmor

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QInputDialog;
 class QMessageBox;
 class QWidget;
 
@@ -20,5 +21,11 @@ QMessageBox* confirmDestructive(QWidget* parent, const QString& title, const QSt
 // Tells the user something; `onClose` runs after "OK".
 QMessageBox* showAlert(
     QWidget* parent, const QString& title, const QString& message, std::function<void()> onClose = {});
+
+// Asks for the name that a page's settings are saved under, the field holding `name`; "Save"
+// hands the typed text to the dialog's textValueSelected. Not yet opened, so the caller can
+// connect to it first.
+QInputDialog* nameAlert(QWidget* parent, const QString& title, const QString& message, const QString& name,
+    const QString& fieldName);
 
 } // namespace vesmor
