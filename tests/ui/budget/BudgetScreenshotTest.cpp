@@ -16,21 +16,8 @@ using namespace vesmor;
 
 namespace {
 
-class BudgetScreenshotTest : public test::MainWindowFixture {
+class BudgetScreenshotTest : public test::ThemedMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        installThemes();
-        MainWindowFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        ThemeStore::shared().apply(Theme::standard(), false);
-        settle();
-        MainWindowFixture::TearDown();
-    }
-
     // The sample household with a budget from a year back and two income sources.
     void writeBudget()
     {

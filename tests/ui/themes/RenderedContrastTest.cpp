@@ -203,21 +203,8 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
     return patches;
 }
 
-class RenderedContrastTest : public test::MainWindowFixture {
+class RenderedContrastTest : public test::ThemedMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        installThemes();
-        MainWindowFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        ThemeStore::shared().apply(Theme::standard(), false);
-        settle();
-        MainWindowFixture::TearDown();
-    }
-
     // Measures every text of `root` (the whole window when none) that the window shows now, in
     // the theme in use.
     static void expectWindowReads(QWidget& window, const std::string& where, QWidget* root = nullptr)

@@ -7,6 +7,7 @@
 #include "support/MessageBoxButtons.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
+#include "themes/ThemeApplier.h"
 #include "themes/ThemeStore.h"
 #include "window/ContentView.h"
 #include "window/MainArea.h"
@@ -91,6 +92,24 @@ protected:
 
     ScratchSettings scratch;
     std::vector<std::unique_ptr<ContentView>> windows;
+};
+
+// Main windows that follow the built-in themes, for tests that switch between them; each test
+// leaves the standard theme behind for the next.
+class ThemedMainWindowFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        installThemes();
+        MainWindowFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ThemeStore::shared().apply(Theme::standard(), false);
+        settle();
+        MainWindowFixture::TearDown();
+    }
 };
 
 } // namespace vesmor::test

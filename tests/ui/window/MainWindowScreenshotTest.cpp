@@ -20,21 +20,8 @@ using namespace vesmor;
 
 namespace {
 
-class MainWindowScreenshotTest : public test::MainWindowFixture {
+class MainWindowScreenshotTest : public test::ThemedMainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        installThemes();
-        MainWindowFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        ThemeStore::shared().apply(Theme::standard(), false);
-        settle();
-        MainWindowFixture::TearDown();
-    }
-
     static QImage shoot(ContentView& window, const Theme& theme, const QString& name)
     {
         if (ThemeStore::shared().current().id != theme.id)
