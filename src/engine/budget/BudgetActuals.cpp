@@ -7,6 +7,7 @@
 #include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
 #include <QSet>
@@ -133,7 +134,8 @@ public:
         auto found = month_->find(lookup);
         if (found == month_->end())
             found = month_->insert(category.toByteArray(), 0);
-        *found += cents;
+        // Throws ReportOverflow rather than let a month's sum wrap round.
+        addCents(*found, cents);
     }
 
     QHash<qint64, QHash<QString, qint64>> byMonth() const
@@ -246,16 +248,16 @@ QHash<QString, qint64> budgetActuals(
     if (!db)
         return {};
     AmountTally tally;
+    QHash<QString, qint64> sums;
     try {
         tallyCountedAmounts(*db, from, to, excludingPayees, tally);
+        for (const QHash<QString, qint64>& month : tally.byMonth()) {
+            for (auto entry = month.cbegin(); entry != month.cend(); ++entry)
+                addCents(sums[entry.key()], entry.value());
+        }
     } catch (const UserError& error) {
         store.setErrorMessage(error.message());
         return {};
-    }
-    QHash<QString, qint64> sums;
-    for (const QHash<QString, qint64>& month : tally.byMonth()) {
-        for (auto entry = month.cbegin(); entry != month.cend(); ++entry)
-            sums[entry.key()] += entry.value();
     }
     return sums;
 }

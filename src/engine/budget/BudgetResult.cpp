@@ -2,6 +2,7 @@
 
 #include "budget/BudgetActuals.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportSums.h"
 #include "store/AppStore.h"
 
 #include <QHash>
@@ -46,7 +47,7 @@ private:
             if (month == months_.constEnd())
                 continue;
             for (auto entry = month->cbegin(); entry != month->cend(); ++entry)
-                sums[entry.key()] += entry.value();
+                addCents(sums[entry.key()], entry.value());
         }
         return sums;
     }
@@ -129,7 +130,7 @@ QHash<QString, qint64> spendingByBestMatch(
         if (isIncome(entry.key()))
             continue;
         if (const std::optional<QString> best = budgetBestMatch(entry.key(), budgeted))
-            spent[*best] -= entry.value();
+            spent[*best] = minusCents(spent[*best], entry.value());
     }
     return spent;
 }
@@ -197,12 +198,12 @@ BudgetIncomeRow incomeRow(const BudgetPlan& plan, const BudgetMonth& month, cons
     else if (source.freq == IncomeFreq::annual)
         row.periodEnds = month.monthNumber() == 12;
     for (const qint64 cents : received)
-        row.actualCents += cents;
+        addCents(row.actualCents, cents);
     if (!source.category.isEmpty()) {
         const Sums& period = sums.from(start);
         for (auto entry = period.cbegin(); entry != period.cend(); ++entry) {
             if (isIncome(entry.key()) && budgetBestMatch(entry.key(), sourceCategories) == source.category)
-                row.actualCents += entry.value();
+                addCents(row.actualCents, entry.value());
         }
     }
     switch (source.freq) {
@@ -268,7 +269,10 @@ QStringList budgetPayeeExclusions(const BudgetPlan& plan, const BudgetMonth& mon
     return payees;
 }
 
-BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
+namespace {
+
+// Throws ReportOverflow when a sum is past what amounts hold.
+BudgetResult addedUpResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
 {
     BudgetResult result;
     result.month = month;
@@ -282,8 +286,8 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
     const QList<BudgetRow> rows = budgetRows(plan, month, active, sums, isIncome);
     result.sections = budgetSections(rows);
     for (const BudgetRow& row : rows) {
-        result.plannedCents += row.monthlyCents;
-        result.budgetedSpentCents += row.monthSpentCents;
+        addCents(result.plannedCents, row.monthlyCents);
+        addCents(result.budgetedSpentCents, row.monthSpentCents);
     }
 
     QStringList budgeted;
@@ -299,12 +303,12 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
         if (entry.value() == 0)
             continue;
         if (isIncome(entry.key())) {
-            result.actualIncomeCents += entry.value();
+            addCents(result.actualIncomeCents, entry.value());
             if (!budgetBestMatch(entry.key(), sourceCategories))
                 result.unplannedIncome.append({entry.key(), entry.value()});
         } else if (!budgetBestMatch(entry.key(), budgeted)) {
-            result.unbudgeted.append({entry.key(), -entry.value()});
-            result.unbudgetedCents -= entry.value();
+            result.unbudgeted.append({entry.key(), negatedCents(entry.value())});
+            result.unbudgetedCents = minusCents(result.unbudgetedCents, entry.value());
         }
     }
     sortLargestFirst(result.unbudgeted);
@@ -314,10 +318,25 @@ BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetM
         const QHash<qint64, qint64> received = budgetMonthlyPayeeTotals(
             store, source.payeeMatch, incomePeriodStart(source.freq, month), month);
         result.incomeRows.append(incomeRow(plan, month, source, received, sourceCategories, sums, isIncome));
-        result.actualIncomeCents += received.value(month.index);
+        addCents(result.actualIncomeCents, received.value(month.index));
     }
     result.expectedIncomeCents = plan.expectedIncome(month);
     return result;
+}
+
+} // namespace
+
+BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
+{
+    try {
+        return addedUpResult(store, plan, month);
+    } catch (const ReportOverflow& overflow) {
+        // The month's figures are left out rather than shown wrapped round; the message says why.
+        store.setErrorMessage(overflow.message());
+        BudgetResult result;
+        result.month = month;
+        return result;
+    }
 }
 
 } // namespace vesmor

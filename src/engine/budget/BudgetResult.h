@@ -86,7 +86,8 @@ struct BudgetResult {
 
 // The month's budget: the items active in it with their budgets and spending, spending outside
 // them, the active income sources with what they expect and brought, unplanned income and the
-// totals. With no file open the figures from the file are 0, the plan's still count.
+// totals. With no file open the figures from the file are 0, the plan's still count. Sums past
+// what amounts hold leave the month without figures and set the store's error message.
 BudgetResult budgetResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month);
 
 // The payee texts of the plan's income sources active in the month: transactions they find are

@@ -1,5 +1,6 @@
 #include "graphs/BalanceGraph.h"
 
+#include "core/MoneyTotal.h"
 #include "graphs/BalanceTable.h"
 #include "store/AppStore.h"
 
@@ -19,30 +20,42 @@ namespace vesmor::BalanceGraph {
 
 namespace {
 
-QList<GraphPoint> pointsOf(const QList<QDate>& dates, const QList<qint64>& cents, qsizetype from = 0)
+// A sum past what amounts hold is left out of the line rather than drawn wrapped round.
+QList<GraphPoint> pointsOf(const QList<QDate>& dates, const QList<MoneyTotal>& sums, qsizetype from = 0)
 {
     QList<GraphPoint> points;
-    const qsizetype count = std::min(dates.size(), cents.size());
-    for (qsizetype j = from; j < count; ++j)
-        points.append({dates.at(j), cents.at(j)});
+    const qsizetype count = std::min(dates.size(), sums.size());
+    for (qsizetype j = from; j < count; ++j) {
+        if (const std::optional<qint64> cents = sums.at(j).value())
+            points.append({dates.at(j), *cents});
+    }
     return points;
+}
+
+// A balance is left out where it is past what amounts hold, so a sum of it is too.
+void addBalance(MoneyTotal& sum, const BalanceRow& row, const QDate& date, std::optional<qint64> value)
+{
+    if (row.tooLargeFrom.isValid() && date >= row.tooLargeFrom)
+        sum.addTooLarge();
+    else if (value)
+        sum += *value;
 }
 
 QList<GraphSeries> netWorthSeries(const BalanceTable& table)
 {
     const qsizetype count = table.dates.size();
-    QList<qint64> assets(count, 0);
-    QList<qint64> debts(count, 0);
+    QList<MoneyTotal> assets(count);
+    QList<MoneyTotal> debts(count);
     for (const BalanceRow& row : table.rows) {
         // Debts keep the sign of owed money, as the Net Worth report shows them: a growing debt
         // then reads as a loss, and assets and debts add up to net worth.
-        QList<qint64>& sums = isDebt(row.account.kind) ? debts : assets;
+        QList<MoneyTotal>& sums = isDebt(row.account.kind) ? debts : assets;
         for (qsizetype j = 0; j < count && j < row.values.size(); ++j)
-            sums[j] += row.values.at(j).value_or(0);
+            addBalance(sums[j], row, table.dates.at(j), row.values.at(j));
     }
-    QList<qint64> net(count, 0);
+    QList<MoneyTotal> net = assets;
     for (qsizetype j = 0; j < count; ++j)
-        net[j] = assets.at(j) + debts.at(j);
+        net[j] += debts.at(j);
     return {
         {QStringLiteral("Net Worth"), pointsOf(table.dates, net)},
         {QStringLiteral("Assets"), pointsOf(table.dates, assets)},
@@ -67,13 +80,14 @@ QList<GraphSeries> separateSeries(const BalanceTable& table)
 GraphSeries combinedSeries(const BalanceTable& table)
 {
     const qsizetype count = table.dates.size();
-    QList<qint64> totals(count, 0);
+    QList<MoneyTotal> totals(count);
     qsizetype firstData = count;
     for (const BalanceRow& row : table.rows) {
         for (qsizetype j = 0; j < count && j < row.values.size(); ++j) {
-            if (!row.values.at(j))
+            const bool tooLarge = row.tooLargeFrom.isValid() && table.dates.at(j) >= row.tooLargeFrom;
+            if (!row.values.at(j) && !tooLarge)
                 continue;
-            totals[j] += *row.values.at(j);
+            addBalance(totals[j], row, table.dates.at(j), row.values.at(j));
             firstData = std::min(firstData, j);
         }
     }

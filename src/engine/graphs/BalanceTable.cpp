@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
+#include "core/MoneyTotal.h"
 #include "core/UserError.h"
 #include "database/BesideReading.h"
 #include "database/ChangeFollower.h"
@@ -27,6 +28,9 @@ struct HistoryPoint {
 struct History {
     QList<HistoryPoint> points; // ascending by date
     bool isValuation = false;
+    // The first day whose balance is past what amounts hold: from it on the balance is left out
+    // rather than shown wrapped round.
+    QDate tooLargeFrom;
 };
 
 constexpr int kWeeklySpanLimit = 400;
@@ -38,7 +42,7 @@ QDate readDay(const QString& text)
 
 History valuationHistory(Database& db, qint64 accountID)
 {
-    History history {.points = {}, .isValuation = true};
+    History history {.points = {}, .isValuation = true, .tooLargeFrom = {}};
     db.query(
         QStringLiteral("SELECT date, value_cents FROM valuations WHERE account_id = ? ORDER BY date, id"),
         {accountID}, [&](const Database::Row& row) {
@@ -53,15 +57,19 @@ History valuationHistory(Database& db, qint64 accountID)
 History transactionHistory(Database& db, qint64 accountID)
 {
     History history;
-    qint64 total = 0;
+    MoneyTotal total;
     // A day that does not read still moves the running total of the days after it.
     db.query(QStringLiteral("SELECT date, SUM(amount_cents) FROM transactions\n"
                             "WHERE account_id = ? AND date <= ? GROUP BY date ORDER BY date"),
         {accountID, DateUtil::todayISO()}, [&](const Database::Row& row) {
             total += row.int64(1);
             const QDate day = readDay(row.text(0));
-            if (day.isValid())
-                history.points.append({day, total});
+            if (!day.isValid() || history.tooLargeFrom.isValid())
+                return 0;
+            if (const std::optional<qint64> balance = total.value())
+                history.points.append({day, *balance});
+            else
+                history.tooLargeFrom = day;
             return 0;
         });
     return history;
@@ -91,9 +99,12 @@ struct DayAmounts {
 
     void add(qint64 day, qint64 cents)
     {
-        // Stored rows mostly come day after day, so a row nearly always adds to the last day.
-        if (!days.empty() && days.back().first == day)
-            days.back().second += cents;
+        // Stored rows mostly come day after day, so a row nearly always adds to the last day. A
+        // day whose sum would not fit takes a second entry: the running total tells whether the
+        // balance fits.
+        qint64 sum = 0;
+        if (!days.empty() && days.back().first == day && !__builtin_add_overflow(days.back().second, cents, &sum))
+            days.back().second = sum;
         else
             days.emplace_back(day, cents);
     }
@@ -107,11 +118,18 @@ History runningTotals(DayAmounts& amounts)
     if (!std::is_sorted(days.begin(), days.end(), byDay))
         std::stable_sort(days.begin(), days.end(), byDay);
     History history;
-    qint64 total = 0;
+    MoneyTotal total;
     for (size_t i = 0; i < days.size(); ++i) {
         total += days[i].second;
-        if (i + 1 == days.size() || days[i + 1].first != days[i].first)
-            history.points.append({QDate::fromJulianDay(days[i].first), total});
+        if (i + 1 < days.size() && days[i + 1].first == days[i].first)
+            continue;
+        const QDate day = QDate::fromJulianDay(days[i].first);
+        const std::optional<qint64> balance = total.value();
+        if (!balance) {
+            history.tooLargeFrom = day;
+            break;
+        }
+        history.points.append({day, *balance});
     }
     return history;
 }
@@ -332,11 +350,11 @@ std::optional<QHash<qint64, History>> transactionHistories(
 History valuationHistoryOf(Database* db, qint64 accountID)
 {
     if (!db)
-        return History {.points = {}, .isValuation = true};
+        return History {.points = {}, .isValuation = true, .tooLargeFrom = {}};
     try {
         return valuationHistory(*db, accountID);
     } catch (const UserError&) {
-        return History {.points = {}, .isValuation = true};
+        return History {.points = {}, .isValuation = true, .tooLargeFrom = {}};
     }
 }
 
@@ -374,6 +392,8 @@ std::optional<QList<History>> historiesOf(
 // The last point on or before the day, found by binary search over the ascending points.
 std::optional<qint64> valueOn(const History& history, const QDate& day)
 {
+    if (history.tooLargeFrom.isValid() && day >= history.tooLargeFrom)
+        return std::nullopt;
     auto after = std::upper_bound(history.points.begin(), history.points.end(), day,
         [](const QDate& d, const HistoryPoint& point) { return d < point.date; });
     if (after == history.points.begin())
@@ -437,7 +457,7 @@ BalanceTable tableOf(const QList<Account>& accounts, const QList<History>& histo
     BalanceTable table {.dates = sampleDates(start, today), .rows = {}};
     table.rows.reserve(accounts.size());
     for (qsizetype i = 0; i < accounts.size(); ++i) {
-        BalanceRow row {.account = accounts[i], .values = {}};
+        BalanceRow row {.account = accounts[i], .values = {}, .tooLargeFrom = histories[i].tooLargeFrom};
         row.values.reserve(table.dates.size());
         for (const QDate& day : table.dates)
             row.values.append(valueOn(histories[i], day));

@@ -15,8 +15,11 @@ class AppStore;
 // The balances of some accounts at common sample dates: one row per account, one value per date.
 struct BalanceRow {
     Account account;
-    // Parallel to BalanceTable::dates; nothing where a valuation account has no value yet.
+    // Parallel to BalanceTable::dates; nothing where a valuation account has no value yet, or
+    // from `tooLargeFrom` on.
     QList<std::optional<qint64>> values;
+    // The first day on which the balance is past what amounts hold, if it ever is.
+    QDate tooLargeFrom = {};
 };
 
 struct BalanceTable {

@@ -3,6 +3,7 @@
 #include "budget/BudgetMonth.h"
 #include "budget/RememberedMonths.h"
 #include "core/DateUtil.h"
+#include "core/MoneyTotal.h"
 #include "core/TextPool.h"
 #include "core/UserError.h"
 #include "database/Database.h"
@@ -365,7 +366,7 @@ qint64 CashflowData::total(const QString& series) const
     qint64 sum = 0;
     for (const CashflowBar& bar : bars) {
         if (bar.series == series)
-            sum += bar.cents;
+            addCents(sum, bar.cents);
     }
     return sum;
 }
@@ -382,12 +383,12 @@ QList<CashflowBar> CashflowData::monthBars(const QDate& month) const
     return result;
 }
 
-qint64 CashflowData::breakdownTotal() const
+std::optional<qint64> CashflowData::breakdownTotal() const
 {
-    qint64 sum = 0;
+    MoneyTotal sum;
     for (const CashflowRow& row : breakdown)
         sum += row.cents;
-    return sum;
+    return sum.value();
 }
 
 namespace Cashflow {

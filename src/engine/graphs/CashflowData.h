@@ -57,12 +57,12 @@ struct CashflowData {
 
     bool operator==(const CashflowData&) const = default;
 
-    // The sum of the bars of one series.
+    // The sum of the bars of one series. Throws ReportOverflow when it is past what amounts hold.
     qint64 total(const QString& series) const;
     // The bars of one month, largest first; equal amounts keep their order.
     QList<CashflowBar> monthBars(const QDate& month) const;
-    // The breakdown rows summed.
-    qint64 breakdownTotal() const;
+    // The breakdown rows summed; nothing when that is past what amounts hold.
+    std::optional<qint64> breakdownTotal() const;
 };
 
 namespace Cashflow {

@@ -1,21 +1,26 @@
 #include "graphs/GraphSeries.h"
 
-#include <cstdlib>
+#include "core/Money.h"
+
+#include <cmath>
 
 namespace vesmor {
 
-qint64 GraphSeries::change() const
+std::optional<qint64> GraphSeries::change() const
 {
     if (points.isEmpty())
         return 0;
-    return points.last().cents - points.first().cents;
+    return Money::difference(points.last().cents, points.first().cents);
 }
 
 std::optional<double> GraphSeries::percent() const
 {
     if (points.isEmpty() || points.first().cents == 0)
         return std::nullopt;
-    return double(change()) / double(std::llabs(points.first().cents)) * 100.0;
+    // In doubles: the change may be past what amounts hold, and the smallest amount has no
+    // positive counterpart among them.
+    const double first = double(points.first().cents);
+    return (double(points.last().cents) - first) / std::abs(first) * 100.0;
 }
 
 } // namespace vesmor

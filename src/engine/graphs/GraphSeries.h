@@ -21,8 +21,8 @@ struct GraphSeries {
     QString name;
     QList<GraphPoint> points;
 
-    // Last point less first point; 0 without points.
-    qint64 change() const;
+    // Last point less first point; 0 without points, nothing when that is past what amounts hold.
+    std::optional<qint64> change() const;
     // The change against the size of the first point, in percent; nothing without points or
     // when the first point is zero, where a ratio would mean nothing.
     std::optional<double> percent() const;

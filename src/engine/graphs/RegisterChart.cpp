@@ -3,6 +3,7 @@
 #include "core/AccountKindGroups.h"
 #include "core/Blanks.h"
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include <utility>
+#include <vector>
 
 namespace vesmor::RegisterChart {
 
@@ -112,15 +114,18 @@ QStringList effectivePath(const QStringList& path, const QString& search, const 
 
 Totals totals(const ReportItems& items)
 {
-    Totals result;
+    MoneyTotal income;
+    MoneyTotal expenses;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const qint64 cents = items.amountCents(i);
         if (cents > 0)
-            result.income += cents;
+            income += cents;
         else
-            result.expenses -= cents;
+            expenses -= cents;
     }
-    return result;
+    MoneyTotal net = income;
+    net += -expenses;
+    return {income.value(), expenses.value(), net.value()};
 }
 
 BucketSize bucketSize(qint64 days)
@@ -179,7 +184,7 @@ QList<Bucket> buckets(const ReportItems& items, const DayBounds& period, const Q
         if (cents >= 1)
             bucket->income += double(cents) / 100.0;
         else
-            bucket->expenses += double(-cents) / 100.0;
+            bucket->expenses -= double(cents) / 100.0;
     }
     return byDate.values();
 }
@@ -224,12 +229,14 @@ QList<BalancePoint> balanceSeries(const AppStore& store, const Account& account,
     QList<BalancePoint> points;
     if (period.from && day(*period.from).isValid())
         points.append({day(*period.from), sign * double(opening) / 100.0});
-    qint64 running = opening;
+    MoneyTotal running;
+    running += opening;
     for (const auto& [text, cents] : days) {
         running += cents;
         const QDate date = day(text);
-        if (date.isValid())
-            points.append({date, sign * double(running) / 100.0});
+        // A balance past what amounts hold is left out rather than drawn wrapped round.
+        if (const std::optional<qint64> balance = running.value(); balance && date.isValid())
+            points.append({date, sign * double(*balance) / 100.0});
     }
     return points;
 }
@@ -266,6 +273,7 @@ QList<Slice> slices(
     PerDistinctText<Place> places(items, ReportItems::Text::category);
     QHash<QString, int> sliceOfName;
     QList<Slice> made; // in the order of their first counted items
+    std::vector<MoneyTotal> spent; // by slice
     for (qsizetype i = 0; i < items.size(); ++i) {
         Place& place = places(i, placeOf);
         if (!place.counts)
@@ -285,18 +293,23 @@ QList<Slice> slices(
             if (found == sliceOfName.cend()) {
                 found = sliceOfName.insert(place.name, int(made.size()));
                 made.append(Slice {place.name, 0, 0, false});
+                spent.emplace_back();
             }
             place.slice = *found;
         }
         Slice& slice = made[place.slice];
-        slice.cents -= items.amountCents(i);
+        spent[size_t(place.slice)] -= items.amountCents(i);
         ++slice.count;
         slice.drillable = slice.drillable || place.deeper;
     }
     QList<Slice> result;
-    for (const Slice& slice : std::as_const(made)) {
-        if (slice.cents > 0)
-            result.append(slice);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        // Spending past what amounts hold is left out rather than drawn wrapped round.
+        const std::optional<qint64> cents = spent[size_t(i)].value();
+        if (cents && *cents > 0) {
+            result.append(made.at(i));
+            result.last().cents = *cents;
+        }
     }
     std::stable_sort(
         result.begin(), result.end(), [](const Slice& a, const Slice& b) { return a.cents > b.cents; });
@@ -305,12 +318,14 @@ QList<Slice> slices(
 
 QList<int> shares(const QList<Slice>& slices)
 {
-    qint64 total = 0;
+    // Added as doubles, which do not wrap round, so that a total past what amounts hold still
+    // gives each slice its share.
+    double total = 0;
     for (const Slice& slice : slices)
-        total += slice.cents;
+        total += double(slice.cents);
     QList<int> result;
     for (const Slice& slice : slices)
-        result.append(total < 1 ? 0 : int(std::llround(double(slice.cents) / double(total) * 100.0)));
+        result.append(total < 1 ? 0 : int(std::llround(double(slice.cents) / total * 100.0)));
     return result;
 }
 

@@ -33,9 +33,11 @@ QStringList parts(const QString& path);
 // whole, as a top level, or by a last level that only one category has.
 QStringList effectivePath(const QStringList& path, const QString& search, const QStringList& categoryNames);
 
+// Each nothing when it is past what amounts hold.
 struct Totals {
-    qint64 income = 0; // cents above 0
-    qint64 expenses = 0; // magnitudes of the cents of 0 or below
+    std::optional<qint64> income = 0; // cents above 0
+    std::optional<qint64> expenses = 0; // magnitudes of the cents of 0 or below
+    std::optional<qint64> net = 0; // income less expenses
 };
 Totals totals(const ReportItems& items);
 

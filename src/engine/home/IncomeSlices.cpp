@@ -1,5 +1,7 @@
 #include "home/IncomeSlices.h"
 
+#include "core/MoneyTotal.h"
+
 namespace vesmor {
 
 QList<IncomeSlice> incomeSlices(const QList<CatNode>& income)
@@ -7,7 +9,7 @@ QList<IncomeSlice> incomeSlices(const QList<CatNode>& income)
     constexpr int named = 6;
     constexpr int otherColour = 11;
     QList<IncomeSlice> slices;
-    qint64 rest = 0;
+    MoneyTotal rest;
     for (const CatNode& node : income) {
         if (node.total <= 0)
             continue;
@@ -16,8 +18,9 @@ QList<IncomeSlice> incomeSlices(const QList<CatNode>& income)
         else
             rest += node.total;
     }
-    if (rest >= 1)
-        slices << IncomeSlice {QStringLiteral("Other"), rest, otherColour};
+    // A rest past what amounts hold is left out rather than shown wrapped round.
+    if (const std::optional<qint64> cents = rest.value(); cents && *cents >= 1)
+        slices << IncomeSlice {QStringLiteral("Other"), *cents, otherColour};
     return slices;
 }
 

@@ -56,17 +56,24 @@ Totals totals(qint64 openingCents, const QList<Txn>& rows)
 {
     Totals result;
     result.openingCents = openingCents;
+    MoneyTotal deposits;
+    MoneyTotal payments;
     for (const Txn& row : rows) {
         if (row.cleared != QLatin1String("*"))
             continue;
         if (row.amountCents > 0) {
-            result.depositsCents += row.amountCents;
+            deposits += row.amountCents;
             ++result.deposits;
         } else if (row.amountCents < 0) {
-            result.paymentsCents += row.amountCents;
+            payments += row.amountCents;
             ++result.payments;
         }
     }
+    result.depositsCents = deposits.value();
+    result.paymentsCents = payments.value();
+    result.cleared += openingCents;
+    result.cleared += deposits;
+    result.cleared += payments;
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/Models.h"
+#include "core/MoneyTotal.h"
 #include "core/SessionRecords.h"
 
 #include <QDate>
@@ -37,15 +38,22 @@ QString lastReconciledLine(const LastReconciliation& last);
 QString lastStatementLine(const LastReconciliation& last);
 
 // The totals of the bar, from the reconciled balance and the rows still to reconcile.
+// Each sum is nothing when it is past what amounts hold: the difference then books no adjustment.
 struct Totals {
     qint64 openingCents = 0;
-    qint64 depositsCents = 0;
+    std::optional<qint64> depositsCents = 0;
     int deposits = 0;
-    qint64 paymentsCents = 0;
+    std::optional<qint64> paymentsCents = 0;
     int payments = 0;
+    MoneyTotal cleared; // the opening balance, deposits and payments
 
-    qint64 clearedCents() const { return openingCents + depositsCents + paymentsCents; }
-    qint64 differenceCents(qint64 endingCents) const { return endingCents - clearedCents(); }
+    std::optional<qint64> clearedCents() const { return cleared.value(); }
+    std::optional<qint64> differenceCents(qint64 endingCents) const
+    {
+        MoneyTotal difference = -cleared;
+        difference += endingCents;
+        return difference.value();
+    }
 };
 // Only rows ticked cleared count; a cleared row of 0.00 counts in neither total.
 Totals totals(qint64 openingCents, const QList<Txn>& rows);

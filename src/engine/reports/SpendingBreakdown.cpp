@@ -3,6 +3,7 @@
 #include "core/Blanks.h"
 #include "core/LargeBlock.h"
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "store/AppStore.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ namespace {
 constexpr qint64 otherLimit = 100000;
 
 struct Acc {
-    qint64 cents = 0;
+    MoneyTotal cents;
     int count = 0;
     bool drillable = false;
 };
@@ -207,24 +208,28 @@ void SpendingBreakdown::group(const ListedItems& listed)
     // order of their first items.
     struct CategorySum {
         const QString* category;
-        qint64 cents = 0;
+        MoneyTotal cents;
         int count = 0;
     };
     std::vector<CategorySum> categories;
     const ReportItems& items = listed.periodItems();
     PerDistinctText<size_t> slot(items, ReportItems::Text::category);
-    listTotal_ = 0;
+    MoneyTotal listTotal;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const qsizetype position = listed.position(i);
         const qint64 cents = items.amountCents(position);
-        listTotal_ += cents;
+        listTotal += cents;
         const size_t index = slot(position, [&categories](const QString& category) {
-            categories.push_back({&category});
+            categories.push_back({&category, {}, 0});
             return categories.size() - 1;
         });
-        categories[index].cents += kind_ == ReportKind::spending ? -cents : cents;
+        if (kind_ == ReportKind::spending)
+            categories[index].cents -= cents;
+        else
+            categories[index].cents += cents;
         categories[index].count += 1;
     }
+    listTotal_ = listTotal.value();
     QHash<QString, Acc> sums;
     QStringList order; // first appearance, so that equal totals keep a stable order
     const qsizetype depth = path_.size();
@@ -245,12 +250,18 @@ void SpendingBreakdown::group(const ListedItems& listed)
     }
     QList<ReportGroup> positives;
     inflows_.clear();
+    // A group whose sum amounts cannot hold is left out, and the total then reads as too large.
+    bool leftOut = false;
     for (const QString& name : std::as_const(order)) {
         const Acc& acc = sums.value(name);
-        if (acc.cents > 0)
-            positives.append(ReportGroup {name, name, acc.cents, acc.count, acc.drillable, {}});
-        else if (acc.cents < 0)
-            inflows_.append(ReportGroup {name, name, -acc.cents, acc.count, acc.drillable, {}});
+        const int sign = acc.cents.sign();
+        const std::optional<qint64> magnitude = (sign < 0 ? -acc.cents : acc.cents).value();
+        if (!magnitude)
+            leftOut = true;
+        else if (sign > 0)
+            positives.append(ReportGroup {name, name, *magnitude, acc.count, acc.drillable, {}});
+        else if (sign < 0)
+            inflows_.append(ReportGroup {name, name, *magnitude, acc.count, acc.drillable, {}});
     }
     sortLargestFirst(positives);
     sortLargestFirst(inflows_);
@@ -262,6 +273,7 @@ void SpendingBreakdown::group(const ListedItems& listed)
             (group.cents < otherLimit ? small : large).append(group);
         if (small.size() >= 2) {
             ReportGroup other {otherID(), QStringLiteral("Other"), 0, 0, false, small};
+            // Every member is below the limit, so a few hundred of them never reach the bound.
             for (const ReportGroup& member : std::as_const(small)) {
                 other.cents += member.cents;
                 other.count += member.count;
@@ -271,9 +283,10 @@ void SpendingBreakdown::group(const ListedItems& listed)
         }
     }
     groups_ = positives;
-    totalCents_ = 0;
+    MoneyTotal total;
     for (const ReportGroup& group : std::as_const(groups_))
-        totalCents_ += group.cents;
+        total += group.cents;
+    totalCents_ = leftOut ? std::nullopt : total.value();
 }
 
 const ReportGroup* SpendingBreakdown::group(const QString& groupID) const
@@ -311,9 +324,9 @@ bool SpendingBreakdown::drill(const QString& groupID)
 
 qint64 SpendingBreakdown::share(qint64 cents) const
 {
-    if (totalCents_ < 1)
+    if (!totalCents_ || *totalCents_ < 1)
         return 0;
-    return qint64(std::round(double(cents) / double(totalCents_) * 100.0));
+    return qint64(std::round(double(cents) / double(*totalCents_) * 100.0));
 }
 
 std::array<QString, 3> SpendingBreakdown::tooltip(const QString& groupID) const

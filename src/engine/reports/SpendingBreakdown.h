@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vesmor {
@@ -50,9 +51,11 @@ public:
     const ListedItems& listItems() const { return listItems_; }
     const QList<ReportGroup>& groups() const { return groups_; }
     const QList<ReportGroup>& inflows() const { return inflows_; }
-    qint64 totalCents() const { return totalCents_; }
-    // The signed sum of the listed items.
-    qint64 listTotal() const { return listTotal_; }
+    // The chart's total; nothing when it, or a group of it, is past what amounts hold (such a
+    // group is left out of the chart rather than shown wrapped round).
+    std::optional<qint64> totalCents() const { return totalCents_; }
+    // The signed sum of the listed items; nothing when it is past what amounts hold.
+    std::optional<qint64> listTotal() const { return listTotal_; }
     bool showOtherMembers() const { return showOtherMembers_; }
 
     // Opens the group one level deeper when it can be opened, or shows or hides the members of
@@ -93,8 +96,8 @@ private:
     ListedItems listItems_;
     QList<ReportGroup> groups_;
     QList<ReportGroup> inflows_;
-    qint64 totalCents_ = 0;
-    qint64 listTotal_ = 0; // summed with the groups, in the one pass over the listed items
+    std::optional<qint64> totalCents_ = 0;
+    std::optional<qint64> listTotal_ = 0; // summed with the groups, in the one pass over the listed items
 };
 
 } // namespace vesmor

@@ -2,6 +2,7 @@
 
 #include "core/AccountKind.h"
 #include "core/DateUtil.h"
+#include "core/MoneyTotal.h"
 #include "core/TextPool.h"
 #include "database/Database.h"
 #include "reports/ReportQueries.h"
@@ -169,9 +170,9 @@ class ValuationCursor {
 public:
     void add(qint64 account, const QString& date, qint64 cents) { lists_[account].append({date, cents}); }
 
-    qint64 advance(const QString& day)
+    MoneyTotal advance(const QString& day)
     {
-        qint64 sum = 0;
+        MoneyTotal sum;
         for (auto it = lists_.begin(); it != lists_.end(); ++it) {
             Track& track = it.value();
             while (track.next < track.values.size() && track.values[track.next].first <= day)
@@ -537,7 +538,7 @@ void computeBalances(
         = [&scope](qint64 account) { return scope.counted.contains(account) && !scope.isValuation(account); };
 
     QString failure;
-    qint64 opening = 0;
+    MoneyTotal opening;
     const WindowRows window {in.rowsRead ? &in.rows : nullptr, toISO};
     const QHash<qint64, qint64> sums
         = openingSums(in.store, db, in.revision, fromISO, window, in.cache, failure);
@@ -546,8 +547,8 @@ void computeBalances(
             opening += it.value();
     }
 
-    QHash<QString, qint64> movements;
-    qint64* dayMovement = nullptr;
+    QHash<QString, MoneyTotal> movements;
+    MoneyTotal* dayMovement = nullptr;
     QString movementDay;
     for (const CalRow& row : in.rows) {
         if (!countsInBalance(row.account))
@@ -594,15 +595,23 @@ void computeBalances(
     }
 
     const QDate dayBefore = in.fromDay.addDays(-1);
-    qint64 previous = opening + cursor.advance(DateUtil::iso(dayBefore.isValid() ? dayBefore : in.fromDay));
-    qint64 running = opening;
+    MoneyTotal previous = opening;
+    previous += cursor.advance(DateUtil::iso(dayBefore.isValid() ? dayBefore : in.fromDay));
+    MoneyTotal running = opening;
     for (QDate day = in.fromDay; day.isValid() && day <= in.toDay; day = day.addDays(1)) {
         const QString text = DateUtil::iso(day);
         running += movements.value(text);
-        const qint64 total = running + cursor.advance(text);
-        data.balances.insert(text, total);
-        data.changes.insert(
-            text, previous == 0 ? 0.0 : double(total - previous) / std::abs(double(previous)) * 100.0);
+        MoneyTotal total = running;
+        total += cursor.advance(text);
+        // A balance past what amounts hold is left out rather than shown wrapped round, and so
+        // is its change.
+        const std::optional<qint64> balance = total.value();
+        const std::optional<qint64> before = previous.value();
+        if (balance)
+            data.balances.insert(text, *balance);
+        if (balance && before)
+            data.changes.insert(
+                text, *before == 0 ? 0.0 : (double(*balance) - double(*before)) / std::abs(double(*before)) * 100.0);
         previous = total;
     }
 }

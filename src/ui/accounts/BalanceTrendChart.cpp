@@ -256,9 +256,9 @@ void BalanceTrendChart::updateAccessibleText()
         return;
     }
     setAccessibleName(QStringLiteral("Income, expenses and net over time"));
-    setAccessibleDescription(QStringLiteral("Total income ") + Money::format(totals_.income)
-        + QStringLiteral(", total expenses ") + Money::format(totals_.expenses) + QStringLiteral(", net ")
-        + Money::format(totals_.income - totals_.expenses) + QStringLiteral(", for ") + period_);
+    setAccessibleDescription(QStringLiteral("Total income ") + Money::formatTotal(totals_.income)
+        + QStringLiteral(", total expenses ") + Money::formatTotal(totals_.expenses) + QStringLiteral(", net ")
+        + Money::formatTotal(totals_.net) + QStringLiteral(", for ") + period_);
 }
 
 std::optional<qreal> BalanceTrendChart::ruleX() const

@@ -156,8 +156,10 @@ ReconcilePanel::ReconcilePanel(
     connect(calculator_, &QPushButton::clicked, this, &ReconcilePanel::openCalculator);
     connect(stop_, &QPushButton::clicked, this, &ReconcilePanel::askToStop);
     connect(finish_, &QPushButton::clicked, this, [this] { finish(0); });
-    connect(adjust_, &QPushButton::clicked, this,
-        [this] { finish(totals_.differenceCents(session_.endingCents)); });
+    connect(adjust_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<qint64> difference = totals_.differenceCents(session_.endingCents))
+            finish(*difference);
+    });
     connect(&store_, &AppStore::revisionChanged, this, &ReconcilePanel::reload);
     connect(&store_, &AppStore::reconcileChanged, this, [this] {
         const std::optional<ReconcileSession>& session = store_.reconcile();
@@ -211,8 +213,8 @@ void ReconcilePanel::showFigures()
 {
     heading_->setText(
         QStringLiteral("Reconciling to the statement ending ") + TypedDate::shownDay(session_.statementISO));
-    const qint64 differenceCents = totals_.differenceCents(session_.endingCents);
-    const QList<std::pair<QString, qint64>> lines {
+    const std::optional<qint64> differenceCents = totals_.differenceCents(session_.endingCents);
+    const QList<std::pair<QString, std::optional<qint64>>> lines {
         {QStringLiteral("Opening balance"), totals_.openingCents},
         {ReconcileRules::depositsLabel(account_.kind, totals_.deposits), totals_.depositsCents},
         {ReconcileRules::paymentsLabel(account_.kind, totals_.payments), totals_.paymentsCents},
@@ -222,11 +224,12 @@ void ReconcilePanel::showFigures()
     };
     for (int line = 0; line < lineCount; ++line) {
         labels_.at(line)->setText(lines.at(line).first);
-        values_.at(line)->setText(Money::format(lines.at(line).second));
+        values_.at(line)->setText(Money::formatTotal(lines.at(line).second));
     }
     const Theme& theme = ThemeStore::shared().effective();
     for (QLabel* value : std::as_const(values_)) {
-        const QColor ink = value == differenceValue_ ? differenceInk(theme, this->palette(), differenceCents)
+        // A difference too large to hold is no match either.
+        const QColor ink = value == differenceValue_ ? differenceInk(theme, this->palette(), differenceCents.value_or(1))
                                                      : figureInk(theme, this->palette());
         QPalette palette = value->palette();
         palette.setColor(QPalette::WindowText, ink);
@@ -245,7 +248,11 @@ void ReconcilePanel::showFigures()
         coming->setFocus(Qt::OtherFocusReason);
     going->setVisible(false);
     // The "&" of "& Finish" is text, not the mark of an access key.
-    adjust_->setText(ReconcileRules::adjustmentButton(differenceCents).replace(u'&', QStringLiteral("&&")));
+    // A difference too large to hold cannot be booked as an adjustment.
+    adjust_->setEnabled(differenceCents.has_value());
+    adjust_->setText((differenceCents ? ReconcileRules::adjustmentButton(*differenceCents)
+                                      : QStringLiteral("Add Adjustment (Too large) & Finish"))
+                         .replace(u'&', QStringLiteral("&&")));
 }
 
 void ReconcilePanel::setAll(bool clearedMark)

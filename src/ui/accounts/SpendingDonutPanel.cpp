@@ -1,6 +1,7 @@
 #include "accounts/SpendingDonutPanel.h"
 
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
@@ -107,7 +108,7 @@ void SpendingDonutPanel::setContent(const QList<RegisterChart::Slice>& slices, c
     empty_->setText(emptyText);
     empty_->setVisible(slices.isEmpty());
     content_->setVisible(!slices.isEmpty());
-    qint64 total = 0;
+    MoneyTotal total;
     QList<DonutSlice> sectors;
     for (qsizetype i = 0; i < slices.size(); ++i) {
         total += slices.at(i).cents;
@@ -118,7 +119,8 @@ void SpendingDonutPanel::setContent(const QList<RegisterChart::Slice>& slices, c
         ring_->setHoveredID(std::nullopt);
     ring_->setSlices(sectors);
     heading_->setText(heading);
-    total_->setText(Money::formatWithSymbol(total));
+    const std::optional<qint64> sum = total.value();
+    total_->setText(sum ? Money::formatWithSymbol(*sum) : Money::formatTotal(sum));
     period_->setText(period);
     caption_->setAccessibleName(heading + QStringLiteral(", ") + total_->text() + QStringLiteral(", ") + period);
     rebuildRows();

@@ -332,11 +332,13 @@ void SpendingIncomeView::showLevel()
         slices.append(DonutSlice {group.id, double(group.cents), ThemePaint::paletteColor(int(i))});
     }
     chart_->setSlices(slices);
-    const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty();
+    // Groups too large to hold are left out of the ring; the total then says so.
+    const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty() && breakdown_.totalCents();
     chartArea_->setEmpty(empty);
     if (reading_)
         chartArea_->setReading();
-    total_->setText(Money::formatWithSymbol(breakdown_.totalCents()));
+    const std::optional<qint64> total = breakdown_.totalCents();
+    total_->setText(total ? Money::formatWithSymbol(*total) : Money::formatTotal(total));
     period_->setText(DateOptions::title(option_, customFrom_, customTo_));
     rebuildLegend();
     rebuildCrumbs();
@@ -353,7 +355,7 @@ void SpendingIncomeView::refreshSummary()
         summary_->clear();
     else
         summary_->setText(RegisterTexts::itemCount(breakdown_.listItems().size()) + QStringLiteral(" (")
-            + Money::format(breakdown_.listTotal()) + QLatin1Char(')'));
+            + Money::formatTotal(breakdown_.listTotal()) + QLatin1Char(')'));
 }
 
 bool SpendingIncomeView::isDefault() const

@@ -194,10 +194,11 @@ void BudgetIncomeCard::fill()
     empty_->setText(QStringLiteral("No income planned for ") + result_.month.title()
         + QStringLiteral(". Add your paychecks, Social Security, pensions and other income."));
 
-    const qint64 surplus = result_.expectedIncomeCents - result_.plannedCents;
-    const qint64 amounts[] = {result_.expectedIncomeCents, result_.plannedCents, surplus};
+    // A surplus past what amounts hold reads as such rather than wrapped round.
+    const std::optional<qint64> surplus = Money::difference(result_.expectedIncomeCents, result_.plannedCents);
+    const std::optional<qint64> amounts[] = {result_.expectedIncomeCents, result_.plannedCents, surplus};
     for (int i = 0; i < 3; ++i)
-        formulaAmounts_[i]->setText(Money::formatWithSymbol(amounts[i]));
+        formulaAmounts_[i]->setText(amounts[i] ? Money::formatWithSymbol(*amounts[i]) : Money::formatTotal(amounts[i]));
     setTextRole(formulaAmounts_[2], surplus >= 0 ? TextRole::positive : TextRole::negative);
     bool periodic = false;
     for (const BudgetIncomeRow& row : result_.incomeRows)

@@ -10,12 +10,13 @@ namespace {
 // Internal ids: 0 for top-level lines, section number + 1 for category lines.
 constexpr quintptr topLevel = 0;
 
-QVariant moneyCell(qint64 cents, int role)
+// Nothing is a figure past what amounts hold, which reads as such rather than wrapped round.
+QVariant moneyCell(std::optional<qint64> cents, int role)
 {
     if (role == Qt::DisplayRole)
-        return Money::formatWithSymbol(cents);
+        return cents ? Money::formatWithSymbol(*cents) : Money::formatTotal(cents);
     if (role == BudgetTableModel::negativeRole)
-        return cents < 0;
+        return cents && *cents < 0;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -198,7 +199,7 @@ QVariant BudgetTableModel::rowData(const BudgetRow& row, int column, int role) c
     case spent:
         return moneyCell(row.spentCents, role);
     case remaining:
-        return moneyCell(row.budgetCents - row.spentCents, role);
+        return moneyCell(Money::difference(row.budgetCents, row.spentCents), role);
     case used:
         if (role == Qt::DisplayRole)
             return percentText(row.spentCents, row.budgetCents);
@@ -228,7 +229,7 @@ QVariant BudgetTableModel::rowData(const BudgetRow& row, int column, int role) c
 
 QVariant BudgetTableModel::totalData(int column, int role) const
 {
-    const qint64 totalSpent = result_.budgetedSpentCents + result_.unbudgetedCents;
+    const std::optional<qint64> totalSpent = Money::sum({result_.budgetedSpentCents, result_.unbudgetedCents});
     switch (column) {
     case category:
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("Total")) : QVariant();
@@ -237,7 +238,7 @@ QVariant BudgetTableModel::totalData(int column, int role) const
     case spent:
         return moneyCell(totalSpent, role);
     case remaining:
-        return moneyCell(result_.plannedCents - totalSpent, role);
+        return moneyCell(totalSpent ? Money::difference(result_.plannedCents, *totalSpent) : std::nullopt, role);
     default:
         return {};
     }

@@ -211,13 +211,13 @@ QWidget* BudgetTypeSummaryView::details(const BudgetTypeTotal& total)
     model->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QColor secondary = BudgetPaint::secondaryText(palette());
     for (const BudgetRow& row : rows) {
-        const qint64 left = row.monthlyCents - row.monthSpentCents;
+        const std::optional<qint64> left = Money::difference(row.monthlyCents, row.monthSpentCents);
         QList<QStandardItem*> cells {cell(row.item.category, Qt::AlignLeft | Qt::AlignVCenter),
-            cell(Money::formatWithSymbol(row.monthSpentCents)),
-            cell(Money::formatWithSymbol(row.monthlyCents)), cell(Money::formatWithSymbol(left))};
+            cell(Money::formatWithSymbol(row.monthSpentCents)), cell(Money::formatWithSymbol(row.monthlyCents)),
+            cell(left ? Money::formatWithSymbol(*left) : Money::formatTotal(left))};
         cells[2]->setForeground(secondary);
         cells[3]->setForeground(
-            BudgetPaint::tone(left < 0 ? BudgetTone::negative : BudgetTone::positive, palette()));
+            BudgetPaint::tone(left && *left < 0 ? BudgetTone::negative : BudgetTone::positive, palette()));
         for (QStandardItem* item : cells)
             item->setToolTip(QStringLiteral("Show the transactions behind ") + row.item.category);
         model->appendRow(cells);

@@ -297,9 +297,9 @@ void BudgetView::showState()
     typeEmpty_->setVisible(!anySections);
     typeFilled_->setVisible(anySections);
     leftToBudgetBlock_->setVisible(result_.expectedIncomeCents >= 1);
-    const qint64 left = result_.expectedIncomeCents - result_.plannedCents;
-    leftToBudget_->setText(Money::formatWithSymbol(left));
-    setTextRole(leftToBudget_, left < 0 ? TextRole::negative : TextRole::primary);
+    const std::optional<qint64> left = Money::difference(result_.expectedIncomeCents, result_.plannedCents);
+    leftToBudget_->setText(left ? Money::formatWithSymbol(*left) : Money::formatTotal(left));
+    setTextRole(leftToBudget_, left && *left < 0 ? TextRole::negative : TextRole::primary);
     typeSummary_->setResult(result_);
 
     QHash<QString, int> subcategories;

@@ -1,5 +1,6 @@
 #include "graphs/BalanceSummary.h"
 
+#include "core/Money.h"
 #include "graphs/BalanceGraph.h"
 #include "graphs/GraphFormat.h"
 #include "graphs/SummaryGrid.h"
@@ -21,10 +22,13 @@ namespace {
 constexpr int columns = 5;
 
 // The full amount where the column has room for it, its compact form on a narrow page.
-QLabel* moneyCell(qint64 cents, QWidget* parent)
+// A change past what amounts hold reads as such rather than wrapped round.
+QLabel* moneyCell(std::optional<qint64> cents, QWidget* parent)
 {
-    auto* cell = new ElidedLabel(GraphFormat::dollars(cents), parent);
-    cell->setShortText(GraphFormat::compact(double(cents) / 100.0));
+    if (!cents)
+        return new QLabel(Money::formatTotal(cents), parent);
+    auto* cell = new ElidedLabel(GraphFormat::dollars(*cents), parent);
+    cell->setShortText(GraphFormat::compact(double(*cents) / 100.0));
     return cell;
 }
 
@@ -83,9 +87,10 @@ void BalanceSummary::rebuild()
         const GraphSeries& series = series_.at(i);
         const int row = int(i) + 2;
         SummaryGrid::addName(grid_, row, ThemePaint::paletteColor(int(i)), series.name, this);
-        const qint64 change = series.change();
-        const QColor trend = change < 0 ? ThemePaint::negative(theme) : ThemePaint::positive(theme);
-        const qint64 amounts[] = {firstCents(series), lastCents(series), change};
+        const std::optional<qint64> change = series.change();
+        const QColor trend = lastCents(series) < firstCents(series) ? ThemePaint::negative(theme)
+                                                                     : ThemePaint::positive(theme);
+        const std::optional<qint64> amounts[] = {firstCents(series), lastCents(series), change};
         for (int column = 1; column < columns; ++column) {
             QLabel* cell = column < columns - 1
                 ? moneyCell(amounts[column - 1], this)

@@ -1,5 +1,7 @@
 #include "graphs/CashflowChart.h"
 
+#include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "graphs/AxisTicks.h"
 #include "graphs/GraphFormat.h"
 #include "themes/ThemePaint.h"
@@ -193,7 +195,7 @@ void CashflowChart::placeTooltip()
     const QList<CashflowBar> bars = data_.monthBars(*month);
     const QList<QColor> colours = colors();
     QList<GraphTooltip::Row> rows;
-    qint64 total = 0;
+    MoneyTotal total;
     for (const CashflowBar& bar : bars) {
         total += bar.cents;
         if (rows.size() < tooltipRows) {
@@ -202,8 +204,11 @@ void CashflowChart::placeTooltip()
         }
     }
     const bool withTotal = bars.size() >= 2 && kind_ != GraphKind::incomeExpenses;
-    tooltip()->setContent(QLocale().toString(*month, QStringLiteral("MMM yyyy")), rows,
-        withTotal ? GraphFormat::dollars(total) : QString());
+    const std::optional<qint64> sum = total.value();
+    QString totalText;
+    if (withTotal)
+        totalText = sum ? GraphFormat::dollars(*sum) : Money::formatTotal(sum);
+    tooltip()->setContent(QLocale().toString(*month, QStringLiteral("MMM yyyy")), rows, totalText);
     showTooltip();
 }
 

@@ -1,5 +1,6 @@
 #include "graphs/CashflowSummary.h"
 
+#include "core/Money.h"
 #include "graphs/GraphFormat.h"
 #include "graphs/SummaryGrid.h"
 #include "themes/ThemeEditor.h"
@@ -31,6 +32,17 @@ QLabel* figure(const QString& text, QWidget* parent, bool bold = false)
         font.setWeight(QFont::DemiBold);
     label->setFont(font);
     return label;
+}
+
+// A total past what amounts hold reads as such rather than wrapped round.
+QString dollarsOrTooLarge(const std::optional<qint64>& cents)
+{
+    return cents ? GraphFormat::dollars(*cents) : Money::formatTotal(cents);
+}
+
+std::optional<qint64> perMonth(const std::optional<qint64>& cents, int monthCount)
+{
+    return cents ? std::optional<qint64>(Cashflow::perMonth(*cents, monthCount)) : std::nullopt;
 }
 
 void colour(QLabel* label, const QColor& ink)
@@ -146,10 +158,10 @@ void CashflowSummary::buildTotals()
     // Plain green and red here, whatever the theme draws the two series in.
     const QColor green = ThemePaint::platformColor(ThemeEditor::PlatformColor::green, palette());
     const QColor red = ThemePaint::platformColor(ThemeEditor::PlatformColor::red, palette());
-    const qint64 net = data_.incomeTotal - data_.expenseTotal;
+    const std::optional<qint64> net = Money::difference(data_.incomeTotal, data_.expenseTotal);
     const struct {
         QString label;
-        qint64 cents;
+        std::optional<qint64> cents;
         QColor color;
     } rows[] = {
         {QStringLiteral("Income"), data_.incomeTotal, green},
@@ -159,11 +171,10 @@ void CashflowSummary::buildTotals()
     int gridRow = 2;
     for (const auto& row : rows) {
         grid_->addWidget(new QLabel(row.label, content_), gridRow, 0, Qt::AlignLeft);
-        QLabel* total = figure(GraphFormat::dollars(row.cents), content_);
+        QLabel* total = figure(dollarsOrTooLarge(row.cents), content_);
         colour(total, row.color);
         grid_->addWidget(total, gridRow, 1, Qt::AlignRight);
-        grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(row.cents, data_.monthCount)), content_),
-            gridRow, 2, Qt::AlignRight);
+        grid_->addWidget(figure(dollarsOrTooLarge(perMonth(row.cents, data_.monthCount)), content_), gridRow, 2, Qt::AlignRight);
         figureRows_.append(gridRow);
         rowColors_.append(row.color);
         ++gridRow;
@@ -177,7 +188,7 @@ void CashflowSummary::buildBreakdown()
     addHeading({QStringLiteral("Category"), QStringLiteral("Total"), QStringLiteral("Per month"),
         QStringLiteral("%")});
     addDivider(1);
-    const qint64 total = data_.breakdownTotal();
+    const std::optional<qint64> total = data_.breakdownTotal();
     int gridRow = 2;
     for (qsizetype i = 0; i < data_.breakdown.size(); ++i) {
         const CashflowRow& row = data_.breakdown.at(i);
@@ -187,7 +198,8 @@ void CashflowSummary::buildBreakdown()
         grid_->addWidget(figure(GraphFormat::dollars(row.cents), content_), gridRow, 1, Qt::AlignRight);
         grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(row.cents, data_.monthCount)), content_),
             gridRow, 2, Qt::AlignRight);
-        grid_->addWidget(figure(Cashflow::shareText(row.cents, total), content_), gridRow, 3, Qt::AlignRight);
+        grid_->addWidget(figure(Cashflow::shareText(row.cents, total.value_or(0)), content_), gridRow, 3,
+            Qt::AlignRight);
         figureRows_.append(gridRow);
         rowColors_.append(dot);
         ++gridRow;
@@ -198,9 +210,8 @@ void CashflowSummary::buildBreakdown()
     bold.setWeight(QFont::DemiBold);
     label->setFont(bold);
     grid_->addWidget(label, gridRow, 0, Qt::AlignLeft);
-    grid_->addWidget(figure(GraphFormat::dollars(total), content_, true), gridRow, 1, Qt::AlignRight);
-    grid_->addWidget(figure(GraphFormat::dollars(Cashflow::perMonth(total, data_.monthCount)), content_),
-        gridRow, 2, Qt::AlignRight);
+    grid_->addWidget(figure(dollarsOrTooLarge(total), content_, true), gridRow, 1, Qt::AlignRight);
+    grid_->addWidget(figure(dollarsOrTooLarge(perMonth(total, data_.monthCount)), content_), gridRow, 2, Qt::AlignRight);
     grid_->addWidget(new QLabel(QString(), content_), gridRow, 3);
     figureRows_.append(gridRow);
     rowColors_.append(QColor());

@@ -1,13 +1,13 @@
 // The insights and budget cards of the Home page: each card as a whole opens its page.
 
 #include "home/CardRows.h"
-#include "home/DashAmount.h"
 #include "home/DashButton.h"
 #include "home/DashCard.h"
 #include "home/HomeCards.h"
 
 #include "budget/BudgetResult.h"
 #include "budget/BudgetTypeSummaryView.h"
+#include "core/Money.h"
 #include "home/HomeTexts.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -89,7 +89,7 @@ QWidget* budgetCard(const std::optional<BudgetResult>& result, const std::functi
         auto* label = new QLabel(QStringLiteral("Left to budget"));
         setTextRole(label, TextRole::secondary);
         card->body()->addLayout(
-            CardRows::row(label, new DashAmount(result->expectedIncomeCents - result->plannedCents, true)));
+            CardRows::row(label, CardRows::total(Money::difference(result->expectedIncomeCents, result->plannedCents), true)));
     }
     auto* summary = new BudgetTypeSummaryView(true);
     summary->setResult(*result);

@@ -1,6 +1,7 @@
 #include "schedule/CalendarCell.h"
 
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "graphs/GraphFormat.h"
 #include "schedule/ScheduleRule.h"
 #include "themes/ThemePaint.h"
@@ -38,7 +39,7 @@ QPainterPath rounded(const QRectF& rect, double radius)
 
 // Text at the left of a row and the amount at its right, as much of both as the row has room for.
 void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
-    qint64 cents, const QColor& amountColor)
+    std::optional<qint64> cents, const QColor& amountColor)
 {
     const QFontMetricsF metrics(painter.font());
     const RowTexts texts = fittedRow(metrics, left, cents, inner.width());
@@ -68,9 +69,11 @@ QString wholeWordsElided(const QFontMetricsF& metrics, const QString& text, doub
     return metrics.elidedText(text, Qt::ElideRight, room);
 }
 
-RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, qint64 cents, double room)
+RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, std::optional<qint64> cents, double room)
 {
-    const QStringList amounts {amountText(cents), GraphFormat::compact(double(cents) / 100.0)};
+    const QStringList amounts = cents
+        ? QStringList {amountText(*cents), GraphFormat::compact(double(*cents) / 100.0)}
+        : QStringList {Money::formatTotal(cents)};
     const auto besideAmount = [&](const QString& amount) { return room - metrics.horizontalAdvance(amount) - amountGap; };
     // The whole name beside the whole amount, else beside its short form.
     for (const QString& amount : amounts) {
@@ -188,16 +191,19 @@ QString balanceLabel(qint64 cents, double change)
 MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden)
 {
     MoreRow more;
+    MoneyTotal total;
     for (qsizetype index = std::max(firstHidden, 0); index < entries.size(); ++index) {
         ++more.hidden;
-        more.totalCents += entries[index].amountCents;
+        total += entries[index].amountCents;
     }
+    more.totalCents = total.value();
     return more;
 }
 
 QString moreLabel(const MoreRow& more)
 {
-    return QStringLiteral("%1 more transactions, total ").arg(more.hidden) + amountText(more.totalCents);
+    return QStringLiteral("%1 more transactions, total ").arg(more.hidden)
+        + (more.totalCents ? amountText(*more.totalCents) : Money::formatTotal(more.totalCents));
 }
 
 QString dayLabel(const QDate& day, bool isToday)
@@ -256,7 +262,7 @@ void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entr
     painter.restore();
 }
 
-void paintMore(QPainter& painter, const QRectF& rect, int hidden, qint64 total, const Theme& theme,
+void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<qint64> total, const Theme& theme,
     const QPalette& palette, const QFont& base)
 {
     painter.save();

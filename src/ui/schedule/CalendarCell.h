@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 // What one day cell of the calendar holds and where, and how its rows are drawn. The week rows
@@ -49,7 +51,7 @@ struct RowTexts {
     QString left;
     QString amount;
 };
-RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, qint64 cents, double room);
+RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, std::optional<qint64> cents, double room);
 
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.
@@ -70,7 +72,7 @@ QString balanceLabel(qint64 cents, double change);
 // What a "more" row stands for: the day's entries from `firstHidden` on, counted and summed.
 struct MoreRow {
     int hidden = 0;
-    qint64 totalCents = 0;
+    std::optional<qint64> totalCents = 0; // nothing when past what amounts hold
 };
 MoreRow moreRow(const QList<CalendarEntry>& entries, int firstHidden);
 // "3 more transactions, total -$45.00".
@@ -87,7 +89,7 @@ QFont balanceFont(const QFont& base);
 // Draws one entry row, one "more" row, one balance row.
 void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entry, const Theme& theme,
     const QPalette& palette, const QFont& base);
-void paintMore(QPainter& painter, const QRectF& rect, int hidden, qint64 total, const Theme& theme,
+void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<qint64> total, const Theme& theme,
     const QPalette& palette, const QFont& base);
 void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double change, const Theme& theme,
     const QPalette& palette, const QFont& base);

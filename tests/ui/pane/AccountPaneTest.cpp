@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -441,6 +443,32 @@ TEST_F(AccountPaneTest, AStatementIsReconciledWithAndWithoutAnAdjustment)
     EXPECT_EQ(cleared(later), "X");
     EXPECT_EQ(reconciledBalance(*store, checking), 99000);
     EXPECT_EQ(scalar("SELECT amount_cents FROM transactions WHERE payee = 'Reconcile adjustment'"), 1000);
+}
+
+// Cleared payments that add up past what amounts hold read as too large, and no adjustment of
+// a wrapped-round difference can be booked.
+TEST_F(AccountPaneTest, ClearedSumsPastTheBoundReadTooLargeAndBookNoAdjustment)
+{
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 10;
+    const qint64 checking = makeAccount("Checking");
+    // The deposit comes first, so that the balance, -huge, adds up in every order it is read.
+    add({.account = checking, .date = "2024-04-01", .cents = huge});
+    add({.account = checking, .date = "2024-04-02", .cents = -huge, .cleared = "*"});
+    add({.account = checking, .date = "2024-04-03", .cents = -huge, .cleared = "*"});
+    store->reload();
+    AccountPane& pane = show(checking, nullptr);
+    store->setReconcile(ReconcileSession {checking, "2024-04-30", 0});
+    settle();
+    ReconcilePanel* bar = pane.reconcilePanel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->figure("Cleared payments (2)"), "Too large");
+    EXPECT_EQ(bar->figure("Cleared balance"), "Too large");
+    EXPECT_EQ(bar->figure("Difference"), "Too large");
+    EXPECT_FALSE(bar->adjustButton()->isEnabled());
+    bar->adjustButton()->click();
+    settle();
+    EXPECT_TRUE(store->reconcile().has_value());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE payee = 'Reconcile adjustment'"), 0);
 }
 
 // What a card owes is asked for, stored and reconciled as one amount: a card added as owing
