@@ -3,6 +3,7 @@
 #include "budget/BudgetActuals.h"
 #include "core/Blanks.h"
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 #include "store/AppStore.h"
 
 #include <QHash>
@@ -80,7 +81,7 @@ void BudgetDrill::rebuild()
     const QSet<QString> inSection(sectionList.cbegin(), sectionList.cend());
 
     struct Acc {
-        qint64 cents = 0;
+        MoneyTotal cents;
         int count = 0;
         bool drillable = false;
     };
@@ -120,16 +121,21 @@ void BudgetDrill::rebuild()
         return a.date != b.date ? a.date > b.date : a.id > b.id;
     });
     groups_.clear();
-    totalCents_ = 0;
+    // A group whose sum amounts cannot hold is left out, and the total then reads as too large.
+    bool leftOut = false;
     for (const QString& key : order) {
         const Acc& acc = totals[key];
-        if (acc.cents > 0)
-            groups_.append(ReportGroup {key, key, acc.cents, acc.count, acc.drillable, {}});
+        const std::optional<qint64> cents = acc.cents.value();
+        leftOut = leftOut || !cents;
+        if (cents && *cents > 0)
+            groups_.append(ReportGroup {key, key, *cents, acc.count, acc.drillable, {}});
     }
     std::stable_sort(groups_.begin(), groups_.end(),
         [](const ReportGroup& a, const ReportGroup& b) { return a.cents > b.cents; });
+    MoneyTotal total;
     for (const ReportGroup& group : groups_)
-        totalCents_ += group.cents;
+        total += group.cents;
+    totalCents_ = leftOut ? std::nullopt : total.value();
 }
 
 const ReportGroup* BudgetDrill::group(const QString& groupID) const
@@ -199,9 +205,9 @@ void BudgetDrill::follow(const Crumb& crumb)
 
 qint64 BudgetDrill::share(qint64 cents) const
 {
-    if (totalCents_ < 1)
+    if (!totalCents_ || *totalCents_ < 1)
         return 0;
-    return qint64(std::round(double(cents) / double(totalCents_) * 100.0));
+    return qint64(std::round(double(cents) / double(*totalCents_) * 100.0));
 }
 
 std::array<QString, 3> BudgetDrill::tooltip(const QString& groupID) const

@@ -50,7 +50,8 @@ public:
 
     // The groups of the level with positive spending, largest first, and their total.
     const QList<ReportGroup>& groups() const { return groups_; }
-    qint64 totalCents() const { return totalCents_; }
+    // Nothing when it, or a group of it, is past what amounts hold (such a group is left out).
+    std::optional<qint64> totalCents() const { return totalCents_; }
     // Every item of the level, newest first, refunds included.
     const QList<ReportItem>& listItems() const { return listItems_; }
 
@@ -79,7 +80,7 @@ private:
     QStringList path_;
     QList<ReportGroup> groups_;
     QList<ReportItem> listItems_;
-    qint64 totalCents_ = 0;
+    std::optional<qint64> totalCents_ = 0;
 };
 
 } // namespace vesmor

@@ -170,9 +170,10 @@ void BudgetDrillSheet::showLevel()
         slices.append(DonutSlice {group.id, double(group.cents), ThemePaint::paletteColor(int(i))});
     }
     chart_->setSlices(slices);
-    const bool empty = drill_.groups().isEmpty();
-    chartArea_->setEmpty(empty);
-    total_->setText(Money::formatWithSymbol(drill_.totalCents()));
+    // Groups too large to hold are left out of the ring; the total then says so.
+    const std::optional<qint64> total = drill_.totalCents();
+    chartArea_->setEmpty(drill_.groups().isEmpty() && total);
+    total_->setText(total ? Money::formatWithSymbol(*total) : Money::formatTotal(total));
     rebuildLegend();
     rebuildCrumbs();
     listModel_->setItems(drill_.listItems());

@@ -167,7 +167,7 @@ TEST(BudgetDrill, TooltipSharesRoundHalfAway)
     BudgetDrill drill(BudgetDrillTarget {QUuid::createUuid(), QString("Home"), std::nullopt}, sections);
     drill.setItems(spending({{"2024-05-01", "A", -100}, {"2024-05-01", "A:B", -700}}));
     EXPECT_EQ(drill.tooltip("A"), (std::array<QString, 3> {"A", "$1.00 (13%)", "1 Transactions & Splits"}));
-    EXPECT_EQ(drill.share(drill.totalCents() / 3), 33);
+    EXPECT_EQ(drill.share(*drill.totalCents() / 3), 33);
     EXPECT_EQ(drill.tooltip("nope"), (std::array<QString, 3> {"nope", "", ""}));
 }
 

@@ -1,3 +1,4 @@
+#include "budget/BudgetDrill.h"
 #include "core/Money.h"
 #include "graphs/BalanceGraph.h"
 #include "graphs/BalanceTable.h"
@@ -160,6 +161,29 @@ TEST_F(TotalsPastTheBound, EveryFigureReadsTooLargeOrIsLeftOut)
                     + text(totals.differenceCents(0)) + " | " + text(totals.differenceCents(-huge));
             },
             "Too large | Too large | Too large | " + Money::format(huge)},
+        {"budget drill: the ring's total and a group past the bound",
+            [&] {
+                BudgetSection home {"Home", {}};
+                BudgetRow rent;
+                rent.item.category = rent.item.group = "Rent";
+                home.rows << rent;
+                BudgetDrill drill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QString("Rent")}, {home});
+                QList<ReportItem> items;
+                for (const char* category : {"Rent:Flat", "Rent:Garage", "Rent:Shed", "Rent:Shed"}) {
+                    ReportItem item;
+                    item.id = int(items.size());
+                    item.date = "2025-06-03";
+                    item.category = category;
+                    item.amountCents = -huge;
+                    items << item;
+                }
+                drill.setItems(items);
+                QStringList names;
+                for (const ReportGroup& group : drill.groups())
+                    names << group.name;
+                return text(drill.totalCents()) + " | " + names.join(',');
+            },
+            "Too large | Flat,Garage"},
         {"home income bar: the rest folded into Other",
             [&] {
                 QList<CatNode> income;
