@@ -3,6 +3,7 @@
 #include "budget/BudgetActuals.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vesmor {
 
@@ -41,7 +42,9 @@ BudgetHistory::Average BudgetHistory::average(const QString& category, bool incl
     candidates.append(category);
     const QString prefix = category + QLatin1Char(':');
 
-    qint64 total = 0;
+    // Summed wider than amounts, so that the months' sum cannot wrap round; an average that
+    // amounts cannot hold is left out.
+    __int128 total = 0;
     for (qint64 index = start; index < before.index; ++index) {
         const auto month = months.constFind(index);
         if (month == months.constEnd())
@@ -55,7 +58,10 @@ BudgetHistory::Average BudgetHistory::average(const QString& category, bool incl
         }
     }
     const qint64 count = before.index - start;
-    const qint64 cents = (total + count / 2) / count;
+    const __int128 average = (total + count / 2) / count;
+    if (average > std::numeric_limits<qint64>::max() || average < std::numeric_limits<qint64>::min())
+        return {};
+    const qint64 cents = qint64(average);
     return Average {std::max<qint64>(cents, 0), int(count)};
 }
 
