@@ -4,6 +4,8 @@
 #include "core/DateUtil.h"
 #include "core/MoneyTotal.h"
 #include "core/TextPool.h"
+#include "database/BesideReading.h"
+#include "database/ConnectionSerial.h"
 #include "database/Database.h"
 #include "reports/ReportQueries.h"
 #include "schedule/Schedule.h"
@@ -291,6 +293,18 @@ void appendRows(Database& db, const QString& fromISO, bool fromIncluded, const Q
 
 } // namespace
 
+// What a calendar's reading takes from the store: the accounts, the series and the store's summed
+// balances, small enough to copy to a reading beside the window.
+struct CalendarInputs {
+    ReportConfig config;
+    AccountScope scope;
+    QList<ScheduledItem> items;
+    int revision = -1;
+    // The day up to which the store's balances sum every row, while they still tell the file.
+    std::optional<QString> balancesDay;
+    QHash<qint64, qint64> storeBalances; // of the accounts that are not valuations
+};
+
 // The rows of the last load, in the order of the date index, with the texts they were read with.
 struct CalendarKeptRows {
     int revision = -1;
@@ -418,16 +432,12 @@ struct WindowRows {
 // rows from that day on, or plus those after its day: in a book's newer half these are far fewer
 // rows than everything before the day. Nothing while the file has changed since the store summed.
 std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
-    AppStore& store, Database& db, const QString& fromISO, const WindowRows& window)
+    const CalendarInputs& inputs, Database& db, const QString& fromISO, const WindowRows& window)
 {
-    const std::optional<QString> anchor = store.balancesDay();
+    const std::optional<QString>& anchor = inputs.balancesDay;
     if (!anchor)
         return std::nullopt;
-    QHash<qint64, qint64> sums;
-    for (const Account& account : store.accounts()) {
-        if (!AccountKinds::isValuation(account.kind))
-            sums.insert(account.id, account.balanceCents);
-    }
+    QHash<qint64, qint64> sums = inputs.storeBalances;
     const bool beforeAnchor = fromISO <= *anchor;
     if (beforeAnchor && window.reach(*anchor)) {
         window.subtract(sums, fromISO, *anchor, true, true);
@@ -453,11 +463,12 @@ std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
     return sums;
 }
 
-QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, const QString& fromISO,
+QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, const QString& fromISO,
     const WindowRows& window, CalendarOpeningCache* cache, QString& failure)
 {
     const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
                                            "date >= ? AND date < ? GROUP BY account_id");
+    const int revision = inputs.revision;
     if (cache && cache->revision == revision && !cache->fromISO.isEmpty()) {
         if (cache->fromISO == fromISO)
             return cache->sums;
@@ -498,7 +509,7 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
     // only the rows before it; the plain statement decides when that index cannot be used.
     const bool early = firstDayIsEarly(db, fromISO);
     std::optional<QHash<qint64, qint64>> fromTotals
-        = early ? std::nullopt : sumsFromStoreTotals(store, db, fromISO, window);
+        = early ? std::nullopt : sumsFromStoreTotals(inputs, db, fromISO, window);
     if (fromTotals)
         sums = std::move(*fromTotals);
     else if (early)
@@ -517,14 +528,13 @@ QHash<qint64, qint64> openingSums(AppStore& store, Database& db, int revision, c
 }
 
 struct BalanceInputs {
-    AppStore& store;
+    const CalendarInputs& inputs;
     const std::vector<CalRow>& rows;
     bool rowsRead;
     const QList<Occurrence>& occurrences;
     const QList<CalendarEntry>& valueEntries;
     QDate fromDay;
     QDate toDay;
-    int revision;
     CalendarOpeningCache* cache;
 };
 
@@ -541,7 +551,7 @@ void computeBalances(
     MoneyTotal opening;
     const WindowRows window {in.rowsRead ? &in.rows : nullptr, toISO};
     const QHash<qint64, qint64> sums
-        = openingSums(in.store, db, in.revision, fromISO, window, in.cache, failure);
+        = openingSums(in.inputs, db, fromISO, window, in.cache, failure);
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (countsInBalance(it.key()))
             opening += it.value();
@@ -618,31 +628,51 @@ void computeBalances(
 
 } // namespace
 
+std::shared_ptr<const CalendarInputs> calendarInputs(AppStore& store, const ReportConfig& config)
+{
+    auto inputs = std::make_shared<CalendarInputs>();
+    inputs->config = config;
+    inputs->scope = accountScope(store, config);
+    inputs->items = schedules(store);
+    inputs->revision = store.revision();
+    inputs->balancesDay = store.balancesDay();
+    if (inputs->balancesDay) {
+        for (const Account& account : store.accounts()) {
+            if (!AccountKinds::isValuation(account.kind))
+                inputs->storeBalances.insert(account.id, account.balanceCents);
+        }
+    }
+    return inputs;
+}
+
 CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, const QDate& from,
     const QDate& to, bool transactions, bool balances, bool investments, CalendarOpeningCache* cache)
 {
-    CalendarMonthData data;
     Database* db = store.db();
     if (!db)
-        return data;
+        return {};
+    return calendarDataOn(*db, *calendarInputs(store, config), from, to, transactions, balances, investments, cache);
+}
 
+CalendarMonthData calendarDataOn(Database& db, const CalendarInputs& inputs, const QDate& from,
+    const QDate& to, bool transactions, bool balances, bool investments, CalendarOpeningCache* cache)
+{
+    CalendarMonthData data;
     const QString fromISO = DateUtil::iso(from);
     const QString toISO = DateUtil::iso(to);
-    const AccountScope scope = accountScope(store, config);
-    const EntryFilter filter(config, scope.counted);
+    const AccountScope& scope = inputs.scope;
+    const EntryFilter filter(inputs.config, scope.counted);
 
     QString failure;
-    const std::shared_ptr<const CalendarKeptRows> loaded = readRows(*db, fromISO, toISO,
-        {filter.filtersCategories(), filter.filtersTags()}, store.revision(), cache, failure);
+    const std::shared_ptr<const CalendarKeptRows> loaded = readRows(db, fromISO, toISO,
+        {filter.filtersCategories(), filter.filtersTags()}, inputs.revision, cache, failure);
     const std::vector<CalRow>& rows = loaded->rows;
     const bool rowsRead = failure.isEmpty();
     const QHash<qint64, QStringList> splitCategories = filter.filtersCategories()
-        ? readSplitCategories(*db, fromISO, toISO, failure)
+        ? readSplitCategories(db, fromISO, toISO, failure)
         : QHash<qint64, QStringList> {};
 
-    const QList<ScheduledItem> items = schedules(store);
-    const QList<Occurrence> occurrences = openOccurrences(items, scope.counted, to);
-
+    const QList<Occurrence> occurrences = openOccurrences(inputs.items, scope.counted, to);
     if (transactions) {
         // Rows come day by day: the day's list is looked up when the day changes.
         QList<CalendarEntry>* dayEntries = nullptr;
@@ -674,7 +704,7 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
 
     QList<CalendarEntry> valueEntries;
     if (investments && !filter.isActive()) {
-        for (const ValueRow& row : readValueChanges(*db, fromISO, toISO, failure)) {
+        for (const ValueRow& row : readValueChanges(db, fromISO, toISO, failure)) {
             if (scope.counted.contains(row.account) && row.previous && *row.previous != row.value)
                 valueEntries.append(valueEntry(row, scope));
         }
@@ -686,8 +716,8 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
         sortDay(day);
 
     if (balances) {
-        computeBalances(*db, scope,
-            {store, rows, rowsRead, occurrences, valueEntries, from, to, store.revision(), cache}, data);
+        computeBalances(
+            db, scope, {inputs, rows, rowsRead, occurrences, valueEntries, from, to, cache}, data);
         if (!rowsRead) {
             data.balances.clear();
             data.changes.clear();
@@ -696,6 +726,84 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     if (data.failure.isEmpty())
         data.failure = failure;
     return data;
+}
+
+namespace {
+
+// What a calendar's load was asked for, with what tells the state of the file.
+struct CalendarAsked {
+    quint64 connection = 0;
+    int revision = -1;
+    ReportConfig config;
+    QDate from;
+    QDate to;
+    bool transactions = false;
+    bool balances = false;
+    bool investments = false;
+    QString today; // occurrences that are past count on today
+
+    bool operator==(const CalendarAsked&) const = default;
+};
+
+struct CalendarRead {
+    CalendarMonthData data;
+    CalendarOpeningCache cache;
+};
+
+} // namespace
+
+struct CalendarLoads::Reading {
+    CalendarAsked asked;
+    BesideReading<CalendarRead> beside;
+};
+
+CalendarLoads::CalendarLoads() = default;
+CalendarLoads::~CalendarLoads() = default;
+
+std::optional<CalendarMonthData> CalendarLoads::atHand(AppStore& store, const ReportConfig& config,
+    const QDate& from, const QDate& to, bool transactions, bool balances, bool investments)
+{
+    Database* db = store.db();
+    if (!db) {
+        reading_.reset();
+        return CalendarMonthData();
+    }
+    const CalendarAsked asked {connectionSerial(*db), store.revision(), config, from, to, transactions,
+        balances, investments, DateUtil::todayISO()};
+    if (reading_ && reading_->asked == asked) {
+        if (std::optional<CalendarRead> read = reading_->beside.take()) {
+            reading_.reset();
+            cache_ = std::move(read->cache);
+            return std::move(read->data);
+        }
+        if (reading_->beside.underway())
+            return std::nullopt;
+    }
+    // A reading of other arguments, or of an older state of the file, is left to finish into
+    // nothing.
+    reading_.reset();
+    const std::shared_ptr<const CalendarInputs> inputs = calendarInputs(store, config);
+    auto reading = std::make_unique<Reading>();
+    reading->asked = asked;
+    // Each pass starts from the kept rows and sums as they were: a pass cut short for a commit
+    // leaves nothing of its own behind for the next.
+    const bool started = reading->beside.start(*db,
+        [inputs, from, to, transactions, balances, investments, kept = cache_](Database& reader) {
+            CalendarRead read;
+            read.cache = kept;
+            read.data = calendarDataOn(reader, *inputs, from, to, transactions, balances, investments, &read.cache);
+            return read;
+        });
+    if (started) {
+        reading_ = std::move(reading);
+        return std::nullopt;
+    }
+    return calendarDataOn(*db, *inputs, from, to, transactions, balances, investments, &cache_);
+}
+
+bool CalendarLoads::reading() const
+{
+    return reading_ != nullptr;
 }
 
 std::optional<QHash<QString, CalendarDayKinds>> calendarDayKinds(

@@ -73,6 +73,35 @@ CalendarMonthData calendarData(AppStore& store, const ReportConfig& config, cons
     const QDate& to, bool transactions, bool balances, bool investments,
     CalendarOpeningCache* cache = nullptr);
 
+// calendarData in its two parts: what it takes from the store, on the window's thread, and the
+// reading of the file on a connection of the caller's, which touches the store not at all.
+struct CalendarInputs;
+std::shared_ptr<const CalendarInputs> calendarInputs(AppStore& store, const ReportConfig& config);
+CalendarMonthData calendarDataOn(Database& db, const CalendarInputs& inputs, const QDate& from,
+    const QDate& to, bool transactions, bool balances, bool investments, CalendarOpeningCache* cache);
+
+// The loads of one calendar page. A big book's is read beside the window, keeping what the page
+// keeps between loads (CalendarOpeningCache) on the reading's side; a small one's at once.
+class CalendarLoads {
+public:
+    CalendarLoads();
+    ~CalendarLoads();
+    CalendarLoads(const CalendarLoads&) = delete;
+    CalendarLoads& operator=(const CalendarLoads&) = delete;
+
+    // calendarData for the file as the store has it now. Nothing while a big book's is read
+    // beside the window; besideReadings() tells when it is over, and asked again with the same
+    // arguments this then gives it, once. Only the window's thread asks.
+    std::optional<CalendarMonthData> atHand(AppStore& store, const ReportConfig& config, const QDate& from,
+        const QDate& to, bool transactions, bool balances, bool investments);
+    bool reading() const;
+
+private:
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
+    CalendarOpeningCache cache_;
+};
+
 // Which kinds of entries a day of a stretch has.
 struct CalendarDayKinds {
     bool expense = false; // money out, not a transfer

@@ -38,6 +38,8 @@ constexpr int kPageWidth = 900;
 // A return scrolls once the page has laid itself out, then tints the row for a moment.
 constexpr int kScrollDelayMs = 400;
 constexpr int kFlashMs = 2500;
+constexpr int kPlaceWaitMs = 50;
+constexpr int kMostPlaceWaits = 100;
 
 } // namespace
 
@@ -308,7 +310,7 @@ void InsightsView::returnToSpot()
         QTimer::singleShot(kScrollDelayMs, this, [this, id = *spot] { highlight(id); });
 }
 
-void InsightsView::highlight(const QString& insightID)
+void InsightsView::highlight(const QString& insightID, int attempts)
 {
     for (const Section* section : sections_) {
         const QList<Insight>& rows = section->model->ideas();
@@ -316,6 +318,11 @@ void InsightsView::highlight(const QString& insightID)
             if (rows.at(row).id != insightID)
                 continue;
             const QRect place = section->list->visualRect(section->model->index(int(row)));
+            // A long list lays its rows out a batch at a time: the row may not have its place yet.
+            if (!place.isValid() && attempts < kMostPlaceWaits) {
+                QTimer::singleShot(kPlaceWaitMs, this, [this, insightID, attempts] { highlight(insightID, attempts + 1); });
+                return;
+            }
             const QPoint centre = section->list->viewport()->mapTo(scroll_->widget(), place.center());
             scroll_->ensureVisible(centre.x(), centre.y(), 0, scroll_->viewport()->height() / 2);
             setFlash(insightID);

@@ -74,7 +74,8 @@ private:
     QWidget* buildSection(QWidget* parent, Section& section);
     void showItems();
     void returnToSpot();
-    void highlight(const QString& insightID);
+    // Scrolls to the insight and tints it; `attempts` counts the waits for its row's place.
+    void highlight(const QString& insightID, int attempts = 0);
     void setFlash(const QString& insightID);
     const Section* sectionOf(InsightKind kind) const;
     QWidget* buildScheduleSheet();

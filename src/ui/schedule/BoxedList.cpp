@@ -1,5 +1,6 @@
 #include "schedule/BoxedList.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPainter>
 #include <QResizeEvent>
@@ -7,6 +8,14 @@
 #include <QVBoxLayout>
 
 namespace vesmor {
+
+namespace {
+
+// Slices short enough that the window answers between them, even on a loaded machine.
+constexpr qint64 kMeasureSliceMs = 20;
+constexpr int kRowsPerBatch = 32;
+
+} // namespace
 
 FittedListView::FittedListView(QWidget* parent)
     : QListView(parent)
@@ -19,6 +28,13 @@ FittedListView::FittedListView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
+    // The view lays its rows out in batches between events too, each row measured once: the
+    // delegates keep a row's size until the rows or the width change.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(kRowsPerBatch);
+    measureTimer_.setSingleShot(true);
+    measureTimer_.setInterval(0);
+    connect(&measureTimer_, &QTimer::timeout, this, &FittedListView::measureOn);
     setMouseTracking(true);
     // The box behind the rows shows through.
     viewport()->setAutoFillBackground(false);
@@ -36,15 +52,6 @@ void FittedListView::setModel(QAbstractItemModel* model)
     fit();
 }
 
-int FittedListView::contentHeight() const
-{
-    if (!model())
-        return 0;
-    int height = 0;
-    for (int row = 0; row < model()->rowCount(); ++row)
-        height += sizeHintForRow(row);
-    return height;
-}
 
 QSize FittedListView::sizeHint() const
 {
@@ -57,9 +64,31 @@ void FittedListView::fit()
 {
     // Rows may rewrap for the new width, so the view lays them out again before measuring.
     scheduleDelayedItemsLayout();
-    fittedHeight_ = contentHeight();
+    measuredRows_ = 0;
+    measuredHeight_ = 0;
+    measureOn();
+}
+
+void FittedListView::measureOn()
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    QElapsedTimer slice;
+    slice.start();
+    while (measuredRows_ < rows) {
+        measuredHeight_ += sizeHintForRow(measuredRows_++);
+        if (slice.elapsed() >= kMeasureSliceMs)
+            break;
+    }
+    const bool done = measuredRows_ >= rows;
+    // While rows that rewrap are measured again, the list keeps its height rather than shrink
+    // under the reader and grow back.
+    fittedHeight_ = done ? measuredHeight_ : std::max(measuredHeight_, fittedHeight_);
     setFixedHeight(fittedHeight_);
     updateGeometry();
+    if (done)
+        measureTimer_.stop();
+    else
+        measureTimer_.start();
 }
 
 void FittedListView::resizeEvent(QResizeEvent* event)

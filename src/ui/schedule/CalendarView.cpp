@@ -1,6 +1,7 @@
 #include "schedule/CalendarView.h"
 
 #include "core/DateUtil.h"
+#include "database/BesideReading.h"
 #include "core/SessionRecords.h"
 #include "prefs/AppSettings.h"
 #include "schedule/CalendarDayList.h"
@@ -11,6 +12,7 @@
 #include "themes/ThemeStore.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
+#include "widgets/ReadingBar.h"
 #include "widgets/Typography.h"
 
 #include <QAction>
@@ -94,6 +96,9 @@ CalendarView::CalendarView(AppStore& store, OnOpen onOpen, QWidget* parent)
     failure_->setContentsMargins(16, 0, 16, 8);
     failure_->hide();
     column->addWidget(failure_);
+    readingBar_ = new ReadingBar(this);
+    readingBar_->hide();
+    column->addWidget(readingBar_);
     column->addWidget(divider(this));
     auto* weekdays = new WeekdayHeader(*weeks_, this);
     column->addWidget(weekdays);
@@ -104,6 +109,10 @@ CalendarView::CalendarView(AppStore& store, OnOpen onOpen, QWidget* parent)
     connect(weeks_, &CalendarWeeksView::entryClicked, this, &CalendarView::open);
     connect(weeks_, &CalendarWeeksView::moreClicked, this, &CalendarView::showDayList);
     connect(&store_, &AppStore::revisionChanged, this, &CalendarView::scheduleLoad);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (reading())
+            takeInData();
+    });
     connect(&AppSettings::notifier(), &SettingsNotifier::changed, this, [this, weekdays](const QString& key) {
         if (key.startsWith(QLatin1String("calendar"))) {
             refreshHeader();
@@ -312,9 +321,23 @@ void CalendarView::loadIfChanged()
     if (key == loadedKey_)
         return;
     loadedKey_ = key;
-    data_ = calendarData(store_, CalendarSettings::config(), weekStart(window_.firstWeek),
-        weekStart(window_.lastWeek).addDays(6), CalendarSettings::showTransactions(),
-        CalendarSettings::showBalances(), CalendarSettings::showInvestments(), &openingCache_);
+    takeInData();
+}
+
+bool CalendarView::reading() const
+{
+    return !readingBar_->isHidden();
+}
+
+void CalendarView::takeInData()
+{
+    std::optional<CalendarMonthData> data = loads_.atHand(store_, CalendarSettings::config(),
+        weekStart(window_.firstWeek), weekStart(window_.lastWeek).addDays(6), CalendarSettings::showTransactions(),
+        CalendarSettings::showBalances(), CalendarSettings::showInvestments());
+    readingBar_->setVisible(!data);
+    if (!data)
+        return;
+    data_ = std::move(*data);
     weeks_->setData(&data_, CalendarSettings::showBalances());
     failure_->setText(QStringLiteral("Some of the calendar could not be read, so balances may be missing: ")
         + data_.failure);

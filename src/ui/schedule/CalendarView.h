@@ -18,10 +18,12 @@ namespace vesmor {
 
 class AppStore;
 class CalendarWeeksView;
+class ReadingBar;
 
 // The Calendar page: one endless column of weeks with each day's transactions, scheduled
 // occurrences, investment value changes and end-of-day balance. The loaded weeks grow while the
-// user scrolls; every committed change, display setting or filter reloads them all at once.
+// user scrolls; every committed change, display setting or filter reloads them all at once, on a
+// big book beside the window, the weeks showing what they showed and a moving bar meanwhile.
 class CalendarView : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     QString loadKey() const;
     // Reads the loaded weeks again unless they were read with the same key.
     void loadIfChanged();
+    // Whether the weeks are being read beside the window.
+    bool reading() const;
 
     void shift(int months);
     void goToToday();
@@ -63,12 +67,13 @@ private:
     void scheduleLoad();
     void userScrolled(int week);
     void refreshHeader();
+    void takeInData();
 
     AppStore& store_;
     OnOpen onOpen_;
     CalendarWindow window_;
     CalendarMonthData data_;
-    CalendarOpeningCache openingCache_;
+    CalendarLoads loads_;
     QString highlightISO_;
     QString loadedKey_;
     bool loadScheduled_ = false;
@@ -78,6 +83,7 @@ private:
     QLabel* filtered_ = nullptr;
     QLabel* clearFilters_ = nullptr;
     QLabel* failure_ = nullptr;
+    ReadingBar* readingBar_ = nullptr;
     QToolButton* options_ = nullptr;
     QAction* showTransactions_ = nullptr;
     QAction* showBalances_ = nullptr;

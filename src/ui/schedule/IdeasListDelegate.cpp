@@ -22,6 +22,19 @@ constexpr int kButtonHeight = 24;
 
 } // namespace
 
+IdeasListDelegate::IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model)
+    : ModelRowDelegate(view, model)
+{
+    // Forgotten before the change, so that whoever measures the rows after it never reads an old
+    // size.
+    const auto forget = [this] { sizes_.clear(); };
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+    connect(&model, &QAbstractItemModel::dataChanged, this, forget);
+}
+
 QList<ButtonRowDelegate::Button> IdeasListDelegate::buttons(const QModelIndex& index) const
 {
     QList<Button> all;
@@ -88,12 +101,21 @@ QSize IdeasListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (!holdsRow(index))
         return {};
     const int width = view()->viewport()->width() > 0 ? view()->viewport()->width() : option.rect.width();
+    if (width != sizesWidth_ || view()->font() != sizesFont_) {
+        sizes_.clear();
+        sizesWidth_ = width;
+        sizesFont_ = view()->font();
+    }
+    if (const auto known = sizes_.constFind(index.row()); known != sizes_.cend())
+        return *known;
     const QRect row(0, 0, width, 100);
     const QRect text = textColumn(row, index);
     int content = titleHeight() + kTitleGap + detailHeight(model().idea(index.row()).detail, text.width());
     if (buttonsBelow(row, index))
         content += kSpacing / 2 + std::max(kButtonHeight, titleHeight());
-    return {width, std::max(content, kButtonHeight) + 2 * kPadding + 1};
+    const QSize size(width, std::max(content, kButtonHeight) + 2 * kPadding + 1);
+    sizes_.insert(index.row(), size);
+    return size;
 }
 
 // The whole row is drawn smoothed, the focus ring and the divider too.

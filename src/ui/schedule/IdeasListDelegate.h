@@ -3,6 +3,9 @@
 #include "home/Insight.h"
 #include "schedule/ModelRowDelegate.h"
 
+#include <QFont>
+#include <QHash>
+
 namespace vesmor {
 
 class IdeasListModel;
@@ -17,7 +20,7 @@ public:
     static inline const QString addKey = QStringLiteral("add");
     static inline const QString ignoreKey = QStringLiteral("ignore");
 
-    using ModelRowDelegate::ModelRowDelegate;
+    IdeasListDelegate(QAbstractItemView* view, const IdeasListModel& model);
 
     QList<Button> buttons(const QModelIndex& index) const override;
     QRect buttonArea(const QRect& row, const QModelIndex& index) const override;
@@ -42,6 +45,12 @@ private:
     bool buttonsBelow(const QRect& row, const QModelIndex& index) const;
     int titleHeight() const;
     int detailHeight(const QString& detail, int width) const;
+
+    // Each row's size at the width they were measured for, until the rows change: measuring a
+    // row shapes its texts, and a list of thousands is measured by its height and its layout.
+    mutable QHash<int, QSize> sizes_;
+    mutable int sizesWidth_ = -1;
+    mutable QFont sizesFont_;
 };
 
 } // namespace vesmor

@@ -1,7 +1,11 @@
 #include "schedule/CalendarData.h"
 
+#include "database/BesideReading.h"
+#include "store/AppStore.h"
+
 #include "support/TxnFixture.h"
 
+#include <QSignalSpy>
 #include <QStringList>
 
 using namespace vesmor;
@@ -381,6 +385,75 @@ TEST_F(CalendarDataTest, AFailedReadMarksTheDataInsteadOfShowingWrongBalances)
     EXPECT_EQ(allIDs(result), QStringList {"t1"}); // what was read is still shown
 
     EXPECT_TRUE(data("2024-05-01", "2024-05-03", {}, true, false, false).failure.isEmpty());
+}
+
+// A big book's loads are read beside the window: nothing is at hand meanwhile, and then what a
+// whole reading at once gives, for windows that reuse what the page kept, with a filter, and
+// after changes the store takes in while a reading runs. A small book's are read at once.
+TEST_F(CalendarDataTest, ABigBooksLoadsAreReadBesideTheWindowAsAWholeReadingGivesThem)
+{
+    txn(checking, "2023-12-20", 100000, "Opening", "Pay");
+    txn(savings, "2024-01-31", 5000, "Opening", "Pay", "trip");
+    txn(checking, "2024-02-29", -1200, "Rent", "Home", "home");
+    txn(checking, "2024-04-10", -300, "Market", "Food", "trip");
+    txn(savings, "2024-05-15", 40, "Interest", "Pay");
+    txn(checking, "2024-05-20", -9, "Tomorrow", "Food");
+    series(1, checking, "2024-03-03", 1, -500, "Phone");
+    valuation(1, broker, "2024-01-05", 10000);
+    valuation(2, broker, "2024-04-05", 12500);
+    store->reload();
+
+    CalendarLoads loads;
+    const auto load = [&](const ReportConfig& config, const QDate& from, const QDate& to) {
+        return loads.atHand(*store, config, from, to, true, true, true);
+    };
+    EXPECT_TRUE(load({}, QDate(2024, 3, 1), QDate(2024, 3, 31)).has_value());
+    EXPECT_FALSE(loads.reading());
+
+    // A row far along the ids: a book of that many rows is read beside the window.
+    txn(checking, "2010-01-01", -100, "Long ago");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
+    store->reload();
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    const auto inOnceRead = [&](const ReportConfig& config, const QDate& from, const QDate& to) {
+        std::optional<CalendarMonthData> atHand;
+        while (!(atHand = load(config, from, to)))
+            EXPECT_TRUE(over.wait(20000));
+        return *atHand;
+    };
+    ReportConfig tagged;
+    tagged.tags = {"trip"};
+    const struct {
+        QDate from;
+        QDate to;
+        const ReportConfig* config;
+    } windows[] = {{QDate(2024, 3, 1), QDate(2024, 3, 31), nullptr},
+        {QDate(2024, 1, 1), QDate(2024, 3, 31), nullptr}, {QDate(2024, 1, 1), QDate(2024, 6, 30), nullptr},
+        {QDate(2024, 2, 1), QDate(2024, 6, 30), &tagged}, {QDate(2024, 5, 1), QDate(2024, 5, 31), nullptr}};
+    for (const auto& window : windows) {
+        const ReportConfig config = window.config ? *window.config : ReportConfig {};
+        EXPECT_FALSE(load(config, window.from, window.to).has_value());
+        EXPECT_TRUE(loads.reading());
+        const CalendarMonthData beside = inOnceRead(config, window.from, window.to);
+        EXPECT_FALSE(loads.reading());
+        EXPECT_FALSE(beside.balances.isEmpty());
+        EXPECT_EQ(beside, calendarData(*store, config, window.from, window.to, true, true, true))
+            << window.from.toString(Qt::ISODate).toStdString();
+    }
+
+    // Changes taken in while a reading runs: what comes in is the file as it is now.
+    const QDate from(2024, 4, 1);
+    const QDate to(2024, 5, 31);
+    EXPECT_FALSE(load({}, from, to).has_value());
+    txn(checking, "2024-05-02", -777, "Meanwhile");
+    txn(savings, "2023-06-01", 250, "Before the window");
+    store->reload();
+    const CalendarMonthData afterChanges = inOnceRead({}, from, to);
+    EXPECT_EQ(afterChanges, calendarData(*store, {}, from, to, true, true, true));
+    EXPECT_EQ(afterChanges.entries.value("2024-05-02").size(), 1);
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -476,6 +476,35 @@ TEST_F(CalendarViewTest, AFailedReadIsShownNotHidden)
     EXPECT_TRUE(page.data().balances.isEmpty());
 }
 
+// On a big book the weeks are read beside the window: the page shows the moving bar and what it
+// showed until they are in, then what a reading at once gives, and again after a change.
+TEST_F(CalendarViewTest, ABigBooksWeeksAreReadBesideTheWindow)
+{
+    makeTxn(checking, "2024-05-08", 250000, "Payroll");
+    // A row far along the ids: a book of that many rows is read beside the window.
+    makeTxn(checking, "2010-01-01", -100, "Long ago");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
+    store->reload();
+    CalendarView& page = show();
+    const auto whole = [&] {
+        return calendarData(*store, CalendarSettings::config(), weekStart(page.window().firstWeek),
+            weekStart(page.window().lastWeek).addDays(6), CalendarSettings::showTransactions(),
+            CalendarSettings::showBalances(), CalendarSettings::showInvestments());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!page.reading(), 20000);
+    EXPECT_EQ(page.data(), whole());
+    EXPECT_EQ(page.data().balances.value("2024-05-08"), 249900);
+
+    makeTxn(checking, "2024-05-09", -400, "Lunch");
+    store->bumpRevision();
+    page.loadIfChanged();
+    EXPECT_TRUE(page.reading());
+    EXPECT_EQ(page.data().balances.value("2024-05-09"), 249900); // the last state meanwhile
+    QTRY_VERIFY_WITH_TIMEOUT(!page.reading(), 20000);
+    EXPECT_EQ(page.data(), whole());
+    EXPECT_EQ(page.data().balances.value("2024-05-09"), 249500);
+}
+
 } // namespace
 
 namespace {
