@@ -187,7 +187,8 @@ TEST_F(TotalsPastTheBound, EveryFigureReadsTooLargeOrIsLeftOut)
         {"home income bar: the rest folded into Other",
             [&] {
                 QList<CatNode> income;
-                for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+                // Four huge rests: their 64-bit sum wraps round to a small positive 36 cents.
+                for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}) {
                     CatNode node;
                     node.id = node.name = name;
                     node.total = income.size() < 6 ? 100 : huge;
