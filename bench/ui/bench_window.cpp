@@ -20,7 +20,9 @@
 #include "editor/InlineEditor.h"
 #include "graphs/BalanceGraphView.h"
 #include "graphs/CashflowGraphView.h"
+#include "graphs/CustomGraph.h"
 #include "graphs/CustomGraphView.h"
+#include "graphs/CustomGraphsPage.h"
 #include "home/HomeDashboard.h"
 #include "home/MiniCalendarCard.h"
 #include "insights/InsightsView.h"
@@ -29,6 +31,7 @@
 #include "register/RegisterView.h"
 #include "reports/ReportsPage.h"
 #include "reports/ReportView.h"
+#include "reports/SavedReports.h"
 #include "sidebar/SidebarColumn.h"
 #include "sidebar/SidebarList.h"
 #include "sidebar/SidebarModel.h"
@@ -265,6 +268,31 @@ const std::vector<Step>& steps()
             {[](Session& s) { s.choose(SidebarItem::of(SidebarItem::Page::budget)); }}},
         {"Insights after an edit", saveAnEdit,
             {[](Session& s) { s.choose(SidebarItem::of(SidebarItem::Page::insights)); }}},
+        {"Saved report after an edit",
+            [](Session& s) {
+                ReportConfig saved = categorySummaryAllDates();
+                saved.title = QStringLiteral("All my spending");
+                saveReport(*s.store, saved);
+                saveAnEdit(s);
+            },
+            {[](Session& s) { s.choose(SidebarItem::of(SidebarItem::Page::reports)); },
+                [](Session& s) {
+                    if (auto* reports = qobject_cast<ReportsPage*>(s.page());
+                        reports && !reports->saved().isEmpty())
+                        reports->openReport(reports->saved().first());
+                }}},
+        {"Custom graph after an edit",
+            [](Session& s) {
+                // The graph a user starts from: a year of spending by category.
+                CustomGraphStore::write({CustomGraph::create()});
+                saveAnEdit(s);
+            },
+            {[](Session& s) { s.choose(SidebarItem::of(SidebarItem::Page::customGraphs)); },
+                [](Session& s) {
+                    if (auto* graphs = qobject_cast<CustomGraphsPage*>(s.page());
+                        graphs && !graphs->saved().isEmpty())
+                        graphs->openGraph(graphs->saved().first());
+                }}},
     };
     return all;
 }
@@ -305,7 +333,7 @@ static void BM_WindowStep(benchmark::State& state)
 }
 BENCHMARK(BM_WindowStep)
     ->ArgNames({"book", "step"})
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 16, 1)})
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 18, 1)})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

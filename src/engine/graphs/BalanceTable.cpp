@@ -271,7 +271,13 @@ private:
             return false;
         const qint64 today = today_;
         if (!beside_.start(db, [unread, today](Database& reader) {
-                return Gathered {gatherDays(reader, unread, today), true};
+                // Sorted beside the window too: a big account's rows come in no order of days.
+                QHash<qint64, DayAmounts> days = gatherDays(reader, unread, today);
+                for (DayAmounts& amounts : days) {
+                    if (!amounts.hasOddDay)
+                        amounts = sorted(std::move(amounts));
+                }
+                return Gathered {std::move(days), true};
             }))
             return false;
         besideMark_ = *followed.mark;
@@ -315,12 +321,23 @@ private:
         }
     }
 
+    // The days in order, each day once with its rows summed: an account's rows mostly come in no
+    // order of days, and a big one's hundreds of thousands of rows would otherwise be kept, copied
+    // and summed again on every reading, where its days are a few thousand.
     static DayAmounts sorted(DayAmounts amounts)
     {
         const auto byDay = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(amounts.days.begin(), amounts.days.end(), byDay))
-            std::stable_sort(amounts.days.begin(), amounts.days.end(), byDay);
-        return amounts;
+        auto& days = amounts.days;
+        if (!std::is_sorted(days.begin(), days.end(), byDay))
+            std::stable_sort(days.begin(), days.end(), byDay);
+        DayAmounts merged {.days = {}, .hasOddDay = amounts.hasOddDay};
+        merged.days.reserve(days.size());
+        for (const auto& [day, cents] : days)
+            merged.add(day, cents);
+        if (merged.days.size() == days.size())
+            return amounts;
+        merged.days.shrink_to_fit();
+        return merged;
     }
 
     std::mutex lock_;

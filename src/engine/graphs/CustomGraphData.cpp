@@ -475,6 +475,11 @@ QStringList keptKey(const AppStore& store, const CustomGraph& graph)
     return choices + income + accounts + store.categoryNames();
 }
 
+// From this many months on (the last of them up to this month counted from the first), a big
+// book's months are read beside the window. A graph starts as a year of months, which read at
+// once would keep the window waiting; the month or two an edit touches still read at once.
+constexpr qint64 besideMonths = 2;
+
 // What a reading of a graph's months needs of the store, copied, so that it may run beside the
 // window.
 struct MonthsReading {
@@ -530,7 +535,7 @@ RememberedMonths<GraphMonth>::AtHand keptMonths(AppStore& store, const CustomGra
                   on, reading, readFirst.index > first.index ? std::optional(readFirst.key()) : std::nullopt);
           };
     return rememberedMonths().obtainEitherWay(
-        *db, keptKey(store, graph), *first, *last, readOn, mayReadBeside);
+        *db, keptKey(store, graph), *first, *last, readOn, mayReadBeside, besideMonths);
 }
 
 // The graph from its kept months: nothing when it must be read whole, or while its months are

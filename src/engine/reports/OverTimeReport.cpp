@@ -42,6 +42,13 @@ OverTimeSums::OverTimeSums(const AppStore& store, const ReportTexts& texts, cons
 {
 }
 
+OverTimeSums::OverTimeSums(const CategoryKinds& kinds, const ReportTexts& texts, const QString& period)
+    : texts_(texts)
+    , period_(period)
+    , categories_(kinds, texts.categories)
+{
+}
+
 void OverTimeSums::add(const PackedLine& line)
 {
     const int period = periodOf(line.date);

@@ -50,6 +50,7 @@ OverTimeReport buildOverTime(const AppStore& store, const ReportLineList& lines,
 class OverTimeSums {
 public:
     OverTimeSums(const AppStore& store, const ReportTexts& texts, const QString& period);
+    OverTimeSums(const CategoryKinds& kinds, const ReportTexts& texts, const QString& period);
     void add(const PackedLine& line);
     OverTimeReport finish() const;
 

@@ -4,6 +4,7 @@
 #include "core/LargeBlock.h"
 #include "core/Money.h"
 #include "core/MoneyTotal.h"
+#include "reports/LineCategories.h"
 #include "store/AppStore.h"
 
 #include <QDate>
@@ -56,14 +57,12 @@ QStringList SpendingBreakdown::components(const QString& category)
 }
 
 SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
-    const AppStore& store, ReportKind kind, const ReportItems& items)
+    const CategoryKinds& kinds, ReportKind kind, const ReportItems& items)
 {
-    const QStringList& names = store.categoryNames();
-    const QSet<QString> known(names.cbegin(), names.cend());
     // A book has a few hundred categories; a period may hold a million items.
     PerDistinctText<bool> isIncome(items, ReportItems::Text::category);
-    const auto decide = [&store, &known](const QString& category) {
-        return !category.isEmpty() && isIncomeCategory(store, category, known);
+    const auto decide = [&kinds](const QString& category) {
+        return !category.isEmpty() && isIncomeCategory(kinds.income, category, kinds.known);
     };
     Positions positions;
     positions.reserve(size_t(items.size()));
@@ -77,7 +76,7 @@ SpendingBreakdown::Positions SpendingBreakdown::positionsOfKind(
 ReportItems SpendingBreakdown::itemsOfKind(const AppStore& store, ReportKind kind, const ReportItems& items)
 {
     ReportItems kept;
-    for (const qsizetype position : positionsOfKind(store, kind, items))
+    for (const qsizetype position : positionsOfKind(CategoryKinds::of(store), kind, items))
         kept.append(items.at(position));
     return kept;
 }
@@ -104,8 +103,14 @@ void SpendingBreakdown::setItems(const ReportItems& kindItems, bool periodIsLong
 
 void SpendingBreakdown::setPeriodItems(const AppStore& store, const ReportItems& items, bool periodIsLong)
 {
+    setPeriodItems(CategoryKinds::of(store), items, periodIsLong);
+}
+
+void SpendingBreakdown::setPeriodItems(
+    const CategoryKinds& kinds, const ReportItems& items, bool periodIsLong)
+{
     items_ = items;
-    kindPositions_ = positionsOfKind(store, kind_, items);
+    kindPositions_ = positionsOfKind(kinds, kind_, items);
     periodIsLong_ = periodIsLong;
     rebuild();
 }

@@ -15,6 +15,7 @@
 namespace vesmor {
 
 class AppStore;
+struct CategoryKinds;
 
 // What the Spending or the Income tab of an account page shows at the category level it is
 // drilled into: the items of that level that match the search, newest first, and the groups of
@@ -43,7 +44,10 @@ public:
     // The period's items of every kind, of which those of the breakdown's kind count (see
     // itemsOfKind); the list is kept as it is given, not copied.
     void setPeriodItems(const AppStore& store, const ReportItems& items, bool periodIsLong);
+    // The same with the store's categories copied, for work beside the window.
+    void setPeriodItems(const CategoryKinds& kinds, const ReportItems& items, bool periodIsLong);
     void setSearch(const QString& search);
+    const QString& search() const { return search_; }
     // A new level, top level first; it hides the members of "Other" again.
     void setPath(const QStringList& path);
     const QStringList& path() const { return path_; }
@@ -84,7 +88,7 @@ private:
     void sortNewestFirst(Positions& positions) const;
 
     // The positions in `items` of those that belong to the page of `kind`.
-    static Positions positionsOfKind(const AppStore& store, ReportKind kind, const ReportItems& items);
+    static Positions positionsOfKind(const CategoryKinds& kinds, ReportKind kind, const ReportItems& items);
 
     ReportKind kind_;
     ReportItems items_;

@@ -24,6 +24,11 @@ CloudSums::CloudSums(const AppStore& store, const ReportTexts& texts)
 {
 }
 
+CloudSums::CloudSums(const CategoryKinds& kinds, const ReportTexts& texts)
+    : categories_(kinds, texts.categories)
+{
+}
+
 void CloudSums::add(const PackedLine& line)
 {
     // Deposits without a category are income; income categories make no word.

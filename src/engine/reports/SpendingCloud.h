@@ -28,6 +28,7 @@ QList<CloudWord> buildCloud(const AppStore& store, const ReportLineList& lines);
 class CloudSums {
 public:
     CloudSums(const AppStore& store, const ReportTexts& texts);
+    CloudSums(const CategoryKinds& kinds, const ReportTexts& texts);
     void add(const PackedLine& line);
     QList<CloudWord> finish();
 

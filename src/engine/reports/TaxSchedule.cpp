@@ -19,9 +19,14 @@ qint64 TaxSection::total() const
 }
 
 TaxSums::TaxSums(AppStore& store, const ReportTexts& texts)
+    : TaxSums(reportCategories(store), texts)
+{
+}
+
+TaxSums::TaxSums(const QList<ReportCategory>& categories, const ReportTexts& texts)
     : texts_(texts)
 {
-    for (const ReportCategory& category : reportCategories(store)) {
+    for (const ReportCategory& category : categories) {
         if (category.isTax)
             formOf_.insert(category.name, category.taxForm);
     }

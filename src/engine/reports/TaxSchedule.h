@@ -11,6 +11,7 @@
 namespace vesmor {
 
 class AppStore;
+struct ReportCategory;
 
 // One tax-related category with the signed sum of its lines.
 struct TaxRow {
@@ -38,6 +39,8 @@ QList<TaxSection> buildTax(AppStore& store, const ReportLineList& lines);
 class TaxSums {
 public:
     TaxSums(AppStore& store, const ReportTexts& texts);
+    // With the categories as reportCategories lists them.
+    TaxSums(const QList<ReportCategory>& categories, const ReportTexts& texts);
     void add(const PackedLine& line) { sums_.add(line.category, line.cents); }
     QList<TaxSection> finish();
 

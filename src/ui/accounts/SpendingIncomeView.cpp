@@ -317,9 +317,21 @@ void SpendingIncomeView::reload()
     model_->setItems({});
     const std::optional<ReportItems> items
         = followed_.readAtHand(store_, accountID_, kinds, bounds.from, bounds.to);
-    // While a big book's period is read beside the window, the page tells that it is reading.
-    reading_ = !items.has_value();
-    breakdown_.setPeriodItems(store_, items.value_or(ReportItems()), periodIsLong);
+    // While a big book's period is read beside the window, or its many items are broken down
+    // there, the page tells that it is reading.
+    std::optional<SpendingBreakdown> worked;
+    if (items) {
+        const QString itemsKey = QStringList {bounds.from.value_or(QString()), bounds.to.value_or(QString()),
+            kinds.value_or(QStringList()).join(QLatin1Char(',')), QString::number(accountID_.value_or(-1)),
+            QString::number(store_.revision())}
+                                     .join(QLatin1Char('|'));
+        worked = breakdownAtHand_.breakdown(store_, breakdown_, *items, periodIsLong, itemsKey);
+    }
+    reading_ = !worked.has_value();
+    if (worked)
+        breakdown_ = std::move(*worked);
+    else
+        breakdown_.setPeriodItems(store_, ReportItems(), periodIsLong);
     showLevel();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/InlineEditor.h"
 #include "register/EditTarget.h"
+#include "reports/BreakdownAtHand.h"
 #include "reports/FollowedReportItems.h"
 #include "reports/SpendingBreakdown.h"
 #include "reports/SpendingSelection.h"
@@ -109,6 +110,7 @@ private:
     std::optional<qint64> accountID_;
     FollowedReportItems followed_;
     SpendingBreakdown breakdown_;
+    BreakdownAtHand breakdownAtHand_;
     SpendingSelection selection_;
     ColumnLayout columns_;
     bool fittingColumns_ = false;

@@ -1,6 +1,7 @@
 #include "reports/ReportView.h"
 
 #include "core/Blanks.h"
+#include "database/BesideReading.h"
 #include "reports/ReportCustomizeSheet.h"
 #include "reports/ReportOutputView.h"
 #include "reports/ReportStyle.h"
@@ -59,6 +60,7 @@ ReportView::ReportView(AppStore& store, const ReportConfig& config, QWidget* par
     : QWidget(parent)
     , store_(store)
     , config_(config)
+    , atHand_(std::make_unique<ReportAtHand>())
 {
     setObjectName(QStringLiteral("reportView"));
     auto* stack = new QVBoxLayout(this);
@@ -71,6 +73,10 @@ ReportView::ReportView(AppStore& store, const ReportConfig& config, QWidget* par
     stack->addWidget(content_, 1);
     export_ = new PictureExport(this, store_, config_.title);
     connect(&store_, &AppStore::revisionChanged, this, &ReportView::scheduleBuild);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (awaitingBeside_)
+            scheduleBuild();
+    });
     refreshHeader();
     scheduleBuild();
 }
@@ -214,9 +220,14 @@ void ReportView::build()
     buildPending_ = false;
     if (builtConfig_ == config_ && builtRevision_ == store_.revision())
         return;
+    std::optional<ReportOutput> built = atHand_->build(store_, config_);
+    // A big book's lines are read beside the window; what is shown stays until they are in.
+    awaitingBeside_ = !built;
+    if (!built)
+        return;
     builtConfig_ = config_;
     builtRevision_ = store_.revision();
-    QWidget* shown = reportOutputView(buildReport(store_, config_), content_);
+    QWidget* shown = reportOutputView(*built, content_);
     // The previous output stays until the new one replaces it.
     content_->addWidget(shown);
     content_->setCurrentWidget(shown);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -17,6 +19,7 @@ namespace vesmor {
 
 class AppStore;
 class PictureExport;
+class ReportAtHand;
 
 // The page of one open report: a header that leads back, names the report and sums up its
 // settings, with the period of spending over time, "Customize…" and "Save Report"; below it the
@@ -43,6 +46,9 @@ public:
 
     // The output widget shown now, or nullptr while the first build is pending.
     QWidget* output() const { return output_; }
+    // Whether the report is read beside the window, the last output (or the spinner) shown
+    // meanwhile.
+    bool reading() const { return awaitingBeside_; }
     QToolButton* backButton() const { return back_; }
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
@@ -86,6 +92,8 @@ private:
     std::optional<ReportConfig> builtConfig_;
     int builtRevision_ = -1;
     bool buildPending_ = false;
+    std::unique_ptr<ReportAtHand> atHand_;
+    bool awaitingBeside_ = false;
 };
 
 } // namespace vesmor

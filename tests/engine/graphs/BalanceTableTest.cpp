@@ -231,8 +231,8 @@ TEST_F(BalanceTables, WithoutAnOpenFileEveryRowIsEmptyButTheDatesStand)
 
 // On a big book the balances not kept are read beside the window: nothing is at hand until they
 // are in, asking again meanwhile starts no second reading, and the table then is the one a reading
-// at once gives, with a change made meanwhile. An account with an unreadable day is then read on
-// its own each time, not beside again.
+// at once gives, with a change made meanwhile, also once a kept day changed again. An account with
+// an unreadable day is then read on its own each time, not beside again.
 TEST_F(BalanceTables, ABigBooksBalancesAreReadBesideTheWindow)
 {
     const qint64 checking = makeAccount("Checking");
@@ -240,6 +240,9 @@ TEST_F(BalanceTables, ABigBooksBalancesAreReadBesideTheWindow)
     makeTxn(checking, "2024-02-03", 1000);
     makeTxn(savings, "2024-02-3x", 11);
     makeTxn(savings, "2024-04-10", 7);
+    // Rows out of the order of their days, one day's apart.
+    makeTxn(checking, "2024-01-15", 300);
+    makeTxn(checking, "2024-02-03", -100);
     // An old row far along the ids: a book of that many rows is read beside the window.
     const qint64 old = makeTxn(checking, "2010-01-01", 5);
     sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
@@ -264,12 +267,24 @@ TEST_F(BalanceTables, ABigBooksBalancesAreReadBesideTheWindow)
     const BalanceTable atOnce = balanceTable(*store, both, GraphRange::all);
     EXPECT_EQ(atHand->dates, atOnce.dates);
     EXPECT_EQ(values(*atHand), values(atOnce));
-    EXPECT_EQ(atHand->rows[0].values.last(), 985);
+    EXPECT_EQ(atHand->rows[0].values.last(), 1185);
     EXPECT_EQ(atHand->rows[1].values.last(), 18);
 
     over.clear();
     EXPECT_TRUE(balanceTableAtHand(*store, both, GraphRange::all).has_value());
     EXPECT_FALSE(over.wait(200));
+
+    // A kept day changed again is read from that day on; a whole reading (inside a transaction
+    // nothing is kept nor taken from what is kept) agrees.
+    makeTxn(checking, "2024-02-03", 1);
+    const std::optional<BalanceTable> changed = balanceTableAtHand(*store, both, GraphRange::all);
+    ASSERT_TRUE(changed.has_value());
+    const BalanceTable whole = [&] {
+        Database::Transaction transaction(*store->db());
+        return balanceTable(*store, both, GraphRange::all);
+    }();
+    EXPECT_EQ(values(*changed), values(whole));
+    EXPECT_EQ(changed->rows[0].values.last(), 1186);
 }
 
 } // namespace

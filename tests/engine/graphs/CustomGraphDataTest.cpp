@@ -323,9 +323,10 @@ TEST_F(CustomGraphBuild, TheFilterOfTheGraphPicksTheLinesOfTheDataFile)
     EXPECT_EQ(none.periodCount, 1);
 }
 
-// On a big book a graph's months are read beside the window: nothing is at hand until they are
-// in, and then the graph is what a whole reading gives, a change made meanwhile included. A change
-// of this month is then read at once, however far the graph reaches.
+// On a big book a graph's months are read beside the window, all dates' as the year a new graph
+// starts with: nothing is at hand until they are in, and then the graph is what a whole reading
+// gives, a change made meanwhile included. A change of this month is then read at once, however
+// far the graph reaches.
 TEST_F(CustomGraphBuild, ABigBooksGraphIsReadBesideTheWindow)
 {
     test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
@@ -337,32 +338,38 @@ TEST_F(CustomGraphBuild, ABigBooksGraphIsReadBesideTheWindow)
     // An old row far along the ids: a book of that many rows is read beside the window.
     const qint64 old = makeTxn(checking, "2010-01-01", -100, "Old", "Food");
     sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
-    CustomGraph graph = graphOf("both", "account");
-    graph.config.dateRaw = "All Dates";
-    const auto whole = [&] {
-        // Inside a transaction nothing is kept nor taken from what is kept.
-        Database::Transaction transaction(*store->db());
-        return CustomGraphs::build(*store, graph);
-    };
+    for (const QString& range : {QStringLiteral("All Dates"), CustomGraph::create().config.dateRaw}) {
+        SCOPED_TRACE(range.toStdString());
+        CustomGraph graph = graphOf("both", "account");
+        graph.config.dateRaw = range;
+        const bool allDates = range == "All Dates";
+        const auto whole = [&] {
+            // Inside a transaction nothing is kept nor taken from what is kept.
+            Database::Transaction transaction(*store->db());
+            return CustomGraphs::build(*store, graph);
+        };
 
-    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
-    EXPECT_FALSE(CustomGraphs::buildAtHand(*store, graph).has_value());
-    // Made after the reading started, whether or not it has finished by now.
-    makeTxn(savings, "2021-07-01", -450, "Market", "Food");
-    std::optional<CustomGraphData> atHand;
-    while (!(atHand = CustomGraphs::buildAtHand(*store, graph)))
-        ASSERT_TRUE(over.wait(20000));
-    EXPECT_EQ(*atHand, whole());
-    EXPECT_EQ(atHand->lineCount, 5);
-    EXPECT_EQ(totalsText(atHand->totals), "Income 300000, Expenses 2550");
+        QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+        EXPECT_FALSE(CustomGraphs::buildAtHand(*store, graph).has_value());
+        // Made after the reading started, whether or not it has finished by now.
+        makeTxn(savings, "2021-07-01", -450, "Market", "Food");
+        std::optional<CustomGraphData> atHand;
+        while (!(atHand = CustomGraphs::buildAtHand(*store, graph)))
+            ASSERT_TRUE(over.wait(20000));
+        EXPECT_EQ(*atHand, whole());
+        if (allDates) {
+            EXPECT_EQ(atHand->lineCount, 5);
+            EXPECT_EQ(totalsText(atHand->totals), "Income 300000, Expenses 2550");
+        }
 
-    // The whole reading inside a transaction left nothing kept: the months are read beside again.
-    while (!CustomGraphs::buildAtHand(*store, graph))
-        ASSERT_TRUE(over.wait(20000));
-    makeTxn(checking, "2024-05-02", -70, "Market", "Food");
-    atHand = CustomGraphs::buildAtHand(*store, graph);
-    ASSERT_TRUE(atHand.has_value());
-    EXPECT_EQ(*atHand, whole());
+        // The whole reading inside a transaction left nothing kept: the months are read beside again.
+        while (!CustomGraphs::buildAtHand(*store, graph))
+            ASSERT_TRUE(over.wait(20000));
+        makeTxn(checking, "2024-05-02", -70, "Market", "Food");
+        atHand = CustomGraphs::buildAtHand(*store, graph);
+        ASSERT_TRUE(atHand.has_value());
+        EXPECT_EQ(*atHand, whole());
+    }
     // The news of a reading that ended since, still on its way, belongs to this test.
     QCoreApplication::processEvents();
 }

@@ -1,12 +1,16 @@
 #include "reports/SpendingBreakdown.h"
+#include "reports/BreakdownAtHand.h"
 #include "reports/SpendingSelection.h"
 
 #include "book/BookGenerator.h"
 #include "core/Money.h"
 #include "store/AppStore.h"
 #include "support/FixedClock.h"
+#include "support/LedgerRows.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
+
+#include <QSignalSpy>
 
 using namespace vesmor;
 
@@ -331,6 +335,96 @@ TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
             }
         }
     }
+}
+
+// What a page shows of a breakdown: its list, its groups either way and its totals.
+QStringList shown(const SpendingBreakdown& page)
+{
+    QStringList texts = sumsOf(page);
+    texts << page.path().join(u':') << QString::number(page.totalCents()) << QString::number(page.listTotal())
+          << QString::number(page.listItems().size());
+    for (qsizetype i = 0; i < page.listItems().size(); ++i)
+        texts << QString::number(page.listItems().position(i));
+    return texts;
+}
+
+// A period of a big book with as many items as a big book's: a few categories, income among them,
+// over a year and a half of days.
+ReportItems manyItems(qsizetype count)
+{
+    static const char* const categories[]
+        = {"Food:Groceries", "Food", "Salary", "Fun", "", "Car:Fuel", "Gifts"};
+    ReportItems list;
+    list.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        ReportItem item;
+        item.txnID = 1 + i;
+        item.date = QDate(2024, 1, 1).addDays(i % 540).toString(Qt::ISODate);
+        item.category = QString::fromLatin1(categories[i % 7]);
+        item.amountCents = (i % 5 == 0 ? 1 : -1) * (100 + i % 997);
+        item.payee = QStringLiteral("Payee %1").arg(i % 31);
+        item.account = QStringLiteral("Checking");
+        list.append(item);
+    }
+    return list;
+}
+
+// A big book's long period is broken down beside the window: nothing is at hand until it is
+// worked out, and then it is what a breakdown at once gives; another level, search or state of
+// the file asked for meanwhile is worked out again.
+TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
+{
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0)");
+    const qint64 checking = makeAccount("Checking");
+    // A row far along the ids: a book of that many rows is worked out beside the window.
+    test::addRow(*store->db(), {.account = checking, .date = "2010-01-01", .cents = -100});
+    sql("UPDATE transactions SET id = 300000");
+    store->reload();
+    ReportItems items = manyItems(BreakdownAtHand::besideItems + 20000);
+
+    QSignalSpy over(&besideReadings(), &BesideReadings::finished);
+    BreakdownAtHand atHand;
+    const auto inOnceWorkedOut = [&](const SpendingBreakdown& wanted, const QString& key) {
+        std::optional<SpendingBreakdown> worked;
+        while (!(worked = atHand.breakdown(*store, wanted, items, true, key)))
+            EXPECT_TRUE(over.wait(20000));
+        return *worked;
+    };
+    const auto atOnce = [&](const SpendingBreakdown& wanted) {
+        SpendingBreakdown page = wanted;
+        page.setPeriodItems(*store, items, true);
+        return page;
+    };
+    for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
+        SpendingBreakdown wanted(kind);
+        EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
+        EXPECT_TRUE(atHand.underway());
+        EXPECT_EQ(shown(inOnceWorkedOut(wanted, "one")), shown(atOnce(wanted)));
+
+        // A level and a search asked for while the top level is worked out.
+        EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
+        wanted.setPath({kind == ReportKind::spending ? "Food" : "Salary"});
+        wanted.setSearch("payee 1");
+        EXPECT_EQ(shown(inOnceWorkedOut(wanted, "one")), shown(atOnce(wanted)));
+
+        // Items changed meanwhile come with a key of their own.
+        EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
+        items.replaceTransactions({1, 2, 3},
+            ReportItems {
+                ReportItem {.txnID = 2, .date = "2025-06-01", .category = "Food", .amountCents = -5000}});
+        EXPECT_EQ(shown(inOnceWorkedOut(wanted, "two")), shown(atOnce(wanted)));
+        EXPECT_FALSE(atHand.underway());
+    }
+    // A short list is worked out at once.
+    const ReportItems few = manyItems(50);
+    const SpendingBreakdown top(ReportKind::spending);
+    const std::optional<SpendingBreakdown> worked = atHand.breakdown(*store, top, few, false, "three");
+    ASSERT_TRUE(worked.has_value());
+    SpendingBreakdown page = top;
+    page.setPeriodItems(*store, few, false);
+    EXPECT_EQ(shown(*worked), shown(page));
+    // The news of a reading that ended since, still on its way, belongs to this test.
+    QCoreApplication::processEvents();
 }
 
 // Lines 0..4; 1 and 2 are two split lines of one transaction.
