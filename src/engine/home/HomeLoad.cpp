@@ -3,9 +3,12 @@
 #include "budget/BudgetMonth.h"
 #include "budget/BudgetPlanLoad.h"
 #include "core/DateUtil.h"
+#include "core/UserError.h"
+#include "database/RangedFold.h"
 #include "home/HomeAccounts.h"
 #include "home/Insights.h"
 #include "home/RecentlyEntered.h"
+#include "store/AppStore.h"
 
 namespace vesmor {
 
@@ -27,6 +30,12 @@ HomeData loadHome(AppStore& store)
     data.recent = recentlyEntered(store, 5);
     data.upcoming = reminders(store, std::nullopt, reminderHorizon());
     data.limits = creditLimits(store);
+    try {
+        // The same measure that sends the figures beside the window.
+        data.large = store.db() && worthReaders(*store.db(), "transactions");
+    } catch (const UserError&) {
+        data.large = false;
+    }
     return data;
 }
 

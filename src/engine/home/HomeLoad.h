@@ -24,6 +24,8 @@ struct HomeData {
     QList<Txn> recent; // the five entered last
     QList<Reminder> upcoming; // every outstanding occurrence up to two weeks ahead
     QHash<qint64, qint64> limits; // credit limits of the card accounts
+    // A book of so many transactions that its page is best put together a part at a time.
+    bool large = false;
 };
 
 // The days reminders are listed up to: the start of today plus 14 days.

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vesmor {
 
 const QString HomeDashboard::hideZeroKey = QStringLiteral("hideZeroBalances");
@@ -61,8 +63,11 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
     columns->addWidget(rightHolder);
     setWidget(content);
 
-    calendar_
-        = new MiniCalendarCard(store_, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::calendar)); });
+    // Kept across redraws; in the page from the start, hidden until its column shows it, so that
+    // a page gone before its column was put together takes it along.
+    calendar_ = new MiniCalendarCard(
+        store_, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::calendar)); }, rightHolder);
+    calendar_->hide();
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { scheduleRefresh(true); });
     connect(&store_, &AppStore::accountsChanged, this, [this] { scheduleRefresh(false); });
@@ -90,7 +95,12 @@ void HomeDashboard::reload()
         data_.stats = std::move(shown.stats);
     if (!data_.insights)
         data_.insights = std::move(shown.insights);
-    calendar_->load();
+    if (data_.large) {
+        // The small calendar reads its weeks with the column it stands in, on the turn after.
+        calendarQueued_ = true;
+    } else {
+        calendar_->load();
+    }
     rebuildCards();
 }
 
@@ -147,8 +157,33 @@ void HomeDashboard::clearColumn(QVBoxLayout* column)
 
 void HomeDashboard::rebuildCards()
 {
+    rebuildLeft();
+    if (!data_.large) {
+        rebuildRight();
+        showNow();
+        return;
+    }
+    showNow();
+    // On a big book the two columns are put together on two turns of the events, so that the
+    // window answers in between; until its turn the right column shows what it showed.
+    if (rightQueued_)
+        return;
+    rightQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rightQueued_ = false;
+            if (std::exchange(calendarQueued_, false))
+                calendar_->load();
+            rebuildRight();
+            showNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeDashboard::rebuildLeft()
+{
     clearColumn(left_);
-    clearColumn(right_);
     const QList<Account>& all = store_.accounts();
     const bool zeroHidden = hideZero();
     const auto open = [this](qint64 id) { openAccount(id); };
@@ -173,7 +208,13 @@ void HomeDashboard::rebuildCards()
     left_->addWidget(HomeCards::netWorthCard(store_.netWorthCents()));
     left_->addWidget(HomeCards::yearToDateCard(data_.stats));
     left_->addStretch(1);
+}
 
+void HomeDashboard::rebuildRight()
+{
+    clearColumn(right_);
+    const QList<Account>& all = store_.accounts();
+    const bool zeroHidden = hideZero();
     if (AppSettings::smartInsights())
         right_->addWidget(HomeCards::insightsCard(
             data_.insights, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::insights)); }));
@@ -191,7 +232,6 @@ void HomeDashboard::rebuildCards()
     right_->addWidget(HomeCards::ratiosCard(
         data_.stats ? std::optional(ratioRows(ratioFigures(*data_.stats, all))) : std::nullopt));
     right_->addStretch(1);
-    showNow();
 }
 
 void HomeDashboard::showNow()

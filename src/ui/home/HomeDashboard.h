@@ -40,6 +40,8 @@ private:
     void refresh();
     void takeInReadings();
     void rebuildCards();
+    void rebuildLeft();
+    void rebuildRight();
     void showNow();
     void clearColumn(QVBoxLayout* column);
     void openAccount(qint64 id);
@@ -52,6 +54,8 @@ private:
     int reloadCount_ = 0;
     bool refreshQueued_ = false;
     bool dataQueued_ = false;
+    bool rightQueued_ = false;
+    bool calendarQueued_ = false;
     QVBoxLayout* left_;
     QVBoxLayout* right_;
     MiniCalendarCard* calendar_;

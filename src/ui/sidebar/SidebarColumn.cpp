@@ -153,7 +153,7 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
         if (key == QStringLiteral("smartInsights"))
             refreshInsightCount();
     });
-    connect(&store_, &AppStore::revisionChanged, this, [this] { refreshInsightCount(); });
+    connect(&store_, &AppStore::revisionChanged, this, &SidebarColumn::countInsightsSoon);
     connect(&store_, &AppStore::fileOpenChanged, this, [this] { refreshInsightCount(); });
     connect(&besideReadings(), &BesideReadings::finished, this, [this] { refreshInsightCount(); });
     connect(list_, &SidebarList::itemChosen, this, &SidebarColumn::itemChosen);
@@ -197,6 +197,23 @@ void SidebarColumn::refilter()
 void SidebarColumn::refreshNetWorth()
 {
     netWorth_->setText(Money::formatTotal(store_.netWorthCents()));
+}
+
+void SidebarColumn::countInsightsSoon()
+{
+    // A change is announced from inside the operation that made it (a Save, an import): the count
+    // follows on a turn of its own, so that what the change did shows first and the window answers
+    // in between. Several changes before that turn are counted once.
+    if (countQueued_)
+        return;
+    countQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            countQueued_ = false;
+            refreshInsightCount();
+        },
+        Qt::QueuedConnection);
 }
 
 void SidebarColumn::refreshInsightCount()

@@ -45,6 +45,7 @@ Q_SIGNALS:
 private:
     void refilter();
     void refreshNetWorth();
+    void countInsightsSoon();
     void refreshInsightCount();
 
     AppStore& store_;
@@ -53,6 +54,7 @@ private:
     SidebarList* list_;
     QAction* showHidden_;
     QLabel* netWorth_;
+    bool countQueued_ = false;
 };
 
 } // namespace vesmor

@@ -252,6 +252,49 @@ TEST_F(HomeDashboardTest, TheFiguresAndInsightsOfABigBookFollowThePage)
     EXPECT_TRUE(cardTexts().contains("1 to look at"));
 }
 
+// On a big book the page comes together on two turns of the events, so that the window answers
+// in between: the account cards at once, the right column with the small calendar's weeks on the
+// next turn, and in the end the same cards as a small book's page. A redraw keeps the right
+// column's cards until its turn.
+TEST_F(HomeDashboardTest, ABigBooksPageComesTogetherOnTwoTurns)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeAccount("Visa", "creditCard");
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    store->reload();
+    QSignalSpy read(&besideReadings(), &BesideReadings::finished);
+    page = std::make_unique<HomeDashboard>(*store, [](const SidebarItem&) {});
+    const QStringList first = cardTitles();
+    for (const char* shown : {"Bank Accounts", "Credit Cards", "Net Worth"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(first.contains("Recent Transactions"));
+    EXPECT_EQ(page->calendarCard()->loadCount(), 0);
+
+    page->resize(900, 900);
+    page->show();
+    settle();
+    const QStringList whole = cardTitles();
+    for (const char* shown : {"Bank Accounts", "Credit Cards", "Net Worth",
+             "Income & Expenses \u2014 Year to Date", "Vesmor Insights", "Recent Transactions", "Reminders",
+             "Income: Last 365 Days", "Debt Insights: Credit Cards", "Ratios"})
+        EXPECT_TRUE(whole.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_EQ(whole.size(), 10);
+    EXPECT_EQ(page->calendarCard()->loadCount(), 1);
+    EXPECT_TRUE(page->calendarCard()->isVisible());
+
+    page->reload();
+    EXPECT_EQ(cardTitles().size(), 10);
+    for (const DashCard* card : page->findChildren<DashCard*>())
+        EXPECT_TRUE(card->isVisible()) << card->title().toStdString();
+    while (!page->data().stats || !page->data().insights || page->calendarCard()->reading()) {
+        ASSERT_TRUE(read.wait(20000));
+        settle();
+    }
+    settle();
+    EXPECT_EQ(cardTitles(), whole);
+}
+
 TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)
 {
     makeAccount("Checking");

@@ -1,9 +1,12 @@
 #include "ui/window/MainWindowFixture.h"
 
+#include "home/Insights.h"
 #include "register/TxnDragMime.h"
 #include "sidebar/SidebarColumn.h"
 #include "sidebar/SidebarList.h"
 #include "sidebar/SidebarModel.h"
+
+#include "support/FixedClock.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -329,3 +332,24 @@ TEST_F(SidebarTest, TotalsTooLargeToHoldAreShownAsSuch)
 }
 
 } // namespace
+
+// The badge follows a change on a turn of the events of its own, after the operation that made the
+// change (a Save) has told every page of it, so that on a big book the window answers in between.
+TEST_F(SidebarTest, TheInsightsBadgeFollowsAChangeOnATurnOfItsOwn)
+{
+    const test::FixedClock clock {QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    ContentView& window = openWindow();
+    const auto badge = [&] {
+        const SidebarModel* model = area(window).sidebar()->model();
+        return model->indexOf(SidebarItem::of(SidebarItem::Page::insights)).data(SidebarModel::BadgeRole).toInt();
+    };
+    const int before = badge();
+    for (const char* day : {"2024-02-01", "2024-03-01", "2024-04-01", "2024-05-01"})
+        makeTxn(everyday, QString::fromLatin1(day), -4500, QStringLiteral("Gym"));
+    store->reload();
+    store->reload();
+    EXPECT_EQ(badge(), before);
+    settle();
+    EXPECT_EQ(badge(), insightSummary(*store).total());
+    EXPECT_EQ(badge(), before + 1);
+}
