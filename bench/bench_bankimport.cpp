@@ -1,6 +1,6 @@
 // A bank statement of 5,000 lines against a checking account of 100,000 recorded transactions:
 // classifying its lines (duplicates, matches, possible matches, new lines) and committing the
-// reviewed import.
+// reviewed import; and the classification of a download of a million lines.
 
 #include "BenchSupport.h"
 
@@ -116,6 +116,47 @@ static void BM_ClassifyStatement(benchmark::State& state)
     state.counters["matched"] = double(matched);
 }
 BENCHMARK(BM_ClassifyStatement)->Unit(benchmark::kMillisecond);
+
+// A download of a million lines over the same ten years: the bank's ids begin with the day, as
+// banks make them, so that ordering the review by day and then id compares long alike beginnings.
+static ImportedStatement millionLines()
+{
+    constexpr int lines = 1'000'000;
+    ImportedStatement statement;
+    statement.txns.reserve(lines);
+    for (int i = 0; i < lines; ++i) {
+        ImportedTxn txn;
+        const QDate day = firstDay.addDays(qint64(i) * 3650 / lines);
+        // Filed out of day order, as a download of several accounts' exports joined is.
+        txn.date = day.addDays((i * 7) % 3).toString(Qt::ISODate);
+        txn.fitID = day.toString(QStringLiteral("yyyyMMdd"))
+            + QString::number(100000000 + (qint64(i) * 7919) % lines);
+        txn.cents = i % 2 == 0 ? -(100 + (qint64(i) * 7919) % 90000) : -qint64(91000 + i % 5000);
+        txn.payee = QStringLiteral("POS DEBIT PAYEE %1 #%2").arg(i % 3000).arg(i % 17);
+        statement.txns.append(txn);
+    }
+    return statement;
+}
+
+static void BM_ClassifyMillionLines(benchmark::State& state)
+{
+    bench::useScratchSettings();
+    AppStore store;
+    openInto(store, freshCopy(QStringLiteral("classify-million.vsm")));
+    const ImportedStatement lines = millionLines();
+    const ImportSuggestions suggestions = importSuggestions(store);
+    const QHash<QString, PayeeRule> rules = payeeRules(store);
+    qsizetype matched = 0;
+    for (auto _ : state) {
+        const ImportRows rows = classifyImport(store, lines, 1, suggestions, rules);
+        matched = 0;
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            matched += rows.status(row).kind() == ImportStatus::Kind::match ? 1 : 0;
+    }
+    state.counters["lines"] = double(lines.txns.size());
+    state.counters["matched"] = double(matched);
+}
+BENCHMARK(BM_ClassifyMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The commit of every line as a new transaction, with the reload that follows it.
 static void BM_CommitImport(benchmark::State& state)

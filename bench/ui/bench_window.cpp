@@ -25,6 +25,9 @@
 #include "graphs/CustomGraphsPage.h"
 #include "home/HomeDashboard.h"
 #include "home/MiniCalendarCard.h"
+#include "import/BankImportModel.h"
+#include "import/BankImportStart.h"
+#include "import/BankImportView.h"
 #include "insights/InsightsView.h"
 #include "pane/AccountPane.h"
 #include "register/RegisterQueries.h"
@@ -43,6 +46,10 @@
 #include "window/MainArea.h"
 #include "window/PageRouter.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -105,7 +112,9 @@ struct Session {
     qint64 largestAccount = 0;
 
     QWidget* page() const { return MainArea::of(*window)->router()->page(); }
-    bool complete() const { return showsAllItRead(page()); }
+    // Work on a bank file beside the window (reading it, or classifying a statement of its
+    // review for the account chosen) is what the import review waits for.
+    bool complete() const { return showsAllItRead(page()) && !store->bankFileWork(); }
 
     // A click on the sidebar's row of `item`, or the window's own navigation where the sidebar
     // shows no row of it.
@@ -208,6 +217,81 @@ void allDates(SpendingIncomeView& tab)
     Q_EMIT dates->changed();
 }
 
+// A bank download of a million lines (about 200 MB of OFX) over the two years before the book's
+// today, written once into the books' folder: shops' and payers' names with store numbers, the
+// bank's ids beginning with the day, as banks make them.
+QString bigBankFile()
+{
+    constexpr int lines = 1'000'000;
+    const bench::BookPlan plan = bench::cachedBookPlan(bookSize);
+    const QString path = QFileInfo(bench::cachedBook(plan)).absolutePath()
+        + QStringLiteral("/bank-%1-%2-v1.ofx")
+              .arg(lines)
+              .arg(plan.today.toString(QStringLiteral("yyyyMMdd")));
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path + QStringLiteral(".part"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS>"
+               "<CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>000000987654<ACCTTYPE>CHECKING"
+               "</BANKACCTFROM><BANKTRANLIST>\n");
+    const QDate first = plan.today.addYears(-2);
+    const qint64 days = first.daysTo(plan.today);
+    QByteArray chunk;
+    for (int i = 0; i < lines; ++i) {
+        const QDate day = first.addDays(qint64(i) * days / lines);
+        const QByteArray date = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        const bool credit = i % 17 == 0;
+        const qint64 cents
+            = credit ? 100000 + (qint64(i) * 7919) % 400000 : -(100 + (qint64(i) * 104729) % 50000);
+        const QByteArray amount = QByteArray::number(cents / 100) + '.'
+            + QByteArray::number(std::abs(cents) % 100).rightJustified(2, '0');
+        chunk += "<STMTTRN><TRNTYPE>" + QByteArray(credit ? "CREDIT" : "DEBIT") + "<DTPOSTED>" + date
+            + "120000<TRNAMT>" + (cents < 0 && cents > -100 ? "-" + amount : amount) + "<FITID>" + date
+            + QByteArray::number(100000000 + i) + "<NAME>"
+            + (credit ? QByteArray("PAYROLL DEPOSIT ACME CORP")
+                      : "POS PURCHASE SHOP " + QByteArray::number((i * 31) % 3000))
+            + " #" + QByteArray::number(i % 97) + "<MEMO>CARD 4417 TERMINAL " + QByteArray::number(i % 5000)
+            + "</STMTTRN>\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    chunk += "</BANKTRANLIST><LEDGERBAL><BALAMT>0.00<DTASOF>20250630</LEDGERBAL></STMTRS></STMTTRNRS>"
+             "</BANKMSGSRSV1></OFX>\n";
+    file.write(chunk);
+    file.close();
+    return QFile::rename(file.fileName(), path) ? path : QString();
+}
+
+// The review of the big bank file open in the window, no account chosen for it yet.
+void reviewBigBankFile(Session& s)
+{
+    openBankFile(*s.store, bigBankFile(), std::nullopt);
+    bench::settleUntil(
+        [&] {
+            return s.store->bankImport() && !s.store->bankFileWork()
+                && s.window->findChild<BankImportView*>();
+        },
+        900000);
+}
+
+// The largest account chosen in the review's picker, as a click on its entry chooses it.
+void chooseLargestAccountForReview(Session& s)
+{
+    auto* review = s.window->findChild<BankImportView*>();
+    if (!review)
+        return;
+    QComboBox* picker = review->accountPicker();
+    int index = picker->findData(QVariant::fromValue<qlonglong>(s.largestAccount));
+    if (index < 0)
+        index = 1;
+    picker->setCurrentIndex(index);
+    Q_EMIT picker->activated(index);
+}
+
 // One step of a user: what comes before it, untimed, and the step, timed. A step of several
 // actions times each to its page complete and gives the slowest.
 struct Step {
@@ -293,6 +377,8 @@ const std::vector<Step>& steps()
                         graphs && !graphs->saved().isEmpty())
                         graphs->openGraph(graphs->saved().first());
                 }}},
+        {"Import review of a million lines, account chosen", reviewBigBankFile,
+            {chooseLargestAccountForReview}},
     };
     return all;
 }
@@ -333,7 +419,8 @@ static void BM_WindowStep(benchmark::State& state)
 }
 BENCHMARK(BM_WindowStep)
     ->ArgNames({"book", "step"})
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 18, 1)})
+    // Every step of the list, however many it holds.
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, int(steps().size()) - 1, 1)})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -85,9 +85,10 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
 } // namespace
 
 BankFileWork::BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
-    QObject* receiver, std::function<void(const QUuid& id)> ended)
+    QObject* receiver, std::function<void(const QUuid& id)> ended, bool classifiesAgain)
     : step_(step)
     , fileName_(fileName)
+    , classifiesAgain_(classifiesAgain)
     , shared_(std::make_shared<Shared>())
 {
     worker_.reset(QThread::create([shared = shared_, id = id_, step, databasePath, work = std::move(work),
@@ -174,14 +175,16 @@ void finish(AppStore& store, const QUuid& id, qint64 storeChangesBefore,
 
 } // namespace
 
-void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName, BankFileWork::Work work,
-    std::function<void(BankFileWork::Outcome)> ended)
+void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName,
+    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended, bool classifiesAgain)
 {
     AppStore* receiver = &store;
     const qint64 changesBefore = storeChanges(store);
-    auto started = std::make_shared<BankFileWork>(step, fileName, bookForWork(store), std::move(work), receiver,
+    auto started = std::make_shared<BankFileWork>(
+        step, fileName, bookForWork(store), std::move(work), receiver,
         [receiver, changesBefore, ended = std::move(ended)](
-            const QUuid& id) { finish(*receiver, id, changesBefore, ended); });
+            const QUuid& id) { finish(*receiver, id, changesBefore, ended); },
+        classifiesAgain);
     store.setIsImporting(true);
     store.setBankFileWork(std::move(started));
 }
@@ -202,6 +205,18 @@ BankFileWork::Work readingBankFile(const QString& path, BankReviewContext contex
     return [path, context = std::move(context)](Database& book, WorkProgress& progress) {
         BankFileWork::Outcome outcome;
         outcome.review = readBankReview(book, path, context, &progress);
+        progress.check();
+        return outcome;
+    };
+}
+
+BankFileWork::Work classifyingStatement(ImportedStatement statement, std::optional<qint64> accountID,
+    ImportSuggestions suggestions, QHash<QString, PayeeRule> rules)
+{
+    return [statement = std::move(statement), accountID, suggestions = std::move(suggestions),
+               rules = std::move(rules)](Database& book, WorkProgress& progress) {
+        BankFileWork::Outcome outcome;
+        outcome.rows = classifyImport(&book, statement, accountID, suggestions, rules, &progress);
         progress.check();
         return outcome;
     };

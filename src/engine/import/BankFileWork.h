@@ -34,7 +34,9 @@ class BankFileWork : public QObject {
     Q_OBJECT
 public:
     enum class Step {
-        reading, // a bank file into its review; the connection only reads
+        // a bank file into its review, or a statement of the review classified again for
+        // another account (see classifiesAgain); the connection only reads
+        reading,
         writing, // a reviewed import; a stop rolls it back
         undoing, // the last import taken back; a stop rolls that back
     };
@@ -43,6 +45,8 @@ public:
     // neither; nothing when it was stopped before it committed anything.
     struct Outcome {
         std::optional<BankReview> review;
+        // The rows of a statement of a review classified again.
+        std::optional<ImportRows> rows;
         std::optional<BankImportWritten> written;
         bool committed = false; // a change is in the book, whatever else the work ended with
         QString error;
@@ -60,8 +64,10 @@ public:
     // progress shown. Once the work has ended, `ended` runs with the work's id on the thread of
     // `receiver`, which must outlive the work (its owner, the store); it runs even when the work
     // has been destroyed meanwhile.
+    // `classifiesAgain` tells a reading of a statement of a review already open from the reading
+    // of a bank file, for the progress shown.
     BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
-        QObject* receiver, std::function<void(const QUuid& id)> ended);
+        QObject* receiver, std::function<void(const QUuid& id)> ended, bool classifiesAgain = false);
     // Stops the work and waits for its thread, so that nothing of it outlives this object.
     ~BankFileWork() override;
 
@@ -71,6 +77,7 @@ public:
     const QUuid& id() const { return id_; }
     Step step() const { return step_; }
     const QString& fileName() const { return fileName_; }
+    bool classifiesAgain() const { return classifiesAgain_; }
     // Thousandths of the work done.
     int permille() const;
     // Asks the work to stop: it ends soon after, with nothing to show and nothing to say.
@@ -89,6 +96,7 @@ private:
     QUuid id_ = QUuid::createUuid();
     Step step_;
     QString fileName_;
+    bool classifiesAgain_ = false;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<QThread> worker_;
     QTimer poll_;
@@ -99,8 +107,8 @@ private:
 // importing meanwhile. `fileName` names the bank file in the progress shown. Once the work has
 // ended and the store has let it go, `ended` runs on the window's thread with what it ended with;
 // not when the store let it go before its end.
-void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName, BankFileWork::Work work,
-    std::function<void(BankFileWork::Outcome)> ended);
+void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName,
+    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended, bool classifiesAgain = false);
 
 // After work beside the window committed a change of many rows: the store reads the book again
 // on a connection sized for what the book has grown to, starting from what the work read of it
@@ -109,5 +117,10 @@ void readBookWrittenBeside(AppStore& store, const BankFileWork::Outcome& outcome
 
 // Reads the bank file at `path` into a review against the book, as the window's connection would.
 BankFileWork::Work readingBankFile(const QString& path, BankReviewContext context);
+
+// Classifies the statement of a review against the account (none: against no account), as
+// classifyImport on the window's connection would; the outcome's rows are the statement's.
+BankFileWork::Work classifyingStatement(ImportedStatement statement, std::optional<qint64> accountID,
+    ImportSuggestions suggestions, QHash<QString, PayeeRule> rules);
 
 } // namespace vesmor

@@ -1,7 +1,11 @@
 #include "import/BankImportModel.h"
 
 #include "core/Blanks.h"
+#include "import/BankFileWork.h"
+#include "import/ImportBounds.h"
 #include "store/AppStore.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -11,6 +15,11 @@ BankImportModel::BankImportModel(AppStore& store, BankReview review)
     : store_(store)
     , review_(std::move(review))
 {
+    // Looked at once the change is through: a work that ends lets go of the store first and
+    // hands its rows over right after.
+    connect(&store_, &AppStore::bankFileWorkChanged, this, [this] {
+        QMetaObject::invokeMethod(this, &BankImportModel::forgetLostClassification, Qt::QueuedConnection);
+    });
 }
 
 BankImportModel::BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
@@ -56,6 +65,7 @@ void BankImportModel::applyMapping()
 {
     if (!review_.csvRows)
         return;
+    dropClassifying();
     vesmor::applyMapping(review_, store_.db());
     Q_EMIT rowsReplaced(0);
     Q_EMIT changed();
@@ -65,6 +75,7 @@ void BankImportModel::rebuild(int statement)
 {
     if (statement < 0 || statement >= review_.statements.size())
         return;
+    dropClassifying();
     classifyStatement(review_, statement, store_.db());
     Q_EMIT rowsReplaced(statement);
     Q_EMIT changed();
@@ -74,9 +85,98 @@ void BankImportModel::setDestination(int statement, std::optional<qint64> accoun
 {
     if (statement < 0 || statement >= review_.destinations.size())
         return;
+    if (classifiesBeside(statement)) {
+        classifyBeside(statement, accountID);
+        return;
+    }
+    takeDestination(statement, accountID);
+    rebuild(statement);
+}
+
+std::optional<qint64> BankImportModel::shownDestination(int statement) const
+{
+    if (classifying_ && classifying_->statement == statement)
+        return classifying_->accountID;
+    return review_.destinations.value(statement);
+}
+
+void BankImportModel::takeDestination(int statement, std::optional<qint64> accountID)
+{
     review_.destinations[statement] = accountID;
     review_.destinationNotes[statement] = QString();
-    rebuild(statement);
+}
+
+bool BankImportModel::classifiesBeside(int statement) const
+{
+    if (!store_.db() || statement >= review_.statements.size()
+        || !isBulkImport(review_.statements[statement].txns.size()))
+        return false;
+    const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
+    return !work || work->id() == classifyingWork_;
+}
+
+void BankImportModel::classifyBeside(int statement, std::optional<qint64> accountID)
+{
+    // Starting the new work lets the one it supersedes go, whose end then comes to nothing.
+    const quint64 round = ++rounds_;
+    classifying_ = Classifying {statement, accountID, round};
+    QPointer<BankImportModel> self(this);
+    startBankFileWork(
+        store_, BankFileWork::Step::reading, review_.fileName,
+        classifyingStatement(review_.statements[statement], accountID, review_.suggestions, review_.rules),
+        [self, round](BankFileWork::Outcome outcome) {
+            if (self)
+                self->classified(round, std::move(outcome.rows), !outcome.error.isEmpty());
+        },
+        true);
+    if (store_.bankFileWork())
+        classifyingWork_ = store_.bankFileWork()->id();
+    Q_EMIT changed();
+}
+
+void BankImportModel::classified(quint64 round, std::optional<ImportRows> rows, bool failed)
+{
+    if (!classifying_ || classifying_->round != round)
+        return;
+    const Classifying chosen = *std::exchange(classifying_, std::nullopt);
+    if (rows) {
+        takeDestination(chosen.statement, chosen.accountID);
+        while (review_.rows.size() <= chosen.statement)
+            review_.rows.append(ImportRows());
+        review_.rows[chosen.statement] = std::move(*rows);
+        Q_EMIT rowsReplaced(chosen.statement);
+        Q_EMIT changed();
+    } else if (failed) {
+        // The work could not read the book (its own connection failed to open): the window's
+        // connection classifies the statement as it would have anyway.
+        takeDestination(chosen.statement, chosen.accountID);
+        rebuild(chosen.statement);
+    } else {
+        // Cancelled: the statement keeps the account and rows it had.
+        Q_EMIT changed();
+    }
+}
+
+void BankImportModel::dropClassifying()
+{
+    if (!classifying_)
+        return;
+    classifying_.reset();
+    const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
+    if (work && work->id() == classifyingWork_ && !work->isStopping()) {
+        work->stop();
+        // The progress it shows steps back at once, as after Cancel.
+        store_.announceChange();
+    }
+}
+
+void BankImportModel::forgetLostClassification()
+{
+    const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
+    if (!classifying_ || (work && work->id() == classifyingWork_))
+        return;
+    classifying_.reset();
+    Q_EMIT changed();
 }
 
 QList<BankImportModel::HeaderTitle> BankImportModel::headerTitles() const

@@ -60,8 +60,18 @@ public:
     void applyMapping();
     // Classifies the statement again against its destination; the rows' edits are lost.
     void rebuild(int statement);
-    // The user's choice of the receiving account, which clears the note and reclassifies.
+    // The user's choice of the receiving account, which clears the note and reclassifies. A
+    // statement of a bulk import's size takes seconds to classify: it is classified beside the
+    // window (the store's bankFileWork, which shows its progress and may be cancelled), and the
+    // account and the rows change together once that is over. Until then the statement keeps its
+    // account and rows, the import cannot be committed, and a newer choice supersedes this one;
+    // a cancelled classification leaves the statement as it was.
     void setDestination(int statement, std::optional<qint64> accountID);
+    // Whether a statement is being classified beside the window for a newly chosen account.
+    bool isClassifying() const { return classifying_.has_value(); }
+    // The account a statement shows as chosen: the one its rows are being classified for, else
+    // its destination.
+    std::optional<qint64> shownDestination(int statement) const;
 
     struct HeaderTitle {
         int index = 0;
@@ -102,11 +112,35 @@ Q_SIGNALS:
 private:
     // The rows of the statement when it has that row; nothing else.
     ImportRows* rowsWith(int statement, int row);
+    // Whether choosing an account for the statement classifies it beside the window. Work on
+    // another bank file, which is not this review's to stop, leaves it to the window's thread.
+    bool classifiesBeside(int statement) const;
+    void classifyBeside(int statement, std::optional<qint64> accountID);
+    // The end of the classification beside the window.
+    void classified(quint64 round, std::optional<ImportRows> rows, bool failed);
+    // Stops the classification beside the window, whose end then comes to nothing: the rows it
+    // would give are of a statement or a choice replaced meanwhile.
+    void dropClassifying();
+    // A classification whose work the store let go of without its end (a file that closes
+    // stops it) is over: the statement keeps what it had.
+    void forgetLostClassification();
+    void takeDestination(int statement, std::optional<qint64> accountID);
 
     AppStore& store_;
     QUuid id_ = QUuid::createUuid();
     BankReview review_;
     int current_ = 0;
+    // The statement being classified beside the window and the account chosen for it, and which
+    // of the classifications started it is.
+    struct Classifying {
+        int statement = 0;
+        std::optional<qint64> accountID;
+        quint64 round = 0;
+    };
+    std::optional<Classifying> classifying_;
+    quint64 rounds_ = 0;
+    // The work of the classification started last, which may still be stopping.
+    QUuid classifyingWork_;
 };
 
 } // namespace vesmor

@@ -65,6 +65,10 @@ public:
     QString fitID(qsizetype i) const;
     // Compares the bank ids of two lines as their texts compare (<0, 0, >0).
     int compareFitIDs(qsizetype a, qsizetype b) const;
+    // The bank id of a line as kept, in UTF-8; while every bank id is ASCII, its bytes compare
+    // as the texts do.
+    QByteArrayView fitIDBytes(qsizetype i) const;
+    bool fitIDsAscii() const { return d_->fitIDsAscii; }
     const Line& line(qsizetype i) const { return d_->lines[size_t(i)]; }
 
     // The table of texts: place 0 is the empty text.
@@ -90,7 +94,6 @@ public:
     friend bool operator==(const ImportedTxns& a, const ImportedTxns& b);
 
 private:
-    QByteArrayView fitIDBytes(qsizetype i) const;
     quint32 sharedPlace(const QString& text);
 
     struct Data : QSharedData {

@@ -148,6 +148,86 @@ std::vector<quint32> dayRanksOf(const ImportedTxns& lines)
     return ranks;
 }
 
+// A line's bank id read for sorting: the eight bytes of it from `from` on, the first the most
+// significant, zero past its end. Two ids that differ in these bytes compare as their keys do
+// (an id that ends first is the lesser, as its zeros are); equal keys say nothing.
+quint64 sortKeyOf(QByteArrayView fitID, qsizetype from)
+{
+    quint64 key = 0;
+    for (qsizetype i = from; i < from + 8; ++i)
+        key = (key << 8) | (i < fitID.size() ? quint64(static_cast<uchar>(fitID[i])) : 0);
+    return key;
+}
+
+struct KeyedLine {
+    quint64 key = 0;
+    quint32 line = 0;
+};
+
+// Puts the places of one day's lines in the order of their bank ids, lines of equal ids in the
+// order given. The ids of a day often begin alike (with the day itself), so what they all begin
+// with is passed over and the eight bytes after it are kept beside each place: they settle
+// nearly every comparison without reading the lines again.
+void sortByFitID(const ImportedTxns& lines, quint32* first, quint32* last, std::vector<KeyedLine>& keyed)
+{
+    const auto byText = [&lines](quint32 a, quint32 b) { return lines.compareFitIDs(a, b) < 0; };
+    if (last - first < 2)
+        return;
+    // Other texts order by their UTF-16 units, which their UTF-8 bytes do not follow.
+    if (!lines.fitIDsAscii()) {
+        std::stable_sort(first, last, byText);
+        return;
+    }
+    const QByteArrayView head = lines.fitIDBytes(*first);
+    qsizetype common = head.size();
+    for (const quint32* place = first + 1; place != last && common > 0; ++place) {
+        const QByteArrayView fitID = lines.fitIDBytes(*place);
+        qsizetype same = 0;
+        const qsizetype most = std::min(common, fitID.size());
+        while (same < most && head[same] == fitID[same])
+            ++same;
+        common = same;
+    }
+    keyed.clear();
+    for (const quint32* place = first; place != last; ++place)
+        keyed.push_back({sortKeyOf(lines.fitIDBytes(*place), common), *place});
+    std::stable_sort(keyed.begin(), keyed.end(), [&byText](const KeyedLine& a, const KeyedLine& b) {
+        return a.key != b.key ? a.key < b.key : byText(a.line, b.line);
+    });
+    for (const KeyedLine& line : keyed)
+        *first++ = line.line;
+}
+
+// The places of the lines in the order of the review: by day, then by bank id, lines of the same
+// day and bank id in file order. The lines are not copied: a sorted copy of a large statement's
+// lines would hold as much memory again as the statement while the rows are made. A comparison
+// sort of all places that looked up both lines' days and ids took most of a classification, so
+// the places go to their days by counting (the days are a few hundred), and each day is sorted
+// by bank id on its own.
+std::vector<quint32> reviewOrder(const ImportedTxns& lines, WorkProgress* progress)
+{
+    const std::vector<quint32> dayRanks = dayRanksOf(lines);
+    const auto rankOf = [&](qsizetype line) { return dayRanks[lines.line(line).date]; };
+    quint32 days = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        days = std::max(days, rankOf(i) + 1);
+    std::vector<quint32> dayStarts(size_t(days) + 1, 0);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ++dayStarts[rankOf(i) + 1];
+    std::partial_sum(dayStarts.begin(), dayStarts.end(), dayStarts.begin());
+    std::vector<quint32> order(size_t(lines.size()));
+    std::vector<quint32> next(dayStarts.begin(), dayStarts.end() - 1);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        order[next[rankOf(i)]++] = quint32(i);
+    std::vector<KeyedLine> keyed;
+    for (quint32 day = 0; day < days; ++day) {
+        if (progress)
+            progress->check();
+        sortByFitID(lines, order.data() + dayStarts[day], order.data() + dayStarts[day + 1], keyed);
+    }
+    return order;
+}
+
 // Finds the counterparts of bank lines among the recorded transactions. Only transactions of
 // the same amount can be one, so they are looked up by amount, in the order they were read.
 class Matcher {
@@ -338,17 +418,7 @@ ImportRows classifyImport(Database* db, const ImportedStatement& statement,
             progress->reach(count * 9 + done, count * 10);
     };
     proposed(0);
-    // The lines are put in order by their positions, their days compared through the ranks of
-    // the day texts of the statement's table: a sorted copy of a large statement's lines would
-    // hold as much memory again as the statement while the rows are made.
-    const std::vector<quint32> dayRanks = dayRanksOf(lines);
-    std::vector<quint32> order(size_t(lines.size()));
-    std::iota(order.begin(), order.end(), quint32(0));
-    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        const quint32 first = dayRanks[lines.line(a).date];
-        const quint32 second = dayRanks[lines.line(b).date];
-        return first != second ? first < second : lines.compareFitIDs(a, b) < 0;
-    });
+    const std::vector<quint32> order = reviewOrder(lines, progress);
     ImportRows rows(lines);
     rows.reserve(lines.size());
     // A statement names the same shops and transfers again and again: each text is proposed for

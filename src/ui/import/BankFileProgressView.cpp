@@ -15,11 +15,13 @@ namespace vesmor {
 
 namespace {
 
-QString titleOf(BankFileWork::Step step, const QString& name)
+QString titleOf(const BankFileWork& work)
 {
-    const QString quoted = QStringLiteral("“") + name + QStringLiteral("”");
-    switch (step) {
+    const QString quoted = QStringLiteral("“") + work.fileName() + QStringLiteral("”");
+    switch (work.step()) {
     case BankFileWork::Step::reading:
+        if (work.classifiesAgain())
+            return QStringLiteral("Reviewing ") + quoted + QStringLiteral(" for the account you chose");
         return QStringLiteral("Opening ") + quoted;
     case BankFileWork::Step::writing:
         return QStringLiteral("Importing ") + quoted;
@@ -29,10 +31,14 @@ QString titleOf(BankFileWork::Step step, const QString& name)
     return quoted;
 }
 
-QString detailOf(BankFileWork::Step step)
+QString detailOf(const BankFileWork& work)
 {
-    switch (step) {
+    switch (work.step()) {
     case BankFileWork::Step::reading:
+        if (work.classifiesAgain())
+            return QStringLiteral(
+                "Comparing its transactions with the ones in that account. Cancel keeps the account chosen "
+                "before.");
         return QStringLiteral("Reading its transactions and comparing them with the ones you have entered.");
     case BankFileWork::Step::writing:
         return QStringLiteral(
@@ -57,15 +63,14 @@ BankFileProgressView::BankFileProgressView(
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
 
-    const QString name = work_ ? work_->fileName() : QString();
     const BankFileWork::Step step = work_ ? work_->step() : BankFileWork::Step::reading;
-    auto* title = new QLabel(titleOf(step, name), this);
+    auto* title = new QLabel(work_ ? titleOf(*work_) : QString(), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     setTextStyle(title, TextStyle::headline);
     column->addWidget(title);
 
-    auto* detail = new QLabel(detailOf(step), this);
+    auto* detail = new QLabel(work_ ? detailOf(*work_) : QString(), this);
     detail->setWordWrap(true);
     setTextStyle(detail, TextStyle::callout);
     setTextRole(detail, TextRole::secondary);

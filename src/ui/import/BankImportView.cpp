@@ -439,7 +439,9 @@ void BankImportView::refresh()
     if (statements_ && statements_->button(current))
         statements_->button(current)->setChecked(true);
 
-    const std::optional<qint64> destination = review_->destinations().value(current);
+    // While the rows are classified for a newly chosen account, the picker shows that account.
+    const std::optional<qint64> destination = review_->shownDestination(current);
+    const bool classifying = review_->isClassifying();
     filling_ = true;
     const int at = destination ? account_->findData(QVariant::fromValue<qlonglong>(*destination)) : 0;
     account_->setCurrentIndex(std::max(at, 0));
@@ -454,7 +456,7 @@ void BankImportView::refresh()
         setTextRole(note_, TextRole::warning);
     } else {
         noteIcon_->hide();
-        note_->setText(review_->destinationNotes().value(current));
+        note_->setText(classifying ? QString() : review_->destinationNotes().value(current));
         setTextRole(note_, TextRole::secondary);
     }
     note_->setVisible(!note_->text().isEmpty());
@@ -466,7 +468,8 @@ void BankImportView::refresh()
 
     const int selected = review_->selectedCount();
     import_->setText(QStringLiteral("Import %1 Transaction%2").arg(selected).arg(selected == 1 ? "" : "s"));
-    import_->setEnabled(selected > 0);
+    // The rows shown are of the account chosen before until the new ones are in.
+    import_->setEnabled(selected > 0 && !classifying);
 }
 
 void BankImportView::refillAccounts()

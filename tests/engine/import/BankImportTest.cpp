@@ -192,6 +192,88 @@ TEST_F(BankImport, ChoosingAnAccountClearsTheNoteAndClassifiesAgain)
     EXPECT_EQ(model->rows()[1][0].payee, "Payroll") << "the rows are built afresh";
 }
 
+namespace {
+
+// Every field of the rows a review shows and an import writes, row by row.
+std::vector<std::string> rowTexts(const ImportRows& rows)
+{
+    QStringList texts;
+    for (const ImportRow& row : rows) {
+        const ImportedTxn& line = row.source;
+        texts << QStringList {line.date, QString::number(line.cents), line.fitID, line.payee, row.payee,
+            row.category, row.statusText(), QString::number(row.status.recordedID()),
+            row.include ? "in" : "out", row.hint.text()}
+                     .join(u'|');
+    }
+    return test::texts(texts);
+}
+
+} // namespace
+
+// Another account chosen for a statement of a bulk import's size is classified beside the window:
+// the statement keeps its account and rows, and cannot be imported, until the new rows are in,
+// which are those the window's connection makes; a newer choice supersedes one under way, and a
+// cancelled one leaves the statement as it was.
+TEST_F(BankImport, ABulkStatementIsClassifiedAgainBesideTheWindowAsOnIt)
+{
+    recorded(savings, "2024-02-03", -325, "Bakery");
+    recorded(savings, "2024-02-05", -525, "Market", "*");
+    store->db()->run("INSERT INTO transactions(account_id, date, amount_cents, payee, bank_id) "
+                     "VALUES (?, '2024-02-10', -1025, 'Imported', 'F9')",
+        {savings});
+    store->reload();
+    BankImportModel* model = open("bulk.ofx", bulkFile(), checking);
+    ASSERT_NE(model, nullptr);
+    const auto classifiedFor = [&](std::optional<qint64> account) {
+        return rowTexts(
+            classifyImport(*store, model->statements()[0], account, model->suggestions(), model->rules()));
+    };
+    const std::vector<std::string> forChecking = rowTexts(model->rows()[0]);
+    ASSERT_EQ(forChecking, classifiedFor(checking));
+
+    model->setDestination(0, savings);
+    const std::shared_ptr<BankFileWork> work = store->bankFileWork();
+    ASSERT_NE(work, nullptr) << "returns while it classifies";
+    EXPECT_TRUE(work->classifiesAgain());
+    EXPECT_EQ(work->step(), BankFileWork::Step::reading);
+    EXPECT_TRUE(model->isClassifying());
+    EXPECT_EQ(model->shownDestination(0), savings);
+    EXPECT_EQ(model->destinations()[0], checking);
+    EXPECT_EQ(rowTexts(model->rows()[0]), forChecking);
+    performBankImport(*store, *model);
+    EXPECT_EQ(store->bankFileWork(), work) << "nothing is imported while the rows are not in";
+    waitForBankFile();
+    EXPECT_FALSE(model->isClassifying());
+    EXPECT_EQ(model->destinations()[0], savings);
+    EXPECT_EQ(model->destinationNotes()[0], "");
+    EXPECT_EQ(rowTexts(model->rows()[0]), classifiedFor(savings));
+    EXPECT_EQ(model->counts(0).matched, 1);
+    EXPECT_GE(model->counts(0).skipped, 2) << "possible ones and one imported before";
+
+    // The last choice wins; the one it superseded never lands.
+    model->setDestination(0, checking);
+    const std::shared_ptr<BankFileWork> superseded = store->bankFileWork();
+    model->setDestination(0, std::nullopt);
+    EXPECT_NE(store->bankFileWork(), superseded);
+    EXPECT_EQ(model->shownDestination(0), std::nullopt);
+    waitForBankFile();
+    EXPECT_EQ(model->destinations()[0], std::nullopt);
+    EXPECT_EQ(rowTexts(model->rows()[0]), classifiedFor(std::nullopt));
+
+    // The book locked keeps the classification from its end until Cancel has been pressed.
+    const std::vector<std::string> forNone = rowTexts(model->rows()[0]);
+    store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+    model->setDestination(0, savings);
+    EXPECT_EQ(model->shownDestination(0), savings);
+    cancelBankFileWork(*store);
+    store->db()->exec(QStringLiteral("ROLLBACK;"));
+    waitForBankFile();
+    EXPECT_FALSE(model->isClassifying());
+    EXPECT_EQ(model->shownDestination(0), std::nullopt);
+    EXPECT_EQ(rowTexts(model->rows()[0]), forNone);
+    EXPECT_EQ(error(), "");
+}
+
 // The rows of one bank text share its proposal: an edit of one of them is its own, and a copy of
 // the rows taken before (as a commit takes them) keeps what it had.
 TEST_F(BankImport, AnEditOfARowLeavesTheRowsSharingItsTextsAsTheyWere)

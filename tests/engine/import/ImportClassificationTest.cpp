@@ -7,6 +7,8 @@
 
 #include "support/StoreFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,4 +192,49 @@ TEST_F(Classification, WithoutAFileEveryLineIsNew)
     store->setDatabase(nullptr);
     EXPECT_EQ(
         outcomes(classify({line("2024-03-01", -500, "1")}, account)), (std::vector<std::string> {"new +"}));
+}
+
+// The review's order is a stable sort by day and then bank id as texts compare, whatever the ids
+// look like: ids that begin alike for longer than a sorting key holds, ids that are the beginning
+// of others, equal ids (file order kept), no id, and ids beyond ASCII, whose UTF-8 bytes do not
+// sort as their texts.
+TEST_F(Classification, TheOrderIsByDayThenBankIDWhateverTheIDsLookLike)
+{
+    const struct {
+        const char* name;
+        std::function<QString(int)> fitID;
+    } kinds[] = {
+        {"long shared beginnings",
+            [](int i) {
+                return QStringLiteral("20240301000000%1-%2")
+                    .arg(i % 7)
+                    .arg((i * 7919) % 97, 3, 10, QLatin1Char('0'));
+            }},
+        {"ids that differ only far in",
+            [](int i) { return QStringLiteral("%1-000000000000-%2").arg(i % 3).arg((i * 7) % 11); }},
+        {"ids that begin others", [](int i) { return QString(1 + (i * 31) % 13, QLatin1Char('A' + i % 2)); }},
+        {"equal and empty ids",
+            [](int i) { return i % 3 == 0 ? QString() : QStringLiteral("SAME%1").arg(i % 2); }},
+        {"beyond ASCII",
+            [](int i) {
+                static const QString tails[] = {QStringLiteral("é"), QStringLiteral("\uFF5E"),
+                    QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("z"), QString()};
+                return QStringLiteral("ID") + tails[(i * 3) % 5] + QString::number(i % 4);
+            }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QList<ImportedTxn> lines;
+        for (int i = 0; i < 600; ++i)
+            lines << line(QStringLiteral("2024-03-%1").arg(1 + (i * 13) % 5, 2, 10, QLatin1Char('0')), i,
+                kind.fitID(i));
+        QList<ImportedTxn> expected = lines;
+        std::stable_sort(expected.begin(), expected.end(), [](const ImportedTxn& a, const ImportedTxn& b) {
+            return a.date != b.date ? a.date < b.date : a.fitID < b.fitID;
+        });
+        QList<ImportedTxn> ordered;
+        for (const ImportRow& row : classify(lines, {}))
+            ordered << row.source;
+        EXPECT_EQ(ordered, expected);
+    }
 }

@@ -482,3 +482,81 @@ TEST_F(BankImportViewTest, ABulkImportShowsItsWritingInPlaceOfTheReviewAndCancel
     EXPECT_EQ(dialogs->bankImportSheet()->content(), nullptr);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions"), 20050);
 }
+
+// Another account chosen for a review of a bulk import's size is compared with the book beside the
+// window: its progress shows over the review, which keeps its rows until the new ones are in
+// (the ones the window's own connection makes); Cancel keeps the account chosen before.
+TEST_F(BankImportViewTest, ChoosingTheAccountOfABigFileShowsItsProgressAndCancelKeepsTheOneBefore)
+{
+    ContentView& window = openWindow();
+    WindowDialogs* dialogs = window.findChild<WindowDialogs*>();
+    ASSERT_NE(dialogs, nullptr);
+    const qint64 cash = scalar("SELECT id FROM accounts WHERE name = 'cash box'");
+    sql(QStringLiteral(
+        "INSERT INTO transactions(account_id, date, amount_cents, payee) VALUES (%1, '2024-01-02', "
+        "-125, 'Shop'), (%1, '2024-03-04', -325, 'Shop')")
+            .arg(cash));
+    store->reload();
+    const std::shared_ptr<BankImportModel> model = open("big.csv", test::bankCsv(20050), checking);
+    ASSERT_NE(model, nullptr);
+    settle();
+    auto* review = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
+    ASSERT_NE(review, nullptr);
+    const auto rowsFor = [&](std::optional<qint64> account) {
+        const ImportRows rows
+            = classifyImport(*store, model->statements()[0], account, model->suggestions(), model->rules());
+        QStringList texts;
+        for (const ImportRow& row : rows)
+            texts << row.source.fitID + u'|' + row.payee + u'|' + row.statusText()
+                    + (row.include ? "+" : "-");
+        return test::texts(texts);
+    };
+    const auto shownRows = [&] {
+        QStringList texts;
+        for (const ImportRow& row : model->currentRows())
+            texts << row.source.fitID + u'|' + row.payee + u'|' + row.statusText()
+                    + (row.include ? "+" : "-");
+        return test::texts(texts);
+    };
+    const std::vector<std::string> forChecking = shownRows();
+
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        // The book locked keeps the classification from its end until Cancel has been pressed.
+        if (cancel)
+            store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        // "cash box" is the entry above "Checking 6789".
+        QTest::keyClick(review->accountPicker(), Qt::Key_Up);
+        settle();
+        EXPECT_EQ(review->accountPicker()->currentText(), "cash box");
+        EXPECT_FALSE(review->importButton()->isEnabled());
+        EXPECT_EQ(dialogs->bankImportSheet()->content(), review) << "the review stays beneath";
+        QPointer<BankFileProgressView> progress
+            = qobject_cast<BankFileProgressView*>(dialogs->bankFileProgressSheet()->content());
+        ASSERT_NE(progress, nullptr);
+        const QLabel* title = progress->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Reviewing “big.csv” for the account you chose");
+        EXPECT_EQ(shownRows(), forChecking);
+
+        if (cancel) {
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+            store->db()->exec(QStringLiteral("ROLLBACK;"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!store->bankFileWork(), 60000);
+        settle();
+        EXPECT_EQ(dialogs->bankFileProgressSheet()->content(), nullptr);
+        EXPECT_EQ(dialogs->bankImportSheet()->content(), review);
+        EXPECT_TRUE(review->importButton()->isEnabled());
+        if (cancel) {
+            EXPECT_EQ(review->accountPicker()->currentText(), "Checking 6789");
+            EXPECT_EQ(shownRows(), forChecking);
+            EXPECT_EQ(model->destinations()[0], checking);
+            continue;
+        }
+        EXPECT_EQ(review->accountPicker()->currentText(), "cash box");
+        EXPECT_EQ(model->destinations()[0], cash);
+        EXPECT_EQ(shownRows(), rowsFor(cash));
+        EXPECT_EQ(model->counts(0).matched, 2);
+    }
+}
