@@ -35,7 +35,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vesmor {
@@ -45,6 +47,10 @@ namespace {
 constexpr int leadingGap = 36;
 constexpr double accentTint = 0.10;
 constexpr int cellSpacing = 8;
+// Between the category's field, its menu button and the split button.
+constexpr int categoryCellSpacing = 2;
+// A glyph button's width, as GlyphButton hints it.
+constexpr int glyphWidth = 24;
 constexpr int firstFocusDelayMs = 150;
 constexpr int keepInViewDelayMs = 250;
 const int revealDelaysMs[] = {40, 150, 400};
@@ -69,6 +75,14 @@ int InlineEditor::defaultColumnWidth(const QString& key)
 {
     // The register's own defaults, so that an editor without a host lines up with a fresh list.
     return int(ColumnLayout::registerDefaults().value(key, ColumnLayout::unknownWidth));
+}
+
+int InlineEditor::fieldChrome(const QWidget& host)
+{
+    // A line edit keeps a margin of 2 either side of its text inside its frame, and a pixel for
+    // the cursor.
+    constexpr int lineEditMargins = 2 * 2 + 1;
+    return 2 * host.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &host) + lineEditMargins;
 }
 
 InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWidget* parent)
@@ -177,7 +191,7 @@ void InlineEditor::buildCategoryCell()
     categoryCell_ = new QWidget(row_);
     auto* cell = new QHBoxLayout(categoryCell_);
     cell->setContentsMargins(0, 0, 0, 0);
-    cell->setSpacing(2);
+    cell->setSpacing(categoryCellSpacing);
     category_ = new CategoryField(store_, CategoryField::Options {}, categoryCell_);
     startSplit_ = new GlyphButton(QStringLiteral("arrow.triangle.branch"),
         EditorAccessKeys::withKey(QStringLiteral("Split this transaction"), EditorAccessKeys::split()),
@@ -211,6 +225,7 @@ void InlineEditor::updateColumnWidths()
     size(check_, QStringLiteral("check"));
     size(payee_, QStringLiteral("payee"));
     size(categoryCell_, QStringLiteral("category"));
+    fitCategoryButtons();
     size(tags_, QStringLiteral("tags"));
     size(transfer_, QStringLiteral("transfer"));
     size(paymentField_, QStringLiteral("payment"));
@@ -223,6 +238,22 @@ void InlineEditor::updateColumnWidths()
     balanceRoom_->changeSize(options_.showBalance ? w(QStringLiteral("balance")) : 0, 1, QSizePolicy::Fixed);
     accountRoom_->changeSize(options_.showAccount ? w(QStringLiteral("account")) : 0, 1, QSizePolicy::Fixed);
     row_->layout()->invalidate();
+}
+
+void InlineEditor::fitCategoryButtons()
+{
+    // In a narrow cell the category's name keeps about 16 letters: the split button stands aside
+    // first (Alt+I and the details' Splits tab still split), then the menu's button (typing or
+    // Down still offers the categories).
+    constexpr int readableLetters = 16;
+    const int text
+        = QFontMetrics(category_->font()).horizontalAdvance(QString(readableLetters, QLatin1Char('n')));
+    const int spare = options_.columnWidth(QStringLiteral("category")) - fieldChrome(*this) - text;
+    constexpr int button = categoryCellSpacing + glyphWidth;
+    splitButtonFits_ = spare >= 2 * button;
+    if (QToolButton* menu = category_->menuButton())
+        menu->setVisible(spare >= button);
+    startSplit_->setVisible(splitButtonFits_ && draft_.splits.isEmpty());
 }
 
 void InlineEditor::connectRow()
@@ -354,7 +385,7 @@ void InlineEditor::showDraft()
     payee_->setText(draft_.payee);
     category_->setText(draft_.category);
     category_->setVisible(!split);
-    startSplit_->setVisible(!split);
+    startSplit_->setVisible(!split && splitButtonFits_);
     splitCell_->setVisible(split);
     showText(tags_, draft_.tag);
     tags_->setEnabled(!split);

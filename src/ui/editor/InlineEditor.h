@@ -52,6 +52,9 @@ public:
 
     // The register's default width of a column; 80 for an unknown key.
     static int defaultColumnWidth(const QString& key);
+    // What a text field of the row takes beside its text in `host`'s style: its frame and
+    // margins. A host that keeps a name readable in a column gives the column this much more.
+    static int fieldChrome(const QWidget& host);
     // What the editor is drawn on: a tint of the accent over the list.
     static QColor ground(const Theme& theme, const QPalette& palette);
 
@@ -125,6 +128,7 @@ protected:
 private:
     void buildRow();
     void buildCategoryCell();
+    void fitCategoryButtons();
     void connectRow();
     void connectPanel();
     void connectBar();
@@ -146,6 +150,8 @@ private:
     QString payment_;
     QString deposit_;
     bool expanded_ = false;
+    // A narrow category cell leaves the split button out (Alt+I and the Splits tab still split).
+    bool splitButtonFits_ = true;
     int tab_ = 0;
     QString errorText_;
     bool calcActive_ = false;

@@ -210,9 +210,9 @@ void AccountPane::refresh()
     const std::optional<Account> account = accountID_ ? store_.account(*accountID_) : std::nullopt;
     tabBar_->setTabs(AccountPaneRules::offeredTabs(store_, accountID_));
     tabBar_->setCurrent(tab_);
-    if (cards_)
-        cards_->setVisible(tab_ == PaneTab::transactions
-            && SummaryCards::shownFor(ThemeStore::shared().effective(), account));
+    cardsWanted_ = cards_ && tab_ == PaneTab::transactions
+        && SummaryCards::shownFor(ThemeStore::shared().effective(), account);
+    fitHeights();
     if (register_) {
         if (account)
             register_->setOnReconcile([this] { setShowReconcile(true); });
@@ -245,7 +245,7 @@ void AccountPane::refreshPanel()
         panel_ = nullptr;
         if (hadFocus && register_)
             register_->table()->setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, &AccountPane::fitChart);
+        QTimer::singleShot(0, this, &AccountPane::fitHeights);
     }
 }
 
@@ -308,22 +308,39 @@ QWidget* AccountPane::buildTransactions()
 bool AccountPane::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == transactions_ || watched == register_ || watched == panel_) && event->type() == QEvent::Resize)
-        fitChart();
+        fitHeights();
     return QWidget::eventFilter(watched, event);
 }
 
-void AccountPane::fitChart()
+void AccountPane::fitHeights()
 {
-    if (!chartPanel_ || !register_)
+    if (cards_ && !cardsWanted_)
+        cards_->hide();
+    if (!chartPanel_ || !register_) {
+        if (cards_ && cardsWanted_)
+            cards_->show();
         return;
-    // Ten rows of the register stay in view on a short window; the chart strip gets what is left
-    // above them and the reconcile bar under them.
+    }
+    // Ten rows of the register stay in view on a short window, with the reconcile bar under
+    // them. The summary cards take what is left above them first, then the chart strip; on a
+    // window too short for the cards they stand aside (the header keeps the account's balance)
+    // and come back when it grows.
     constexpr int rowsInView = 10;
     RegisterTable* table = register_->table();
     const int registerChrome = register_->height() - table->viewport()->height();
     const int registerNeeds = registerChrome + rowsInView * table->verticalHeader()->defaultSectionSize();
     const int bar = panel_ ? panel_->height() : 0;
-    chartPanel_->setRoom(transactions_->height() - registerNeeds - bar);
+    // What the cards hold now is the register's once they stand aside.
+    const int cardsHeld = cards_ && !cards_->isHidden() ? cards_->height() : 0;
+    int spare = transactions_->height() + cardsHeld - registerNeeds - bar;
+    if (cards_ && cardsWanted_) {
+        const int cardsNeed = cards_->sizeHint().height();
+        const bool cardsFit = spare >= cardsNeed;
+        cards_->setVisible(cardsFit);
+        if (cardsFit)
+            spare -= cardsNeed;
+    }
+    chartPanel_->setRoom(spare);
 }
 
 } // namespace vesmor

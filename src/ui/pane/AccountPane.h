@@ -73,7 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fitChart();
+    void fitHeights();
     void refresh();
     void refreshPanel();
     void showTab();
@@ -90,6 +90,8 @@ private:
     QString search_;
     QStringList chartPath_;
     bool showReconcile_ = false;
+    // The theme and the open tab ask for the summary cards; the window's height may still not.
+    bool cardsWanted_ = false;
 
     AccountPaneHeader* header_;
     SummaryCards* cards_ = nullptr;

@@ -207,7 +207,7 @@ int lastMoneyColumn(const QList<RegisterColumn>& columns)
 namespace {
 
 // The widths after every step that leaves the names readable, with the rooms the columns given
-// up (width 0) freed; `withoutBalance` gives up the running balance from the start.
+// up (width 0) freed; the columns of `givenUp` are given up from the start.
 struct SoftFit {
     QList<int> widths;
     int room;
@@ -215,7 +215,7 @@ struct SoftFit {
 };
 
 SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
-    const FigureWidths& least, bool withoutBalance)
+    const FigureWidths& least, const QList<RegisterColumn>& givenUp)
 {
     using C = RegisterColumn;
     const int all = int(columns.size());
@@ -237,9 +237,10 @@ SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int roo
         if (at <= money)
             roomToMoney += spacing;
     };
-    if (withoutBalance)
-        hide(C::balance, true);
-    const int comfortable = std::max(least.text, 160);
+    for (C column : givenUp)
+        hide(column, true);
+    const int name = least.text + least.fieldChrome;
+    const int comfortable = std::max(name, 160);
     tier({{C::memo, 60}, {C::transfer, 60}, {C::tags, 44}});
     tier({{C::payee, comfortable}, {C::category, comfortable}, {C::account, std::max(least.text, 90)}});
     // What the Transfer, Tags and Memo columns show can be read elsewhere (the category names a
@@ -247,15 +248,20 @@ SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int roo
     // go before the payee, the category and the account are cut to a few letters.
     for (C column : {C::transfer, C::tags, C::memo})
         hide(column, false);
-    tier({{C::payee, least.text}, {C::category, least.text}, {C::account, least.text}});
+    tier({{C::payee, name}, {C::category, name}, {C::account, least.text}});
     tier({{C::check, least.check}, {C::date, least.date}});
     tier({{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}});
     return {widths, room, roomToMoney};
 }
 
-bool fits(const SoftFit& fit, int money)
+// How far the row still runs past the edge: its money, and in All Transactions its Account too.
+int shortBy(const QList<RegisterColumn>& columns, const SoftFit& fit)
 {
-    return money < 0 || sum(fit.widths, money + 1) <= fit.roomToMoney;
+    const int money = lastMoneyColumn(columns);
+    int excess = money < 0 ? 0 : sum(fit.widths, money + 1) - fit.roomToMoney;
+    if (columns.contains(RegisterColumn::account))
+        excess = std::max(excess, sum(fit.widths, columns.size()) - fit.room);
+    return excess;
 }
 
 } // namespace
@@ -265,17 +271,32 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
 {
     using C = RegisterColumn;
     const int money = lastMoneyColumn(columns);
-    SoftFit fit = softFit(columns, widths, room, roomToMoney, least, false);
+    // Less than a letter is taken from the names rather than give up a column for it.
+    constexpr int nameSlack = 6;
     // The running balance is a column a register shows or not (All Transactions has none), and
     // the account's balance stands in its header: it goes before the names are cut below a
-    // readable width, and they take the room it leaves.
-    if (!fits(fit, money) && columns.contains(C::balance))
-        fit = softFit(columns, widths, room, roomToMoney, least, true);
+    // readable width, and they take the room it leaves. Then the check number, which few rows
+    // have, and the cleared mark, which the editor's details also set (and which All
+    // Transactions, never reconciled, only shows).
+    QList<C> givenUp;
+    SoftFit fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
+    for (const C column : {C::balance, C::check, C::clr}) {
+        if (shortBy(columns, fit) <= nameSlack)
+            break;
+        if (!columns.contains(column))
+            continue;
+        givenUp << column;
+        fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
+    }
     // Where even that leaves a column past the edge (All Transactions ends with its Account),
-    // the names share what there is rather than scroll sideways.
-    const QList<Yield> names {{C::payee, 28}, {C::category, 28}, {C::account, 28}};
-    if (columns.contains(C::account))
-        giveUp(columns, fit.widths, names, sum(fit.widths, columns.size()) - fit.room, int(columns.size()));
+    // the account's name gives up room first, to about half a name, then the three names share
+    // what there is rather than scroll sideways.
+    if (columns.contains(C::account)) {
+        for (const QList<Yield>& names : {QList<Yield> {{C::account, least.text / 2}},
+                 QList<Yield> {{C::payee, 28}, {C::category, 28}, {C::account, 28}}})
+            giveUp(
+                columns, fit.widths, names, sum(fit.widths, columns.size()) - fit.room, int(columns.size()));
+    }
     if (money < 0)
         return fit.widths;
     // On the narrowest panes the text columns and then the check number keep little more than

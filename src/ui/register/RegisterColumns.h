@@ -60,6 +60,10 @@ struct FigureWidths {
     int money = 0;
     // Room for about 16 characters of a name: the least a payee or category is readable at.
     int text = 0;
+    // What the editor's field takes beside the name it shows (its frame and margins): the
+    // payee and the category keep that much more, so that a name being typed reads as far as
+    // one shown in a row.
+    int fieldChrome = 0;
 };
 
 // Cell widths of `columns` (one per column, without spacing) narrowed to the room there is, so
@@ -67,11 +71,13 @@ struct FigureWidths {
 // take and `roomToMoney` what the cells up to the last money column may take. Memo, Transfer and
 // Tags give up width first, then Payee, Category and Account down to a comfortable width. Where
 // that is still too wide, Transfer, Tags and Memo are given up in that order (width 0: the column
-// is hidden, and its spacing is freed), then Payee, Category and Account narrow to `least.text`,
-// then the check number, the date and the money to their figures (`least`), and then the
-// running Balance is given up. When even that
-// leaves Payment, Clr, Deposit or Balance beyond the edge, the names before them give up more,
-// down to a few letters, and then the check number.
+// is hidden, and its spacing is freed), then Payee and Category narrow to `least.text` (and the
+// editor's `least.fieldChrome`), Account to `least.text`, then the check number, the date and the
+// money to their figures (`least`). Then, while the money (in All Transactions, the row with its
+// Account) is still more than a few pixels beyond the edge, the running Balance, the Check #
+// and the Clr columns are given up in that order. When even that leaves the row too wide, the
+// Account gives up room down to about half a name, then the names share what is left, down to a
+// few letters, and then the check number.
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
     const FigureWidths& least);
 

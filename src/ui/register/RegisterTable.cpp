@@ -1,5 +1,6 @@
 #include "register/RegisterTable.h"
 
+#include "editor/InlineEditor.h"
 #include "register/RegisterDelegate.h"
 #include "register/RegisterHeader.h"
 #include "register/RegisterModel.h"
@@ -157,7 +158,8 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
     return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
         metrics.horizontalAdvance(QStringLiteral("0000")) + air,
         metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air,
-        metrics.horizontalAdvance(QString(readableLetters, QLatin1Char('n'))) + air};
+        metrics.horizontalAdvance(QString(readableLetters, QLatin1Char('n'))) + air,
+        InlineEditor::fieldChrome(*this)};
 }
 
 void RegisterTable::sectionDragged(int section, int, int newSize)

@@ -458,6 +458,39 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
         EXPECT_GE(width(fit, column), least.money);
 }
 
+TEST(RegisterColumnsFitTest, AllTransactionsGivesUpCheckAndClrBeforeItsNamesGoUnreadable)
+{
+    using C = RegisterColumn;
+    const QList<C> columns = RegisterColumns::shown(false, true);
+    QList<int> natural;
+    for (const C column : columns)
+        natural << (column == C::icon
+                ? RegisterColumns::iconWidth
+                : int(ColumnLayout::registerDefaults().value(RegisterColumns::key(column))));
+    // The editor's fields take 9 beside the 110 of a readable name.
+    const RegisterColumns::FigureWidths least {70, 34, 72, 110, 9};
+    const auto width = [&](const QList<int>& widths, C column) { return widths.at(columns.indexOf(column)); };
+
+    // Room for the names, the date and the money, and a little for the account.
+    const QList<int> fit = RegisterColumns::fitted(columns, natural, 530, 470, least);
+    for (const C column : {C::tags, C::transfer, C::memo, C::check, C::clr})
+        EXPECT_EQ(width(fit, column), 0) << int(column);
+    for (const C column : {C::payee, C::category})
+        EXPECT_GE(width(fit, column), least.text + least.fieldChrome) << int(column);
+    for (const C column : {C::payment, C::deposit})
+        EXPECT_GE(width(fit, column), least.money) << int(column);
+    EXPECT_GE(width(fit, C::account), least.text / 2);
+    EXPECT_LT(width(fit, C::account), least.text)
+        << "the account gives way before the payee and the category";
+    // Five columns given up free their spacing for the others.
+    EXPECT_LE(std::accumulate(fit.cbegin(), fit.cend(), 0), 530 + 5 * RegisterColumns::spacing);
+
+    // With room to spare only Transfer, Tags and Memo narrow; nothing is given up.
+    const QList<int> roomy = RegisterColumns::fitted(columns, natural, 1200, 1000, least);
+    for (const C column : {C::check, C::clr, C::memo})
+        EXPECT_GT(width(roomy, column), 0) << int(column);
+}
+
 TEST_F(RegisterViewTest, AHighlightRequestSelectsItsRowAfterTheLoad)
 {
     const QList<qint64> ids = twelveRows();

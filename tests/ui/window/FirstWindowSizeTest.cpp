@@ -2,6 +2,7 @@
 #include "SampleBook.h"
 
 #include "accounts/SpendingItemsModel.h"
+#include "accounts/SummaryCards.h"
 #include "budget/BudgetCategoryTable.h"
 #include "budget/BudgetChanges.h"
 #include "budget/BudgetTableModel.h"
@@ -17,7 +18,9 @@
 #include "widgets/Typography.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTableView>
 
 using namespace vesmor;
@@ -25,8 +28,12 @@ using namespace vesmor;
 namespace {
 
 // The first window on a 1024 × 700 screen, the smallest the program is made for, with the
-// sidebar at its usual width.
-class FirstWindowSizeTest : public test::MainWindowFixture {};
+// sidebar at its usual width; in the standard theme and in a dark one whose account pages show
+// the summary cards and category pills.
+class FirstWindowSizeTest : public test::ThemedMainWindowFixture {
+protected:
+    static constexpr QSize firstWindow {976, 620};
+};
 
 QList<SidebarItem> everyPage(qint64 accountID)
 {
@@ -69,6 +76,19 @@ int readable(const QFont& font)
     return QFontMetrics(font).horizontalAdvance(sixteenLetters);
 }
 
+// The width a line edit shows its text in: inside its frame and its own margins.
+int textRoom(const QLineEdit* field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth
+        = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    // QLineEdit keeps 2 pixels either side of the text inside that.
+    return contents.marginsRemoved(field->textMargins()).width() - 2 * 2;
+}
+
 // A name in a calendar cell is whole, or cut after a whole word: "Greenleaf…", not "Greenl…".
 bool cutAtAWord(const QString& shown, const QString& name)
 {
@@ -81,19 +101,18 @@ bool cutAtAWord(const QString& shown, const QString& name)
 }
 
 // What the register, its editor, the budget's table and the calendar's cells give the names in
-// the first window: a payee, a category and an account keep about 16 letters, and the register
-// keeps 10 rows in view.
+// the first window: a payee and a category keep about 16 letters, in a row and in the editor,
+// and the register keeps 10 rows in view.
 void checkNamesAreReadable(const std::string& title, QWidget* page)
 {
     if (auto* table = page->findChild<RegisterTable*>()) {
         const int least = readable(table->font());
+        for (const char* key : {"payee", "category"})
+            EXPECT_GE(table->shownWidth(QString::fromLatin1(key)), least) << title << ", " << key;
         const auto& model = static_cast<const RegisterModel&>(*table->model());
-        // An account's register keeps its names readable; All Transactions, with its Account
-        // column as well, shares the room between the three names rather than scroll sideways.
-        const bool allAccounts = model.sectionOf(RegisterColumn::account) >= 0;
-        if (!allAccounts) {
-            for (const char* key : {"payee", "category"})
-                EXPECT_GE(table->shownWidth(QString::fromLatin1(key)), least) << title << ", " << key;
+        // All Transactions' accounts are told apart by the start of their names.
+        if (model.sectionOf(RegisterColumn::account) >= 0) {
+            EXPECT_GE(table->shownWidth(QStringLiteral("account")), least / 2) << title << ": account names";
         }
         EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << title << ": no sideways scrolling";
         EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
@@ -102,8 +121,9 @@ void checkNamesAreReadable(const std::string& title, QWidget* page)
         EXPECT_TRUE(view->newTransaction());
         settleEvents();
         if (InlineEditor* editor = view->editor()) {
-            if (!allAccounts)
-                EXPECT_GE(editor->payeeField()->width(), least) << title << ", the editor's payee";
+            EXPECT_GE(textRoom(editor->payeeField()->lineEdit()), least) << title << ", the editor's payee";
+            EXPECT_GE(textRoom(editor->categoryField()->lineEdit()), least)
+                << title << ", the editor's category";
             editor->cancel();
             settleEvents();
         }
@@ -145,10 +165,37 @@ void checkBreakdownShowsItsAmountAndAccount(const std::string& title, QWidget* p
         for (const int section : {int(SpendingItemsModel::amount), int(SpendingItemsModel::account)})
             EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section), list->viewport()->width())
                 << title << ", tab " << int(tab) << ", column " << section;
-        EXPECT_GE(header->sectionSize(SpendingItemsModel::payee), readable(list->font())) << title << ", tab " << int(tab);
+        for (const int section : {int(SpendingItemsModel::payee), int(SpendingItemsModel::category)})
+            EXPECT_GE(header->sectionSize(section), readable(list->font()))
+                << title << ", tab " << int(tab) << ", column " << section;
     }
     pane->setTab(PaneTab::transactions);
     settleEvents();
+}
+
+void checkPage(const std::string& title, QWidget* page)
+{
+    EXPECT_LE(page->minimumSizeHint().width(), page->width()) << title << ": nothing runs off the pane";
+    for (const QWidget* cut : cutAtTheRight(page))
+        ADD_FAILURE() << title << ": " << cut->metaObject()->className() << " "
+                      << cut->objectName().toStdString() << " runs past the pane's edge";
+    checkNamesAreReadable(title, page);
+    checkBreakdownShowsItsAmountAndAccount(title, page);
+    auto* table = page->findChild<RegisterTable*>();
+    if (!table)
+        return;
+    const auto& model = static_cast<const RegisterModel&>(*table->model());
+    for (const RegisterColumn column : {RegisterColumn::payment, RegisterColumn::clr, RegisterColumn::deposit,
+             RegisterColumn::balance, RegisterColumn::account}) {
+        const int section = model.sectionOf(column);
+        QHeaderView* header = table->horizontalHeader();
+        // A running balance given up on a narrow pane is not drawn at all.
+        if (section < 0 || (column == RegisterColumn::balance && header->isSectionHidden(section)))
+            continue;
+        EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
+            table->viewport()->width())
+            << title << ", column " << int(column);
+    }
 }
 
 TEST_F(FirstWindowSizeTest, EveryPageFitsBesideTheSidebarAndRegistersShowTheirMoney)
@@ -161,38 +208,46 @@ TEST_F(FirstWindowSizeTest, EveryPageFitsBesideTheSidebarAndRegistersShowTheirMo
             BudgetFreq::monthly, std::nullopt, cents, month));
     store->reload();
     ContentView& window = openWindow();
-    window.resize(976, 620);
+    window.resize(firstWindow);
     settle();
     const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
         [](const Account& account) { return account.kind == AccountKind::checking; });
     ASSERT_NE(checking, store->accounts().cend());
-    for (const SidebarItem& item : everyPage(checking->id)) {
-        window.setSelection(item);
-        settle();
-        QWidget* page = area(window).router()->page();
-        const std::string title = shownTitle(window).toStdString();
-        EXPECT_LE(page->minimumSizeHint().width(), page->width()) << title << ": nothing runs off the pane";
-        for (const QWidget* cut : cutAtTheRight(page))
-            ADD_FAILURE() << title << ": " << cut->metaObject()->className() << " "
-                          << cut->objectName().toStdString() << " runs past the pane's edge";
-        checkNamesAreReadable(title, page);
-        checkBreakdownShowsItsAmountAndAccount(title, page);
-        auto* table = page->findChild<RegisterTable*>();
-        if (!table)
-            continue;
-        const auto& model = static_cast<const RegisterModel&>(*table->model());
-        for (const RegisterColumn column :
-            {RegisterColumn::payment, RegisterColumn::clr, RegisterColumn::deposit, RegisterColumn::balance,
-                RegisterColumn::account}) {
-            const int section = model.sectionOf(column);
-            QHeaderView* header = table->horizontalHeader();
-            // A running balance given up on a narrow pane is not drawn at all.
-            if (section < 0 || (column == RegisterColumn::balance && header->isSectionHidden(section)))
-                continue;
-            EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
-                table->viewport()->width())
-                << title << ", column " << int(column);
+    for (const Theme* theme : {&Theme::standard(), &Theme::graphiteDark()}) {
+        ThemeStore::shared().apply(*theme, false);
+        for (const SidebarItem& item : everyPage(checking->id)) {
+            window.setSelection(item);
+            settle();
+            checkPage(theme->name.toStdString() + ", " + shownTitle(window).toStdString(),
+                area(window).router()->page());
         }
+    }
+}
+
+// The summary cards stand aside on the first window so that ten rows are in view, and come back
+// on a taller one.
+TEST_F(FirstWindowSizeTest, TheSummaryCardsGiveWayToTenRowsAndComeBackOnATallWindow)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ThemeStore::shared().apply(Theme::graphiteDark(), false);
+    ContentView& window = openWindow();
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    auto* pane = area(window).router()->page()->findChild<AccountPane*>();
+    ASSERT_TRUE(pane && pane->summaryCards());
+    const RegisterTable* table = pane->registerView()->table();
+    // The first window on a 1440 × 900 screen, then on a 1024 × 700 one, then the larger again.
+    for (const auto& [size, cards] : {std::pair {QSize(1392, 820), true}, std::pair {firstWindow, false},
+             std::pair {QSize(1392, 820), true}}) {
+        window.resize(size);
+        settle();
+        EXPECT_EQ(pane->summaryCards()->isVisible(), cards) << size.width() << "x" << size.height();
+        EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
+            << size.width() << "x" << size.height();
     }
 }
 
