@@ -39,8 +39,8 @@ constexpr int loadPause = 200;
 // of rows that takes ten milliseconds on a quiet machine took hundreds on a loaded one, while the
 // window waited.
 constexpr qsizetype firstStepRows = 500;
-constexpr qsizetype rowsPerRead = 2000;
-constexpr qint64 stepSliceMs = 40;
+constexpr qsizetype rowsPerRead = 1000;
+constexpr qint64 stepSliceMs = 25;
 constexpr int highlightScrollDelay = 150;
 
 QFrame* divider(QWidget* parent)
