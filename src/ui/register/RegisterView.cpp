@@ -23,7 +23,6 @@
 #include "widgets/DialogMove.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QScrollBar>
@@ -35,12 +34,10 @@ namespace {
 
 constexpr int loadPause = 200;
 // The first step of a whole new load reads more rows than any screen shows, so that the top of
-// the list can show at once. Each later one reads for a slice of time, a few rows at a go: a count
-// of rows that takes ten milliseconds on a quiet machine took hundreds on a loaded one, while the
-// window waited.
+// the list can show at once; each later step about ten milliseconds' worth, so that the window
+// keeps answering while a list of a hundred thousand rows is read.
 constexpr qsizetype firstStepRows = 500;
-constexpr qsizetype rowsPerRead = 1000;
-constexpr qint64 stepSliceMs = 25;
+constexpr qsizetype rowsPerStep = 10000;
 constexpr int highlightScrollDelay = 150;
 
 QFrame* divider(QWidget* parent)
@@ -309,15 +306,10 @@ void RegisterView::loadNextStep()
 {
     if (!loading_)
         return;
-    QElapsedTimer slice;
-    slice.start();
-    while (!loading_->step(rowsPerRead)) {
-        if (slice.elapsed() >= stepSliceMs) {
-            stepTimer_.start();
-            return;
-        }
-    }
-    finishLoading();
+    if (loading_->step(rowsPerStep))
+        finishLoading();
+    else
+        stepTimer_.start();
 }
 
 void RegisterView::finishLoading()

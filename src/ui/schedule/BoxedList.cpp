@@ -12,7 +12,10 @@ namespace vesmor {
 namespace {
 
 // Slices short enough that the window answers between them, even on a loaded machine.
-constexpr qint64 kMeasureSliceMs = 20;
+constexpr qint64 kMeasureSliceMs = 15;
+// A list this short is measured at once, as its page expects; a longer one from the next turn of
+// the event loop on, so that the slices of several long lists on one page never add up.
+constexpr int kRowsMeasuredAtOnce = 50;
 constexpr int kRowsPerBatch = 32;
 
 } // namespace
@@ -66,7 +69,10 @@ void FittedListView::fit()
     scheduleDelayedItemsLayout();
     measuredRows_ = 0;
     measuredHeight_ = 0;
-    measureOn();
+    if (model() && model()->rowCount() > kRowsMeasuredAtOnce)
+        measureTimer_.start();
+    else
+        measureOn();
 }
 
 void FittedListView::measureOn()
