@@ -170,6 +170,7 @@ ReconcilePanel::ReconcilePanel(
         showFigures();
         update();
     });
+    setTextGround(this, &ReconcilePanel::ground);
     reload();
 }
 
