@@ -172,6 +172,7 @@ ReconcilePanel::ReconcilePanel(
         showFigures();
         update();
     });
+    setTextGround(this, &ReconcilePanel::ground);
     reload();
 }
 

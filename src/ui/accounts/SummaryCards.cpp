@@ -6,6 +6,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/Typography.h"
@@ -49,6 +50,9 @@ public:
             lines->addWidget(label);
         }
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setTextGround(this, [this](const Theme&, const QPalette& palette) {
+            return ThemePalettes::mix(palette.color(QPalette::Window), tone(), washOpacity);
+        });
     }
 
     void show(const QString& title, qint64 cents, const QString& note)
@@ -66,27 +70,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const Theme theme = ThemeStore::shared().effective();
-        QColor color;
-        switch (color_) {
-        case CardColor::info:
-            color = ThemePaint::info(theme);
-            break;
-        case CardColor::accent:
-            color = ThemePaint::accent(theme, palette());
-            break;
-        case CardColor::positive:
-            color = ThemePaint::positive(theme);
-            break;
-        case CardColor::warning:
-            color = ThemePaint::warning(theme);
-            break;
-        }
+        const QColor color = tone();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         QColor wash = color;
-        wash.setAlphaF(0.12f);
+        wash.setAlphaF(float(washOpacity));
         painter.setBrush(wash);
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
         painter.setBrush(color);
@@ -94,6 +83,24 @@ protected:
     }
 
 private:
+    static constexpr double washOpacity = 0.12;
+
+    QColor tone() const
+    {
+        const Theme theme = ThemeStore::shared().effective();
+        switch (color_) {
+        case CardColor::info:
+            return ThemePaint::info(theme);
+        case CardColor::accent:
+            return ThemePaint::accent(theme, palette());
+        case CardColor::positive:
+            return ThemePaint::positive(theme);
+        case CardColor::warning:
+            return ThemePaint::warning(theme);
+        }
+        return ThemePaint::info(theme);
+    }
+
     CardColor color_;
     QLabel* title_;
     QLabel* amount_;

@@ -24,6 +24,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
@@ -124,6 +125,7 @@ InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWi
     connectBar();
     EditorAccessKeys::install(*this);
     onThemeRestyle(this, [this](const Theme&) { update(); });
+    setTextGround(this, &InlineEditor::ground);
     // Renamed accounts show their new names in the details.
     connect(&store_, &AppStore::accountsChanged, this, &InlineEditor::showDraft);
     showDraft();

@@ -7,7 +7,9 @@
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
+#include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/LayoutParts.h"
@@ -24,6 +26,9 @@
 namespace vesmor {
 
 namespace {
+
+// The saved reports' note stands on a faint wash of the accent.
+constexpr double noteTint = 0.08;
 
 QLabel* sectionTitle(const QString& text, QWidget* parent)
 {
@@ -130,12 +135,16 @@ QWidget* ReportsPage::home()
         bookmark->setPixmap(Glyphs::pixmap(
             QStringLiteral("bookmark.fill"), palette().color(QPalette::WindowText), 14, devicePixelRatioF()));
         QColor tint = accent;
-        tint.setAlphaF(0.08f);
+        tint.setAlphaF(float(noteTint));
         note_->setStyleSheet(QStringLiteral("#savedReportsNote { background: %1; border-radius: 8px; }")
                                  .arg(tint.name(QColor::HexArgb)));
     };
     onThemeRestyle(home_, [restyle](const Theme&) { restyle(); });
     restyle();
+    setTextGround(note_, [](const Theme& theme, const QPalette& palette) {
+        return ThemePalettes::mix(
+            palette.color(QPalette::Window), ThemePaint::accent(theme, palette), noteTint);
+    });
     return home_;
 }
 

@@ -6,6 +6,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -29,8 +31,19 @@ void brighten(QPalette& palette, bool checkedButton)
     if (checkedButton) {
         // A pressed-in button is barely darker than the others on a dark window; the accent
         // shows which choice of a group is on.
-        palette.setColor(QPalette::Button,
-            blend(palette.color(QPalette::Button), palette.color(QPalette::Highlight), 0.45));
+        // Its label stays readable on it: the blend is deepened where a light accent would
+        // leave too little contrast. The style lightens a dark button's colour before painting
+        // it, so the colour it paints is the one measured.
+        const QColor text = palette.color(QPalette::ButtonText);
+        QColor fill = blend(palette.color(QPalette::Button), palette.color(QPalette::Highlight), 0.45);
+        const auto painted = [](const QColor& color) {
+            return color.lighter(100 + std::max(1, (180 - qGray(color.rgb())) / 6));
+        };
+        for (int step = 0;
+             step < 40 && ThemePaint::contrast(text, painted(fill)) < ThemePaint::bodyTextContrast + 0.3;
+             ++step)
+            fill = fill.darker(106);
+        palette.setColor(QPalette::Button, fill);
     } else {
         // The outline is taken from the window colour; a window colour most of the way to the
         // text gives an outline that stands out from the dark background without glaring.

@@ -4,6 +4,7 @@
 #include "themes/ThemeStore.h"
 
 #include <QApplication>
+#include <QHash>
 
 namespace vesmor {
 
@@ -32,13 +33,29 @@ QColor roleColor(TextRole role, const Theme& theme, const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
+QHash<const QObject*, TextGround>& grounds()
+{
+    static QHash<const QObject*, TextGround> declared;
+    return declared;
+}
+
 QColor ink(const QWidget* widget, TextRole role, const Theme& theme)
 {
     // Read from the parent so that the widget's own earlier colour does not feed back.
     const QPalette inherited
         = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
     // Theme colours are picked for fills and charts; as text they are kept readable.
-    return ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
+    const QColor onWindow = ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
+    // The nearest painted ground is the one the text lies on. It is blended when painted, and
+    // the blend rounds to the screen's 8 bits: the text keeps a little room above the ratio.
+    constexpr double blendRoom = 0.1;
+    for (const QWidget* under = widget; under; under = under->parentWidget()) {
+        const auto declared = grounds().constFind(under);
+        if (declared != grounds().cend())
+            return ThemePaint::readable(
+                onWindow, (*declared)(theme, under->palette()), ThemePaint::bodyTextContrast + blendRoom);
+    }
+    return onWindow;
 }
 
 void style(QWidget* widget, TextRole role, const Theme& theme)
@@ -98,6 +115,16 @@ void setTextRole(QWidget* widget, TextRole role)
         widget->installEventFilter(&inheritedPaletteWatcher());
     widget->setProperty(roleProperty, int(role));
     style(widget, role, ThemeStore::shared().effective());
+}
+
+void setTextGround(QWidget* widget, TextGround ground)
+{
+    if (!grounds().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { grounds().remove(widget); });
+    grounds().insert(widget, std::move(ground));
+    restyleTextRoles(widget);
+    if (textRole(widget) != TextRole::primary)
+        style(widget, textRole(widget), ThemeStore::shared().effective());
 }
 
 TextRole textRole(const QWidget* widget)

@@ -1,8 +1,8 @@
 #include "widgets/BrandFooter.h"
 
 #include "app/Branding.h"
+#include "themes/PaintedText.h"
 #include "themes/ThemeApplier.h"
-#include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 
 #include <QDesktopServices>
@@ -59,7 +59,7 @@ void BrandFooter::setOnDark(bool onDark)
 void BrandFooter::restyle(const Theme& theme)
 {
     const QColor color
-        = onDark_ ? QColor(255, 255, 255, int(255 * 0.75)) : ThemePaint::secondaryText(theme, palette());
+        = onDark_ ? QColor(255, 255, 255, int(255 * 0.75)) : PaintedText::secondaryInk(theme, palette());
     for (QWidget* line : {static_cast<QWidget*>(link_), static_cast<QWidget*>(rights_)}) {
         QPalette colours = line->palette();
         colours.setColor(QPalette::WindowText, color);
