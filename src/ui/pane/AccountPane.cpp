@@ -212,7 +212,16 @@ void AccountPane::refresh()
     tabBar_->setCurrent(tab_);
     cardsWanted_ = cards_ && tab_ == PaneTab::transactions
         && SummaryCards::shownFor(ThemeStore::shared().effective(), account);
-    fitHeights();
+    if (cards_) {
+        // Whether wanted cards fit is known once the page is laid out: a page not yet shown
+        // fits them when it gets its size, a shown one once this change is laid out.
+        if (!cardsWanted_)
+            cards_->hide();
+        else if (!isVisible())
+            cards_->show();
+        else
+            QTimer::singleShot(0, this, &AccountPane::fitHeights);
+    }
     if (register_) {
         if (account)
             register_->setOnReconcile([this] { setShowReconcile(true); });

@@ -797,6 +797,36 @@ TEST_F(InlineEditorTest, ColumnsComeFromTheHost)
     EXPECT_GE(editor->memoField()->width(), 90);
 }
 
+// A narrow category cell keeps about 16 letters of its text: the split button stands aside
+// first, then the menu's; Alt+I still opens the split lines.
+TEST_F(InlineEditorTest, ANarrowCategoryCellGivesUpItsButtonsBeforeItsText)
+{
+    showWindow();
+    const int text = QFontMetrics(window->font()).horizontalAdvance(QString(16, QLatin1Char('n')));
+    const int least = InlineEditor::fieldChrome(*window) + text;
+    struct Case {
+        int width;
+        bool menu;
+        bool split;
+    };
+    for (const Case& c :
+        {Case {least + 60, true, true}, Case {least + 30, true, false}, Case {least + 4, false, false}}) {
+        if (editor) {
+            delete editor;
+            editor = nullptr;
+        }
+        InlineEditor::Options options;
+        options.columnWidth = [&c](const QString& key) { return key == "category" ? c.width : 90; };
+        open(blankDraft(checking), options);
+        EXPECT_EQ(editor->categoryField()->menuButton()->isVisibleTo(editor), c.menu) << c.width;
+        EXPECT_EQ(editor->startSplitButton()->isVisibleTo(editor), c.split) << c.width;
+        EXPECT_GE(editor->categoryField()->lineEdit()->width(), text) << c.width;
+    }
+    editor->categoryField()->setFocus();
+    key(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(editor->tab(), int(DetailsPanel::splits));
+}
+
 TEST_F(InlineEditorTest, ReturnOnAButtonPressesThatButton)
 {
     openNew();

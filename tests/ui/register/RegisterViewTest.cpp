@@ -450,9 +450,18 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
     for (const C column : {C::payee, C::category})
         EXPECT_GE(width(fit, column), least.text) << int(column);
 
-    // Narrower still, the names give up more before the money does.
+    // Narrower, the check number and then the cleared mark go too, and the names keep their
+    // readable width.
     fit = RegisterColumns::fitted(columns, natural, 400, 440, least);
-    EXPECT_LE(upTo(fit, money), 440 + 3 * RegisterColumns::spacing);
+    for (const C column : {C::check, C::clr})
+        EXPECT_EQ(width(fit, column), 0) << int(column);
+    EXPECT_LE(upTo(fit, money), 440 + 5 * RegisterColumns::spacing);
+    for (const C column : {C::payee, C::category})
+        EXPECT_GE(width(fit, column), least.text) << int(column);
+
+    // Narrower still, the names give up more before the money does.
+    fit = RegisterColumns::fitted(columns, natural, 340, 380, least);
+    EXPECT_LE(upTo(fit, money), 380 + 5 * RegisterColumns::spacing);
     EXPECT_LT(width(fit, C::payee), least.text);
     for (const C column : {C::payment, C::deposit})
         EXPECT_GE(width(fit, column), least.money);
