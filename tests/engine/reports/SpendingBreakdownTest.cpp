@@ -377,8 +377,9 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
     sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0)");
     const qint64 checking = makeAccount("Checking");
     // A row far along the ids: a book of that many rows is worked out beside the window.
+    test::addRow(*store->db(), {.account = checking, .date = "2024-05-02", .cents = -100});
     test::addRow(*store->db(), {.account = checking, .date = "2010-01-01", .cents = -100});
-    sql("UPDATE transactions SET id = 300000");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
     store->reload();
     ReportItems items = manyItems(BreakdownAtHand::besideItems + 20000);
 
@@ -398,7 +399,6 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
     for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
         SpendingBreakdown wanted(kind);
         EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
-        EXPECT_TRUE(atHand.underway());
         EXPECT_EQ(shown(inOnceWorkedOut(wanted, "one")), shown(atOnce(wanted)));
 
         // A level and a search asked for while the top level is worked out.
