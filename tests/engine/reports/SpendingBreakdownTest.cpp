@@ -409,9 +409,12 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
 
         // Items changed meanwhile come with a key of their own.
         EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
-        items.replaceTransactions({1, 2, 3},
-            ReportItems {
-                ReportItem {.txnID = 2, .date = "2025-06-01", .category = "Food", .amountCents = -5000}});
+        ReportItem replaced;
+        replaced.txnID = 2;
+        replaced.date = "2025-06-01";
+        replaced.category = "Food";
+        replaced.amountCents = -5000;
+        items.replaceTransactions({1, 2, 3}, ReportItems {replaced});
         EXPECT_EQ(shown(inOnceWorkedOut(wanted, "two")), shown(atOnce(wanted)));
         EXPECT_FALSE(atHand.underway());
     }
