@@ -192,7 +192,8 @@ public:
     // account with a day that is not plain is neither kept nor sorted, and read on its own. Nothing
     // while some of them are read beside the window, which `mayReadBeside` allows. Throws Database
     // errors.
-    std::optional<QHash<qint64, History>> historiesOf(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
+    std::optional<QHash<qint64, History>> historiesOf(
+        Database& db, const QSet<qint64>& ids, bool mayReadBeside)
     {
         const std::lock_guard<std::mutex> guard(lock_);
         // Asked again while the days are read, the follower is left where the reading started.
