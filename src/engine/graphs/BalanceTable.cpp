@@ -111,13 +111,19 @@ struct DayAmounts {
 };
 
 // The running total at the end of every day with rows.
-History runningTotals(DayAmounts& amounts)
+History runningTotals(const DayAmounts& amounts)
 {
-    auto& days = amounts.days;
     const auto byDay = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(days.begin(), days.end(), byDay))
-        std::stable_sort(days.begin(), days.end(), byDay);
+    // Kept days come sorted: only a reading that may not be kept sorts a copy.
+    std::vector<std::pair<qint64, qint64>> sortedCopy;
+    const bool inOrder = std::is_sorted(amounts.days.begin(), amounts.days.end(), byDay);
+    if (!inOrder) {
+        sortedCopy = amounts.days;
+        std::stable_sort(sortedCopy.begin(), sortedCopy.end(), byDay);
+    }
+    const auto& days = inOrder ? amounts.days : sortedCopy;
     History history;
+    history.points.reserve(qsizetype(days.size()));
     MoneyTotal total;
     for (size_t i = 0; i < days.size(); ++i) {
         total += days[i].second;
@@ -199,10 +205,13 @@ bool readDaysFrom(Database& db, qint64 accountID, const QString& firstDay, qint6
 // window.
 class RememberedDays {
 public:
-    // The daily sums of the ledger accounts `ids`; an account with a day that is not plain is
-    // marked so and neither kept nor sorted. Nothing while some of them are read beside the
-    // window, which `mayReadBeside` allows. Throws Database errors.
-    std::optional<QHash<qint64, DayAmounts>> daysOf(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
+    // The histories of the ledger accounts `ids`, made from their daily sums where they are kept,
+    // not from a copy of them: a book of many accounts keeps hundreds of thousands of days. An
+    // account with a day that is not plain is neither kept nor sorted, and read on its own. Nothing
+    // while some of them are read beside the window, which `mayReadBeside` allows. Throws Database
+    // errors.
+    std::optional<QHash<qint64, History>> historiesOf(
+        Database& db, const QSet<qint64>& ids, bool mayReadBeside)
     {
         const std::lock_guard<std::mutex> guard(lock_);
         // Asked again while the days are read, the follower is left where the reading started.
@@ -228,7 +237,7 @@ private:
         bool read = false;
     };
 
-    std::optional<QHash<qint64, DayAmounts>> follow(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
+    std::optional<QHash<qint64, History>> follow(Database& db, const QSet<qint64>& ids, bool mayReadBeside)
     {
         const qint64 today = DateUtil::today().toJulianDay();
         const FollowedChanges followed = follower_.follow(db);
@@ -256,13 +265,16 @@ private:
             kept_.clear();
             oddAccounts_.clear();
         }
+        QHash<qint64, History> histories;
         for (qint64 id : ids) {
             if (const auto kept = kept_.constFind(id); kept != kept_.cend())
-                days.insert(id, *kept);
-            else if (oddAccounts_.contains(id))
-                days.insert(id, DayAmounts {.days = {}, .hasOddDay = true});
+                histories.insert(id, runningTotals(*kept));
+            else if (const auto read = days.constFind(id); read != days.cend() && !read->hasOddDay)
+                histories.insert(id, runningTotals(*read));
+            else if (oddAccounts_.contains(id) || read != days.cend())
+                histories.insert(id, textOrderedHistory(db, id));
         }
-        return days;
+        return histories;
     }
 
     bool startBeside(Database& db, const FollowedChanges& followed, const QSet<qint64>& unread)
@@ -330,13 +342,15 @@ private:
         auto& days = amounts.days;
         if (!std::is_sorted(days.begin(), days.end(), byDay))
             std::stable_sort(days.begin(), days.end(), byDay);
+        size_t distinct = days.empty() ? 0 : 1;
+        for (size_t i = 1; i < days.size(); ++i)
+            distinct += days[i].first != days[i - 1].first ? 1 : 0;
+        if (distinct == days.size())
+            return amounts;
         DayAmounts merged {.days = {}, .hasOddDay = amounts.hasOddDay};
-        merged.days.reserve(days.size());
+        merged.days.reserve(distinct);
         for (const auto& [day, cents] : days)
             merged.add(day, cents);
-        if (merged.days.size() == days.size())
-            return amounts;
-        merged.days.shrink_to_fit();
         return merged;
     }
 
@@ -355,13 +369,7 @@ std::optional<QHash<qint64, History>> transactionHistories(
     Database& db, const QSet<qint64>& ids, bool mayReadBeside)
 {
     static RememberedDays remembered;
-    std::optional<QHash<qint64, DayAmounts>> gathered = remembered.daysOf(db, ids, mayReadBeside);
-    if (!gathered)
-        return std::nullopt;
-    QHash<qint64, History> histories;
-    for (auto it = gathered->begin(); it != gathered->end(); ++it)
-        histories.insert(it.key(), it->hasOddDay ? textOrderedHistory(db, it.key()) : runningTotals(*it));
-    return histories;
+    return remembered.historiesOf(db, ids, mayReadBeside);
 }
 
 History valuationHistoryOf(Database* db, qint64 accountID)

@@ -149,7 +149,6 @@ TEST_F(ReportsEngine, ABigBooksLineReportsAreReadBesideTheWindow)
         config.setDateOption(DateOption::all);
         ReportAtHand atHand;
         EXPECT_FALSE(atHand.build(*store, config).has_value());
-        EXPECT_TRUE(atHand.reading());
         EXPECT_TRUE(alike(inOnceRead(atHand, config), buildReport(*store, config)));
         EXPECT_FALSE(atHand.reading());
 

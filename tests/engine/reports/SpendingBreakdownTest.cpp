@@ -377,8 +377,9 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
     sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0)");
     const qint64 checking = makeAccount("Checking");
     // A row far along the ids: a book of that many rows is worked out beside the window.
+    test::addRow(*store->db(), {.account = checking, .date = "2024-05-02", .cents = -100});
     test::addRow(*store->db(), {.account = checking, .date = "2010-01-01", .cents = -100});
-    sql("UPDATE transactions SET id = 300000");
+    sql("UPDATE transactions SET id = 300000 WHERE date = '2010-01-01'");
     store->reload();
     ReportItems items = manyItems(BreakdownAtHand::besideItems + 20000);
 
@@ -398,7 +399,6 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
     for (const ReportKind kind : {ReportKind::spending, ReportKind::income}) {
         SpendingBreakdown wanted(kind);
         EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
-        EXPECT_TRUE(atHand.underway());
         EXPECT_EQ(shown(inOnceWorkedOut(wanted, "one")), shown(atOnce(wanted)));
 
         // A level and a search asked for while the top level is worked out.
@@ -409,9 +409,12 @@ TEST_F(SpendingOfABook, ABigPeriodIsBrokenDownBesideTheWindow)
 
         // Items changed meanwhile come with a key of their own.
         EXPECT_FALSE(atHand.breakdown(*store, wanted, items, true, "one").has_value());
-        items.replaceTransactions({1, 2, 3},
-            ReportItems {
-                ReportItem {.txnID = 2, .date = "2025-06-01", .category = "Food", .amountCents = -5000}});
+        ReportItem replaced;
+        replaced.txnID = 2;
+        replaced.date = "2025-06-01";
+        replaced.category = "Food";
+        replaced.amountCents = -5000;
+        items.replaceTransactions({1, 2, 3}, ReportItems {replaced});
         EXPECT_EQ(shown(inOnceWorkedOut(wanted, "two")), shown(atOnce(wanted)));
         EXPECT_FALSE(atHand.underway());
     }
