@@ -522,9 +522,9 @@ TEST_F(BankImportViewTest, ChoosingTheAccountOfABigFileShowsItsProgressAndCancel
 
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel);
-        // The book locked keeps the classification from its end until Cancel has been pressed.
-        if (cancel)
-            store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        // The book locked keeps the classification from its end until the sheets have been looked
+        // at and Cancel pressed.
+        store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
         // "cash box" is the entry above "Checking 6789".
         QTest::keyClick(review->accountPicker(), Qt::Key_Up);
         settle();
@@ -539,10 +539,9 @@ TEST_F(BankImportViewTest, ChoosingTheAccountOfABigFileShowsItsProgressAndCancel
         EXPECT_EQ(title->text(), "Reviewing “big.csv” for the account you chose");
         EXPECT_EQ(shownRows(), forChecking);
 
-        if (cancel) {
+        if (cancel)
             QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
-            store->db()->exec(QStringLiteral("ROLLBACK;"));
-        }
+        store->db()->exec(QStringLiteral("ROLLBACK;"));
         QTRY_VERIFY_WITH_TIMEOUT(!store->bankFileWork(), 60000);
         settle();
         EXPECT_EQ(dialogs->bankFileProgressSheet()->content(), nullptr);
