@@ -340,8 +340,11 @@ TEST_F(SpendingOfABook, ListsAndGroupsAsThePlainWayDoes)
 // What a page shows of a breakdown: its list, its groups either way and its totals.
 QStringList shown(const SpendingBreakdown& page)
 {
+    const auto figure = [](std::optional<qint64> cents) {
+        return cents ? QString::number(*cents) : QStringLiteral("too large");
+    };
     QStringList texts = sumsOf(page);
-    texts << page.path().join(u':') << QString::number(page.totalCents()) << QString::number(page.listTotal())
+    texts << page.path().join(u':') << figure(page.totalCents()) << figure(page.listTotal())
           << QString::number(page.listItems().size());
     for (qsizetype i = 0; i < page.listItems().size(); ++i)
         texts << QString::number(page.listItems().position(i));
