@@ -77,18 +77,18 @@ RegisterFooter::RegisterFooter(QWidget* parent)
     row->addWidget(delete_, 0, Qt::AlignTop);
 }
 
-void RegisterFooter::showSelectionTotal(bool shown, int count, qint64 cents)
+void RegisterFooter::showSelectionTotal(bool shown, int count, std::optional<qint64> cents)
 {
     total_->setVisible(shown);
     if (!shown)
         return;
     totalCount_->setText(QStringLiteral("%1 selected").arg(count));
-    const QString amount = Money::formatWithSymbol(cents);
+    const QString amount = cents ? Money::formatWithSymbol(*cents) : Money::formatTotal(std::nullopt);
     totalAmount_->setText(amount);
     setTextRole(totalAmount_,
-        cents < 0       ? TextRole::negative
-            : cents > 0 ? TextRole::positive
-                        : TextRole::primary);
+        cents && *cents < 0       ? TextRole::negative
+            : cents && *cents > 0 ? TextRole::positive
+                                  : TextRole::primary);
     total_->setAccessibleName(QStringLiteral("%1 transactions selected, total %2").arg(count).arg(amount));
     QAccessibleEvent changed(total_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);

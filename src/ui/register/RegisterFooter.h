@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace vesmor {
@@ -25,8 +27,9 @@ public:
     BarButton* remove() const { return delete_; }
     QWidget* selectionTotal() const { return total_; }
 
-    // Shows the selection total for `count` stored rows summing to `cents`; hides it otherwise.
-    void showSelectionTotal(bool shown, int count, qint64 cents);
+    // Shows the selection total for `count` stored rows summing to `cents` (none: past what amounts
+    // hold); hides it otherwise.
+    void showSelectionTotal(bool shown, int count, std::optional<qint64> cents);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "register/RegisterView.h"
 
+#include "core/MoneyTotal.h"
+
 #include "editor/InlineEditor.h"
 #include "editor/TxnDraft.h"
 #include "register/MassEditSheet.h"
@@ -500,7 +502,8 @@ void RegisterView::refreshFooter()
 
     const bool showTotal = selection_.selected().size() >= 2;
     int count = 0;
-    qint64 total = 0;
+    // Summed wide: a selection of rows whose sum is past what amounts hold reads "Too large".
+    MoneyTotal total;
     if (showTotal) {
         const QSet<qint64>& selected = selection_.selected();
         for (qsizetype row = 0; row < rows_.size(); ++row) {
@@ -511,7 +514,7 @@ void RegisterView::refreshFooter()
             }
         }
     }
-    footer_->showSelectionTotal(showTotal, count, total);
+    footer_->showSelectionTotal(showTotal, count, total.value());
 }
 
 void RegisterView::rowClicked(int row, Qt::KeyboardModifiers modifiers, const QPoint& point)
