@@ -97,12 +97,12 @@ ImportedStatement statement()
 
 } // namespace
 
-static void BM_ClassifyStatement(benchmark::State& state)
+// Classifies `lines` against account 1 of a fresh copy of the book, counting the matches found.
+static void classifyEachIteration(benchmark::State& state, const QString& copyName, const ImportedStatement& lines)
 {
     bench::useScratchSettings();
     AppStore store;
-    openInto(store, freshCopy(QStringLiteral("classify.vsm")));
-    const ImportedStatement lines = statement();
+    openInto(store, freshCopy(copyName));
     const ImportSuggestions suggestions = importSuggestions(store);
     const QHash<QString, PayeeRule> rules = payeeRules(store);
     qsizetype matched = 0;
@@ -112,8 +112,13 @@ static void BM_ClassifyStatement(benchmark::State& state)
         for (qsizetype row = 0; row < rows.size(); ++row)
             matched += rows.status(row).kind() == ImportStatus::Kind::match ? 1 : 0;
     }
-    state.counters["lines"] = statementLines;
+    state.counters["lines"] = double(lines.txns.size());
     state.counters["matched"] = double(matched);
+}
+
+static void BM_ClassifyStatement(benchmark::State& state)
+{
+    classifyEachIteration(state, QStringLiteral("classify.vsm"), statement());
 }
 BENCHMARK(BM_ClassifyStatement)->Unit(benchmark::kMillisecond);
 
@@ -140,21 +145,7 @@ static ImportedStatement millionLines()
 
 static void BM_ClassifyMillionLines(benchmark::State& state)
 {
-    bench::useScratchSettings();
-    AppStore store;
-    openInto(store, freshCopy(QStringLiteral("classify-million.vsm")));
-    const ImportedStatement lines = millionLines();
-    const ImportSuggestions suggestions = importSuggestions(store);
-    const QHash<QString, PayeeRule> rules = payeeRules(store);
-    qsizetype matched = 0;
-    for (auto _ : state) {
-        const ImportRows rows = classifyImport(store, lines, 1, suggestions, rules);
-        matched = 0;
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            matched += rows.status(row).kind() == ImportStatus::Kind::match ? 1 : 0;
-    }
-    state.counters["lines"] = double(lines.txns.size());
-    state.counters["matched"] = double(matched);
+    classifyEachIteration(state, QStringLiteral("classify-million.vsm"), millionLines());
 }
 BENCHMARK(BM_ClassifyMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
