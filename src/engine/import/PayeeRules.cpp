@@ -435,12 +435,19 @@ PayeeProposal smartPayee(
 
 std::optional<QString> suggestedCategory(AppStore& store, const QString& payee)
 {
-    const QString name = Blanks::trimmed(payee);
     Database* db = store.db();
-    if (name.isEmpty() || !db)
+    if (!db)
+        return std::nullopt;
+    return suggestedCategory(*db, payee);
+}
+
+std::optional<QString> suggestedCategory(Database& db, const QString& payee)
+{
+    const QString name = Blanks::trimmed(payee);
+    if (name.isEmpty())
         return std::nullopt;
     try {
-        if (const auto category = mostUsedCategory(*db, name))
+        if (const auto category = mostUsedCategory(db, name))
             return category;
     } catch (const UserError&) {
         // The learned suggestions below may still know the payee.
@@ -448,7 +455,7 @@ std::optional<QString> suggestedCategory(AppStore& store, const QString& payee)
     const QString key = payeeKey(name);
     if (key.isEmpty())
         return std::nullopt;
-    const ImportSuggestions suggestions = importSuggestions(store);
+    const ImportSuggestions suggestions = importSuggestions(&db);
     if (const auto category = valueOf(suggestions.categoryByKey, key))
         return category;
     if (const auto closest = closestPayee(name, suggestions))

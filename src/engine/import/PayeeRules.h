@@ -115,6 +115,8 @@ PayeeProposal smartPayee(
 
 // A category for a payee name typed by the user, from the transactions recorded with that
 // payee (ignoring letter case) and then from the learned suggestions; nothing when none fits.
+// Reads every transaction: on a big book, a reading for beside the window.
+std::optional<QString> suggestedCategory(Database& db, const QString& payee);
 std::optional<QString> suggestedCategory(AppStore& store, const QString& payee);
 
 } // namespace vesmor

@@ -1,6 +1,7 @@
 #include "editor/InlineEditor.h"
 
 #include "core/Blanks.h"
+#include "database/BesideReading.h"
 #include "editor/AttachmentMenu.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
@@ -86,11 +87,18 @@ int InlineEditor::fieldChrome(const QWidget& host)
     return 2 * host.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &host) + lineEditMargins;
 }
 
+// The usual category of the payee just left, looked up beside the window on a big book.
+struct InlineEditor::CategoryLookup {
+    BesideReading<std::optional<QString>> reading;
+    QString payee; // the payee it was asked for
+};
+
 InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWidget* parent)
     : QFrame(parent)
     , store_(store)
     , options_(std::move(options))
     , draft_(std::move(draft))
+    , categoryLookup_(std::make_unique<CategoryLookup>())
 {
     setObjectName(QStringLiteral("inlineEditor"));
     setAccessibleName(QStringLiteral("Transaction editor"));
@@ -128,6 +136,7 @@ InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWi
     setTextGround(this, &InlineEditor::ground);
     // Renamed accounts show their new names in the details.
     connect(&store_, &AppStore::accountsChanged, this, &InlineEditor::showDraft);
+    connect(&besideReadings(), &BesideReadings::finished, this, &InlineEditor::takeInSuggestedCategory);
     showDraft();
 }
 
@@ -533,7 +542,12 @@ void InlineEditor::setListHeight(int height)
 
 void InlineEditor::setHorizontalOffset(int offset)
 {
-    barOffset_->changeSize(qMax(0, offset), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    // The register places the editor again on each of its layout requests: laying it out when
+    // nothing moved would ask for the next placing, turn after turn, for as long as it is open.
+    const int width = qMax(0, offset);
+    if (barOffset_->sizeHint().width() == width)
+        return;
+    barOffset_->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     layout()->invalidate();
 }
 
@@ -556,14 +570,42 @@ void InlineEditor::focusMoved(std::optional<EditField> before, std::optional<Edi
 {
     if (before != EditField::payee || now == EditField::payee)
         return;
-    if (draft_.id || !draft_.splits.isEmpty() || !Blanks::trimmed(draft_.category).isEmpty())
+    // Focus also leaves the payee as the editor closes, when no suggestion is of use.
+    if (!isVisible() || !wantsSuggestedCategory())
         return;
-    if (!AppSettings::smartCategories())
+    Database* db = store_.db();
+    const QString payee = draft_.payee;
+    if (!db || Blanks::trimmed(payee).isEmpty())
         return;
-    if (const std::optional<QString> category = suggestedCategory(store_, draft_.payee)) {
-        draft_.category = *category;
-        changed();
+    // The lookup reads every transaction: on a big book the Tab lands at once and the category
+    // follows.
+    if (categoryLookup_->reading.start(
+            *db, [payee](Database& reader) { return suggestedCategory(reader, payee); })) {
+        categoryLookup_->payee = payee;
+        return;
     }
+    applySuggestedCategory(payee, suggestedCategory(*db, payee));
+}
+
+bool InlineEditor::wantsSuggestedCategory() const
+{
+    return !draft_.id && draft_.splits.isEmpty() && Blanks::trimmed(draft_.category).isEmpty()
+        && AppSettings::smartCategories();
+}
+
+void InlineEditor::takeInSuggestedCategory()
+{
+    if (const std::optional<std::optional<QString>> found = categoryLookup_->reading.take())
+        applySuggestedCategory(categoryLookup_->payee, *found);
+}
+
+void InlineEditor::applySuggestedCategory(const QString& askedFor, const std::optional<QString>& category)
+{
+    // While a lookup ran the user may have typed a category of their own or another payee.
+    if (!category || askedFor != draft_.payee || !wantsSuggestedCategory())
+        return;
+    draft_.category = *category;
+    changed();
 }
 
 QList<EditField> InlineEditor::tabOrder() const

@@ -8,6 +8,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -136,6 +137,9 @@ private:
     void moveFocus(int step);
     QList<EditField> tabOrder() const;
     void focusMoved(std::optional<EditField> before, std::optional<EditField> now);
+    bool wantsSuggestedCategory() const;
+    void takeInSuggestedCategory();
+    void applySuggestedCategory(const QString& askedFor, const std::optional<QString>& category);
     void stepCheckNumber(const QString& typed);
     void changed();
     void showDraft();
@@ -164,6 +168,8 @@ private:
     QString lastCleared_;
     std::function<bool(const TxnDraft&)> saveHandler_;
     SharedFocus focus_;
+    struct CategoryLookup;
+    std::unique_ptr<CategoryLookup> categoryLookup_;
 
     QWidget* row_ = nullptr;
     DateField* date_ = nullptr;

@@ -1,4 +1,5 @@
 #include "editor/InlineEditor.h"
+#include "database/BesideReading.h"
 #include "editor/AttachmentMenu.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
@@ -409,6 +410,33 @@ TEST_F(InlineEditorTest, LeavingTheNewPayeeSuggestsItsUsualCategory)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(editor->draft().category, "Groceries");
     EXPECT_EQ(editor->categoryField()->text(), "Groceries");
+}
+
+// On a big book the payee's usual category is looked up beside the window: the Tab lands at once
+// and the category follows, unless the user has typed one of their own meanwhile.
+TEST_F(InlineEditorTest, OnABigBookTheUsualCategoryFollowsTheTabWithoutOverwritingTyping)
+{
+    makeTxn(checking, "2024-04-01", -700, "Grocer", "Groceries");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    store->reload();
+    for (const QString& typedMeanwhile : {QString(), QStringLiteral("Fuel")}) {
+        SCOPED_TRACE(typedMeanwhile.toStdString());
+        QSignalSpy read(&besideReadings(), &BesideReadings::finished);
+        openNew();
+        type(editor->payeeField()->lineEdit(), "Grocer");
+        key(Qt::Key_Tab);
+        // The reading's end is delivered by the event loop, so nothing below has seen it yet.
+        EXPECT_EQ(editor->draft().category, "");
+        typeHere(typedMeanwhile);
+        ASSERT_TRUE(read.wait(10000));
+        test::settle();
+        const QString expected = typedMeanwhile.isEmpty() ? QStringLiteral("Groceries") : typedMeanwhile;
+        EXPECT_EQ(editor->draft().category, expected);
+        EXPECT_EQ(editor->categoryField()->text(), expected);
+        delete editor;
+    }
 }
 
 TEST_F(InlineEditorTest, PayeeSuggestionLeavesStoredTypedSplitOrUnwantedCategoriesAlone)

@@ -151,4 +151,29 @@ TEST_F(RegisterEditorTest, ANewTransactionRequestReachesOnlyThePageThatAsksAndNo
     EXPECT_EQ(editor()->payeeField()->lineEdit()->text(), "Typed");
 }
 
+// An open editor that lays itself out again on every turn keeps a core busy for as long as it is
+// open and delays every event behind it: once placed, it waits for the user.
+TEST_F(RegisterEditorTest, AnOpenEditorLeavesTheWindowIdle)
+{
+    open(checking);
+    click(older);
+    ASSERT_TRUE(view->newTransaction());
+    ASSERT_TRUE(editor());
+    settle();
+
+    struct LayoutCounter : QObject {
+        int layouts = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++layouts;
+            return false;
+        }
+    } counter;
+    editor()->installEventFilter(&counter);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter.layouts, 0);
+}
+
 } // namespace
