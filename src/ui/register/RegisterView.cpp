@@ -25,6 +25,7 @@
 #include "widgets/DialogMove.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QScrollBar>
@@ -37,9 +38,20 @@ namespace {
 constexpr int loadPause = 200;
 // The first step of a whole new load reads more rows than any screen shows, so that the top of
 // the list can show at once; each later step about ten milliseconds' worth, so that the window
-// keeps answering while a list of a hundred thousand rows is read.
+// keeps answering while a list of a hundred thousand rows is read. How many rows that is depends
+// on the machine and on the book, so each step's rows follow from how long the last one took.
 constexpr qsizetype firstStepRows = 500;
-constexpr qsizetype rowsPerStep = 10000;
+constexpr qint64 stepTargetNs = 10'000'000;
+constexpr qsizetype leastStepRows = 250;
+constexpr qsizetype mostStepRows = 20000;
+
+qsizetype nextStepRows(qsizetype rows, qint64 tookNs)
+{
+    // Growing at most twice over per step keeps one slow step (a page the disk had to give)
+    // from setting off a step far too long.
+    const qint64 fitted = tookNs > 0 ? qint64(double(rows) * stepTargetNs / double(tookNs)) : 2 * rows;
+    return std::clamp<qsizetype>(std::min<qint64>(fitted, 2 * rows), leastStepRows, mostStepRows);
+}
 constexpr int highlightScrollDelay = 150;
 
 QFrame* divider(QWidget* parent)
@@ -308,10 +320,14 @@ void RegisterView::loadNextStep()
 {
     if (!loading_)
         return;
-    if (loading_->step(rowsPerStep))
+    QElapsedTimer took;
+    took.start();
+    if (loading_->step(stepRows_)) {
         finishLoading();
-    else
-        stepTimer_.start();
+        return;
+    }
+    stepRows_ = nextStepRows(stepRows_, took.nsecsElapsed());
+    stepTimer_.start();
 }
 
 void RegisterView::finishLoading()

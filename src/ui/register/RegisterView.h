@@ -194,6 +194,8 @@ private:
     // after the first one.
     std::unique_ptr<RegisterLoading> loading_;
     QTimer stepTimer_;
+    // The rows of the next step: follows how long the steps take on this machine and book.
+    qsizetype stepRows_ = 2000;
     QString pendingKey_;
     QString loadedKey_;
     int loadCount_ = 0;
