@@ -12,6 +12,7 @@
 #include "import/ImportClassification.h"
 #include "store/AppStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -177,3 +178,58 @@ static void BM_CommitImport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CommitImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void waitForBankFileWork(AppStore& store)
+{
+    while (store.isImporting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The commit of a million-line review into account 1 of the book, written beside the window as
+// the program does it, until the book is read again; `peak_above_start_mb` is how far the
+// process's resident memory rose above what it held with the review open.
+static void BM_CommitMillionLines(benchmark::State& state)
+{
+    bench::useScratchSettings();
+    const ImportedStatement lines = millionLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<AppStore> opened;
+        if (state.range(0) == 0) {
+            opened = std::make_unique<AppStore>();
+            openInto(*opened, freshCopy(QStringLiteral("commit-million.vsm")));
+        } else {
+            opened = bench::openBookCopy(
+                bench::manyAccountsPlan(1'000'000), QStringLiteral("commit-million.vsm"));
+        }
+        AppStore& store = *opened;
+        auto model = std::make_shared<BankImportModel>(store, QStringLiteral("statement.qfx"),
+            QList<ImportedStatement> {lines}, std::nullopt, std::nullopt);
+        store.setBankImport(model);
+        // A review this long is classified for its account beside the window first.
+        model->setDestination(0, 1);
+        waitForBankFileWork(store);
+        model->setAll(true);
+        const qint64 before = bench::memoryKiB("VmRSS");
+        bench::resetPeakMemory();
+        state.ResumeTiming();
+
+        performBankImport(store, *model);
+        waitForBankFileWork(store);
+
+        state.PauseTiming();
+        if (store.errorMessage())
+            state.SkipWithError(qPrintable(*store.errorMessage()));
+        else if (store.bankImport())
+            state.SkipWithError("the review was not written");
+        state.counters["peak_above_start_mb"] = double(bench::memoryKiB("VmHWM") - before) / 1024;
+        store.setDatabase(nullptr);
+        state.ResumeTiming();
+    }
+}
+// Book 0: one account of 100,000 rows; book 1: a million rows in 60 accounts.
+BENCHMARK(BM_CommitMillionLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ArgName("book")
+    ->DenseRange(0, 1);

@@ -46,6 +46,18 @@ std::shared_ptr<const WholeBookReading> readAfterCommit(Database& book)
     }
 }
 
+// A bulk write changes pages all over the indexes. A page cache sized for the whole book, as the
+// window's connection has, would keep every changed page until the commit: a million lines took
+// a quarter of a gigabyte more and half as long again as with a cache of a few megabytes, which
+// hands its changed pages to the file as it goes. The reading after the commit goes through the
+// mapping of the file and needs no cache either.
+void prepareForBulkWriting(Database& database)
+{
+    prepareConnection(database);
+    constexpr int bulkWriteCacheKiB = 16 * 1024;
+    database.exec(QStringLiteral("PRAGMA cache_size = -%1;").arg(bulkWriteCacheKiB));
+}
+
 // Runs on the worker thread. Whatever it ends with, a stop asked for meanwhile wins, unless the
 // import was written: work cut short may have failed or given up quietly on the way, and its
 // result is not wanted anyway, but what is in the book must be told. The connection is closed
@@ -60,7 +72,7 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
         if (step == BankFileWork::Step::reading)
             database.exec(QStringLiteral("PRAGMA query_only = ON;"));
         else
-            prepareConnection(database);
+            prepareForBulkWriting(database);
         database.interruptWhen(&progress.stopFlag());
         outcome = work(database, progress);
         if (outcome.committed)
