@@ -311,7 +311,7 @@ TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
 
 // On the first window of a 1024 × 700 screen the card is shorter than the column mapping and
 // the list together: the mapping scrolls, four rows of the list and the buttons that end the
-// review stay in view.
+// review stay in view, and so does the mapping's first row of pickers where the window has room.
 TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
 {
     ContentView& window = openWindow();
@@ -338,6 +338,25 @@ TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
         const QRect rows(list->viewport()->mapTo(view, QPoint(0, 0)), list->viewport()->size());
         EXPECT_GE(shown.intersected(rows).height(), 4 * list->verticalHeader()->defaultSectionSize())
             << size.width() << "×" << size.height();
+        if (size.height() < 620)
+            continue;
+        // The first row of pickers reads whole, labels and boxes, before any scrolling.
+        auto* mapping = view->findChild<QScrollArea*>("importSheetScroll");
+        ASSERT_NE(mapping, nullptr);
+        const QRect area(mapping->viewport()->mapTo(view, QPoint(0, 0)), mapping->viewport()->size());
+        for (const char* label : {"Date", "Payee", "Memo"}) {
+            QComboBox* picker = view->columnPicker(label);
+            const QList<QLabel*> titles = view->findChildren<QLabel*>();
+            const auto title = std::find_if(
+                titles.cbegin(), titles.cend(), [picker](const QLabel* l) { return l->buddy() == picker; });
+            ASSERT_NE(title, titles.cend()) << label;
+            for (const QWidget* part : {static_cast<const QWidget*>(picker), static_cast<const QWidget*>(*title)}) {
+                const QRect place(part->mapTo(view, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(area.contains(place))
+                    << label << " at " << size.width() << "×" << size.height() << ": " << place.top() << "-"
+                    << place.bottom() << " in " << area.top() << "-" << area.bottom();
+            }
+        }
     }
     // The mapping above the rows can still be reached.
     auto* scroll = view->findChild<QScrollArea*>("importSheetScroll");
