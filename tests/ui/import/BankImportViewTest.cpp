@@ -318,7 +318,8 @@ TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
     QByteArray csv = "Date,Description,Amount\n";
     for (int day = 1; day <= 12; ++day)
         csv += QStringLiteral("11/%1/2026,GROCER %1,-%1.17\n").arg(day, 2, 10, QLatin1Char('0')).toLatin1();
-    open("small.csv", csv, checking);
+    // Opened from no account, the sheet also asks for one under the account picker.
+    open("small.csv", csv);
     settle();
     auto* view = qobject_cast<BankImportView*>(window.findChild<WindowDialogs*>()->bankImportSheet()->content());
     ASSERT_NE(view, nullptr);
