@@ -311,7 +311,8 @@ TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
 
 // On the first window of a 1024 × 700 screen the card is shorter than the column mapping and
 // the list together: the mapping scrolls, four rows of the list and the buttons that end the
-// review stay in view, and so does the mapping's first row of pickers where the window has room.
+// review stay in view, and so does the mapping's first row of pickers where the window has room
+// for it.
 TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
 {
     ContentView& window = openWindow();
@@ -323,7 +324,12 @@ TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
     settle();
     auto* view = qobject_cast<BankImportView*>(window.findChild<WindowDialogs*>()->bankImportSheet()->content());
     ASSERT_NE(view, nullptr);
-    for (const QSize size : {QSize(976, 620), QSize(1024, 560), QSize(1392, 820)}) {
+    // On a window shorter still the rows and the buttons keep their room, and the pickers scroll.
+    const struct {
+        QSize size;
+        bool firstPickersShow;
+    } windows[] = {{{976, 620}, true}, {{1024, 560}, true}, {{1024, 440}, false}, {{1392, 820}, true}};
+    for (const auto& [size, firstPickersShow] : windows) {
         window.resize(size);
         settle();
         const QRect shown = view->rect();
@@ -339,7 +345,10 @@ TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
         const QRect rows(list->viewport()->mapTo(view, QPoint(0, 0)), list->viewport()->size());
         EXPECT_GE(shown.intersected(rows).height(), 4 * list->verticalHeader()->defaultSectionSize())
             << size.width() << "×" << size.height();
-        if (size.height() < 620)
+        // The sheet grows for the first row of pickers only as far as the window has room.
+        EXPECT_TRUE(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())))
+            << size.width() << "×" << size.height();
+        if (!firstPickersShow)
             continue;
         // The first row of pickers reads whole, labels and boxes, before any scrolling.
         auto* mapping = view->findChild<QScrollArea*>("importSheetScroll");
