@@ -2,6 +2,7 @@
 
 #include "accounts/AccountManagement.h"
 #include "core/AccountKindGroups.h"
+#include "core/Money.h"
 #include "store/AppStore.h"
 
 namespace vesmor::AccountPaneRules {
@@ -29,14 +30,15 @@ std::optional<Remaining> remaining(const Account& account, qint64 limitCents)
 {
     if (AccountKinds::isDebt(account.kind)) {
         // A loan may be stored either way round; what is left is its size.
-        const qint64 magnitude = account.balanceCents < 0 ? -account.balanceCents : account.balanceCents;
+        const std::optional<qint64> magnitude
+            = account.balanceCents < 0 ? Money::difference(0, account.balanceCents) : account.balanceCents;
         return Remaining {QStringLiteral("Remaining Balance"), magnitude};
     }
     if (AccountKinds::hasCreditLimit(account.kind)) {
         if (limitCents < 1)
             return std::nullopt;
         // Charges make the balance negative, so they eat into the limit; a credit adds to it.
-        return Remaining {QStringLiteral("Remaining Credit"), limitCents + account.balanceCents};
+        return Remaining {QStringLiteral("Remaining Credit"), Money::sum({limitCents, account.balanceCents})};
     }
     return std::nullopt;
 }

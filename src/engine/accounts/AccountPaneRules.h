@@ -26,7 +26,7 @@ std::optional<PaneTab> firstTab(const std::optional<Account>& account);
 // What is left to pay (a debt) or to spend (a card or line of credit with a limit).
 struct Remaining {
     QString title;
-    qint64 cents = 0;
+    std::optional<qint64> cents = 0; // nothing when past what amounts hold
 
     bool operator==(const Remaining&) const = default;
 };

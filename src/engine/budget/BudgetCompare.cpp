@@ -1,5 +1,7 @@
 #include "budget/BudgetCompare.h"
 
+#include "core/MoneyTotal.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,12 +10,20 @@ namespace vesmor {
 
 namespace {
 
-QHash<QString, qint64> totals(const BudgetResult& result, BudgetCompareMeasure measure)
+QHash<QString, MoneyTotal> totals(const BudgetResult& result, BudgetCompareMeasure measure)
 {
-    QHash<QString, qint64> values;
+    QHash<QString, MoneyTotal> values;
     for (const BudgetRow& row : result.allRows())
         values[row.item.category]
             += measure == BudgetCompareMeasure::budget ? row.monthlyCents : row.monthSpentCents;
+    return values;
+}
+
+QHash<QString, MoneyTotal> totals(const QHash<QString, qint64>& spent)
+{
+    QHash<QString, MoneyTotal> values;
+    for (auto it = spent.cbegin(); it != spent.cend(); ++it)
+        values[it.key()] += it.value();
     return values;
 }
 
@@ -22,9 +32,26 @@ QHash<QString, qint64> totals(const BudgetResult& result, BudgetCompareMeasure m
 QList<BudgetCompareEntry> budgetCompareEntries(const BudgetResult& current, const BudgetResult& previous,
     const QHash<QString, qint64>& previousSpent, BudgetCompareMeasure measure)
 {
-    const QHash<QString, qint64> now = totals(current, measure);
-    const QHash<QString, qint64> before
-        = measure == BudgetCompareMeasure::budget ? totals(previous, measure) : previousSpent;
+    const QHash<QString, MoneyTotal> nowSums = totals(current, measure);
+    const QHash<QString, MoneyTotal> beforeSums
+        = measure == BudgetCompareMeasure::budget ? totals(previous, measure) : totals(previousSpent);
+    // A category whose sum in either month is past what amounts hold is left out of the
+    // comparison, rather than shown wrapped round or as nothing spent.
+    QSet<QString> tooLarge;
+    QHash<QString, qint64> now;
+    QHash<QString, qint64> before;
+    for (const auto& [sums, values] : {std::pair {&nowSums, &now}, std::pair {&beforeSums, &before}}) {
+        for (auto it = sums->cbegin(); it != sums->cend(); ++it) {
+            if (const std::optional<qint64> cents = it.value().value())
+                values->insert(it.key(), *cents);
+            else
+                tooLarge.insert(it.key());
+        }
+    }
+    for (const QString& category : tooLarge) {
+        now.remove(category);
+        before.remove(category);
+    }
     QSet<QString> candidates;
     for (auto it = now.cbegin(); it != now.cend(); ++it)
         candidates.insert(it.key());

@@ -1,6 +1,7 @@
 #include "budget/BudgetFigures.h"
 
 #include "core/Money.h"
+#include "core/MoneyTotal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,12 +164,14 @@ QString calculationResultText(const QString& typed)
 
 BudgetMonthlyTotals budgetMonthlyTotals(const QList<BudgetRow>& rows)
 {
-    BudgetMonthlyTotals totals;
+    MoneyTotal budget;
+    MoneyTotal spent;
     for (const BudgetRow& row : rows) {
-        totals.budgetCents += row.monthlyCents;
-        totals.spentCents += row.monthSpentCents;
+        budget += row.monthlyCents;
+        spent += row.monthSpentCents;
     }
-    return totals;
+    // budgetResult has checked that the sums of its sections and cost types fit.
+    return {budget.value().value_or(0), spent.value().value_or(0)};
 }
 
 } // namespace vesmor

@@ -75,6 +75,8 @@ struct BudgetMonthlyTotals {
     qint64 spentCents = 0;
     qint64 remainingCents() const { return budgetCents - spentCents; }
 };
+// The sums of rows of one BudgetResult: a section's or a cost type's, which budgetResult made sure
+// amounts hold, with what is left of them.
 BudgetMonthlyTotals budgetMonthlyTotals(const QList<BudgetRow>& rows);
 
 } // namespace vesmor

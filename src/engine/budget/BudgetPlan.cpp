@@ -1,6 +1,9 @@
 #include "budget/BudgetPlan.h"
 
 #include "core/EnumNames.h"
+#include "core/MoneyTotal.h"
+
+#include <limits>
 
 namespace vesmor {
 
@@ -26,6 +29,17 @@ const EnumNames<BudgetCostType, 3> costTypeNames {{
     {BudgetCostType::flexible, "flexible"},
     {BudgetCostType::nonMonthly, "nonMonthly"},
 }};
+
+// A month's share of what `cents` paid `timesAYear` comes to; nothing when amounts cannot hold
+// it (a weekly amount a twelfth of the bound already pays more than that in a month).
+std::optional<qint64> yearlyShare(qint64 cents, int timesAYear)
+{
+    const __int128 yearly = __int128(cents) * timesAYear;
+    const __int128 share = (yearly + 6) / 12;
+    if (share > std::numeric_limits<qint64>::max() || share < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return qint64(share);
+}
 
 } // namespace
 
@@ -113,7 +127,8 @@ BudgetStatus of(qint64 spent, qint64 budget)
 
 qint64 monthlyShare(qint64 cents, int monthsPerPeriod)
 {
-    return (cents + monthsPerPeriod / 2) / monthsPerPeriod;
+    // Rounded wide: an amount near the bound must not wrap round on the way to its share.
+    return qint64((__int128(cents) + monthsPerPeriod / 2) / monthsPerPeriod);
 }
 
 QString BudgetPlan::firstMonth(const BudgetItem& item) const
@@ -153,14 +168,14 @@ std::optional<qint64> BudgetPlan::amount(const BudgetItem& item, const BudgetMon
     return inForce;
 }
 
-qint64 BudgetPlan::plannedExpenses(const BudgetMonth& month) const
+std::optional<qint64> BudgetPlan::plannedExpenses(const BudgetMonth& month) const
 {
-    qint64 total = 0;
+    MoneyTotal total;
     for (const BudgetItem& item : items) {
         if (const std::optional<qint64> cents = amount(item, month))
             total += monthlyShare(*cents, BudgetFreqs::monthsPerPeriod(item.freq));
     }
-    return total;
+    return total.value();
 }
 
 bool BudgetPlan::incomeIsActive(const BudgetIncomeSource& source, const BudgetMonth& month) const
@@ -173,7 +188,7 @@ bool BudgetPlan::incomeIsActive(const BudgetIncomeSource& source, const BudgetMo
     return source.freq != IncomeFreq::once || key == source.startMonth;
 }
 
-qint64 BudgetPlan::expectedIncome(const BudgetIncomeSource& source, const BudgetMonth& month) const
+std::optional<qint64> BudgetPlan::expectedIncome(const BudgetIncomeSource& source, const BudgetMonth& month) const
 {
     if (!incomeIsActive(source, month))
         return 0;
@@ -183,9 +198,9 @@ qint64 BudgetPlan::expectedIncome(const BudgetIncomeSource& source, const Budget
     const qint64 monthsSinceStart = month.index - start->index;
     switch (source.freq) {
     case IncomeFreq::weekly:
-        return monthlyShare(source.cents * 52, 12);
+        return yearlyShare(source.cents, 52);
     case IncomeFreq::biweekly:
-        return monthlyShare(source.cents * 26, 12);
+        return yearlyShare(source.cents, 26);
     case IncomeFreq::monthly:
         return source.cents;
     case IncomeFreq::quarterly:
@@ -198,9 +213,9 @@ qint64 BudgetPlan::expectedIncome(const BudgetIncomeSource& source, const Budget
     return 0;
 }
 
-qint64 BudgetPlan::expectedIncome(const BudgetMonth& month) const
+std::optional<qint64> BudgetPlan::expectedIncome(const BudgetMonth& month) const
 {
-    qint64 total = 0;
+    MoneyTotal total;
     for (const BudgetIncomeSource& source : income) {
         if (!incomeIsActive(source, month))
             continue;
@@ -212,11 +227,14 @@ qint64 BudgetPlan::expectedIncome(const BudgetMonth& month) const
             total += monthlyShare(source.cents, 12);
             break;
         default:
-            total += expectedIncome(source, month);
+            if (const std::optional<qint64> cents = expectedIncome(source, month))
+                total += *cents;
+            else
+                total.addTooLarge();
             break;
         }
     }
-    return total;
+    return total.value();
 }
 
 QList<BudgetItem> BudgetPlan::activeItems(const BudgetMonth& month) const

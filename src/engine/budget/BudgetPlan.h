@@ -116,14 +116,17 @@ struct BudgetPlan {
     bool isActive(const BudgetItem& item, const BudgetMonth& month) const;
     // The month's override, else the last amount not after the month; nothing when inactive.
     std::optional<qint64> amount(const BudgetItem& item, const BudgetMonth& month) const;
-    // The monthly shares of every item with an amount in the month.
-    qint64 plannedExpenses(const BudgetMonth& month) const;
+    // The monthly shares of every item with an amount in the month; nothing when their sum is
+    // past what amounts hold.
+    std::optional<qint64> plannedExpenses(const BudgetMonth& month) const;
 
     bool incomeIsActive(const BudgetIncomeSource& source, const BudgetMonth& month) const;
     // What the source pays in the month: quarterly and annual sources in the months they pay.
-    qint64 expectedIncome(const BudgetIncomeSource& source, const BudgetMonth& month) const;
-    // The month's expected income, quarterly and annual sources spread evenly.
-    qint64 expectedIncome(const BudgetMonth& month) const;
+    // Nothing when that is past what amounts hold.
+    std::optional<qint64> expectedIncome(const BudgetIncomeSource& source, const BudgetMonth& month) const;
+    // The month's expected income, quarterly and annual sources spread evenly; nothing when it is
+    // past what amounts hold.
+    std::optional<qint64> expectedIncome(const BudgetMonth& month) const;
     // The items active in the month, in plan order.
     QList<BudgetItem> activeItems(const BudgetMonth& month) const;
     QList<BudgetIncomeSource> activeIncome(const BudgetMonth& month) const;

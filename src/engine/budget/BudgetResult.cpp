@@ -1,6 +1,7 @@
 #include "budget/BudgetResult.h"
 
 #include "budget/BudgetActuals.h"
+#include "core/MoneyTotal.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportSums.h"
 #include "store/AppStore.h"
@@ -185,6 +186,14 @@ QList<BudgetRow> budgetRows(const BudgetPlan& plan, const BudgetMonth& month, co
     return rows;
 }
 
+// A figure of the plan, which throws ReportOverflow when amounts cannot hold it.
+qint64 heldOrOverflow(const std::optional<qint64>& cents)
+{
+    if (!cents)
+        throw ReportOverflow();
+    return *cents;
+}
+
 // `received` holds the month-by-month totals of the source's payee text over its period.
 BudgetIncomeRow incomeRow(const BudgetPlan& plan, const BudgetMonth& month, const BudgetIncomeSource& source,
     const QHash<qint64, qint64>& received, const QStringList& sourceCategories, PeriodSums& sums,
@@ -216,7 +225,7 @@ BudgetIncomeRow incomeRow(const BudgetPlan& plan, const BudgetMonth& month, cons
         row.monthlyCents = monthlyShare(source.cents, 12);
         break;
     default:
-        row.expectedCents = plan.expectedIncome(source, month);
+        row.expectedCents = heldOrOverflow(plan.expectedIncome(source, month));
         row.monthlyCents = row.expectedCents;
         break;
     }
@@ -271,6 +280,38 @@ QStringList budgetPayeeExclusions(const BudgetPlan& plan, const BudgetMonth& mon
 
 namespace {
 
+// The sum of `rows`' monthly budgets or their month's spending; throws ReportOverflow when it is
+// past what amounts hold, whatever the order of the rows.
+qint64 heldSum(const QList<BudgetRow>& rows, qint64 BudgetRow::*cents)
+{
+    MoneyTotal total;
+    for (const BudgetRow& row : rows)
+        total += row.*cents;
+    return heldOrOverflow(total.value());
+}
+
+// The page also shows each section's and each cost type's sums with what is left of them, how far
+// a row is over its budget or an income from what was expected, and the month's spending and
+// surplus beside its plan: these must fit too, or the month's figures are left out as a whole.
+void checkShownSums(const BudgetResult& result)
+{
+    for (const BudgetSection& section : result.sections) {
+        for (const BudgetRow& row : section.rows)
+            minusCents(row.spentCents, row.budgetCents);
+    }
+    for (const BudgetIncomeRow& row : result.incomeRows)
+        minusCents(row.actualCents, row.expectedCents);
+    const auto checkRows = [](const QList<BudgetRow>& rows) {
+        minusCents(heldSum(rows, &BudgetRow::monthlyCents), heldSum(rows, &BudgetRow::monthSpentCents));
+    };
+    for (const BudgetSection& section : result.sections)
+        checkRows(section.rows);
+    for (const BudgetTypeTotal& type : result.typeTotals())
+        checkRows(type.rows);
+    minusCents(result.plannedCents, plusCents(result.budgetedSpentCents, result.unbudgetedCents));
+    negatedCents(minusCents(result.expectedIncomeCents, result.plannedCents));
+}
+
 // Throws ReportOverflow when a sum is past what amounts hold.
 BudgetResult addedUpResult(AppStore& store, const BudgetPlan& plan, const BudgetMonth& month)
 {
@@ -320,7 +361,8 @@ BudgetResult addedUpResult(AppStore& store, const BudgetPlan& plan, const Budget
         result.incomeRows.append(incomeRow(plan, month, source, received, sourceCategories, sums, isIncome));
         addCents(result.actualIncomeCents, received.value(month.index));
     }
-    result.expectedIncomeCents = plan.expectedIncome(month);
+    result.expectedIncomeCents = heldOrOverflow(plan.expectedIncome(month));
+    checkShownSums(result);
     return result;
 }
 

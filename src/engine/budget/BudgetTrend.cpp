@@ -2,6 +2,7 @@
 
 #include "budget/BudgetActuals.h"
 #include "budget/BudgetResult.h"
+#include "core/MoneyTotal.h"
 #include "reports/ReportFilters.h"
 #include "store/AppStore.h"
 
@@ -59,12 +60,12 @@ QList<BudgetTrendPoint> trendOf(AppStore& store, const BudgetPlan& plan, const B
     for (int i = 0; i < months; ++i) {
         const BudgetMonth month(ending.index - months + 1 + i);
         const QHash<QString, qint64> sums = sumsByMonth.value(month.index);
-        qint64 spent = 0;
+        MoneyTotal spent;
         for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
             if (!isIncomeCategory(store, entry.key(), known))
                 spent -= entry.value();
         }
-        points.append(BudgetTrendPoint {month, plan.plannedExpenses(month), spent});
+        points.append(BudgetTrendPoint {month, plan.plannedExpenses(month), spent.value()});
     }
     return points;
 }
@@ -102,14 +103,19 @@ std::optional<QList<BudgetTrendPoint>> budgetTrendAtHand(
 QHash<QString, qint64> spendingByBudgetCategory(
     AppStore& store, const QStringList& categories, const BudgetMonth& month, const BudgetPlan& plan)
 {
-    QHash<QString, qint64> spent;
+    QHash<QString, MoneyTotal> summed;
     const QSet<QString> known = knownCategories(store);
     const QHash<QString, qint64> sums = monthSums(store, plan, month);
     for (auto entry = sums.cbegin(); entry != sums.cend(); ++entry) {
         if (isIncomeCategory(store, entry.key(), known))
             continue;
         if (const std::optional<QString> best = budgetBestMatch(entry.key(), categories))
-            spent[*best] -= entry.value();
+            summed[*best] -= entry.value();
+    }
+    QHash<QString, qint64> spent;
+    for (auto it = summed.cbegin(); it != summed.cend(); ++it) {
+        if (const std::optional<qint64> cents = it.value().value())
+            spent.insert(it.key(), *cents);
     }
     return spent;
 }

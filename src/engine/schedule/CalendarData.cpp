@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -411,7 +412,7 @@ struct WindowRows {
 
     // Takes each account's rows from `fromISO` to `untilISO` (that day itself only when
     // `untilIncluded`) off its sum; an account without a sum gets one unless `onlyKnownAccounts`.
-    void subtract(QHash<qint64, qint64>& sums, const QString& fromISO, const QString& untilISO,
+    void subtract(QHash<qint64, MoneyTotal>& sums, const QString& fromISO, const QString& untilISO,
         bool untilIncluded, bool onlyKnownAccounts) const
     {
         for (const CalRow& row : *rows) {
@@ -431,13 +432,15 @@ struct WindowRows {
 // The sums before `fromISO` as the store's summed balances (every row up to its day) less the
 // rows from that day on, or plus those after its day: in a book's newer half these are far fewer
 // rows than everything before the day. Nothing while the file has changed since the store summed.
-std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
+std::optional<QHash<qint64, MoneyTotal>> sumsFromStoreTotals(
     const CalendarInputs& inputs, Database& db, const QString& fromISO, const WindowRows& window)
 {
     const std::optional<QString>& anchor = inputs.balancesDay;
     if (!anchor)
         return std::nullopt;
-    QHash<qint64, qint64> sums = inputs.storeBalances;
+    QHash<qint64, MoneyTotal> sums;
+    for (auto it = inputs.storeBalances.cbegin(); it != inputs.storeBalances.cend(); ++it)
+        sums[it.key()] += it.value();
     const bool beforeAnchor = fromISO <= *anchor;
     if (beforeAnchor && window.reach(*anchor)) {
         window.subtract(sums, fromISO, *anchor, true, true);
@@ -453,8 +456,10 @@ std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
         beforeAnchor ? QList<DbValue> {fromISO, *anchor} : QList<DbValue> {*anchor, fromISO},
         [&sums, beforeAnchor](const Database::Row& r) {
             const auto sum = sums.find(r.int64(0));
-            if (sum != sums.end())
-                *sum += beforeAnchor ? -r.int64(1) : r.int64(1);
+            if (sum != sums.end() && beforeAnchor)
+                *sum -= r.int64(1);
+            else if (sum != sums.end())
+                *sum += r.int64(1);
             return 0;
         },
         failure);
@@ -463,7 +468,7 @@ std::optional<QHash<qint64, qint64>> sumsFromStoreTotals(
     return sums;
 }
 
-QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, const QString& fromISO,
+QHash<qint64, MoneyTotal> openingSums(const CalendarInputs& inputs, Database& db, const QString& fromISO,
     const WindowRows& window, CalendarOpeningCache* cache, QString& failure)
 {
     const QString between = QStringLiteral("SELECT account_id, SUM(amount_cents) FROM transactions WHERE "
@@ -473,7 +478,7 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
         if (cache->fromISO == fromISO)
             return cache->sums;
         const bool earlier = fromISO < cache->fromISO;
-        QHash<qint64, qint64> sums = cache->sums;
+        QHash<qint64, MoneyTotal> sums = cache->sums;
         QString moveFailure;
         if (earlier && window.reach(cache->fromISO))
             window.subtract(sums, fromISO, cache->fromISO, false, false);
@@ -481,7 +486,10 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
             read<int>(
                 db, between, {earlier ? fromISO : cache->fromISO, earlier ? cache->fromISO : fromISO},
                 [&](const Database::Row& r) {
-                    sums[r.int64(0)] += earlier ? -r.int64(1) : r.int64(1);
+                    if (earlier)
+                        sums[r.int64(0)] -= r.int64(1);
+                    else
+                        sums[r.int64(0)] += r.int64(1);
                     return 0;
                 },
                 moveFailure);
@@ -491,7 +499,7 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
             return sums;
         }
     }
-    QHash<qint64, qint64> sums;
+    QHash<qint64, MoneyTotal> sums;
     QString readFailure;
     const auto sumBefore = [&](const QString& sql) {
         sums.clear();
@@ -499,7 +507,7 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
         read<int>(
             db, sql, {fromISO},
             [&sums](const Database::Row& r) {
-                sums.insert(r.int64(0), r.int64(1));
+                sums[r.int64(0)] += r.int64(1);
                 return 0;
             },
             readFailure);
@@ -508,7 +516,7 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
     // book. When the first day lies in the older half of the book's dates, the date index reads
     // only the rows before it; the plain statement decides when that index cannot be used.
     const bool early = firstDayIsEarly(db, fromISO);
-    std::optional<QHash<qint64, qint64>> fromTotals
+    std::optional<QHash<qint64, MoneyTotal>> fromTotals
         = early ? std::nullopt : sumsFromStoreTotals(inputs, db, fromISO, window);
     if (fromTotals)
         sums = std::move(*fromTotals);
@@ -519,6 +527,9 @@ QHash<qint64, qint64> openingSums(const CalendarInputs& inputs, Database& db, co
     if (!fromTotals && (!early || !readFailure.isEmpty()))
         sumBefore(QStringLiteral(
             "SELECT account_id, SUM(amount_cents) FROM transactions WHERE date < ? GROUP BY account_id"));
+    // SQLite refuses a sum past what its integers hold: such a book's rows are summed here, wide.
+    if (!fromTotals && !readFailure.isEmpty())
+        sumBefore(QStringLiteral("SELECT account_id, amount_cents FROM transactions WHERE date < ?"));
     if (cache)
         *cache = readFailure.isEmpty() ? CalendarOpeningCache {revision, fromISO, sums, cache->rows}
                                        : CalendarOpeningCache {-1, {}, {}, cache->rows};
@@ -550,7 +561,7 @@ void computeBalances(
     QString failure;
     MoneyTotal opening;
     const WindowRows window {in.rowsRead ? &in.rows : nullptr, toISO};
-    const QHash<qint64, qint64> sums
+    const QHash<qint64, MoneyTotal> sums
         = openingSums(in.inputs, db, fromISO, window, in.cache, failure);
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (countsInBalance(it.key()))
@@ -640,7 +651,14 @@ std::shared_ptr<const CalendarInputs> calendarInputs(AppStore& store, const Repo
         for (const Account& account : store.accounts()) {
             if (!AccountKinds::isValuation(account.kind))
                 inputs->storeBalances.insert(account.id, account.balanceCents);
+            // The store holds a balance past what amounts hold at the bound: no sum can start
+            // from it.
+            if (account.balanceCents == std::numeric_limits<qint64>::max()
+                || account.balanceCents == std::numeric_limits<qint64>::min())
+                inputs->balancesDay.reset();
         }
+        if (!inputs->balancesDay)
+            inputs->storeBalances.clear();
     }
     return inputs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyTotal.h"
 #include "reports/ReportConfig.h"
 
 #include <QDate>
@@ -61,7 +62,7 @@ struct CalendarKeptRows;
 struct CalendarOpeningCache {
     int revision = -1;
     QString fromISO; // "" when nothing is kept
-    QHash<qint64, qint64> sums;
+    QHash<qint64, MoneyTotal> sums; // wide: a sum before a day may be past what amounts hold
     std::shared_ptr<const CalendarKeptRows> rows;
 };
 

@@ -26,14 +26,22 @@ BudgetTrendChart::BudgetTrendChart(QWidget* parent)
     setAccessibleName(QStringLiteral("Spending trend, actual compared with budget"));
 }
 
+namespace {
+
+QString withSymbol(const std::optional<qint64>& cents)
+{
+    return cents ? Money::formatWithSymbol(*cents) : Money::formatTotal(cents);
+}
+
+} // namespace
+
 void BudgetTrendChart::setTrend(const QList<BudgetTrendPoint>& trend)
 {
     trend_ = trend;
     QStringList parts;
     for (const BudgetTrendPoint& point : trend)
         parts.append(point.month.formatted(QStringLiteral("MMM")) + QStringLiteral(": spent ")
-            + Money::formatWithSymbol(point.actualCents) + QStringLiteral(" of ")
-            + Money::formatWithSymbol(point.plannedCents));
+            + withSymbol(point.actualCents) + QStringLiteral(" of ") + withSymbol(point.plannedCents));
     setAccessibleDescription(parts.join(QStringLiteral("; ")));
     update();
 }
@@ -70,9 +78,11 @@ void BudgetTrendChart::paintEvent(QPaintEvent*)
     double low = 0;
     double high = 0;
     for (const BudgetTrendPoint& point : trend_) {
-        for (const qint64 cents : {point.actualCents, point.plannedCents}) {
-            low = std::min(low, double(cents) / 100);
-            high = std::max(high, double(cents) / 100);
+        for (const std::optional<qint64>& cents : {point.actualCents, point.plannedCents}) {
+            if (!cents)
+                continue;
+            low = std::min(low, double(*cents) / 100);
+            high = std::max(high, double(*cents) / 100);
         }
     }
     const QList<double> ticks = axisTicks(low, high);
@@ -105,14 +115,22 @@ void BudgetTrendChart::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(xOf(i) - slot / 2, plot.bottom() + 4, slot, metrics.height()),
             Qt::AlignCenter, trend_[i].month.formatted(QStringLiteral("MMM")));
 
+    // A month whose figure is past what amounts hold is left out: the line breaks there.
     const auto line = [&](auto centsOf) {
         QPainterPath path;
+        bool joined = false;
         for (qsizetype i = 0; i < trend_.size(); ++i) {
-            const QPointF point(xOf(i), yOf(double(centsOf(trend_[i])) / 100));
-            if (i == 0)
-                path.moveTo(point);
-            else
+            const std::optional<qint64> cents = centsOf(trend_[i]);
+            if (!cents) {
+                joined = false;
+                continue;
+            }
+            const QPointF point(xOf(i), yOf(double(*cents) / 100));
+            if (joined)
                 path.lineTo(point);
+            else
+                path.moveTo(point);
+            joined = true;
         }
         return path;
     };

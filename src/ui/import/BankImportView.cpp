@@ -127,6 +127,7 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* scroll = new FittedScrollArea(this);
+    mapping_ = scroll;
     scroll->setObjectName(QStringLiteral("importSheetScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -157,7 +158,7 @@ BankImportView::BankImportView(AppStore& store, std::shared_ptr<BankImportModel>
         column->addWidget(buildCsvColumns());
 
     scroll->setWidget(body);
-    scroll->setMinimumHeight(std::min(body->sizeHint().height(), 3 * fontMetrics().height()));
+    scroll->setMinimumHeight(leastMappingHeight());
 
     auto* rowsPart = new QVBoxLayout;
     rowsPart->setContentsMargins(20, 0, 20, 0);
@@ -330,6 +331,49 @@ QGroupBox* BankImportView::buildCsvColumns()
     return csvColumns_;
 }
 
+void BankImportView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitMapping();
+}
+
+int BankImportView::leastMappingHeight() const
+{
+    return std::min(mapping_->widget()->sizeHint().height(), 3 * fontMetrics().height());
+}
+
+int BankImportView::mappingFirstLineReach() const
+{
+    const QWidget* body = mapping_->widget();
+    if (!csvColumns_)
+        return body->sizeHint().height();
+    const QLayout* column = body->layout();
+    int reach = column->contentsMargins().top();
+    for (int i = 0; i < column->count(); ++i) {
+        const QLayoutItem* item = column->itemAt(i);
+        if (item->widget() == csvColumns_)
+            break;
+        if (!item->isEmpty())
+            reach += item->sizeHint().height() + column->spacing();
+    }
+    const QLayout* lines = csvColumns_->layout();
+    return reach + csvColumns_->contentsMargins().top() + lines->contentsMargins().top()
+        + lines->itemAt(0)->sizeHint().height() + lines->spacing();
+}
+
+void BankImportView::fitMapping()
+{
+    // The rows, their counts and the buttons keep what they need at their least; of the rest the
+    // mapping takes what shows it down to its first line of pickers, so that a short sheet shows
+    // whole pickers rather than a strip of them. Beyond that the rows take the room.
+    const int least = leastMappingHeight();
+    const int others = layout()->minimumSize().height() - mapping_->minimumHeight();
+    const int wanted = std::max(least, std::min(mappingFirstLineReach(), mapping_->widget()->sizeHint().height()));
+    const int fitted = std::clamp(height() - others, least, wanted);
+    if (fitted != mapping_->minimumHeight())
+        mapping_->setMinimumHeight(fitted);
+}
+
 QComboBox* BankImportView::columnPicker(const QString& label) const
 {
     if (label == u"Date format")
@@ -460,6 +504,7 @@ void BankImportView::refresh()
         setTextRole(note_, TextRole::secondary);
     }
     note_->setVisible(!note_->text().isEmpty());
+    fitMapping();
 
     if (csvColumns_)
         refillColumnPickers();

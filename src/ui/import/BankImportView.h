@@ -11,6 +11,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace vesmor {
@@ -40,6 +41,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* statementPicker();
@@ -50,6 +52,11 @@ private:
     void configureList();
 
     void refresh();
+    // The height of the scrolling part above the rows at its least, and down to the end of the
+    // first line of CSV column pickers.
+    int leastMappingHeight() const;
+    int mappingFirstLineReach() const;
+    void fitMapping();
     void refillAccounts();
     void refillColumnPickers();
     void mappingEdited();
@@ -63,6 +70,7 @@ private:
     QComboBox* account_ = nullptr;
     QLabel* noteIcon_ = nullptr;
     QLabel* note_ = nullptr;
+    QScrollArea* mapping_ = nullptr;
     QGroupBox* csvColumns_ = nullptr;
     QList<QComboBox*> columnPickers_;
     QComboBox* dateFormat_ = nullptr;

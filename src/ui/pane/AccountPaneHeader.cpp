@@ -136,7 +136,7 @@ void AccountPaneHeader::refresh()
     remainingBlock_->setVisible(remaining.has_value());
     if (remaining) {
         remainingTitle_->setText(remaining->title);
-        remainingAmount_->setText(Money::format(remaining->cents));
+        remainingAmount_->setText(Money::formatTotal(remaining->cents));
     }
     balanceBlock_->setVisible(account.has_value());
     if (account)

@@ -6,6 +6,8 @@
 
 #include "support/StoreFixture.h"
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -40,6 +42,12 @@ TEST(AccountPaneRemaining, DebtsShowWhatIsLeftAndCardsWhatCanBeSpent)
         {AccountKind::savings, 5000, 0, std::nullopt},
         {AccountKind::asset, 30000000, 0, std::nullopt},
         {AccountKind::k401, 30000000, 0, std::nullopt},
+        // A balance held at the bound by the store, and a limit that amounts hold with the balance
+        // only one by one: what is left reads as too large rather than wrapped round.
+        {AccountKind::loanConsumer, std::numeric_limits<qint64>::min(), 0, R {"Remaining Balance", std::nullopt}},
+        {AccountKind::creditCard, std::numeric_limits<qint64>::max() - 5, 10, R {"Remaining Credit", std::nullopt}},
+        {AccountKind::creditCard, std::numeric_limits<qint64>::min(), 10,
+            R {"Remaining Credit", std::numeric_limits<qint64>::min() + 10}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccountPaneRules::remaining(account(c.kind, c.balance), c.limit), c.expected)

@@ -1,5 +1,9 @@
+#include "budget/BudgetCompare.h"
 #include "budget/BudgetDrill.h"
+#include "budget/BudgetResult.h"
+#include "budget/BudgetTrend.h"
 #include "core/Money.h"
+#include "database/Database.h"
 #include "graphs/BalanceGraph.h"
 #include "graphs/BalanceTable.h"
 #include "graphs/GraphSeries.h"
@@ -50,6 +54,30 @@ protected:
 QString text(const std::optional<qint64>& cents)
 {
     return Money::formatTotal(cents);
+}
+
+// A plan of monthly items, each in force from January 2025 on.
+BudgetPlan planOf(const QList<std::tuple<QString, QString, qint64>>& items)
+{
+    BudgetPlan plan;
+    for (const auto& [category, section, cents] : items) {
+        BudgetItem item;
+        item.id = plan.items.size() + 1;
+        item.category = category;
+        item.group = section;
+        plan.items << item;
+        plan.amounts[item.id] = {{QString("2025-01"), cents}};
+    }
+    return plan;
+}
+
+BudgetRow budgetRow(const QString& category, qint64 monthly, qint64 spent)
+{
+    BudgetRow row;
+    row.item.category = row.item.group = category;
+    row.monthlyCents = monthly;
+    row.monthSpentCents = spent;
+    return row;
 }
 
 TEST_F(TotalsPastTheBound, EveryFigureReadsTooLargeOrIsLeftOut)
@@ -184,6 +212,59 @@ TEST_F(TotalsPastTheBound, EveryFigureReadsTooLargeOrIsLeftOut)
                 return text(drill.totalCents()) + " | " + names.join(',');
             },
             "Too large | Flat,Garage"},
+        {"budget: a section whose budgets are past the bound, though the month's plan is not, leaves the "
+         "month without figures",
+            [&] {
+                // July has no spending: only the plan's sums are at stake.
+                // In this order the plan's own sum never leaves the bound on the way.
+                const BudgetPlan plan = planOf({{"Travel", "Fun", huge}, {"Rebate", "Other", -huge},
+                    {"Books", "Fun", huge}});
+                store->setErrorMessage(std::nullopt);
+                const BudgetResult result = budgetResult(*store, plan, BudgetMonth::of(2025, 7));
+                return text(plan.plannedExpenses(BudgetMonth::of(2025, 7))) + " | "
+                    + QString::number(result.sections.size()) + " | "
+                    + store->errorMessage().value_or("no message").left(26);
+            },
+            Money::format(huge) + " | 0 | The amounts in this report"},
+        {"budget plan: planned expenses, a weekly income's monthly share and the month's expected income",
+            [&] {
+                BudgetPlan plan = planOf({{"Travel", "Fun", huge}, {"Books", "Fun", huge}});
+                BudgetIncomeSource wages;
+                wages.name = "Wages";
+                wages.cents = huge / 2; // a year's 52 of them are more than 12 months can hold
+                wages.freq = IncomeFreq::weekly;
+                wages.startMonth = "2025-01";
+                plan.income << wages;
+                const BudgetMonth july = BudgetMonth::of(2025, 7);
+                return text(plan.plannedExpenses(july)) + " | " + text(plan.expectedIncome(wages, july)) + " | "
+                    + text(plan.expectedIncome(july));
+            },
+            "Too large | Too large | Too large"},
+        {"budget trend: the spending and the plan of the months past the bound",
+            [&] {
+                const BudgetPlan plan = planOf({{"Travel", "Fun", huge}, {"Books", "Fun", huge}});
+                QStringList months;
+                for (const BudgetTrendPoint& point : budgetTrend(*store, plan, BudgetMonth::of(2025, 6), 2))
+                    months << text(point.actualCents) + " of " + text(point.plannedCents);
+                return months.join(',');
+            },
+            "0.00 of Too large,Too large of Too large"},
+        {"budget compare: a category whose sum is past the bound is left out",
+            [&] {
+                BudgetResult current;
+                current.month = BudgetMonth::of(2025, 7);
+                // Four budgets of one category: their 64-bit sum wraps round to a small positive figure.
+                current.sections << BudgetSection {"Fun", {budgetRow("Travel", huge, 0), budgetRow("Travel", huge, 0),
+                    budgetRow("Travel", huge, 0), budgetRow("Travel", huge, 0), budgetRow("Books", 500, 0)}};
+                BudgetResult previous = current;
+                previous.month = BudgetMonth::of(2025, 6);
+                QStringList bars;
+                for (const BudgetCompareEntry& entry :
+                    budgetCompareEntries(current, previous, {}, BudgetCompareMeasure::budget))
+                    bars << entry.category + " " + text(entry.cents);
+                return bars.join(',');
+            },
+            "Books 5.00,Books 5.00"},
         {"home income bar: the rest folded into Other",
             [&] {
                 QList<CatNode> income;
@@ -199,7 +280,33 @@ TEST_F(TotalsPastTheBound, EveryFigureReadsTooLargeOrIsLeftOut)
             "6"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.figures(), c.expected) << c.builder;
+        EXPECT_EQ(c.figures().toStdString(), c.expected.toStdString()) << c.builder;
+}
+
+// Near today the calendar starts its opening balances from the store's and takes the rows of the
+// days shown off them; on the way the sum before the first day may leave the bound although every
+// balance the store holds fits.
+TEST_F(TotalsPastTheBound, ACalendarOpeningNearTodayReadsAsLeftOut)
+{
+    store->db()->run("DELETE FROM transactions");
+    makeTxn(checking, "2025-06-03", huge, "Windfall", "Gifts");
+    makeTxn(checking, "2025-06-04", huge, "Windfall", "Gifts");
+    makeTxn(checking, "2025-06-20", -huge, "Landlord", "Rent");
+    makeTxn(checking, "2025-06-21", -huge, "Grocer", "Food");
+    store->reload();
+    ASSERT_EQ(store->account(checking)->balanceCents, 0);
+
+    // A first day in the book's newer half, whose opening starts from the store's balance, and one in
+    // its older half, summed from the table.
+    for (const char* first : {"2025-06-18", "2025-06-10"}) {
+        const CalendarMonthData month = calendarData(
+            *store, {}, QDate::fromString(first, Qt::ISODate), QDate(2025, 6, 30), false, true, false);
+        QStringList days;
+        for (const char* day : {"2025-06-18", "2025-06-19", "2025-06-20", "2025-06-21"})
+            days << (month.balances.contains(day) ? Money::format(month.balances.value(day)) : QString("-"));
+        EXPECT_EQ(days.join(','), "-,-," + Money::format(huge) + ",0.00") << first;
+        EXPECT_EQ(month.failure, QString()) << first;
+    }
 }
 
 } // namespace

@@ -311,18 +311,25 @@ TEST_F(BankImportViewTest, TheWindowShowsTheReviewUntilCancelled)
 
 // On the first window of a 1024 × 700 screen the card is shorter than the column mapping and
 // the list together: the mapping scrolls, four rows of the list and the buttons that end the
-// review stay in view.
+// review stay in view, and so does the mapping's first row of pickers where the window has room
+// for it.
 TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
 {
     ContentView& window = openWindow();
     QByteArray csv = "Date,Description,Amount\n";
     for (int day = 1; day <= 12; ++day)
         csv += QStringLiteral("11/%1/2026,GROCER %1,-%1.17\n").arg(day, 2, 10, QLatin1Char('0')).toLatin1();
-    open("small.csv", csv, checking);
+    // Opened from no account, the sheet also asks for one under the account picker.
+    open("small.csv", csv);
     settle();
     auto* view = qobject_cast<BankImportView*>(window.findChild<WindowDialogs*>()->bankImportSheet()->content());
     ASSERT_NE(view, nullptr);
-    for (const QSize size : {QSize(976, 620), QSize(1024, 560), QSize(1392, 820)}) {
+    // On a window shorter still the rows and the buttons keep their room, and the pickers scroll.
+    const struct {
+        QSize size;
+        bool firstPickersShow;
+    } windows[] = {{{976, 620}, true}, {{1024, 560}, true}, {{1024, 440}, false}, {{1392, 820}, true}};
+    for (const auto& [size, firstPickersShow] : windows) {
         window.resize(size);
         settle();
         const QRect shown = view->rect();
@@ -338,6 +345,28 @@ TEST_F(BankImportViewTest, TheButtonsAndFourRowsStayInViewOnASmallWindow)
         const QRect rows(list->viewport()->mapTo(view, QPoint(0, 0)), list->viewport()->size());
         EXPECT_GE(shown.intersected(rows).height(), 4 * list->verticalHeader()->defaultSectionSize())
             << size.width() << "×" << size.height();
+        // The sheet grows for the first row of pickers only as far as the window has room.
+        EXPECT_TRUE(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())))
+            << size.width() << "×" << size.height();
+        if (!firstPickersShow)
+            continue;
+        // The first row of pickers reads whole, labels and boxes, before any scrolling.
+        auto* mapping = view->findChild<QScrollArea*>("importSheetScroll");
+        ASSERT_NE(mapping, nullptr);
+        const QRect area(mapping->viewport()->mapTo(view, QPoint(0, 0)), mapping->viewport()->size());
+        for (const char* label : {"Date", "Payee", "Memo"}) {
+            QComboBox* picker = view->columnPicker(label);
+            const QList<QLabel*> titles = view->findChildren<QLabel*>();
+            const auto title = std::find_if(
+                titles.cbegin(), titles.cend(), [picker](const QLabel* l) { return l->buddy() == picker; });
+            ASSERT_NE(title, titles.cend()) << label;
+            for (const QWidget* part : {static_cast<const QWidget*>(picker), static_cast<const QWidget*>(*title)}) {
+                const QRect place(part->mapTo(view, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(area.contains(place))
+                    << label << " at " << size.width() << "×" << size.height() << ": " << place.top() << "-"
+                    << place.bottom() << " in " << area.top() << "-" << area.bottom();
+            }
+        }
     }
     // The mapping above the rows can still be reached.
     auto* scroll = view->findChild<QScrollArea*>("importSheetScroll");
