@@ -10,6 +10,7 @@
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
 #include "graphs/GraphFormat.h"
+#include "accounts/ReconcilePanel.h"
 #include "pane/AccountPane.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterModel.h"
@@ -312,6 +313,54 @@ TEST_F(FirstWindowSizeTest, TheSummaryCardsGiveWayToTenRowsAndComeBackOnATallWin
         EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
             << size.width() << "x" << size.height();
     }
+}
+
+// The reconcile bar takes its place under the register on the first window by leaving out its
+// help (kept as its title's tooltip) and tightening, its figures whole beside the pane's edge; on
+// the first window of a 1440 × 900 screen it shows in full beside ten rows.
+TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelpOnATallOne)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ContentView& window = openWindow();
+    window.resize(firstWindow);
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    const ReconcileSession session {checking->id, QDate::currentDate().toString(Qt::ISODate), 0};
+    for (const Theme* theme : {&Theme::standard(), &Theme::graphiteDark()}) {
+        ThemeStore::shared().apply(*theme, false);
+        store->setReconcile(session);
+        settle();
+        QWidget* page = area(window).router()->page();
+        auto* pane = page->findChild<AccountPane*>();
+        ASSERT_TRUE(pane && pane->reconcilePanel());
+        const std::string title = theme->name.toStdString() + ", reconciling";
+        const ReconcilePanel* panel = pane->reconcilePanel();
+        EXPECT_TRUE(panel->isCompact()) << title;
+        EXPECT_FALSE(panel->helpLabel()->isVisible()) << title;
+        EXPECT_EQ(panel->heading()->toolTip(), panel->helpLabel()->text()) << title;
+        for (const QLabel* shown : {panel->heading(), panel->difference(), panel->lineLabel(5)}) {
+            EXPECT_TRUE(shown->isVisible()) << title << ": " << shown->text().toStdString();
+            EXPECT_GE(shown->width(), shown->minimumSizeHint().width()) << title << ": " << shown->text().toStdString();
+        }
+        for (const QWidget* cut : cutAtTheRight(page))
+            ADD_FAILURE() << title << ": " << cut->metaObject()->className() << " "
+                          << cut->objectName().toStdString() << " runs past the pane's edge";
+        store->setReconcile(std::nullopt);
+        settle();
+    }
+    window.resize(1392, 820);
+    store->setReconcile(session);
+    settle();
+    auto* pane = area(window).router()->page()->findChild<AccountPane*>();
+    ASSERT_TRUE(pane && pane->reconcilePanel());
+    EXPECT_FALSE(pane->reconcilePanel()->isCompact());
+    EXPECT_TRUE(pane->reconcilePanel()->helpLabel()->isVisible());
+    const RegisterTable* table = pane->registerView()->table();
+    EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
 }
 
 } // namespace
