@@ -42,6 +42,18 @@ QFont monospacedDigits(const QFont& base)
     return font;
 }
 
+// The bar's margins and gaps in full and compact, and the room between its title and its help.
+const QMargins fullMargins(12, 14, 12, 12);
+const QMargins compactMargins(12, 4, 12, 4);
+struct Gaps {
+    int top;      // between the statement's text and its figures
+    int commands; // between the commands that mark and those that end
+    int column;   // between those two rows
+};
+constexpr Gaps fullGaps {24, 10, 8};
+constexpr Gaps compactGaps {6, 4, 4};
+constexpr int aboutSpacing = 3;
+
 QColor accentOf(const QWidget* widget)
 {
     return ThemePaint::accent(ThemeStore::shared().effective(), widget->palette());
@@ -59,16 +71,17 @@ ReconcilePanel::ReconcilePanel(
 {
     setObjectName(QStringLiteral("reconcilePanel"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 14, 12, 12);
-    column->setSpacing(8);
+    column->setContentsMargins(fullMargins);
+    column->setSpacing(fullGaps.column);
 
     // The statement's text and its figures stand side by side on a wide pane; on a narrow one the
     // figures move below the text, so that neither the title nor a figure is cut.
-    auto* top = new WrapRow(24);
+    auto* top = new WrapRow(fullGaps.top);
+    top_ = top;
     auto* aboutBox = new QWidget(this);
     auto* about = new QVBoxLayout(aboutBox);
     about->setContentsMargins(0, 0, 0, 0);
-    about->setSpacing(3);
+    about->setSpacing(aboutSpacing);
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(6);
     auto* seal = new QLabel(aboutBox);
@@ -81,15 +94,15 @@ ReconcilePanel::ReconcilePanel(
     setTextStyle(heading_, TextStyle::headline);
     headingRow->addWidget(heading_, 1);
     about->addLayout(headingRow);
-    auto* help
+    help_
         = new QLabel(QStringLiteral("The register shows only what is not yet reconciled through that date. "
                                     "Tick the Clr box on each transaction that appears on your statement. "
                                     "You can add, edit, delete or duplicate transactions as you go."),
             aboutBox);
-    help->setWordWrap(true);
-    setTextStyle(help, TextStyle::caption);
-    setTextRole(help, TextRole::secondary);
-    about->addWidget(help);
+    help_->setWordWrap(true);
+    setTextStyle(help_, TextStyle::caption);
+    setTextRole(help_, TextRole::secondary);
+    about->addWidget(help_);
     about->addStretch();
     top->setLeading(aboutBox);
     labels_.resize(lineCount);
@@ -109,7 +122,8 @@ ReconcilePanel::ReconcilePanel(
     column->addLayout(top);
 
     // The commands wrap as the figures do; the ones that end the reconciliation keep the right.
-    auto* commands = new WrapRow(10);
+    auto* commands = new WrapRow(fullGaps.commands);
+    commands_ = commands;
     auto* tools = new QWidget(this);
     auto* toolRow = new FlowLayout(10, tools);
     auto* ends = new QWidget(this);
@@ -359,6 +373,39 @@ QColor ReconcilePanel::figureInk(const Theme& theme, const QPalette& palette)
 {
     return ThemePaint::readable(
         palette.color(QPalette::Active, QPalette::WindowText), ground(theme, palette));
+}
+
+void ReconcilePanel::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    help_->setVisible(!compact);
+    heading_->setToolTip(compact ? help_->text() : QString());
+    layout()->setContentsMargins(compact ? compactMargins : fullMargins);
+    const Gaps& gaps = compact ? compactGaps : fullGaps;
+    static_cast<QBoxLayout*>(layout())->setSpacing(gaps.column);
+    top_->setGap(gaps.top);
+    commands_->setGap(gaps.commands);
+}
+
+int ReconcilePanel::fullHeight() const
+{
+    return compact_ ? height() + compactSaving() : height();
+}
+
+int ReconcilePanel::compactSaving() const
+{
+    // What the help takes at the width of the text beside it, with its spacing, and the margins
+    // left out. Where the figures stand beside the text and are taller, that is more than the
+    // bar grows by, so the bar stays compact a little longer rather than take a row.
+    const int help = help_->heightForWidth(help_->parentWidget()->width()) + aboutSpacing;
+    const int margins = fullMargins.top() + fullMargins.bottom() - compactMargins.top() - compactMargins.bottom();
+    const int inside = width() - fullMargins.left() - fullMargins.right();
+    const int gaps = fullGaps.column - compactGaps.column
+        + (top_->wrapsAt(inside) ? fullGaps.top - compactGaps.top : 0)
+        + (commands_->wrapsAt(inside) ? fullGaps.commands - compactGaps.commands : 0);
+    return help + margins + gaps;
 }
 
 void ReconcilePanel::paintEvent(QPaintEvent*)

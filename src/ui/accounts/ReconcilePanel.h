@@ -19,6 +19,7 @@ namespace vesmor {
 
 class AppStore;
 class CalculatorPad;
+class WrapRow;
 
 // The bar under the register while an account is being reconciled: the statement, the
 // reconciled balance, the totals of the rows ticked cleared and the difference to the
@@ -73,6 +74,16 @@ public:
     // Reads the rows and the reconciled balance again.
     void reload();
 
+    // A compact bar leaves out its paragraph of help (kept as the title's tooltip) and some of
+    // its margins, for a window too short for it beside the register's rows.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
+    // The height the bar takes when not compact, at its present width, and how much less it
+    // takes when compact.
+    int fullHeight() const;
+    int compactSaving() const;
+    QLabel* helpLabel() const { return help_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -90,6 +101,10 @@ private:
     QString calcExpr_;
 
     QLabel* heading_;
+    QLabel* help_;
+    WrapRow* top_;
+    WrapRow* commands_;
+    bool compact_ = false;
     QList<QLabel*> labels_;
     QList<QLabel*> values_;
     QLabel* differenceLabel_ = nullptr;

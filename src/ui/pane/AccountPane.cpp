@@ -333,15 +333,22 @@ void AccountPane::fitHeights()
     // Ten rows of the register stay in view on a short window, with the reconcile bar under
     // them. The summary cards take what is left above them first, then the chart strip; on a
     // window too short for the cards they stand aside (the header keeps the account's balance)
-    // and come back when it grows.
+    // and come back when it grows. On a window too short even for the bar in full, the bar
+    // leaves out its help and tightens, and shows it again when the window grows.
     constexpr int rowsInView = 10;
     RegisterTable* table = register_->table();
     const int registerChrome = register_->height() - table->viewport()->height();
     const int registerNeeds = registerChrome + rowsInView * table->verticalHeader()->defaultSectionSize();
-    const int bar = panel_ ? panel_->height() : 0;
+    const int bar = panel_ ? panel_->fullHeight() : 0;
     // What the cards hold now is the register's once they stand aside.
     const int cardsHeld = cards_ && !cards_->isHidden() ? cards_->height() : 0;
     int spare = transactions_->height() + cardsHeld - registerNeeds - bar;
+    if (panel_) {
+        panel_->setCompact(spare < 0);
+        // What the compact bar leaves is the rows' (and then the cards'), once it has its new
+        // height.
+        spare += bar - panel_->height();
+    }
     if (cards_ && cardsWanted_) {
         const int cardsNeed = cards_->sizeHint().height();
         const bool cardsFit = spare >= cardsNeed;

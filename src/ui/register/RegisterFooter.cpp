@@ -27,6 +27,7 @@ BarButton* symbolButton(const QString& glyph, const QString& title, QWidget* par
 {
     auto* button = new BarButton(glyph, title, 52, parent);
     button->setLook({30, TextStyle::caption, 0.35, false});
+    button->setToolTip(title);
     return button;
 }
 
@@ -77,11 +78,55 @@ RegisterFooter::RegisterFooter(QWidget* parent)
     row->addWidget(delete_, 0, Qt::AlignTop);
 }
 
+QList<BarButton*> RegisterFooter::buttons() const
+{
+    return {edit_, split_, reconcile_, new_, schedule_, paid_, print_, delete_};
+}
+
+int RegisterFooter::widthNeeded(bool labelled) const
+{
+    const auto* row = static_cast<const QBoxLayout*>(layout());
+    const QMargins margins = row->contentsMargins();
+    int width = margins.left() + margins.right();
+    int items = 2; // the two stretches between the groups of buttons
+    for (const BarButton* button : buttons()) {
+        width += labelled ? button->labelledSize().width() : button->compactSize().width();
+        ++items;
+    }
+    if (!total_->isHidden()) {
+        width += total_->sizeHint().width();
+        ++items;
+    }
+    return width + (items - 1) * row->spacing();
+}
+
+QSize RegisterFooter::minimumSizeHint() const
+{
+    return {widthNeeded(false), QWidget::minimumSizeHint().height()};
+}
+
+void RegisterFooter::fitCaptions()
+{
+    // The selection's count and total are what the user reads here; the buttons' captions give
+    // way to them first, and come back once the bar is wide enough for both.
+    const bool compact = widthNeeded(true) > width();
+    for (BarButton* button : buttons())
+        button->setCompact(compact);
+}
+
+void RegisterFooter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCaptions();
+}
+
 void RegisterFooter::showSelectionTotal(bool shown, int count, std::optional<qint64> cents)
 {
     total_->setVisible(shown);
-    if (!shown)
+    if (!shown) {
+        fitCaptions();
         return;
+    }
     totalCount_->setText(QStringLiteral("%1 selected").arg(count));
     const QString amount = cents ? Money::formatWithSymbol(*cents) : Money::formatTotal(std::nullopt);
     totalAmount_->setText(amount);
@@ -92,6 +137,7 @@ void RegisterFooter::showSelectionTotal(bool shown, int count, std::optional<qin
     total_->setAccessibleName(QStringLiteral("%1 transactions selected, total %2").arg(count).arg(amount));
     QAccessibleEvent changed(total_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    fitCaptions();
 }
 
 void RegisterFooter::paintEvent(QPaintEvent*)

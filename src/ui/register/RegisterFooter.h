@@ -31,10 +31,18 @@ public:
     // hold); hides it otherwise.
     void showSelectionTotal(bool shown, int count, std::optional<qint64> cents);
 
+    // As narrow as the bar goes: its buttons as pictures alone, beside the selection total.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QList<BarButton*> buttons() const;
+    int widthNeeded(bool labelled) const;
+    void fitCaptions();
+
     BarButton* edit_;
     BarButton* split_;
     BarButton* reconcile_;

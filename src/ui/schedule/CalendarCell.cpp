@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesmor::CalendarCell {
 
@@ -272,29 +273,55 @@ void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<
     painter.restore();
 }
 
+BalanceTexts fittedBalance(const QRectF& rect, qint64 cents, double change, const QFont& base)
+{
+    const QFont font = balanceFont(base);
+    const QRectF inner = rect.adjusted(4, 0, -4, 0);
+    BalanceTexts texts {QString(), font, changeText(change), QRectF()};
+    const double changeWidth = QFontMetricsF(font).horizontalAdvance(texts.change);
+    const double room = std::max(0.0, inner.width() - changeWidth - 3);
+    texts.totalRect = QRectF(inner.left(), inner.top(), room, inner.height());
+    const int fullSize = font.pixelSize();
+    // The largest size from `fullSize` down to `leastSize` at which `text` fits the room.
+    const auto fitting = [&](const QString& text, int leastSize) -> std::optional<QFont> {
+        QFont sized = font;
+        for (int size = fullSize; size >= leastSize; --size) {
+            sized.setPixelSize(size);
+            if (QFontMetricsF(sized).horizontalAdvance(text) <= room)
+                return sized;
+        }
+        return std::nullopt;
+    };
+    const int leastSize = std::max(1, int(std::ceil(fullSize * 0.6)));
+    const QString shortForm = GraphFormat::compact(double(cents) / 100.0);
+    for (const QString& total : {amountText(cents), shortForm}) {
+        if (const std::optional<QFont> sized = fitting(total, leastSize)) {
+            texts.total = total;
+            texts.totalFont = *sized;
+            return texts;
+        }
+    }
+    constexpr int smallestSize = 4;
+    texts.total = shortForm;
+    texts.totalFont = font;
+    texts.totalFont.setPixelSize(smallestSize);
+    texts.totalFont = fitting(shortForm, smallestSize).value_or(texts.totalFont);
+    return texts;
+}
+
 void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double change, const Theme& theme,
     const QPalette& palette, const QFont& base)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(rounded(rect, 3), secondary(palette, 0.14 * 2));
-    QFont font = balanceFont(base);
-    painter.setFont(font);
-    const QRectF inner = rect.adjusted(4, 0, -4, 0);
-    const QString changeString = changeText(change);
-    const double changeWidth = QFontMetricsF(font).horizontalAdvance(changeString);
+    const BalanceTexts texts = fittedBalance(rect, cents, change, base);
+    painter.setFont(balanceFont(base));
     painter.setPen(changeColor(change, theme, palette));
-    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, changeString);
-    // The total shrinks (to 60 % at most) before it gives way to the change.
-    const QString total = amountText(cents);
-    const double room = std::max(0.0, inner.width() - changeWidth - 3);
-    const double width = QFontMetricsF(font).horizontalAdvance(total);
-    if (width > room && room > 0)
-        font.setPixelSize(std::max(6, int(font.pixelSize() * std::max(0.6, room / width))));
-    painter.setFont(font);
+    painter.drawText(rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texts.change);
+    painter.setFont(texts.totalFont);
     painter.setPen(palette.color(QPalette::WindowText));
-    painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(total, Qt::ElideRight, room));
+    painter.drawText(texts.totalRect, Qt::AlignLeft | Qt::AlignVCenter, texts.total);
     painter.restore();
 }
 

@@ -69,6 +69,18 @@ QString changeText(double change);
 QColor changeColor(double change, const Theme& theme, const QPalette& palette);
 QString balanceLabel(qint64 cents, double change);
 
+// What a balance row of `rect` shows: the change whole at the right, and beside it the total
+// whole, shrunk to six tenths of its size at most, else in its short form ("$1.2M") likewise,
+// and on a row too narrow even for that, the short form as small as it must be. The figure is
+// never cut.
+struct BalanceTexts {
+    QString total;
+    QFont totalFont;
+    QString change;
+    QRectF totalRect;
+};
+BalanceTexts fittedBalance(const QRectF& rect, qint64 cents, double change, const QFont& base);
+
 // What a "more" row stands for: the day's entries from `firstHidden` on, counted and summed.
 struct MoreRow {
     int hidden = 0;

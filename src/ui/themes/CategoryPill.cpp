@@ -14,6 +14,9 @@ namespace {
 constexpr int dotSize = 7;
 constexpr int gap = 5;
 constexpr int padX = 8;
+// The padding and the gap after the dot in a column too narrow for the name with the others.
+constexpr int tightPadX = 3;
+constexpr int tightGap = 2;
 constexpr int padY = 2;
 constexpr double washOpacity = 0.16;
 
@@ -47,6 +50,37 @@ QSize CategoryPill::sizeFor(const QFontMetrics& metrics, const QString& text)
     return {padX + dotSize + gap + metrics.horizontalAdvance(text) + padX, height};
 }
 
+namespace {
+
+// Where the name starts after the capsule's left edge, and how much of the width the name has.
+struct PillSpacing {
+    int padding;
+    int gap;
+};
+
+PillSpacing spacingFor(const QFontMetrics& metrics, const QString& text, int width)
+{
+    // The name goes whole before the padding is kept: a column narrow enough to cut the name
+    // gets a slimmer capsule first.
+    const int name = metrics.horizontalAdvance(text);
+    if (padX + dotSize + gap + name + padX <= width)
+        return {padX, gap};
+    return {tightPadX, tightGap};
+}
+
+int textRoom(const PillSpacing& spacing, int width)
+{
+    return std::max(0, width - 2 * spacing.padding - dotSize - spacing.gap);
+}
+
+} // namespace
+
+QString CategoryPill::shownText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    const int room = textRoom(spacingFor(metrics, text, width), width);
+    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+}
+
 void CategoryPill::paint(
     QPainter& painter, const QRect& rect, const QString& text, const QString& key, const QColor& textColor)
 {
@@ -54,6 +88,7 @@ void CategoryPill::paint(
     const QSize wanted = sizeFor(metrics, text);
     const int width = std::min(wanted.width(), rect.width());
     const int height = std::min(wanted.height(), rect.height());
+    const PillSpacing spacing = spacingFor(metrics, text, width);
     const QRectF capsule(rect.left(), rect.top() + (rect.height() - height) / 2.0, width, height);
     const QColor pill = color(key);
 
@@ -65,17 +100,15 @@ void CategoryPill::paint(
     wash.setAlphaF(float(washOpacity));
     painter.fillPath(path, wash);
 
-    const QRectF dot(capsule.left() + padX, capsule.center().y() - dotSize / 2.0, dotSize, dotSize);
+    const QRectF dot(capsule.left() + spacing.padding, capsule.center().y() - dotSize / 2.0, dotSize, dotSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(pill);
     painter.drawEllipse(dot);
 
-    const int textLeft = int(dot.right()) + gap;
-    const int textWidth = std::max(0, int(capsule.right()) - padX - textLeft);
-    const QRect textRect(textLeft, int(capsule.top()), textWidth, int(capsule.height()));
+    const int textLeft = int(capsule.left()) + spacing.padding + dotSize + spacing.gap;
+    const QRect textRect(textLeft, int(capsule.top()), textRoom(spacing, width), int(capsule.height()));
     painter.setPen(textColor);
-    painter.drawText(
-        textRect, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, textWidth + 1));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownText(metrics, text, width));
     painter.restore();
 }
 

@@ -21,6 +21,9 @@ public:
     // For item delegates: the size a pill needs and the pill drawn into `rect` (vertically
     // centred, truncated at its end when the text does not fit).
     static QSize sizeFor(const QFontMetrics& metrics, const QString& text);
+    // What a pill `width` wide shows of `text`: the whole name where it fits beside the dot,
+    // with the padding drawn narrower where that is all it takes; else its start and "…".
+    static QString shownText(const QFontMetrics& metrics, const QString& text, int width);
     static void paint(QPainter& painter, const QRect& rect, const QString& text, const QString& key,
         const QColor& textColor);
 

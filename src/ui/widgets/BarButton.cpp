@@ -90,7 +90,27 @@ QStringList BarButton::captionLines() const
     return {first, words.mid(split).join(QLatin1Char(' '))};
 }
 
+void BarButton::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    updateGeometry();
+    update();
+}
+
 QSize BarButton::sizeHint() const
+{
+    return compact_ ? compactSize() : labelledSize();
+}
+
+QSize BarButton::compactSize() const
+{
+    // As tall as the labelled button, so that the bar keeps its height when it changes form.
+    return QSize(look_.pictureSide + 4 + 2 * padding, labelledSize().height());
+}
+
+QSize BarButton::labelledSize() const
 {
     const QFontMetrics metrics(captionFont());
     int width = minimumWidth_;
@@ -144,7 +164,9 @@ void BarButton::paintEvent(QPaintEvent*)
     if (ThemePaint::showsFocus(this))
         ThemePaint::drawFocusRing(painter, QRectF(rect()), palette());
     const int side = look_.pictureSide;
-    const QRectF frame((width() - side) / 2.0, padding, side, side);
+    // Without its caption the picture stands in the middle of the bar's height.
+    const double pictureTop = compact_ ? (height() - side) / 2.0 : padding;
+    const QRectF frame((width() - side) / 2.0, pictureTop, side, side);
     if (!glyph_.isEmpty()) {
         // A line picture is drawn smaller than a colour one, in the caption's colour.
         const double glyphSide = side * 0.65;
@@ -160,6 +182,8 @@ void BarButton::paintEvent(QPaintEvent*)
                 frame, isEnabled() || !look_.desaturateDisabled ? picture : desaturated(picture));
         painter.setOpacity(1.0);
     }
+    if (compact_)
+        return;
     painter.setFont(captionFont());
     painter.setPen(ink);
     const QFontMetrics metrics(captionFont());

@@ -27,6 +27,15 @@ public:
     };
     void setLook(const Look& look);
 
+    // A compact button shows its picture alone, for a bar short of room; its caption stays its
+    // tooltip and accessible name.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
+    // The size with the caption under the picture, whether or not the button is compact now.
+    QSize labelledSize() const;
+    // The size of the picture alone.
+    QSize compactSize() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -46,6 +55,7 @@ private:
     int minimumWidth_;
     int lines_;
     bool hovered_ = false;
+    bool compact_ = false;
 };
 
 } // namespace vesmor

@@ -30,6 +30,12 @@ WrapRow::WrapRow(int spacing, QWidget* parent)
     setContentsMargins(0, 0, 0, 0);
 }
 
+void WrapRow::setGap(int gap)
+{
+    gap_ = gap;
+    invalidate();
+}
+
 WrapRow::~WrapRow()
 {
     delete leading_;

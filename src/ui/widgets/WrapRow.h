@@ -16,6 +16,8 @@ public:
     void setTrailing(QWidget* widget);
     // True when the trailing item stands below the leading one at `width`.
     bool wrapsAt(int width) const;
+    // The room between the two items, beside each other or one below the other.
+    void setGap(int gap);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

@@ -9,11 +9,16 @@
 #include "database/Database.h"
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
+#include "graphs/GraphFormat.h"
+#include "accounts/ReconcilePanel.h"
 #include "pane/AccountPane.h"
+#include "register/RegisterFooter.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterTable.h"
 #include "schedule/CalendarCell.h"
 #include "schedule/CalendarWeeksView.h"
+#include "themes/CategoryPill.h"
+#include "widgets/BarButton.h"
 #include "widgets/FittedTreeView.h"
 #include "widgets/Typography.h"
 
@@ -100,6 +105,27 @@ bool cutAtAWord(const QString& shown, const QString& name)
     return !kept.isEmpty() && name.startsWith(kept) && name.at(kept.size()) == QLatin1Char(' ');
 }
 
+// A day's balance in a calendar cell reads whole, or in the short form of the graphs, however
+// large; the change beside it is never given up for it.
+void checkBalancesAreWhole(const std::string& title, const QRectF& cell, const QFont& font)
+{
+    const QList<CalendarCell::Item> items = CalendarCell::layout(cell, 0, true);
+    ASSERT_FALSE(items.isEmpty());
+    const QRectF chip = items.last().rect;
+    for (const qint64 cents : {qint64(-123456789), qint64(987654321), qint64(-4567), qint64(0)}) {
+        for (const double change : {0.0, -12.34}) {
+            const CalendarCell::BalanceTexts texts = CalendarCell::fittedBalance(chip, cents, change, font);
+            const std::string shown = title + ": " + texts.total.toStdString() + " " + texts.change.toStdString();
+            EXPECT_TRUE(texts.total == CalendarCell::amountText(cents)
+                || texts.total == GraphFormat::compact(double(cents) / 100.0))
+                << shown;
+            EXPECT_EQ(texts.change, CalendarCell::changeText(change)) << shown;
+            EXPECT_LE(QFontMetricsF(texts.totalFont).horizontalAdvance(texts.total), texts.totalRect.width()) << shown;
+            EXPECT_GE(texts.totalFont.pixelSize(), 6) << shown << ": too small to read";
+        }
+    }
+}
+
 // What the register, its editor, the budget's table and the calendar's cells give the names in
 // the first window: a payee and a category keep about 16 letters, in a row and in the editor,
 // and the register keeps 10 rows in view.
@@ -117,6 +143,15 @@ void checkNamesAreReadable(const std::string& title, QWidget* page)
         EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << title << ": no sideways scrolling";
         EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
             << title << ": ten rows in view";
+        // A pill draws its dot and its padding beside the name, within the column, and a
+        // category of the sample book still reads whole in it.
+        if (ThemeStore::shared().effective().categoryPills) {
+            const QString groceries = QStringLiteral("Food:Groceries");
+            EXPECT_EQ(CategoryPill::shownText(
+                          QFontMetrics(table->font()), groceries, table->shownWidth(QStringLiteral("category"))),
+                groceries)
+                << title << ", category pills";
+        }
         auto* view = page->findChild<RegisterView*>();
         EXPECT_TRUE(view->newTransaction());
         settleEvents();
@@ -146,6 +181,7 @@ void checkNamesAreReadable(const std::string& title, QWidget* page)
             const CalendarCell::RowTexts texts = CalendarCell::fittedRow(metrics, payee, -12345, room);
             EXPECT_TRUE(cutAtAWord(texts.left, payee)) << title << ": " << texts.left.toStdString();
         }
+        checkBalancesAreWhole(title, cell, weeks->font());
     }
 }
 
@@ -173,6 +209,33 @@ void checkBreakdownShowsItsAmountAndAccount(const std::string& title, QWidget* p
     settleEvents();
 }
 
+// A long selection's count and total read whole in the register's footer beside its buttons,
+// which stay in the bar and keep their whole names for the pointer and for assistive technology.
+void checkSelectionTotalIsWhole(const std::string& title, QWidget* page)
+{
+    auto* view = page->findChild<RegisterView*>();
+    if (!view)
+        return;
+    RegisterFooter* footer = view->footer();
+    footer->showSelectionTotal(true, 1203, -123456789);
+    settleEvents();
+    const QWidget* total = footer->selectionTotal();
+    const QRect totalArea(total->mapTo(footer, QPoint()), total->size());
+    EXPECT_TRUE(footer->rect().contains(totalArea)) << title << ": the selection total runs past the bar";
+    for (const QLabel* line : total->findChildren<QLabel*>())
+        EXPECT_GE(line->width(), line->sizeHint().width()) << title << ": " << line->text().toStdString() << " is cut";
+    for (const BarButton* button : footer->findChildren<BarButton*>()) {
+        const QRect area(button->mapTo(footer, QPoint()), button->size());
+        const std::string name = title + ", " + button->text().toStdString();
+        EXPECT_TRUE(footer->rect().contains(area)) << name << " runs past the bar";
+        EXPECT_FALSE(area.intersects(totalArea)) << name << " lies over the selection total";
+        EXPECT_EQ(button->toolTip(), button->text()) << name;
+        EXPECT_EQ(button->accessibleName(), button->text()) << name;
+    }
+    footer->showSelectionTotal(false, 0, 0);
+    settleEvents();
+}
+
 void checkPage(const std::string& title, QWidget* page)
 {
     EXPECT_LE(page->minimumSizeHint().width(), page->width()) << title << ": nothing runs off the pane";
@@ -181,6 +244,7 @@ void checkPage(const std::string& title, QWidget* page)
                       << cut->objectName().toStdString() << " runs past the pane's edge";
     checkNamesAreReadable(title, page);
     checkBreakdownShowsItsAmountAndAccount(title, page);
+    checkSelectionTotalIsWhole(title, page);
     auto* table = page->findChild<RegisterTable*>();
     if (!table)
         return;
@@ -249,6 +313,54 @@ TEST_F(FirstWindowSizeTest, TheSummaryCardsGiveWayToTenRowsAndComeBackOnATallWin
         EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
             << size.width() << "x" << size.height();
     }
+}
+
+// The reconcile bar takes its place under the register on the first window by leaving out its
+// help (kept as its title's tooltip) and tightening, its figures whole beside the pane's edge; on
+// the first window of a 1440 × 900 screen it shows in full beside ten rows.
+TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelpOnATallOne)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ContentView& window = openWindow();
+    window.resize(firstWindow);
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    const ReconcileSession session {checking->id, QDate::currentDate().toString(Qt::ISODate), 0};
+    for (const Theme* theme : {&Theme::standard(), &Theme::graphiteDark()}) {
+        ThemeStore::shared().apply(*theme, false);
+        store->setReconcile(session);
+        settle();
+        QWidget* page = area(window).router()->page();
+        auto* pane = page->findChild<AccountPane*>();
+        ASSERT_TRUE(pane && pane->reconcilePanel());
+        const std::string title = theme->name.toStdString() + ", reconciling";
+        const ReconcilePanel* panel = pane->reconcilePanel();
+        EXPECT_TRUE(panel->isCompact()) << title;
+        EXPECT_FALSE(panel->helpLabel()->isVisible()) << title;
+        EXPECT_EQ(panel->heading()->toolTip(), panel->helpLabel()->text()) << title;
+        for (const QLabel* shown : {panel->heading(), panel->difference(), panel->lineLabel(5)}) {
+            EXPECT_TRUE(shown->isVisible()) << title << ": " << shown->text().toStdString();
+            EXPECT_GE(shown->width(), shown->minimumSizeHint().width()) << title << ": " << shown->text().toStdString();
+        }
+        for (const QWidget* cut : cutAtTheRight(page))
+            ADD_FAILURE() << title << ": " << cut->metaObject()->className() << " "
+                          << cut->objectName().toStdString() << " runs past the pane's edge";
+        store->setReconcile(std::nullopt);
+        settle();
+    }
+    window.resize(1392, 820);
+    store->setReconcile(session);
+    settle();
+    auto* pane = area(window).router()->page()->findChild<AccountPane*>();
+    ASSERT_TRUE(pane && pane->reconcilePanel());
+    EXPECT_FALSE(pane->reconcilePanel()->isCompact());
+    EXPECT_TRUE(pane->reconcilePanel()->helpLabel()->isVisible());
+    const RegisterTable* table = pane->registerView()->table();
+    EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
 }
 
 } // namespace
