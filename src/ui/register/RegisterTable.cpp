@@ -67,8 +67,18 @@ RegisterTable::RegisterTable(RegisterModel& model, QWidget* parent)
     header_->setMinimumSectionSize(RegisterColumns::narrowestCell + RegisterColumns::spacing);
     header_->setStretchLastSection(false);
     connect(header_, &QHeaderView::sectionResized, this, &RegisterTable::sectionDragged);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &RegisterTable::applyColumnWidths);
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { setEditorHeight(editorHeight_); });
+    // Connected after the header's own handling of the same changes, so that the flag covers it.
+    const auto followModel = [this] { followingModel_ = true; };
+    connect(&model_, &QAbstractItemModel::layoutAboutToBeChanged, this, followModel);
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, followModel);
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        followingModel_ = false;
+        applyColumnWidths();
+    });
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        followingModel_ = false;
+        setEditorHeight(editorHeight_);
+    });
 }
 
 void RegisterTable::setColumnLayout(const ColumnLayout& layout)
@@ -164,7 +174,8 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
 
 void RegisterTable::sectionDragged(int section, int, int newSize)
 {
-    if (applyingWidths_ || section == 0 || section >= model_.columnCount() || header_->isSectionHidden(section))
+    if (applyingWidths_ || followingModel_ || section == 0 || section >= model_.columnCount()
+        || header_->isSectionHidden(section))
         return;
     // The room around a cell depends on where it stands among the columns shown.
     int at = 0;

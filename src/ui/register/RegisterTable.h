@@ -85,6 +85,9 @@ private:
     QHash<QString, int> shownWidths_;
     bool editing_ = false;
     bool applyingWidths_ = false;
+    // While the header follows a change of the model's rows it hides and shows sections again,
+    // resizing them: none of that is the user's choice of a width.
+    bool followingModel_ = false;
     int editorHeight_ = 0;
     // The row made as tall as the editor, or -1.
     int tallRow_ = -1;

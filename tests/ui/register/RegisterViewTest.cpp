@@ -396,6 +396,30 @@ TEST_F(RegisterViewTest, TheMoneyColumnsStayInViewAtNarrowAndWideWindows)
     }
 }
 
+// Columns given up on a narrow window are the window's doing, not the user's: they come back at
+// their own widths once there is room, and nothing of the narrow fit is kept as the user's choice,
+// also after the editor opened over the narrow list.
+TEST_F(RegisterViewTest, ColumnsGivenUpOnANarrowWindowComeBackWholeOnAWideOne)
+{
+    twelveRows();
+    open(checking);
+    const double balanceBefore = table().columnLayout().w(QStringLiteral("balance"));
+    for (const int width : {560, 1600}) {
+        view->resize(width, 700);
+        settle();
+        // The editor sizes its fields by the columns shown.
+        ASSERT_TRUE(view->newTransaction());
+        settle();
+        view->editor()->cancel();
+        settle();
+    }
+    const int balance = model().sectionOf(RegisterColumn::balance);
+    ASSERT_FALSE(table().horizontalHeader()->isSectionHidden(balance));
+    EXPECT_GE(table().horizontalHeader()->sectionSize(balance), int(balanceBefore));
+    EXPECT_FALSE(AppSettings::value(table().columnLayout().storageKey).isValid())
+        << "a width was kept as chosen";
+}
+
 TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
 {
     using C = RegisterColumn;
