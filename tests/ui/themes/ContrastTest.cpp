@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,23 @@ TEST_F(ContrastTest, ReadableHoldsOnceRoundedToTheScreensColours)
             const QColor painted = QColor::fromRgb(ThemePaint::readable(ink, ground, ratio).rgb());
             EXPECT_GE(ThemePaint::contrast(painted, ground), ratio) << describe(ink,
                 ground) << " made readable to " << ratio << ": " << describe(painted, ground);
+        }
+    }
+}
+
+// Secondary text is a translucent ink that the painter blends into the ground, rounding to 8 bits:
+// it must read as painted, not only as reckoned (a dark theme's grey came out at 4.497:1).
+TEST_F(ContrastTest, TranslucentSecondaryTextReadsAsPainted)
+{
+    for (const Scene& scene : scenes()) {
+        const QColor ink = PaintedText::secondaryInk(scene.theme, scene.palette);
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
+            const QColor ground = scene.palette.color(QPalette::Active, role);
+            QImage picture(1, 1, QImage::Format_RGB32);
+            picture.fill(ground);
+            QPainter(&picture).fillRect(picture.rect(), ink);
+            EXPECT_GE(ThemePaint::contrast(picture.pixelColor(0, 0), ground), text)
+                << scene.name() << ": " << describe(picture.pixelColor(0, 0), ground);
         }
     }
 }
