@@ -366,12 +366,13 @@ TEST_F(ContrastTest, TranslucentSecondaryTextReadsAsPainted)
     for (const Scene& scene : scenes()) {
         const QColor ink = PaintedText::secondaryInk(scene.theme, scene.palette);
         for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
-            const QColor ground = scene.palette.color(QPalette::Active, role);
-            QImage picture(1, 1, QImage::Format_RGB32);
-            picture.fill(ground);
-            QPainter(&picture).fillRect(picture.rect(), ink);
-            EXPECT_GE(ThemePaint::contrast(picture.pixelColor(0, 0), ground), text)
-                << scene.name() << ": " << describe(picture.pixelColor(0, 0), ground);
+            // The ground too is painted: a tinted window's colour falls between two screen values.
+            QImage picture(2, 1, QImage::Format_RGB32);
+            picture.fill(scene.palette.color(QPalette::Active, role));
+            QPainter(&picture).fillRect(QRect(1, 0, 1, 1), ink);
+            const QColor ground = picture.pixelColor(0, 0);
+            EXPECT_GE(ThemePaint::contrast(picture.pixelColor(1, 0), ground), text)
+                << scene.name() << ": " << describe(picture.pixelColor(1, 0), ground);
         }
     }
 }

@@ -300,9 +300,8 @@ TEST_F(ThemeApplierTest, RoleTextOfAViewBuiltOnItsOwnTakesTheWindowsTheme)
     auto* note = new QLabel("Nothing imported yet.", view);
     setTextRole(note, TextRole::secondary);
     (new QVBoxLayout(view))->addWidget(note);
-    // Laid out before it has a place, as a page sized for its window is.
-    view->ensurePolished();
-    view->adjustSize();
+    // Asked for its size before it has a place, as a page's layout asks its labels.
+    note->ensurePolished();
     column->addWidget(view);
     QCoreApplication::processEvents();
 
