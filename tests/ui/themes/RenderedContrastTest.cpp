@@ -138,7 +138,8 @@ QList<Ink> inksOf(const QImage& picture, const QRect& area, QRgb ground)
         }
     });
     // The colour fills a whole line or column of the patch: text never does, the page around a
-    // plate that a cell's text lies on (a selected row's rounded veil) does.
+    // plate that a cell's text lies on (a selected row's rounded veil) does, and so does the
+    // light end of a button's shaded face while it has the focus.
     const auto fillsALine = [&](QRgb color) {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -163,7 +164,7 @@ QList<Ink> inksOf(const QImage& picture, const QRect& area, QRgb ground)
         // is a second ground, such as the row around a pill or a selection plate; a glyph's
         // strokes always have antialiased edges.
         const bool flat
-            = far.atFarthest * 10 > far.pixels * 9 && (far.pixels * 20 > patchSize || fillsALine(far.color));
+            = (far.atFarthest * 10 > far.pixels * 9 && far.pixels * 20 > patchSize) || fillsALine(far.color);
         if (flat)
             grounds.append(far);
         else if (far.pixels >= 12)
@@ -465,11 +466,6 @@ TEST_F(RenderedContrastTest, TintedCardsBarsAndCheckedChoicesReadInEveryBuiltInT
     }
 }
 
-// Not yet run with the others: in Ember — Light the default buttons of the statement sheet and
-// the account settings ("OK", "Save") are now and then measured as light text on a pale plate
-// when several walks run at once; the other twelve themes pass. Run it with
-// --gtest_also_run_disabled_tests.
-//
 // The walk through the window runs once per built-in theme, so that a theme's shortfalls are
 // told apart from another's and the walks can run side by side.
 class RenderedWalkTest : public RenderedContrastTest, public ::testing::WithParamInterface<std::string> {
@@ -652,7 +648,7 @@ protected:
     Theme theme;
 };
 
-TEST_P(RenderedWalkTest, DISABLED_EveryPageAndSheetReads)
+TEST_P(RenderedWalkTest, EveryPageAndSheetReads)
 {
     ContentView& window = openWindow();
     window.resize(1440, 1000);
