@@ -91,11 +91,11 @@ BudgetHeader::BudgetHeader(QWidget* parent)
     onThemeRestyle(this, [this](const Theme&) {
         monthButton_->setIcon(glyphIcon(QStringLiteral("calendar"), monthButton_));
         tools_->setIcon(glyphIcon(QStringLiteral("ellipsis.circle"), tools_));
-        add_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus"), Qt::white, 14, devicePixelRatioF())));
+        add_->setIcon(plateIcon(add_, QStringLiteral("plus"), 14));
     });
     monthButton_->setIcon(glyphIcon(QStringLiteral("calendar"), monthButton_));
     tools_->setIcon(glyphIcon(QStringLiteral("ellipsis.circle"), tools_));
-    add_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus"), Qt::white, 14, devicePixelRatioF())));
+    add_->setIcon(plateIcon(add_, QStringLiteral("plus"), 14));
     setMonth(month_);
     fillMonthMenu();
     fillToolsMenu();

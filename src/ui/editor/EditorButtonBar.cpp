@@ -91,7 +91,7 @@ QWidget* EditorButtonBar::buildReconciledWarning()
 void EditorButtonBar::paintChevron()
 {
     const QString glyph = expanded_ ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
-    details_->setIcon(QIcon(Glyphs::pixmap(glyph, Qt::white, 10, details_->devicePixelRatioF())));
+    details_->setIcon(plateIcon(details_, glyph, 10));
     details_->setIconSize(QSize(10, 10));
 }
 

@@ -11,7 +11,6 @@
 #include "themes/ThemeViews.h"
 #include "themes/ThemedText.h"
 #include "widgets/ElidedLabel.h"
-#include "widgets/Glyphs.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
 
@@ -31,14 +30,6 @@ QFont amountFont(const QFont& base)
     font.setPointSizeF(styledFont(base, TextStyle::title3).pointSizeF());
     font.setWeight(QFont::DemiBold);
     return font;
-}
-
-void setInk(QLabel* label, const QColor& ink)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink);
-    palette.setColor(QPalette::Text, ink);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -140,17 +131,16 @@ void AccountPaneHeader::refresh()
     }
     balanceBlock_->setVisible(account.has_value());
     if (account)
-        paintBalance(account->balanceCents, banner);
+        paintBalance(account->balanceCents);
 
     // A coloured header carries both actions as filled buttons; a plain one only Reconcile….
     add_->setVisible(account && banner);
     reconcile_->setVisible(account.has_value());
     if (banner) {
-        add_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus"), Qt::white, 14, devicePixelRatioF())));
-        reconcile_->setIcon(
-            QIcon(Glyphs::pixmap(QStringLiteral("checkmark.circle"), Qt::white, 14, devicePixelRatioF())));
         setTinted(add_, ThemePaint::positive(theme));
         setTinted(reconcile_, ThemePaint::info(theme));
+        add_->setIcon(plateIcon(add_, QStringLiteral("plus"), 14));
+        reconcile_->setIcon(plateIcon(reconcile_, QStringLiteral("checkmark.circle"), 14));
     } else {
         add_->setIcon({});
         reconcile_->setIcon({});
@@ -158,18 +148,11 @@ void AccountPaneHeader::refresh()
     }
 }
 
-void AccountPaneHeader::paintBalance(qint64 cents, bool banner)
+void AccountPaneHeader::paintBalance(qint64 cents)
 {
     balance_->setText(Money::format(cents));
-    if (cents >= 0) {
-        balance_->setPalette(palette());
-        return;
-    }
-    // On the dark banner a light red reads; on the page the theme's own negative colour.
-    const QColor ink = banner
-        ? QColor::fromRgbF(1.0f, 0.55f, 0.55f)
-        : ThemePaint::readableText(ThemePaint::negative(ThemeStore::shared().effective()), palette());
-    setInk(balance_, ink);
+    // The negative colour is made readable on the page, or on the banner's whole band.
+    setTextRole(balance_, cents < 0 ? TextRole::negative : TextRole::primary);
 }
 
 } // namespace vesmor

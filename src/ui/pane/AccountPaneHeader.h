@@ -39,7 +39,7 @@ Q_SIGNALS:
 
 private:
     QWidget* figureBlock(QLabel*& caption, QLabel*& amount);
-    void paintBalance(qint64 cents, bool banner);
+    void paintBalance(qint64 cents);
 
     AppStore& store_;
     std::optional<qint64> accountID_;

@@ -153,7 +153,7 @@ QWidget* ReportView::header()
         const QColor ink = palette().color(QPalette::ButtonText);
         const qreal ratio = devicePixelRatioF();
         back_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("chevron.left"), ink, 14, ratio)));
-        save_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("bookmark"), Qt::white, 14, ratio)));
+        save_->setIcon(plateIcon(save_, QStringLiteral("bookmark"), 14));
         saved_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("bookmark.fill"), ink, 14, ratio)));
     };
     onThemeRestyle(bar, [restyle](const Theme&) { restyle(); });

@@ -164,8 +164,13 @@ double contrast(const QColor& ink, const QColor& background)
     return ratioOf(over(ink, background), opaque(background));
 }
 
-QColor readable(const QColor& ink, const QColor& background, double ratio)
+QColor readable(const QColor& ink, const QColor& background, double wanted)
 {
+    // A translucent ink is blended by the painter, and a tinted ground is itself a blend: both
+    // round to the screen's 8 bits, which can take a colour found just at the ratio a hair under
+    // it (a dark theme's secondary grey read 4.497:1). The ink is held a little above the ratio.
+    constexpr double paintRoom = 0.04;
+    const double ratio = wanted + paintRoom;
     const QColor ground = opaque(background);
     if (contrast(ink, ground) >= ratio)
         return ink;

@@ -89,6 +89,16 @@ HeaderBannerSkin::HeaderBannerSkin(QWidget* header)
     , ownMargins_(header->contentsMargins())
 {
     header_->installEventFilter(this);
+    // The band fades towards its trailing edge, where the figures stand: their texts must read on
+    // its lightest (in a dark theme, darkest) end as well as on the full colour.
+    setTextGround(header_, [this](const Theme& theme, const QPalette&) -> QColor {
+        if (!theme.headerColor)
+            return {};
+        // The theme's own window colour: the page around may still hold the desktop's palette
+        // while it is being built, before it moves into the window.
+        return ThemePalettes::mix(QApplication::palette(header_).color(QPalette::Active, QPalette::Window),
+            ThemePaint::color(*theme.headerColor), bannerFade);
+    });
     onThemeRestyle(this, [this](const Theme& theme) { restyle(theme); });
     restyle(ThemeStore::shared().effective());
 }

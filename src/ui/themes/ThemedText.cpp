@@ -51,9 +51,12 @@ QColor ink(const QWidget* widget, TextRole role, const Theme& theme)
     constexpr double blendRoom = 0.1;
     for (const QWidget* under = widget; under; under = under->parentWidget()) {
         const auto declared = grounds().constFind(under);
-        if (declared != grounds().cend())
-            return ThemePaint::readable(
-                onWindow, (*declared)(theme, under->palette()), ThemePaint::bodyTextContrast + blendRoom);
+        if (declared == grounds().cend())
+            continue;
+        const QColor ground = (*declared)(theme, under->palette());
+        if (!ground.isValid())
+            continue;
+        return ThemePaint::readable(onWindow, ground, ThemePaint::bodyTextContrast + blendRoom);
     }
     return onWindow;
 }
@@ -82,6 +85,11 @@ void style(QWidget* widget, TextRole role, const Theme& theme)
 // theme only when it moves into it, and Qt announces that to the children by polishing them as
 // they are first shown, not by a palette change. Restyling sets the widget's palette, which
 // announces itself once more; that second time the colour is already right and nothing is set.
+//
+// A view built on its own holds the desktop's palette until it moves into the window, while its
+// children take the theme's class palette at once: when the view then takes the window's palette
+// nothing changes for them and only the view is told. Their role colour, worked out against the
+// view's old palette (dark grey in a dark theme), is renewed when the view's palette changes.
 class InheritedPaletteWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -92,12 +100,24 @@ protected:
         if (event->type() != QEvent::PaletteChange && event->type() != QEvent::Polish)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        const TextRole role = textRole(widget);
         const Theme theme = ThemeStore::shared().effective();
+        restyleIfStale(widget, theme);
+        if (event->type() == QEvent::PaletteChange) {
+            for (QObject* child : widget->children()) {
+                if (child->isWidgetType())
+                    restyleIfStale(static_cast<QWidget*>(child), theme);
+            }
+        }
+        return false;
+    }
+
+private:
+    static void restyleIfStale(QWidget* widget, const Theme& theme)
+    {
+        const TextRole role = textRole(widget);
         if (role != TextRole::primary
             && ink(widget, role, theme) != widget->palette().color(QPalette::Active, QPalette::WindowText))
             style(widget, role, theme);
-        return false;
     }
 };
 
@@ -111,8 +131,11 @@ QObject& inheritedPaletteWatcher()
 
 void setTextRole(QWidget* widget, TextRole role)
 {
-    if (!widget->property(roleProperty).isValid())
+    if (!widget->property(roleProperty).isValid()) {
         widget->installEventFilter(&inheritedPaletteWatcher());
+        if (QWidget* parent = widget->parentWidget())
+            parent->installEventFilter(&inheritedPaletteWatcher());
+    }
     widget->setProperty(roleProperty, int(role));
     style(widget, role, ThemeStore::shared().effective());
 }

@@ -23,7 +23,8 @@ void setTextRole(QWidget* widget, TextRole role);
 TextRole textRole(const QWidget* widget);
 
 // The colour a widget paints under its texts (a tinted bar, a card's wash), from the theme and
-// the widget's palette at the time of asking.
+// the widget's palette at the time of asking; no colour (an invalid one) while the widget paints
+// no ground of its own, as a banner does only in themes that colour it.
 struct Theme;
 using TextGround = std::function<QColor(const Theme& theme, const QPalette& palette)>;
 // Declares the ground `widget` paints: the texts with a role inside it (itself included) are

@@ -4,6 +4,7 @@
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
 #include "themes/ThemedStyle.h"
+#include "widgets/Glyphs.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -46,6 +47,12 @@ void setTinted(QPushButton* button, const std::optional<QColor>& tint)
         paintPlate(button, *tint);
     else
         button->setPalette(QPalette());
+}
+
+QIcon plateIcon(const QPushButton* button, const QString& glyph, int side)
+{
+    return QIcon(Glyphs::pixmap(glyph, button->palette().color(QPalette::Active, QPalette::ButtonText), side,
+        button->devicePixelRatioF()));
 }
 
 } // namespace vesmor

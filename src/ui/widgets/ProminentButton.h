@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 
 #include <optional>
 
@@ -16,5 +17,9 @@ void setProminent(QPushButton* button);
 // meaning; nothing gives the button back its ordinary look. The caller paints it again after a
 // theme change.
 void setTinted(QPushButton* button, const std::optional<QColor>& tint);
+
+// A symbol for a filled button, in the plate's text colour: a light fill carries dark ink, where
+// a white symbol would fade into it. Made again after the plate is painted for a new theme.
+QIcon plateIcon(const QPushButton* button, const QString& glyph, int side);
 
 } // namespace vesmor

@@ -1,7 +1,7 @@
 #include "window/AccountPage.h"
 
 #include "store/AppStore.h"
-#include "widgets/Glyphs.h"
+#include "themes/ThemeApplier.h"
 #include "widgets/ProminentButton.h"
 #include "window/ContentView.h"
 #include "window/Pages.h"
@@ -55,8 +55,10 @@ AccountPage::AccountPage(ContentView& window, qint64 accountID, QWidget* parent)
         auto* button = new QPushButton(ReturnTargets::backLabel(target), bar);
         button->setToolTip(ReturnTargets::tooltip(target));
         setProminent(button);
-        button->setIcon(QIcon(
-            Glyphs::pixmap(QStringLiteral("chevron.backward"), Qt::white, 12, button->devicePixelRatioF())));
+        const auto paintChevron
+            = [button] { button->setIcon(plateIcon(button, QStringLiteral("chevron.backward"), 12)); };
+        onThemeRestyle(button, [paintChevron](const Theme&) { paintChevron(); });
+        paintChevron();
         connect(button, &QPushButton::clicked, this,
             [this, target] { window_.setSelection(ReturnTargets::page(target)); });
         row->addWidget(button);

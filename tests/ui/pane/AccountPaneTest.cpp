@@ -254,8 +254,12 @@ TEST_F(AccountPaneTest, APlainHeaderOffersReconcileAloneAndAColouredOneBothActio
     settle();
     EXPECT_TRUE(pane.header()->addButton()->isVisible());
     EXPECT_TRUE(pane.header()->reconcileButton()->isVisible());
-    EXPECT_EQ(pane.header()->balance()->palette().color(QPalette::WindowText),
-        QColor::fromRgbF(1.0f, 0.55f, 0.55f));
+    // On the band a light red that reads there, where the old fixed pink measured 3:1.
+    const QColor bannerInk = pane.header()->balance()->palette().color(QPalette::WindowText);
+    EXPECT_GE(ThemePaint::contrast(bannerInk, ThemePaint::color(*Theme::navy().headerColor)),
+        ThemePaint::bodyTextContrast)
+        << bannerInk.name().toStdString();
+    EXPECT_GT(bannerInk.red(), bannerInk.green()) << "still a red";
 }
 
 TEST_F(AccountPaneTest, AddTransactionOpensTheRegisterAndThenANewTransaction)

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,24 @@ TEST_F(ContrastTest, ReadableHoldsOnceRoundedToTheScreensColours)
             const QColor painted = QColor::fromRgb(ThemePaint::readable(ink, ground, ratio).rgb());
             EXPECT_GE(ThemePaint::contrast(painted, ground), ratio) << describe(ink,
                 ground) << " made readable to " << ratio << ": " << describe(painted, ground);
+        }
+    }
+}
+
+// Secondary text is a translucent ink that the painter blends into the ground, rounding to 8 bits:
+// it must read as painted, not only as reckoned (a dark theme's grey came out at 4.497:1).
+TEST_F(ContrastTest, TranslucentSecondaryTextReadsAsPainted)
+{
+    for (const Scene& scene : scenes()) {
+        const QColor ink = PaintedText::secondaryInk(scene.theme, scene.palette);
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base}) {
+            // The ground too is painted: a tinted window's colour falls between two screen values.
+            QImage picture(2, 1, QImage::Format_RGB32);
+            picture.fill(scene.palette.color(QPalette::Active, role));
+            QPainter(&picture).fillRect(QRect(1, 0, 1, 1), ink);
+            const QColor ground = picture.pixelColor(0, 0);
+            EXPECT_GE(ThemePaint::contrast(picture.pixelColor(1, 0), ground), text)
+                << scene.name() << ": " << describe(picture.pixelColor(1, 0), ground);
         }
     }
 }

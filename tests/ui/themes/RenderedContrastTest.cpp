@@ -103,39 +103,76 @@ QList<Ink> inksOf(const QImage& picture, const QRect& area, QRgb ground)
     };
     QHash<int, Far> directions;
     const double gr = qRed(ground), gg = qGreen(ground), gb = qBlue(ground);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const double dr = qRed(line[x]) - gr, dg = qGreen(line[x]) - gg, db = qBlue(line[x]) - gb;
-            const double reach = std::sqrt(dr * dr + dg * dg + db * db);
-            if (reach < 40)
-                continue;
-            const auto step = [reach](double d) { return int(std::lround(d / reach * 3)) + 3; };
-            Far& far = directions[step(dr) * 49 + step(dg) * 7 + step(db)];
-            ++far.pixels;
+    // Calls `each` with every pixel that leaves the ground, its direction and how far it goes.
+    const auto walk = [&](const auto& each) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const double dr = qRed(line[x]) - gr, dg = qGreen(line[x]) - gg, db = qBlue(line[x]) - gb;
+                const double reach = std::sqrt(dr * dr + dg * dg + db * db);
+                if (reach < 40)
+                    continue;
+                const auto step = [reach](double d) { return int(std::lround(d / reach * 3)) + 3; };
+                each(x, y, line[x], step(dr) * 49 + step(dg) * 7 + step(db), reach);
+            }
+        }
+    };
+    walk([&](int, int, QRgb pixel, int direction, double reach) {
+        Far& far = directions[direction];
+        ++far.pixels;
+        if (reach > far.reach) {
+            far.reach = reach;
+            far.color = pixel;
+            far.atFarthest = 0;
+        }
+        if (pixel == far.color)
+            ++far.atFarthest;
+    });
+    // How far the ink reaches across the patch is taken from its strong pixels: a pill's faint
+    // wash leads in the direction of the colour dot on it, and would lend the dot the wash's width.
+    walk([&](int x, int, QRgb, int direction, double reach) {
+        Far& far = directions[direction];
+        if (reach * 2 >= far.reach) {
             far.left = std::min(far.left, x);
             far.right = std::max(far.right, x);
-            if (reach > far.reach) {
-                far.reach = reach;
-                far.color = line[x];
-                far.atFarthest = 0;
-            }
-            if (line[x] == far.color)
-                ++far.atFarthest;
         }
-    }
+    });
+    // The colour fills a whole line or column of the patch: text never does, the page around a
+    // plate that a cell's text lies on (a selected row's rounded veil) does, and so does the
+    // light end of a button's shaded face while it has the focus.
+    const auto fillsALine = [&](QRgb color) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            if (std::all_of(
+                    line + area.left(), line + area.right() + 1, [color](QRgb p) { return p == color; }))
+                return true;
+        }
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool whole = true;
+            for (int y = area.top(); y <= area.bottom() && whole; ++y)
+                whole = reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x] == color;
+            if (whole)
+                return true;
+        }
+        return false;
+    };
     QList<Far> found;
+    QList<Far> grounds;
     const int patchSize = area.width() * area.height();
     for (const Far& far : std::as_const(directions)) {
         // A stray pixel is no text; a letter leaves several. A wide stretch of one flat colour
         // is a second ground, such as the row around a pill or a selection plate; a glyph's
         // strokes always have antialiased edges.
-        const bool flat = far.pixels * 20 > patchSize && far.atFarthest * 10 > far.pixels * 9;
-        if (far.pixels >= 12 && !flat)
+        const bool flat
+            = (far.atFarthest * 10 > far.pixels * 9 && far.pixels * 20 > patchSize) || fillsALine(far.color);
+        if (flat)
+            grounds.append(far);
+        else if (far.pixels >= 12)
             found.append(far);
     }
     // The edge of a glyph on a tinted ground can fall into a direction of its own; it lies on
-    // the way from the ground to its ink, and is no ink itself.
+    // the way from the ground to its ink, and is no ink itself. So do the rounded corners of a
+    // plate, on the way from the plate to the page around it.
     const auto onTheWay = [&](const Far& edge, const Far& ink) {
         const double ex = qRed(edge.color) - gr, ey = qGreen(edge.color) - gg, ez = qBlue(edge.color) - gb;
         const double ix = qRed(ink.color) - gr, iy = qGreen(ink.color) - gg, iz = qBlue(ink.color) - gb;
@@ -145,12 +182,37 @@ QList<Ink> inksOf(const QImage& picture, const QRect& area, QRgb ground)
     };
     QList<Ink> inks;
     for (const Far& far : std::as_const(found)) {
-        const bool edge = std::any_of(found.cbegin(), found.cend(),
-            [&](const Far& other) { return other.reach > far.reach && onTheWay(far, other); });
+        const bool edge = std::any_of(found.cbegin(), found.cend(), [&](const Far& other) {
+            return other.reach > far.reach && onTheWay(far, other);
+        }) || std::any_of(grounds.cbegin(), grounds.cend(), [&](const Far& other) {
+            return onTheWay(far, other);
+        });
         if (!edge)
             inks.append({QColor::fromRgb(far.color), far.pixels, far.right - far.left + 1});
     }
     return inks;
+}
+
+// The ink of a cell's text among the dot, glyph or pill drawn beside it: of the inks that run
+// along the text's width, the farthest from the ground. On a pill's tinted wash the antialiased
+// edges of the letters lean towards the wash's hue and come out as a fainter ink of their own
+// along the same width; the letters' own colour lies beyond them.
+Ink textInk(const QList<Ink>& inks, QRgb ground)
+{
+    const int widest = std::max_element(inks.cbegin(), inks.cend(), [](const Ink& a, const Ink& b) {
+        return a.span < b.span;
+    })->span;
+    const auto reach = [ground](const Ink& ink) {
+        const int dr = ink.color.red() - qRed(ground), dg = ink.color.green() - qGreen(ground),
+                  db = ink.color.blue() - qBlue(ground);
+        return dr * dr + dg * dg + db * db;
+    };
+    const Ink* text = nullptr;
+    for (const Ink& ink : inks) {
+        if (ink.span * 2 >= widest && (!text || reach(ink) > reach(*text)))
+            text = &ink;
+    }
+    return *text;
 }
 
 bool isLarge(const QFont& font)
@@ -257,6 +319,10 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
                 // A cell's icon is no text.
                 if (!index.data(Qt::DecorationRole).isNull())
                     cell.setLeft(cell.left() + view->iconSize().width() + 6);
+                // A row the list's edge cuts shows the tops of its letters only, their faint edges
+                // without the ink; it is read once scrolled into view.
+                if (cell.top() < 0 || cell.bottom() > viewport->rect().bottom())
+                    continue;
                 const QRect area = shownArea(viewport, window, cell.intersected(viewport->rect()));
                 const QVariant font = index.data(Qt::FontRole);
                 if (!area.isEmpty())
@@ -294,11 +360,8 @@ protected:
             const QRgb ground = groundOf(picture, area);
             const double least = patch.large ? ThemePaint::largeTextContrast : ThemePaint::bodyTextContrast;
             QList<Ink> inks = inksOf(picture, area, ground);
-            if (patch.mainInkOnly && inks.size() > 1) {
-                const auto text = std::max_element(
-                    inks.cbegin(), inks.cend(), [](const Ink& a, const Ink& b) { return a.span < b.span; });
-                inks = {*text};
-            }
+            if (patch.mainInkOnly && inks.size() > 1)
+                inks = {textInk(inks, ground)};
             for (const Ink& ink : std::as_const(inks)) {
                 const double ratio = ThemePaint::contrast(ink.color, QColor::fromRgb(ground));
                 EXPECT_GE(ratio, least)
@@ -403,10 +466,6 @@ TEST_F(RenderedContrastTest, TintedCardsBarsAndCheckedChoicesReadInEveryBuiltInT
     }
 }
 
-// Not yet run with the others: it still finds text under its ratio in the coloured account
-// headers, the checked buttons of segmented choices and the editor's plates in the dark themes,
-// and the empty notes of pages in the dark themes. Run it with --gtest_also_run_disabled_tests.
-//
 // The walk through the window runs once per built-in theme, so that a theme's shortfalls are
 // told apart from another's and the walks can run side by side.
 class RenderedWalkTest : public RenderedContrastTest, public ::testing::WithParamInterface<std::string> {
@@ -589,7 +648,7 @@ protected:
     Theme theme;
 };
 
-TEST_P(RenderedWalkTest, DISABLED_EveryPageAndSheetReads)
+TEST_P(RenderedWalkTest, EveryPageAndSheetReads)
 {
     ContentView& window = openWindow();
     window.resize(1440, 1000);

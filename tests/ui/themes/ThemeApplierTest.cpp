@@ -285,4 +285,31 @@ TEST_F(ThemeApplierTest, HeaderBannerAddsItsBandAndPaddingOnlyWithAHeaderColour)
     EXPECT_TRUE(near(page.grab().toImage().pixelColor(16, 13), page.palette().color(QPalette::Window)));
 }
 
+// A page is built on its own and moved into the window when first shown; its role texts must
+// then read on the window's theme, not keep a colour worked out on the desktop's palette.
+TEST_F(ThemeApplierTest, RoleTextOfAViewBuiltOnItsOwnTakesTheWindowsTheme)
+{
+    choose(Theme::navyDark());
+    QWidget window;
+    window.resize(320, 120);
+    auto* column = new QVBoxLayout(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* view = new QWidget;
+    auto* note = new QLabel("Nothing imported yet.", view);
+    setTextRole(note, TextRole::secondary);
+    (new QVBoxLayout(view))->addWidget(note);
+    // Asked for its size before it has a place, as a page's layout asks its labels.
+    note->ensurePolished();
+    column->addWidget(view);
+    QCoreApplication::processEvents();
+
+    const QColor ground = window.palette().color(QPalette::Window);
+    const QColor ink = note->palette().color(QPalette::WindowText);
+    EXPECT_GT(ink.lightness(), 128) << text(ink);
+    EXPECT_GE(ThemePaint::contrast(ink, ground), ThemePaint::bodyTextContrast)
+        << text(ink) << " on " << text(ground);
+}
+
 } // namespace
