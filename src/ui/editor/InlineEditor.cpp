@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -630,7 +631,14 @@ void InlineEditor::moveFocus(int step)
     if (at < 0)
         return;
     focus_.set(order.at((at + step + order.size()) % order.size()));
-    QTimer::singleShot(revealDelaysMs[0], this, [] { revealFocusedField(true); });
+    // The field's text is selected to be typed over, unless the user has typed into it already:
+    // a fast typist's first letters would otherwise be selected and replaced by the next ones.
+    const QPointer<QLineEdit> arrived = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const QString arrivedText = arrived ? arrived->text() : QString();
+    QTimer::singleShot(revealDelaysMs[0], this, [arrived, arrivedText] {
+        revealFocusedField(
+            arrived && arrived == QApplication::focusWidget() && arrived->text() == arrivedText);
+    });
     QTimer::singleShot(revealDelaysMs[1], this, [] { revealFocusedField(false); });
     QTimer::singleShot(revealDelaysMs[2], this, [] { revealFocusedField(false); });
 }

@@ -439,6 +439,20 @@ TEST_F(InlineEditorTest, OnABigBookTheUsualCategoryFollowsTheTabWithoutOverwriti
     }
 }
 
+// The field Tab lands on has its text selected to be typed over, but what is typed at once after
+// the Tab, before the window got round to that, is kept.
+TEST_F(InlineEditorTest, LettersTypedRightAfterTabAreKept)
+{
+    openNew();
+    focus(editor->dateField());
+    key(Qt::Key_Tab);
+    typeHere("Move");
+    QTest::qWait(500);
+    typeHere(" money");
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->text(), "Move money");
+}
+
 TEST_F(InlineEditorTest, PayeeSuggestionLeavesStoredTypedSplitOrUnwantedCategoriesAlone)
 {
     makeTxn(checking, "2024-04-01", -700, "Grocer", "Groceries");
