@@ -20,6 +20,16 @@ constexpr int tightGap = 2;
 constexpr int padY = 2;
 constexpr double washOpacity = 0.16;
 
+int wholeWidth(int name)
+{
+    return padX + dotSize + gap + name + padX;
+}
+
+int pillHeight(const QFontMetrics& metrics)
+{
+    return std::max(metrics.height(), dotSize) + 2 * padY;
+}
+
 } // namespace
 
 CategoryPill::CategoryPill(const QString& text, const QString& key, QWidget* parent)
@@ -46,8 +56,7 @@ QColor CategoryPill::color(const QString& key)
 
 QSize CategoryPill::sizeFor(const QFontMetrics& metrics, const QString& text)
 {
-    const int height = std::max(metrics.height(), dotSize) + 2 * padY;
-    return {padX + dotSize + gap + metrics.horizontalAdvance(text) + padX, height};
+    return {wholeWidth(metrics.horizontalAdvance(text)), pillHeight(metrics)};
 }
 
 namespace {
@@ -58,12 +67,13 @@ struct PillSpacing {
     int gap;
 };
 
-PillSpacing spacingFor(const QFontMetrics& metrics, const QString& text, int width)
+// `name` is the width of the whole name: measured once per pill, as pills are painted on every
+// row of a list.
+PillSpacing spacingFor(int name, int width)
 {
     // The name goes whole before the padding is kept: a column narrow enough to cut the name
     // gets a slimmer capsule first.
-    const int name = metrics.horizontalAdvance(text);
-    if (padX + dotSize + gap + name + padX <= width)
+    if (wholeWidth(name) <= width)
         return {padX, gap};
     return {tightPadX, tightGap};
 }
@@ -73,22 +83,27 @@ int textRoom(const PillSpacing& spacing, int width)
     return std::max(0, width - 2 * spacing.padding - dotSize - spacing.gap);
 }
 
+QString fittedName(const QFontMetrics& metrics, const QString& text, int name, int room)
+{
+    return name <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+}
+
 } // namespace
 
 QString CategoryPill::shownText(const QFontMetrics& metrics, const QString& text, int width)
 {
-    const int room = textRoom(spacingFor(metrics, text, width), width);
-    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+    const int name = metrics.horizontalAdvance(text);
+    return fittedName(metrics, text, name, textRoom(spacingFor(name, width), width));
 }
 
 void CategoryPill::paint(
     QPainter& painter, const QRect& rect, const QString& text, const QString& key, const QColor& textColor)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const QSize wanted = sizeFor(metrics, text);
-    const int width = std::min(wanted.width(), rect.width());
-    const int height = std::min(wanted.height(), rect.height());
-    const PillSpacing spacing = spacingFor(metrics, text, width);
+    const int name = metrics.horizontalAdvance(text);
+    const int width = std::min(wholeWidth(name), rect.width());
+    const int height = std::min(pillHeight(metrics), rect.height());
+    const PillSpacing spacing = spacingFor(name, width);
     const QRectF capsule(rect.left(), rect.top() + (rect.height() - height) / 2.0, width, height);
     const QColor pill = color(key);
 
@@ -106,9 +121,10 @@ void CategoryPill::paint(
     painter.drawEllipse(dot);
 
     const int textLeft = int(capsule.left()) + spacing.padding + dotSize + spacing.gap;
-    const QRect textRect(textLeft, int(capsule.top()), textRoom(spacing, width), int(capsule.height()));
+    const int room = textRoom(spacing, width);
+    const QRect textRect(textLeft, int(capsule.top()), room, int(capsule.height()));
     painter.setPen(textColor);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shownText(metrics, text, width));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, fittedName(metrics, text, name, room));
     painter.restore();
 }
 
