@@ -8,6 +8,7 @@
 #include "accounts/SummaryCards.h"
 #include "pane/AccountPaneHeader.h"
 #include "pane/PaneTabBar.h"
+#include "register/RegisterFooter.h"
 #include "register/RegisterTable.h"
 #include "register/RegisterView.h"
 #include "store/AppStore.h"
@@ -334,21 +335,33 @@ void AccountPane::fitHeights()
     // them. The summary cards take what is left above them first, then the chart strip; on a
     // window too short for the cards they stand aside (the header keeps the account's balance)
     // and come back when it grows. On a window too short even for the bar in full, the bar
-    // leaves out its help and tightens, and shows it again when the window grows.
+    // leaves out its help and tightens, and shows it again when the window grows; shorter still,
+    // the register's own command bar stands aside while the reconcile bar is there (its commands
+    // stay in the menus, the rows' menu and the keys) and comes back with the room or the end of
+    // reconciling.
     constexpr int rowsInView = 10;
     RegisterTable* table = register_->table();
-    const int registerChrome = register_->height() - table->viewport()->height();
-    const int registerNeeds = registerChrome + rowsInView * table->verticalHeader()->defaultSectionSize();
+    QWidget* footer = register_->footer();
+    const int footerHeld = footer->isHidden() ? 0 : footer->height();
+    const int footerNeeds = footer->sizeHint().height();
+    const int registerChrome = register_->height() - table->viewport()->height() - footerHeld;
+    const int registerNeeds
+        = registerChrome + footerNeeds + rowsInView * table->verticalHeader()->defaultSectionSize();
     const int bar = panel_ ? panel_->fullHeight() : 0;
     // What the cards hold now is the register's once they stand aside.
     const int cardsHeld = cards_ && !cards_->isHidden() ? cards_->height() : 0;
     int spare = transactions_->height() + cardsHeld - registerNeeds - bar;
+    bool footerFits = true;
     if (panel_) {
         panel_->setCompact(spare < 0);
         // What the compact bar leaves is the rows' (and then the cards'), once it has its new
         // height.
         spare += bar - panel_->height();
+        footerFits = spare >= 0;
+        if (!footerFits)
+            spare += footerNeeds;
     }
+    footer->setVisible(footerFits);
     if (cards_ && cardsWanted_) {
         const int cardsNeed = cards_->sizeHint().height();
         const bool cardsFit = spare >= cardsNeed;

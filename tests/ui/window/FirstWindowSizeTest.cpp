@@ -349,8 +349,15 @@ TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelp
         for (const QWidget* cut : cutAtTheRight(page))
             ADD_FAILURE() << title << ": " << cut->metaObject()->className() << " "
                           << cut->objectName().toStdString() << " runs past the pane's edge";
+        // The register's own command bar stands aside for the reconcile bar, so that the rows
+        // being ticked keep most of the pane.
+        const RegisterView* view = pane->registerView();
+        EXPECT_FALSE(view->footer()->isVisible()) << title;
+        EXPECT_GE(view->table()->viewport()->height(), 9 * view->table()->verticalHeader()->defaultSectionSize())
+            << title;
         store->setReconcile(std::nullopt);
         settle();
+        EXPECT_TRUE(view->footer()->isVisible()) << title << ", after reconciling";
     }
     window.resize(1392, 820);
     store->setReconcile(session);
@@ -359,6 +366,7 @@ TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelp
     ASSERT_TRUE(pane && pane->reconcilePanel());
     EXPECT_FALSE(pane->reconcilePanel()->isCompact());
     EXPECT_TRUE(pane->reconcilePanel()->helpLabel()->isVisible());
+    EXPECT_TRUE(pane->registerView()->footer()->isVisible());
     const RegisterTable* table = pane->registerView()->table();
     EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
 }
