@@ -85,8 +85,11 @@ ReconcilePanel::ReconcilePanel(
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(6);
     auto* seal = new QLabel(aboutBox);
-    seal->setPixmap(Glyphs::pixmap(
-        QStringLiteral("checkmark.seal"), palette().color(QPalette::WindowText), 16, devicePixelRatioF()));
+    const auto drawSeal = [seal] {
+        seal->setPixmap(Glyphs::pixmap(QStringLiteral("checkmark.seal"),
+            seal->palette().color(QPalette::Active, QPalette::WindowText), 16, seal->devicePixelRatioF()));
+    };
+    drawSeal();
     headingRow->addWidget(seal, 0, Qt::AlignTop);
     heading_ = new QLabel(aboutBox);
     heading_->setTextFormat(Qt::PlainText);
@@ -134,8 +137,7 @@ ReconcilePanel::ReconcilePanel(
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
     change_ = new QPushButton(QStringLiteral("Change Statement…"), this);
     calculator_ = new QPushButton(QStringLiteral("Calculator"), this);
-    calculator_->setIcon(QIcon(Glyphs::pixmap(QStringLiteral("plus.forwardslash.minus"),
-        palette().color(QPalette::ButtonText), 14, devicePixelRatioF())));
+    calculator_->setIcon(plateIcon(calculator_, QStringLiteral("plus.forwardslash.minus"), 14));
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("calculatorResult"));
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -182,7 +184,9 @@ ReconcilePanel::ReconcilePanel(
             reload();
         }
     });
-    onThemeRestyle(this, [this](const Theme&) {
+    onThemeRestyle(this, [this, drawSeal](const Theme&) {
+        drawSeal();
+        calculator_->setIcon(plateIcon(calculator_, QStringLiteral("plus.forwardslash.minus"), 14));
         showFigures();
         update();
     });
