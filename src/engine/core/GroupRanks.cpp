@@ -23,8 +23,17 @@ void assign(QByteArray& target, QByteArrayView bytes)
 
 } // namespace
 
+void GroupRanks::refuse()
+{
+    refused_ = true;
+    ranks_ = {};
+    stale_ = {};
+}
+
 QString* GroupRanks::raise(qint64 id, QByteArrayView date, QByteArrayView value)
 {
+    if (refused_)
+        return nullptr;
     const auto found = ranks_.find(lookupKey(value));
     if (found != ranks_.end()) {
         // Text under the BINARY collation sorts by its bytes, a shorter text before a longer one
@@ -56,7 +65,7 @@ QString* GroupRanks::addIfStale(qint64 id, QByteArrayView date, QByteArrayView v
 
 void GroupRanks::remove(qint64 id, QByteArrayView date, QByteArrayView value)
 {
-    if (value.isEmpty())
+    if (value.isEmpty() || refused_)
         return;
     const auto found = ranks_.constFind(lookupKey(value));
     if (found == ranks_.constEnd()) {
@@ -73,7 +82,7 @@ void GroupRanks::remove(qint64 id, QByteArrayView date, QByteArrayView value)
 void GroupRanks::move(qint64 id, QByteArrayView from, QByteArrayView to, QByteArrayView value)
 {
     Q_UNUSED(id); // the value keeps its ids
-    if (value.isEmpty() || stale_.contains(lookupKey(value)))
+    if (value.isEmpty() || refused_ || stale_.contains(lookupKey(value)))
         return;
     const auto found = ranks_.find(lookupKey(value));
     if (found == ranks_.end()) {

@@ -43,9 +43,14 @@ public:
     const QSet<QByteArray>& stale() const { return stale_; }
     void clearStale() { stale_.clear(); }
 
-    // The row could not be ranked (see the class); the ranks no longer tell anything.
-    void refuse() { refused_ = true; }
+    // The row could not be ranked (see the class); the ranks no longer tell anything, and what
+    // they held goes at once, where they are being read: a quarter of a million values kept
+    // until the next fresh start would be freed on the window's thread whenever the caches are
+    // cleared (at every quit, for a start), a second at a time.
+    void refuse();
     bool refused() const { return refused_; }
+    // How many values the ranks hold.
+    qsizetype size() const { return ranks_.size(); }
 
     // The first `limit` values, latest first.
     QStringList top(int limit) const;
