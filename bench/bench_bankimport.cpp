@@ -1,18 +1,22 @@
 // A bank statement of 5,000 lines against a checking account of 100,000 recorded transactions:
 // classifying its lines (duplicates, matches, possible matches, new lines) and committing the
-// reviewed import; and the classification of a download of a million lines.
+// reviewed import; and the classification and the commit of a download of a million lines, with
+// the quit of the book before and after that commit.
 
 #include "BenchSupport.h"
 
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "document/DataFiles.h"
+#include "document/SessionSnapshot.h"
 #include "import/BankImportCommit.h"
 #include "import/BankImportModel.h"
 #include "import/ImportClassification.h"
+#include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -185,23 +189,56 @@ static void waitForBankFileWork(AppStore& store)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
+// The book opened as File > Open does (the file named, its opening snapshot complete), with the
+// day's backups written into the scratch folder.
+static std::unique_ptr<AppStore> openAsTheWindowDoes(const QString& path)
+{
+    AppSettings::setValue(
+        QStringLiteral("backupFolderPath"), bench::scratchFolder() + QStringLiteral("/backups"));
+    auto store = std::make_unique<AppStore>();
+    open(*store, path, false);
+    finishSessionSnapshot(*store);
+    return store;
+}
+
+// How long the program's quit takes, in milliseconds: closing the book (its day's backup
+// rewritten) and then freeing what a quitting process frees, the review and the store.
+static double quitMs(std::unique_ptr<AppStore> store, std::shared_ptr<BankImportModel> review = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    closeFile(*store);
+    review.reset();
+    store.reset();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // The commit of a million-line review into account 1 of the book, written beside the window as
 // the program does it, until the book is read again; `peak_above_start_mb` is how far the
-// process's resident memory rose above what it held with the review open.
+// process's resident memory rose above what it held with the review open. Outside the timing,
+// the quit of the book before any import (`quit_before_ms`) and right after the commit
+// (`quit_after_ms`), each with the day's backup already made once. Every close rewrites that
+// backup from the book as it is then, so a book grown by the commit takes longer to leave; the
+// quit of the committed book opened afresh (`quit_reopened_ms`) is the same book without
+// anything the commit left behind.
 static void BM_CommitMillionLines(benchmark::State& state)
 {
     bench::useScratchSettings();
     const ImportedStatement lines = millionLines();
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<AppStore> opened;
+        QString path;
         if (state.range(0) == 0) {
-            opened = std::make_unique<AppStore>();
-            openInto(*opened, freshCopy(QStringLiteral("commit-million.vsm")));
+            path = freshCopy(QStringLiteral("commit-million.vsm"));
         } else {
-            opened = bench::openBookCopy(
-                bench::manyAccountsPlan(1'000'000), QStringLiteral("commit-million.vsm"));
+            const bench::BookPlan plan = bench::manyAccountsPlan(1'000'000);
+            bench::useBookClock(plan.transactions);
+            path = bench::freshCopy(plan, QStringLiteral("commit-million.vsm"));
         }
+        closeFile(*openAsTheWindowDoes(path));
+        state.counters["quit_before_ms"] = quitMs(openAsTheWindowDoes(path));
+
+        std::unique_ptr<AppStore> opened = openAsTheWindowDoes(path);
         AppStore& store = *opened;
         auto model = std::make_shared<BankImportModel>(store, QStringLiteral("statement.qfx"),
             QList<ImportedStatement> {lines}, std::nullopt, std::nullopt);
@@ -223,7 +260,8 @@ static void BM_CommitMillionLines(benchmark::State& state)
         else if (store.bankImport())
             state.SkipWithError("the review was not written");
         state.counters["peak_above_start_mb"] = double(bench::memoryKiB("VmHWM") - before) / 1024;
-        store.setDatabase(nullptr);
+        state.counters["quit_after_ms"] = quitMs(std::move(opened), std::move(model));
+        state.counters["quit_reopened_ms"] = quitMs(openAsTheWindowDoes(path));
         state.ResumeTiming();
     }
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time as a user sees it: starts the program under a private X server with a new,
 # private profile, waits until its window is mapped (with a book, until the window that names
-# the book is: the program may show another window first), prints the seconds that took and the
-# peak memory of the process, then quits it.
+# the book is: the program may show another window first) and, with a book, until Home shows all
+# it read (on a big book its year's figures, insights and small calendar are read beside the
+# window and arrive after it; the program says so in its "vesmor.startup" logging category, asked
+# for here), prints the seconds each took and the peak memory of the process, then quits it.
 #   bench/startup-time.sh [--runs N] [--first-start] [PROGRAM [BOOK]]
 # PROGRAM defaults to the Release build (build-release/src/vesmor), else build/src/vesmor. With
 # BOOK (a data file, such as one bench/make_book writes), a copy of it is the profile's data
@@ -70,7 +72,8 @@ start_and_quit() {
   local start end
   start=$(date +%s.%N)
   HOME=$profile XDG_RUNTIME_DIR=$profile/run XDG_CONFIG_HOME=$profile/config XDG_DATA_HOME=$profile/data \
-    XDG_CACHE_HOME=$profile/cache "$program" >"$profile/output" 2>&1 &
+    XDG_CACHE_HOME=$profile/cache QT_LOGGING_RULES="vesmor.startup.info=true" QT_FORCE_STDERR_LOGGING=1 \
+    "$program" >"$profile/output" 2>&1 &
   app=$!
   # Polled every 10 ms: xdotool's own --sync sleeps half a second between looks, which rounds
   # every start up to the next half second. The book's window is titled after its file.
@@ -87,10 +90,31 @@ start_and_quit() {
     exit 1
   fi
   if $timed; then
+    # A book opens on Home, which logs its line once, the first time it shows all it read; polled
+    # as the window is. An empty profile shows its welcome page instead.
+    local complete=""
+    if [ -n "$book" ]; then
+      while [ -z "$complete" ] && [ $SECONDS -lt $deadline ] && kill -0 "$app" 2>/dev/null; do
+        if grep -q 'vesmor.startup: Home complete' "$profile/output"; then
+          complete=$(date +%s.%N)
+        else
+          sleep 0.01
+        fi
+      done
+      if [ -z "$complete" ]; then
+        echo "run $run: Home not complete within 300 s" >&2
+        cat "$profile/output" >&2
+        exit 1
+      fi
+    fi
     local peak
     peak=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$app/status")
-    awk -v run="$run" -v start="$start" -v end="$end" -v peak="$peak" \
-      'BEGIN { printf "run %s: window after %.2f s, peak memory %s MiB\n", run, end - start, peak }'
+    awk -v run="$run" -v start="$start" -v end="$end" -v complete="$complete" -v peak="$peak" \
+      'BEGIN {
+         printf "run %s: window after %.2f s, ", run, end - start
+         if (complete != "") printf "Home complete after %.2f s, ", complete - start
+         printf "peak memory %s MiB\n", peak
+       }'
   fi
   # Quit as a user does, then give the program time to finish its work (the quit waits for it).
   xdotool key --window "$window" ctrl+q 2>/dev/null || true

@@ -14,6 +14,7 @@
 #include "store/AppStore.h"
 #include "widgets/ReflowGrid.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +25,10 @@ namespace vesmor {
 const QString HomeDashboard::hideZeroKey = QStringLiteral("hideZeroBalances");
 
 namespace {
+
+// Silent unless asked for (QT_LOGGING_RULES="vesmor.startup.info=true"): the start-up
+// measurement waits for its line, as nothing else outside the program tells when Home is whole.
+Q_LOGGING_CATEGORY(startupLog, "vesmor.startup", QtWarningMsg)
 
 constexpr int gap = 16;
 constexpr int columnWidth = 400;
@@ -140,6 +145,9 @@ void HomeDashboard::takeInReadings()
     }
     if (changed)
         rebuildCards();
+    // The small calendar takes in its own reading before the page looks at the finished ones
+    // (its connection was made first), so its days may be the last thing that came in.
+    noteWhenComplete();
 }
 
 void HomeDashboard::clearColumn(QVBoxLayout* column)
@@ -161,6 +169,7 @@ void HomeDashboard::rebuildCards()
     if (!data_.large) {
         rebuildRight();
         showNow();
+        noteWhenComplete();
         return;
     }
     showNow();
@@ -177,6 +186,7 @@ void HomeDashboard::rebuildCards()
                 calendar_->load();
             rebuildRight();
             showNow();
+            noteWhenComplete();
         },
         Qt::QueuedConnection);
 }
@@ -246,6 +256,27 @@ void HomeDashboard::showNow()
         }
     }
     widget()->layout()->activate();
+}
+
+bool HomeDashboard::showsAllItRead() const
+{
+    return data_.stats && data_.insights && !calendar_->reading() && !calendarQueued_ && !rightQueued_
+        && !refreshQueued_ && isVisible();
+}
+
+void HomeDashboard::noteWhenComplete()
+{
+    if (completeNoted_ || !showsAllItRead())
+        return;
+    completeNoted_ = true;
+    qCInfo(startupLog, "Home complete");
+}
+
+void HomeDashboard::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // A small book's page is whole before it is first shown.
+    noteWhenComplete();
 }
 
 void HomeDashboard::openAccount(qint64 id)

@@ -35,6 +35,9 @@ public:
 
     static const QString hideZeroKey; // "hideZeroBalances"
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRefresh(bool readData);
     void refresh();
@@ -43,6 +46,11 @@ private:
     void rebuildLeft();
     void rebuildRight();
     void showNow();
+    // Shown with the year's figures, the insights and the small calendar's days in, and the
+    // cards drawn from them: no reading or redraw is still to come.
+    bool showsAllItRead() const;
+    // Logs once, in the "vesmor.startup" category, the first time the page shows all it read.
+    void noteWhenComplete();
     void clearColumn(QVBoxLayout* column);
     void openAccount(qint64 id);
     void openRecent(const Txn& txn);
@@ -56,6 +64,7 @@ private:
     bool dataQueued_ = false;
     bool rightQueued_ = false;
     bool calendarQueued_ = false;
+    bool completeNoted_ = false;
     QVBoxLayout* left_;
     QVBoxLayout* right_;
     MiniCalendarCard* calendar_;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -295,6 +296,87 @@ TEST_F(HomeDashboardTest, ABigBooksPageComesTogetherOnTwoTurns)
     }
     settle();
     EXPECT_EQ(cardTitles(), whole);
+}
+
+// What the page looked like each time it logged in the "vesmor.startup" category: whether its
+// year's figures, insights and small calendar's days were all in and drawn.
+struct StartupLines {
+    inline static HomeDashboard* page = nullptr;
+    inline static QList<bool> wholeWhenLogged;
+    inline static QtMessageHandler previous = nullptr;
+
+    StartupLines()
+    {
+        wholeWhenLogged.clear();
+        previous = qInstallMessageHandler(&StartupLines::take);
+    }
+    ~StartupLines()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        page = nullptr;
+    }
+    StartupLines(const StartupLines&) = delete;
+    StartupLines& operator=(const StartupLines&) = delete;
+
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (qstrcmp(context.category, "vesmor.startup") != 0) {
+            if (previous)
+                previous(type, context, message);
+            return;
+        }
+        bool drawn = page && page->data().stats && page->data().insights
+            && !page->calendarCard()->reading();
+        for (const DashCard* card : page ? page->findChildren<DashCard*>() : QList<DashCard*>())
+            drawn = drawn && !card->findChild<ReadingBar*>();
+        wholeWhenLogged.append(drawn);
+    }
+};
+
+// The start-up measurement waits for the page's one line saying it shows all it read: on a big
+// book it comes once the figures read beside the window are in and drawn, never before, and not
+// again after a later change. A normal run, without the category asked for, prints nothing.
+TEST_F(HomeDashboardTest, TellsTheStartupMeasurementOnceWhenItShowsAllItRead)
+{
+    const qint64 checking = makeAccount("Checking");
+    makeTxn(checking, "2024-05-01", -4500, "Gym");
+    // An old row far along the ids: a book of that many rows is read beside the window.
+    const qint64 old = makeTxn(checking, "2010-01-01", -100, "Cafe");
+    sql(QStringLiteral("UPDATE transactions SET id = 300000 WHERE id = %1").arg(old));
+    store->reload();
+    const StartupLines lines;
+    QSignalSpy read(&besideReadings(), &BesideReadings::finished);
+    const auto untilWhole = [&] {
+        settle();
+        while (!page->data().stats || !page->data().insights || page->calendarCard()->reading()) {
+            ASSERT_TRUE(read.wait(20000));
+            settle();
+        }
+        settle();
+    };
+    const auto showPage = [&] {
+        page = std::make_unique<HomeDashboard>(*store, [](const SidebarItem&) {});
+        StartupLines::page = page.get();
+        page->resize(900, 900);
+        page->show();
+    };
+
+    QLoggingCategory::setFilterRules(QStringLiteral("vesmor.startup.info=true"));
+    showPage();
+    untilWhole();
+    EXPECT_EQ(StartupLines::wholeWhenLogged, QList<bool> {true});
+
+    makeTxn(checking, "2024-05-14", -2500, "Bakery");
+    store->reload();
+    untilWhole();
+    EXPECT_EQ(StartupLines::wholeWhenLogged, QList<bool> {true});
+
+    page.reset();
+    QLoggingCategory::setFilterRules(QString());
+    showPage();
+    untilWhole();
+    EXPECT_EQ(StartupLines::wholeWhenLogged, QList<bool> {true});
 }
 
 TEST_F(HomeDashboardTest, ADayOfTheSmallCalendarOpensTheCalendarOnIt)
