@@ -85,11 +85,6 @@ ReconcilePanel::ReconcilePanel(
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(6);
     auto* seal = new QLabel(aboutBox);
-    const auto drawSeal = [seal] {
-        seal->setPixmap(Glyphs::pixmap(QStringLiteral("checkmark.seal"),
-            seal->palette().color(QPalette::Active, QPalette::WindowText), 16, seal->devicePixelRatioF()));
-    };
-    drawSeal();
     headingRow->addWidget(seal, 0, Qt::AlignTop);
     heading_ = new QLabel(aboutBox);
     heading_->setTextFormat(Qt::PlainText);
@@ -137,7 +132,13 @@ ReconcilePanel::ReconcilePanel(
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), this);
     change_ = new QPushButton(QStringLiteral("Change Statement…"), this);
     calculator_ = new QPushButton(QStringLiteral("Calculator"), this);
-    calculator_->setIcon(plateIcon(calculator_, QStringLiteral("plus.forwardslash.minus"), 14));
+    // The symbols are drawn in the theme's ink, and again when the theme changes.
+    const auto drawSymbols = [seal, calculator = calculator_] {
+        seal->setPixmap(Glyphs::pixmap(QStringLiteral("checkmark.seal"),
+            seal->palette().color(QPalette::Active, QPalette::WindowText), 16, seal->devicePixelRatioF()));
+        calculator->setIcon(plateIcon(calculator, QStringLiteral("plus.forwardslash.minus"), 14));
+    };
+    drawSymbols();
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("calculatorResult"));
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -184,9 +185,8 @@ ReconcilePanel::ReconcilePanel(
             reload();
         }
     });
-    onThemeRestyle(this, [this, drawSeal](const Theme&) {
-        drawSeal();
-        calculator_->setIcon(plateIcon(calculator_, QStringLiteral("plus.forwardslash.minus"), 14));
+    onThemeRestyle(this, [this, drawSymbols](const Theme&) {
+        drawSymbols();
         showFigures();
         update();
     });
