@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
+#include "store/StoredNames.h"
 
 namespace vesmor {
 
@@ -12,16 +13,6 @@ namespace {
 qint64 flag(bool value)
 {
     return value ? 1 : 0;
-}
-
-void renameReferences(Database& db, const QString& from, const QString& to)
-{
-    db.run("UPDATE transactions SET transfer_account = ? WHERE transfer_account = ?", {to, from});
-    db.run("UPDATE splits SET transfer_account = ? WHERE transfer_account = ?", {to, from});
-    const QString oldCategory = QLatin1Char('[') + from + QLatin1Char(']');
-    const QString newCategory = QLatin1Char('[') + to + QLatin1Char(']');
-    db.run("UPDATE transactions SET category = ? WHERE category = ?", {newCategory, oldCategory});
-    db.run("UPDATE splits SET category = ? WHERE category = ?", {newCategory, oldCategory});
 }
 
 } // namespace
@@ -69,7 +60,7 @@ bool updateAccount(
                 details.limitCents == 0 ? DbValue() : DbValue(details.limitCents), details.notes,
                 flag(details.hideInLists), flag(details.hideInReports), id});
         if (newName != account->name)
-            renameReferences(*db, account->name, newName);
+            StoredNames::renameAccount(*db, account->name, newName);
         tx.commit();
     } catch (const UserError& error) {
         store.setErrorMessage(error.message().contains(QLatin1String("UNIQUE"))
@@ -77,6 +68,9 @@ bool updateAccount(
                 : error.message());
         return false;
     }
+    if (newName != account->name)
+        StoredNames::renameInPreferences(QLatin1Char('[') + account->name + QLatin1Char(']'),
+            QLatin1Char('[') + newName + QLatin1Char(']'));
     store.reload();
     return true;
 }
@@ -86,6 +80,7 @@ void deleteAccount(AppStore& store, qint64 id)
     Database* db = store.db();
     if (!db)
         return;
+    const std::optional<Account> account = store.account(id);
     const bool done = store.attempt([&] {
         Database::Transaction tx(*db);
         db->run(
@@ -101,6 +96,10 @@ void deleteAccount(AppStore& store, qint64 id)
         db->run("DELETE FROM import_batches WHERE account_id = ?", {id});
         db->run("DELETE FROM import_links WHERE account_id = ?", {id});
         db->run("UPDATE properties SET account_id = NULL WHERE account_id = ?", {id});
+        // Transfers from other accounts keep their money and stop naming an account that is gone:
+        // their balances stay as they were, and no save or series recreates a partner nowhere.
+        if (account)
+            StoredNames::dropAccount(*db, account->name);
         db->run("DELETE FROM accounts WHERE id = ?", {id});
         tx.commit();
     });
@@ -111,6 +110,19 @@ void deleteAccount(AppStore& store, qint64 id)
     if (store.reconcile() && store.reconcile()->accountID == id)
         store.setReconcile(std::nullopt);
     store.reload();
+}
+
+qint64 transfersFromOtherAccounts(AppStore& store, qint64 id)
+{
+    Database* db = store.db();
+    const std::optional<Account> account = store.account(id);
+    if (!db || !account)
+        return 0;
+    try {
+        return StoredNames::transfersNaming(*db, id, account->name);
+    } catch (const UserError&) {
+        return 0;
+    }
 }
 
 } // namespace vesmor

@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
+#include "store/StoredNames.h"
 
 #include <QHash>
 #include <QSet>
@@ -87,6 +88,7 @@ void renameCategoryTree(Database& db, const QString& from, const QString& to)
                 + QStringLiteral(" = ? WHERE ") + column + QStringLiteral(" = ?"),
             {to, from});
     }
+    StoredNames::renameCategory(db, from, to);
 }
 
 int countInSubtree(Database& db, const QString& table, const QString& name)
@@ -197,6 +199,8 @@ bool updateCategory(AppStore& store, const CategoryRow& row, const QString& newL
             renameCategoryTree(*db, oldName, newName);
         tx.commit();
     });
+    if (done && newName != oldName)
+        StoredNames::renameInPreferences(oldName, newName);
     if (done)
         store.reload();
     return done;
@@ -228,6 +232,8 @@ bool moveCategory(AppStore& store, const QString& name, const std::optional<QStr
         tx.commit();
     });
     if (done)
+        StoredNames::renameInPreferences(name, newName);
+    if (done)
         store.reload();
     return done;
 }
@@ -254,6 +260,7 @@ void deleteCategory(AppStore& store, const QString& name, const std::optional<QS
                     + QStringLiteral(" SET category = ? WHERE category = ? OR substr(category, 1, ?) = ?"),
                 {target, name, subtree.length, subtree.prefix});
         }
+        StoredNames::reassignCategory(*db, name, target);
         db->run("DELETE FROM categories WHERE name = ? OR substr(name, 1, ?) = ?",
             {name, subtree.length, subtree.prefix});
         tx.commit();

@@ -117,6 +117,7 @@ bool confirmDiscardEditing(AppStore& store, DiscardReason reason)
         return true;
     store.prompts().activateApplication();
     const QString when = reason == DiscardReason::quitting ? QStringLiteral("If you quit now")
+        : reason == DiscardReason::closingEditor           ? QStringLiteral("If you close the editor now")
                                                            : QStringLiteral("If you open another file now");
     const int choice
         = store.prompts().alert({QStringLiteral("You have a transaction that hasn't been saved."),

@@ -35,7 +35,7 @@ void adoptOpenedFile(AppStore& store, std::unique_ptr<Database> database, const 
 
 // What would throw the typing away: another file taking the open one's place, or the program
 // quitting (by its menu or key, its last window or the desktop ending the session).
-enum class DiscardReason { otherFile, quitting };
+enum class DiscardReason { otherFile, quitting, closingEditor };
 
 // Before a file is replaced or closed: may unsaved typing in the transaction editor be thrown away?
 bool confirmDiscardEditing(AppStore& store, DiscardReason reason = DiscardReason::otherFile);

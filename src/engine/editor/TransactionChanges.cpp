@@ -145,6 +145,28 @@ int counterpartCount(AppStore& store, const QList<qint64>& ids)
     return count;
 }
 
+std::optional<OwningSplit> owningSplit(AppStore& store, qint64 id)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    try {
+        const std::optional<SplitOwner> owner = findSplitOwner(*db, id);
+        if (!owner)
+            return std::nullopt;
+        const QList<OwningSplit> found = db->query<OwningSplit>(
+            "SELECT a.name, t.amount_cents FROM transactions t JOIN accounts a ON a.id = t.account_id WHERE t.id = ?",
+            {owner->txnID}, [&](const Database::Row& row) {
+                return OwningSplit {row.text(0), row.int64(1), row.int64(1) - owner->lineCents};
+            });
+        if (found.isEmpty())
+            return std::nullopt;
+        return found.first();
+    } catch (const Database::Error&) {
+        return std::nullopt;
+    }
+}
+
 DuplicateResult duplicateTransactions(AppStore& store, const QList<Txn>& rows)
 {
     Database* db = store.db();

@@ -3,6 +3,9 @@
 #include "core/Models.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace vesmor {
 
@@ -17,6 +20,18 @@ void deleteTransactions(AppStore& store, const QList<qint64>& ids);
 // How many entries in other accounts deleting the rows removes or changes: transfer partners and
 // split line counterparts, each id counted; for a delete confirmation.
 int counterpartCount(AppStore& store, const QList<qint64>& ids);
+
+// A row that is the counterpart of a split line in another account: deleting it takes the line
+// out of that split, whose total follows.
+struct OwningSplit {
+    QString account; // the split's account
+    qint64 totalBefore = 0;
+    qint64 totalAfter = 0;
+};
+
+// The split whose line the stored row answers; nothing for any other row or when it cannot be
+// read. For a delete confirmation.
+std::optional<OwningSplit> owningSplit(AppStore& store, qint64 id);
 
 struct DuplicateResult {
     // Every row created, copies and the partners of copied transfers, in ascending order.

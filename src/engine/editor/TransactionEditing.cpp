@@ -90,6 +90,26 @@ std::optional<qint64> firstID(Database& db, const QString& sql, const QList<DbVa
     return rows.first();
 }
 
+// A transfer to an account that does not exist (renamed or deleted since a series or a copied
+// row named it) would take money out of this account and put it nowhere.
+void requireTransferAccounts(Database& db, const QString& transfer, const QList<PreparedLine>& lines)
+{
+    QStringList named;
+    if (!transfer.isEmpty())
+        named << transfer;
+    for (const PreparedLine& line : lines) {
+        if (!line.transfer.isEmpty())
+            named << line.transfer;
+    }
+    for (const QString& name : named) {
+        if (!firstID(db, "SELECT id FROM accounts WHERE name = ?", {name})) {
+            throw UserError(QStringLiteral("There is no account named “%1” to transfer to, so nothing "
+                                           "was saved. Choose another account for the transfer.")
+                                .arg(name));
+        }
+    }
+}
+
 // A category first named here is made with the sign of its amount: one named on a deposit (or a
 // split line that brings money in) is an income category, one named on a payment an expense
 // category, and so are the parents made with it. A category that exists already is left as the
@@ -239,15 +259,21 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
     if (!day)
         throw UserError(QStringLiteral("The transaction's date isn't a valid day, so it wasn't saved."));
     CategoryText target = splitCategoryText(draft.category);
-    const QList<PreparedLine> lines = prepareLines(draft.splits);
+    QList<PreparedLine> lines = prepareLines(draft.splits);
     if (!lines.isEmpty())
         target = CategoryText {};
     const QString ownName
         = firstText(db, "SELECT name FROM accounts WHERE id = ?", {draft.accountID}).value_or(QString());
     // A transfer to the row's own account is no transfer: it is kept as a plain row, never given
-    // a mirror row in the same account.
+    // a mirror row in the same account. A split line pasted or moved into the account it
+    // transferred to becomes a plain line the same way, as it could have no counterpart.
     if (target.transfer == ownName)
         target.transfer.clear();
+    for (PreparedLine& line : lines) {
+        if (line.transfer == ownName)
+            line.transfer.clear();
+    }
+    requireTransferAccounts(db, target.transfer, lines);
     // A partner carries the negated amount, and the smallest 64-bit amount has no negation.
     if (!target.transfer.isEmpty() && draft.amountCents == std::numeric_limits<qint64>::min())
         throw UserError(QStringLiteral("The amount is too large for a transfer, so it wasn't saved."));
@@ -278,6 +304,13 @@ qint64 writeTransaction(Database& db, const TxnDraft& draft)
     if (!lines.isEmpty() || !old.counterparts.isEmpty())
         writeSplitCounterparts(db, id, draft.payee, draft.memo, old.counterparts);
     return id;
+}
+
+void ensureDraftCategories(Database& db, const TxnDraft& draft)
+{
+    const QList<PreparedLine> lines = prepareLines(draft.splits);
+    const CategoryText target = lines.isEmpty() ? splitCategoryText(draft.category) : CategoryText {};
+    ensureCategories(db, target.category, draft.amountCents, lines);
 }
 
 bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter)

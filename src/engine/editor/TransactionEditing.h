@@ -20,4 +20,8 @@ bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter = 
 // the transaction's id.
 qint64 writeTransaction(Database& db, const TxnDraft& draft);
 
+// Makes the categories the draft names (its own and its lines') that do not exist yet, with
+// their parents, as saving it would, inside the caller's transaction. Throws UserError.
+void ensureDraftCategories(Database& db, const TxnDraft& draft);
+
 } // namespace vesmor

@@ -302,7 +302,8 @@ std::optional<Insight> recurring(const QList<InsightLine>& lines, const RecentDa
     draft.date = rule.start.startOfDay();
     draft.payee = newest.payee;
     draft.category = newest.category;
-    draft.amountCents = typical;
+    // The latest amount is what the next one will most likely be: a price that went up stays up.
+    draft.amountCents = newest.cents;
 
     Insight insight = reportedOn(newest, InsightKind::recurring,
         QStringLiteral("recur|") + number(newest.accountID) + u'|' + newest.payee.toLower());

@@ -3,12 +3,15 @@
 #include "core/DateUtil.h"
 #include "database/Database.h"
 #include "import/QIFReader.h"
+#include "store/CategoryParents.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <utility>
+#include <sqlite3.h>
 #include <vector>
 
 namespace vesmor::QIFImporter {
@@ -109,6 +112,10 @@ public:
     qint64 transactionsWithoutAccount() const { return withoutAccount_; }
     // One import_check row per account (and a valuation for accounts valued rather than summed).
     void writeBalanceCheck();
+    // The categories the rows use that the file's category list did not bring, with their
+    // parents: a file without a list would otherwise leave its rows filed under names the
+    // books do not know, and an income category counted as spending.
+    void writeUsedCategories();
     Summary summary() const;
 
 private:
@@ -127,6 +134,15 @@ private:
     void handleCategory(QByteArrayView record);
     void handleTransaction(QByteArrayView record);
     QString text(QByteArrayView bytes) const { return decode(bytes, encoding_); }
+    // Keeps the category in the order first met, income when first met on money coming in, as
+    // the editor makes a category it meets first.
+    void noteCategory(const QString& category, qint64 cents)
+    {
+        if (category.isEmpty() || noted_.contains(category))
+            return;
+        noted_.insert(category);
+        used_.append({category, cents > 0});
+    }
     // The transfer account of a line. Other programs write an opening balance, and investment
     // lines such as BuyX, as a transfer to the account itself: that is no transfer, and stored
     // as one it would make a mirror row in the same account the first time the row is saved.
@@ -149,6 +165,8 @@ private:
     QHash<QString, size_t> accountByName_;
     std::optional<size_t> current_;
     qint64 withoutAccount_ = 0;
+    QSet<QString> noted_;
+    QList<std::pair<QString, bool>> used_;
     Summary summary_;
 };
 
@@ -241,15 +259,19 @@ void ImportRun::handleTransaction(QByteArrayView record)
                            "nothing was changed.")
                 .arg(account.name));
 
+    const QString category = text(t.target.category);
+    noteCategory(category, amount);
     insertTransaction_.bind({account.id, *t.date, text(t.checkNumber), text(t.payee), text(t.memo), amount,
-        clearedMark(t.cleared), text(t.target.category), text(t.target.tag),
-        transferTo(t.target.transfer, account), qint64(t.splitCount)});
+        clearedMark(t.cleared), category, text(t.target.tag), transferTo(t.target.transfer, account),
+        qint64(t.splitCount)});
     insertTransaction_.step();
     const qint64 transactionID = db_.lastInsertRowId();
     SplitCursor splits(record, encoding_);
     SplitRecord split;
     while (splits.next(split)) {
-        insertSplit_.bind({transactionID, text(split.target.category), text(split.target.tag),
+        const QString lineCategory = text(split.target.category);
+        noteCategory(lineCategory, split.amount);
+        insertSplit_.bind({transactionID, lineCategory, text(split.target.tag),
             transferTo(split.target.transfer, account), text(split.memo), split.amount});
         insertSplit_.step();
     }
@@ -274,6 +296,18 @@ void ImportRun::writeBalanceCheck()
             check.bind({account.id, account.balance, account.throughToday, account.afterToday});
         }
         check.step();
+    }
+}
+
+void ImportRun::writeUsedCategories()
+{
+    for (const auto& [path, income] : std::as_const(used_)) {
+        for (const QString& level : categoryAncestry(path)) {
+            insertCategory_.bind({level, QString(), income ? 1 : 0, 0});
+            insertCategory_.step();
+            if (sqlite3_changes(db_.handle()) > 0)
+                ++summary_.categoriesImported;
+        }
     }
 }
 
@@ -322,6 +356,7 @@ Summary importFile(const QString& path, Database& db)
     if (run.foundNothing())
         throw ImportError(ImportError::Kind::nothingFound);
     run.writeBalanceCheck();
+    run.writeUsedCategories();
     indices.rebuild();
     transaction.commit();
     return run.summary();

@@ -175,7 +175,9 @@ RegisterStatement registerStatement(const RegisterQuery& query)
         sql += QStringLiteral(" AND t.amount_cents > 0");
         break;
     case TxnTypeFilter::transfers:
-        sql += QStringLiteral(" AND t.transfer_account <> ''");
+        // A split with a line to another account moves money between accounts too.
+        sql += QStringLiteral(" AND (t.transfer_account <> '' OR (t.split_count > 0 AND EXISTS (SELECT 1 "
+                              "FROM splits s WHERE s.txn_id = t.id AND s.transfer_account <> '')))");
         break;
     case TxnTypeFilter::any:
         break;

@@ -147,6 +147,17 @@ QString deleteMessage(int count, int reconciled, int transfers)
     return message;
 }
 
+QString deleteSplitLineMessage(bool reconciled, const QString& account, qint64 totalBefore, qint64 totalAfter)
+{
+    QString message = deleteMessage(1, reconciled ? 1 : 0, 0);
+    message.chop(QStringLiteral("This cannot be undone.").size());
+    return message
+        + QStringLiteral("This entry is one line of a split transaction in “%1”. That line leaves the split, "
+                         "whose total changes from %2 to %3; the split's other lines stay. This cannot be "
+                         "undone.")
+              .arg(account, Money::formatWithSymbol(totalBefore), Money::formatWithSymbol(totalAfter));
+}
+
 QString massEditStatus(int changed, int skipped)
 {
     QString status = QStringLiteral("Changed %1 transactions.").arg(changed);

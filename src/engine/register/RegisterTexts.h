@@ -49,6 +49,9 @@ QString statusMenuTitle(int selectedCount);
 QString deleteTitle(int count);
 QString deleteButton(int count);
 QString deleteMessage(int count, int reconciled, int transfers);
+// The confirmation for one row that answers a line of a split in another account: only that
+// line leaves its split, whose total changes.
+QString deleteSplitLineMessage(bool reconciled, const QString& account, qint64 totalBefore, qint64 totalAfter);
 
 // The status line after a mass edit.
 QString massEditStatus(int changed, int skipped);

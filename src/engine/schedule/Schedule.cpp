@@ -98,6 +98,14 @@ void requireChangedRow(Database& db, const QString& message)
         throw UserError(message);
 }
 
+// Twice a month on one day would enter two transactions on the same day every month.
+void requireTwoDays(const ScheduleRule& rule)
+{
+    if (rule.frequency == ScheduleFrequency::twiceMonth && rule.dayOfMonth == rule.secondDay)
+        throw UserError(QStringLiteral("Choose two different days of the month for a schedule that repeats "
+                                       "twice a month."));
+}
+
 const QString goneWhileUpdating
     = QStringLiteral("This scheduled transaction was deleted meanwhile, so its new schedule wasn't saved.");
 const QString goneWhileSkipping
@@ -190,8 +198,15 @@ bool addSchedule(AppStore& store, const TxnDraft& draft, const ScheduleRule& rul
     if (!db)
         return false;
     QSet<qint64> attached;
+    bool madeCategories = false;
     const bool added = store.attempt([&] {
+        requireTwoDays(rule);
         Database::Transaction transaction(*db);
+        // A series files under categories the books know, so that a rename or a deletion of
+        // one reaches it like any row.
+        const qint64 changesBefore = sqlite3_total_changes64(db->handle());
+        ensureDraftCategories(*db, draft);
+        madeCategories = sqlite3_total_changes64(db->handle()) != changesBefore;
         const qint64 id = db->run(
             QStringLiteral(
                 "INSERT INTO scheduled(account_id, payee, memo, category, tag, check_no, amount_cents, "
@@ -215,7 +230,11 @@ bool addSchedule(AppStore& store, const TxnDraft& draft, const ScheduleRule& rul
     if (!added)
         return false;
     store.setAttachedScheduleIDs(attached);
-    store.bumpRevision();
+    // New categories belong in every list of them at once.
+    if (madeCategories)
+        store.reload();
+    else
+        store.bumpRevision();
     return true;
 }
 
@@ -225,6 +244,7 @@ bool updateScheduleRule(AppStore& store, qint64 id, const ScheduleRule& rule)
     if (!db)
         return false;
     const bool updated = store.attempt([&] {
+        requireTwoDays(rule);
         const std::optional<ScheduledItem> old = schedule(store, id);
         if (!old)
             throw UserError(goneWhileUpdating);

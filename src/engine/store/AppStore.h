@@ -150,6 +150,9 @@ public:
     bool quitting = false;
     bool startScreenApplied = false;
     std::optional<QString> insightsSpot;
+    // The statement of a reconciliation stopped for now, which the next one of its account
+    // starts from instead of asking for it again.
+    std::optional<ReconcileSession> pausedReconcile;
     std::optional<QDate> calendarMonth;
     std::optional<QDate> calendarFocus;
     std::optional<int> calendarWeek;

@@ -302,8 +302,10 @@ void ReconcilePanel::askToStop()
     fitTitle(box);
     AppStore* store = &store_;
     connect(box, &QMessageBox::finished, box, [box, stop, store] {
-        if (box->clickedButton() == stop)
+        if (box->clickedButton() == stop) {
+            store->pausedReconcile = store->reconcile();
             store->setReconcile(std::nullopt);
+        }
     });
     confirmation_ = box;
     box->open();

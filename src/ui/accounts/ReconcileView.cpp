@@ -43,8 +43,11 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
     , account_(account)
 {
     setObjectName(QStringLiteral("reconcileView"));
-    const std::optional<ReconcileSession>& session = store_.reconcile();
-    const bool changing = session && session->accountID == account.id;
+    const std::optional<ReconcileSession>& current = store_.reconcile();
+    const bool changing = current && current->accountID == account.id;
+    // A reconciliation stopped for now picks up with the statement it had.
+    const bool resuming = !changing && store_.pausedReconcile && store_.pausedReconcile->accountID == account.id;
+    const std::optional<ReconcileSession> session = changing ? current : resuming ? store_.pausedReconcile : std::nullopt;
     const std::optional<LastReconciliation> last = lastReconciliation(store_, account.id);
 
     auto* column = new QVBoxLayout(this);
@@ -80,7 +83,7 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
     date_->setAccessibleName(QStringLiteral("Statement ending date"));
     const QDate today = DateUtil::today();
     QDate statementDate = ReconcileRules::guessedStatementDate(last, today);
-    if (changing) {
+    if (session) {
         const QDate stored = QDate::fromString(session->statementISO, Qt::ISODate);
         statementDate = stored.isValid() ? stored : today;
     }
@@ -94,7 +97,7 @@ ReconcileView::ReconcileView(AppStore& store, const Account& account, QWidget* p
     ending_->setObjectName(QStringLiteral("endingBalance"));
     // Wide enough for its whole prompt, with the room a line edit keeps around its text.
     ending_->setMinimumWidth(ending_->fontMetrics().horizontalAdvance(prompt) + 24);
-    if (changing)
+    if (session)
         ending_->setAmountText(ReconcileRules::endingText(session->endingCents, account.kind));
     form->addRow(prompt, ending_);
     column->addLayout(form);
@@ -154,6 +157,7 @@ bool ReconcileView::startReconciling()
     }
     validation_->setText({});
     validation_->hide();
+    store_.pausedReconcile.reset();
     store_.setReconcile(ReconcileSession {account_.id, DateUtil::iso(date_->date().date()), *cents});
     dialogDismiss(this);
     return true;

@@ -105,6 +105,11 @@ QStringList CategoryField::pool() const
     return store_.categoryNames();
 }
 
+bool CategoryField::showsSuggestions() const
+{
+    return list_->isVisible();
+}
+
 QStringList CategoryField::matches() const
 {
     if (!showList_)
@@ -181,9 +186,17 @@ bool CategoryField::handleKey(QKeyEvent* event)
         committedHighlight();
         return true;
     case Qt::Key_Tab:
-        if (open && !(event->modifiers() & Qt::ShiftModifier))
+        // An emptied field stays empty: the list then proposes every name, and Tab taking the
+        // first would file the row under a category the user never chose.
+        if (open && !(event->modifiers() & Qt::ShiftModifier) && !edit_->text().trimmed().isEmpty())
             committedHighlight();
         return false;
+    case Qt::Key_Escape:
+        if (!showsSuggestions())
+            return false;
+        showList_ = false;
+        refresh();
+        return true;
     default:
         return false;
     }
@@ -196,6 +209,13 @@ bool CategoryField::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress:
             if (handleKey(static_cast<QKeyEvent*>(event)))
                 return true;
+            break;
+        case QEvent::ShortcutOverride:
+            // Escape closing the suggestions is no sheet's or window's Escape.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && showsSuggestions()) {
+                event->accept();
+                return true;
+            }
             break;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

@@ -51,6 +51,8 @@ public:
     QStringList pool() const;
     QStringList matches() const;
     bool isListOpen() const { return showList_; }
+    // Whether suggestions float under the field now: Escape then closes them and nothing else.
+    bool showsSuggestions() const;
     bool isNewCategory() const;
 
     // The menu as it is built when its button is pressed.

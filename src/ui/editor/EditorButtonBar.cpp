@@ -29,6 +29,7 @@ EditorButtonBar::EditorButtonBar(AppStore& store, QWidget* parent)
     , details_(new QPushButton(QStringLiteral("EDIT &DETAILS"), this))
     , attachment_(new AttachmentMenu(store, this))
     , reconciled_(buildReconciledWarning())
+    , account_(new QLabel(this))
     , error_(new ValidationMessageView(this))
 {
     auto* row = new QHBoxLayout(this);
@@ -51,6 +52,12 @@ EditorButtonBar::EditorButtonBar(AppStore& store, QWidget* parent)
     row->addWidget(details_);
     row->addWidget(attachment_);
     row->addWidget(reconciled_);
+    account_->setObjectName(QStringLiteral("editorAccount"));
+    account_->setTextFormat(Qt::PlainText);
+    setTextStyle(account_, TextStyle::caption);
+    setTextRole(account_, TextRole::secondary);
+    account_->hide();
+    row->addWidget(account_);
     // A shown message takes the free room, so that it stays on one line where it fits; with
     // none, the stretch keeps the items at the left.
     row->addWidget(error_, 1);
@@ -93,6 +100,13 @@ void EditorButtonBar::paintChevron()
     const QString glyph = expanded_ ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
     details_->setIcon(plateIcon(details_, glyph, 10));
     details_->setIconSize(QSize(10, 10));
+}
+
+void EditorButtonBar::showAccount(const QString& name)
+{
+    account_->setText(name.isEmpty() ? QString() : QStringLiteral("In ") + name);
+    account_->setAccessibleName(name.isEmpty() ? QString() : QStringLiteral("Account: ") + name);
+    account_->setVisible(!name.isEmpty());
 }
 
 void EditorButtonBar::showState(bool isSplit, bool reconciled, const QString& errorText, bool expanded)

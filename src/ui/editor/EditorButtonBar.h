@@ -21,6 +21,10 @@ public:
     explicit EditorButtonBar(AppStore& store, QWidget* parent = nullptr);
 
     void showState(bool isSplit, bool reconciled, const QString& errorText, bool expanded);
+    // The account the row is saved in, for a register of several accounts, where the selected
+    // row decides it and the list's Account column may have given way; "" shows none.
+    void showAccount(const QString& name);
+    QLabel* accountLabel() const { return account_; }
 
     QPushButton* clearSplitsButton() const { return clearSplits_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -46,6 +50,7 @@ private:
     QPushButton* details_;
     AttachmentMenu* attachment_;
     QWidget* reconciled_;
+    QLabel* account_;
     ValidationMessageView* error_;
     bool expanded_ = false;
 };

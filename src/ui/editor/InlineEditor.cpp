@@ -1,5 +1,7 @@
 #include "editor/InlineEditor.h"
 
+#include "document/DataFiles.h"
+
 #include "core/Blanks.h"
 #include "database/BesideReading.h"
 #include "editor/AttachmentMenu.h"
@@ -419,6 +421,10 @@ void InlineEditor::showDraft()
     bar_->attachmentMenu()->setState(
         draft_.id, existingAttachment_, draft_.attachment, draft_.removeAttachment);
     bar_->showState(split, draft_.cleared == u"X", errorText_, expanded_);
+    if (options_.showAccount) {
+        const std::optional<Account> account = store_.account(draft_.accountID);
+        bar_->showAccount(account ? account->name : QString());
+    }
 }
 
 void InlineEditor::changed()
@@ -768,17 +774,41 @@ bool InlineEditor::escapeCancels(QObject* receiver) const
     return DialogHost::cardContaining(this) == host->card(host->stack().constLast().key);
 }
 
+// The field with the focus shows its suggestions: its own Escape closes them.
+bool InlineEditor::suggestionsShown() const
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* field = qobject_cast<CategoryField*>(widget))
+            return field->showsSuggestions();
+    }
+    return false;
+}
+
+// Escape is pressed on the way to many things; typing it would throw away is kept unless the
+// user says otherwise, as when quitting.
+void InlineEditor::cancelAsking()
+{
+    if (!isDirty()) {
+        cancel();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (isDirty() && confirmDiscardEditing(store_, DiscardReason::closingEditor))
+            cancel();
+    });
+}
+
 bool InlineEditor::eventFilter(QObject* watched, QEvent* event)
 {
     const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if (escape && isVisible() && escapeCancels(watched)) {
+    if (escape && isVisible() && escapeCancels(watched) && !suggestionsShown()) {
         // Claimed before the sheet's Escape shortcut sees it; the key press then cancels.
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
-        cancel();
+        cancelAsking();
         return true;
     }
     return QFrame::eventFilter(watched, event);

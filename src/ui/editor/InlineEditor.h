@@ -147,6 +147,8 @@ private:
     void keepInView();
     void refreshCalculating();
     bool escapeCancels(QObject* receiver) const;
+    bool suggestionsShown() const;
+    void cancelAsking();
 
     AppStore& store_;
     Options options_;

@@ -8,6 +8,7 @@
 #include "insights/InsightListModel.h"
 #include "insights/InsightRowDelegate.h"
 #include "prefs/AppSettings.h"
+#include "core/Money.h"
 #include "schedule/BoxedList.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleSheet.h"
@@ -283,7 +284,7 @@ QWidget* InsightsView::buildScheduleSheet()
     if (!scheduleTarget_ || !scheduleTarget_->suggestedRule || !scheduleTarget_->suggestedDraft)
         return nullptr;
     const Insight insight = *scheduleTarget_;
-    return new ScheduleSheet(insight.payee, *insight.suggestedRule, weekdayNames(),
+    auto* sheet = new ScheduleSheet(insight.payee, *insight.suggestedRule, weekdayNames(),
         [this, draft = *insight.suggestedDraft, payee = insight.payee](const ScheduleRule& rule) {
             const bool added = vesmor::addSchedule(store_, draft, rule);
             if (added)
@@ -291,6 +292,8 @@ QWidget* InsightsView::buildScheduleSheet()
                     QStringLiteral("“") + payee + QStringLiteral("” is now a scheduled transaction."));
             return sheetOutcome(store_, added);
         });
+    sheet->showAmount(Money::formatWithSymbol(insight.suggestedDraft->amountCents));
+    return sheet;
 }
 
 void InsightsView::returnToSpot()

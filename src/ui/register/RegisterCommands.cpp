@@ -134,8 +134,12 @@ void RegisterCommands::requestDelete()
     }
     const int count = int(ids.size());
     const int transfers = counterpartCount(view_.store(), ids);
-    confirmation_ = confirmDestructive(&view_, RegisterTexts::deleteTitle(count),
-        RegisterTexts::deleteMessage(count, reconciled, transfers), RegisterTexts::deleteButton(count),
+    const std::optional<OwningSplit> split = count == 1 ? owningSplit(view_.store(), ids.first()) : std::nullopt;
+    const QString message = split ? RegisterTexts::deleteSplitLineMessage(
+                                        reconciled > 0, split->account, split->totalBefore, split->totalAfter)
+                                  : RegisterTexts::deleteMessage(count, reconciled, transfers);
+    confirmation_ = confirmDestructive(&view_, RegisterTexts::deleteTitle(count), message,
+        RegisterTexts::deleteButton(count),
         [this, ids] {
             view_.selectAfterDeleting(QSet<qint64>(ids.cbegin(), ids.cend()));
             deleteTransactions(view_.store(), ids);

@@ -234,7 +234,10 @@ QString RegisterModel::text(int row, RegisterColumn column) const
         const SplitLine& line = splitLines_.value(found.line);
         switch (column) {
         case RegisterColumn::category:
-            return line.transferAccount.isEmpty() ? line.category : QString();
+            // Named as a transfer row names its other account, so that the line never reads as
+            // uncategorized when the Transfer column has given way.
+            return line.transferAccount.isEmpty() ? line.category
+                                                  : QLatin1Char('[') + line.transferAccount + QLatin1Char(']');
         case RegisterColumn::tags:
             return line.tag;
         case RegisterColumn::transfer:

@@ -160,6 +160,10 @@ QWidget* ScheduleSheet::buildRuleColumn()
         if (!data.isValid())
             return;
         rule_.frequency = ScheduleFrequency(data.toInt());
+        // Twice a month on one day is once a month entered twice: the second day starts two
+        // weeks from the first.
+        if (rule_.secondDay == rule_.dayOfMonth)
+            rule_.secondDay = rule_.dayOfMonth > 14 ? rule_.dayOfMonth - 14 : rule_.dayOfMonth + 14;
         rebuildEveryBox();
         ruleChanged();
     });
@@ -445,6 +449,21 @@ bool ScheduleSheet::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ScheduleSheet::showAmount(const QString& amount)
+{
+    if (!amount_) {
+        amount_ = new QLabel(this);
+        amount_->setObjectName(QStringLiteral("scheduleSheetAmount"));
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, amount_);
+    }
+    amount_->setText(QStringLiteral("Amount: ") + amount);
+}
+
+QString ScheduleSheet::amountText() const
+{
+    return amount_ ? amount_->text() : QString();
 }
 
 void ScheduleSheet::save()

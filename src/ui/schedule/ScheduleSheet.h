@@ -37,6 +37,10 @@ public:
 
     const ScheduleRule& rule() const { return rule_; }
     QString previewText() const;
+    // Shows under the title the amount each occurrence will enter, where the sheet was opened
+    // from a proposal rather than from a row the user sees.
+    void showAmount(const QString& amount);
+    QString amountText() const;
 
     // The controls, for tests and for the focus chain.
     QComboBox* repeatsMenu() const { return repeats_; }
@@ -79,6 +83,7 @@ private:
     QLabel* endCountUnit_;
     DateField* endDate_;
     QLabel* next_;
+    QLabel* amount_ = nullptr;
     QCalendarWidget* calendar_;
     ValidationMessageView* problem_;
     QPushButton* cancel_;

@@ -105,11 +105,22 @@ void WindowDialogs::openRename(const Account& account)
 
 void WindowDialogs::confirmDelete(const Account& account)
 {
-    const QString message
-        = QStringLiteral("This permanently deletes %1 and its %2 transactions. A backup is saved "
-                         "automatically each time the app quits, so you can restore if needed.")
-              .arg(quoted(account.name))
-              .arg(account.txnCount);
+    QString message = QStringLiteral("This permanently deletes %1 and its %2 transactions. ")
+                          .arg(quoted(account.name))
+                          .arg(account.txnCount);
+    // Transfers in other accounts stay behind: the user learns what becomes of them before
+    // agreeing, as their rows change too.
+    const qint64 transfers = transfersFromOtherAccounts(store_, account.id);
+    if (transfers == 1) {
+        message += QStringLiteral("1 transfer in another account names it: it keeps its amount and becomes "
+                                  "uncategorized. ");
+    } else if (transfers > 1) {
+        message += QStringLiteral("%1 transfers in other accounts name it: they keep their amounts and become "
+                                  "uncategorized. ")
+                       .arg(transfers);
+    }
+    message += QStringLiteral(
+        "A backup is saved automatically each time the app quits, so you can restore if needed.");
     confirmation_ = confirmDestructive(&window_, QStringLiteral("Delete this account?"), message,
         QStringLiteral("Delete %1").arg(quoted(account.name)), [this, id = account.id] {
             const std::optional<SidebarItem>& selection = window_.selection();
