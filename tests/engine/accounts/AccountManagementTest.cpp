@@ -84,7 +84,8 @@ TEST_F(AccountManagement, RenamingRewritesTransfersAndBracketedCategoriesExactly
     EXPECT_EQ(texts(references()),
         texts({"Visa Card [Visa Card]", "visa [visa]", "Checking [Checking]", "Visa Card [Visa Card]",
             "visa [visa]", "Checking [Checking]"}));
-    EXPECT_EQ(column("SELECT category FROM scheduled"), QStringList {"[Visa]"}) << "schedules keep the name";
+    EXPECT_EQ(column("SELECT category FROM scheduled"), QStringList {"[Visa Card]"})
+        << "a series entered later sends its money to the renamed account";
     EXPECT_EQ(store->account(visa)->name, "Visa Card");
 }
 
@@ -211,7 +212,8 @@ TEST_F(AccountManagement, DeletingRemovesEverythingFiledUnderTheAccountAndNoIdIs
     };
     for (const auto& l : left)
         EXPECT_EQ(scalar(l.query), l.rows) << l.query;
-    EXPECT_EQ(texts(references()), texts({"Card [Card]", "Card [Card]"})) << "other accounts keep the name";
+    EXPECT_EQ(texts(references()), texts({" ", " "}))
+        << "other accounts keep the money of their transfers, which name no account that is gone";
     EXPECT_EQ(column("SELECT key FROM import_links"), QStringList {"bank|9999"});
     EXPECT_EQ(column("SELECT name || ':' || COALESCE(account_id, 'none') FROM properties ORDER BY id"),
         (QStringList {"Cabin:none", "Home:1"}));

@@ -63,11 +63,21 @@ TEST_F(SaveTransaction, NewTransferWritesTheRowAndAnUnclearedPartner)
     EXPECT_EQ(other[0].category, "");
 }
 
-TEST_F(SaveTransaction, TransferToAnUnknownAccountKeepsItsTextWithoutPartner)
+// Money sent to an account that does not exist (one renamed or deleted since a series or a copy
+// named it) would leave the books; a blank inside the brackets names another account.
+TEST_F(SaveTransaction, ATransferToAnAccountThatDoesNotExistIsRefusedAndWritesNothing)
 {
-    ASSERT_TRUE(saveTransaction(*store, newDraft(checking, "2024-05-01", -100, "x", "[Nowhere]")));
-    EXPECT_EQ(count("transactions"), 1);
-    EXPECT_EQ(rowsOf(checking)[0].transferAccount, "Nowhere");
+    for (const QString category : {"[Nowhere]", "[ Savings ]"}) {
+        SCOPED_TRACE(category.toStdString());
+        store->setErrorMessage(std::nullopt);
+        EXPECT_FALSE(saveTransaction(*store, newDraft(checking, "2024-05-01", -100, "x", category)));
+        EXPECT_EQ(count("transactions"), 0);
+        EXPECT_TRUE(store->errorMessage().value_or(QString()).startsWith("There is no account named “"));
+    }
+    TxnDraft split = newDraft(checking, "2024-05-01", -300, "x");
+    split.splits << line("Food", "-1.00") << line({}, "-2.00", "Nowhere");
+    EXPECT_FALSE(saveTransaction(*store, split));
+    EXPECT_EQ(count("transactions") + count("splits") + count("categories"), 0);
 }
 
 TEST_F(SaveTransaction, EditingATransferKeepsThePartnerInStepAndItsOwnStatus)
@@ -387,7 +397,6 @@ TEST_F(SaveTransaction, UnusualTextsAreStoredAsTyped)
         {"[", "[", "", {"["}},
         {"[]", "", "", {}},
         {" Auto : Fuel ", "Auto : Fuel", "", {"Auto", "Auto:Fuel"}},
-        {"[ Savings ]", "", " Savings ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category.toStdString());

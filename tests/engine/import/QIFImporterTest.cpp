@@ -330,7 +330,7 @@ TEST_F(QIFImport, EdgesOfTheFormat)
                                    "D1/2/24\nU-3.00\nSFood\nSHome\nEsecond\n^\n"
                                    "D1/3/24\nT5.00\nPNo end mark");
     // The end of the file ends the last record as "^" would.
-    EXPECT_EQ(summary, (Summary {2, 0, 4, 2, 3}));
+    EXPECT_EQ(summary, (Summary {2, 2, 4, 2, 3})) << "the split lines' Food and Home are made as categories";
     EXPECT_EQ(rows("SELECT payee, amount_cents, category, transfer_account, split_count FROM transactions "
                    "ORDER BY id"),
         (QStringList {"|1000||Savings|0", "Tomorrow|200|||0", "|-300|||2", "No end mark|500|||0"}));
@@ -416,7 +416,7 @@ TEST_F(QIFImport, BadInputNeverCrashesOrHangs)
     file += "!" + megabyte + "\nD1/1/24\nT1\n^\n"; // header of nothing
     file += "!Type:Bank\nD1/1/24\nT2.00\nL" + megabyte + "/tag\n^\n"; // stored
     const Summary summary = import(file);
-    EXPECT_EQ(summary, (Summary {1, 0, 2, 0, 4}));
+    EXPECT_EQ(summary, (Summary {1, 1, 2, 0, 4}));
     EXPECT_EQ(scalar("SELECT length(payee) FROM transactions ORDER BY id LIMIT 1"), 1 << 20);
     EXPECT_EQ(scalar("SELECT length(category) FROM transactions ORDER BY id DESC LIMIT 1"), 1 << 20);
 

@@ -3,6 +3,7 @@
 #include "editor/AttachmentMenu.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
+#include "editor/CompletionList.h"
 #include "editor/ClearedButton.h"
 #include "editor/DateField.h"
 #include "editor/DetailsPanel.h"
@@ -261,6 +262,54 @@ TEST_F(InlineEditorTest, EscapeCancelsUnlessCalculatingOrAModalIsUp)
     focus(editor->memoField());
     QTest::keyClick(editor->memoField(), Qt::Key_Escape);
     EXPECT_EQ(cancelled.size(), 1);
+}
+
+// Escape is pressed on the way to many things: it closes an open suggestion list and nothing
+// else, and on typing it asks first, as quitting does.
+TEST_F(InlineEditorTest, EscapeClosesTheSuggestionsFirstAndAsksBeforeThrowingTypingAway)
+{
+    categories({"Fares", "Fitness"});
+    openNew();
+    QSignalSpy cancelled(editor, &InlineEditor::cancelled);
+    type(editor->payeeField()->lineEdit(), "Cafe");
+    CategoryField* category = editor->categoryField();
+    focus(category->lineEdit());
+    type(category->lineEdit(), "F");
+    ASSERT_TRUE(category->completionList()->isVisible());
+
+    QTest::keyClick(category->lineEdit(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_FALSE(category->completionList()->isVisible());
+    EXPECT_TRUE(cancelled.isEmpty()) << "the list closed, the typing stays";
+    EXPECT_EQ(editor->payeeField()->text(), "Cafe");
+
+    prompts.answerAlert(0); // Keep Editing
+    QTest::keyClick(category->lineEdit(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_TRUE(cancelled.isEmpty());
+    ASSERT_EQ(prompts.askedAlerts.size(), 1);
+    EXPECT_EQ(prompts.askedAlerts.first().message, "You have a transaction that hasn't been saved.");
+    EXPECT_EQ(editor->payeeField()->text(), "Cafe");
+
+    prompts.answerAlert(1); // Discard
+    QTest::keyClick(category->lineEdit(), Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(cancelled.size(), 1);
+}
+
+TEST_F(InlineEditorTest, TabLeavesAnEmptiedCategoryEmpty)
+{
+    categories({"Fares", "Fitness"});
+    openNew();
+    CategoryField* category = editor->categoryField();
+    focus(category->lineEdit());
+    type(category->lineEdit(), "Fa");
+    QTest::keyClick(category->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(category->lineEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(category->completionList()->isVisible());
+    QTest::keyClick(category->lineEdit(), Qt::Key_Tab);
+    test::settle();
+    EXPECT_EQ(category->text(), "");
 }
 
 TEST_F(InlineEditorTest, SaveChecksTheAmountsAndKeepsEverythingOnFailure)

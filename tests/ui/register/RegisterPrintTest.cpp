@@ -38,9 +38,10 @@ TEST(RegisterPrintTest, ColumnsAreCutAndPaddedToTheirWidths)
             + "     Charge     Payment Memo");
     EXPECT_EQ(lines.at(3), QString(125, '-'));
     EXPECT_EQ(lines.at(4).size(), 124);
-    EXPECT_TRUE(lines.at(4).startsWith("04/01/2025 123456 " + QString(26, 'P') + " "));
+    EXPECT_TRUE(lines.at(4).startsWith("04/01/2025 12345… " + QString(25, 'P') + "… "))
+        << "a cut text says so";
     EXPECT_TRUE(lines.at(4).contains("      12.34             "));
-    EXPECT_TRUE(lines.at(4).endsWith(QString(30, 'M')));
+    EXPECT_TRUE(lines.at(4).endsWith(QString(29, 'M') + "…"));
     EXPECT_TRUE(lines.at(5).contains("Split"));
     EXPECT_TRUE(lines.at(6).contains("[Savings]"));
     EXPECT_TRUE(lines.at(8).startsWith("Vesmor by "));
@@ -89,9 +90,29 @@ TEST(RegisterPrintTest, ComposedCharactersFillOnePlace)
         EXPECT_EQ(line.size() - payeeEnd, 124 - 18 - 4) << c.name << ": the later columns keep their places";
     }
     // Cut by what is seen: the accent stays with its letter.
-    printout.rows = {row(1, -1234, QString(25, 'x') + QString::fromUtf8("e\u0301") + "zzz")};
+    printout.rows = {row(1, -1234, QString(24, 'x') + QString::fromUtf8("e\u0301") + "zzz")};
     EXPECT_TRUE(RegisterPrint::text(printout).split('\n').at(4).contains(
-        QString(25, 'x') + QString::fromUtf8("e\u0301") + " "));
+        QString(24, 'x') + QString::fromUtf8("e\u0301") + "… "));
+}
+
+// A figure is never cut: its column widens to the longest one, and the payee and category give
+// up the places it takes.
+TEST(RegisterPrintTest, LargeFiguresPrintWhole)
+{
+    RegisterPrint::Printout printout;
+    printout.title = "Checking";
+    printout.amountTitles = {"Payment", "Deposit"};
+    printout.showBalance = true;
+    printout.today = "2025-04-15";
+    printout.rows = {row(1, 7765775380, QString(40, 'P')), row(2, -1234567800)};
+    printout.balances = {{1, 7765775380}, {2, 123456789012345}};
+    const QStringList lines = RegisterPrint::text(printout).split('\n');
+    EXPECT_TRUE(lines.at(4).contains(" 77,657,753.80 ")) << lines.at(4).toStdString();
+    EXPECT_TRUE(lines.at(5).contains(" 12,345,678.00 ")) << lines.at(5).toStdString();
+    EXPECT_TRUE(lines.at(5).contains(" 1,234,567,890,123.45 ")) << lines.at(5).toStdString();
+    EXPECT_EQ(lines.at(4).size(), lines.at(5).size()) << "the rows keep one width";
+    EXPECT_EQ(lines.at(4).size(), 137) << "the payee and category gave up what the figures took";
+    EXPECT_TRUE(lines.at(4).contains("PPP… ")) << lines.at(4).toStdString();
 }
 
 } // namespace

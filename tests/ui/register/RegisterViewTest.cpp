@@ -584,7 +584,8 @@ TEST_F(RegisterViewTest, SplitLinesUnfoldUnderTheSelectedSplitRowAfterAPause)
     ASSERT_EQ(model().rowCount(), 4);
     EXPECT_EQ(model().kind(1), RegisterModel::Kind::splitLine);
     EXPECT_EQ(model().index(1, model().sectionOf(RegisterColumn::category)).data().toString(), "Food");
-    EXPECT_EQ(model().index(2, model().sectionOf(RegisterColumn::category)).data().toString(), "");
+    EXPECT_EQ(model().index(2, model().sectionOf(RegisterColumn::category)).data().toString(), "[Savings]")
+        << "a transfer line names its account where the Transfer column may have given way";
     EXPECT_EQ(model().index(2, model().sectionOf(RegisterColumn::transfer)).data().toString(), "Savings");
     EXPECT_EQ(model().rowOf(plain), 3);
     click(plain);
