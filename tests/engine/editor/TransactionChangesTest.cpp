@@ -1,4 +1,5 @@
 #include "editor/TransactionChanges.h"
+#include "register/RegisterTexts.h"
 
 #include "editor/TransactionEditing.h"
 #include "support/TxnFixture.h"
@@ -82,6 +83,29 @@ TEST_F(TransactionChanges, PartnersAreCountedPerGivenRow)
     EXPECT_EQ(counterpartCount(*store, {first, second}), 2);
     EXPECT_EQ(counterpartCount(*store, {}), 0);
     EXPECT_EQ(counterpartCount(*store, {12345}), 0);
+}
+
+// Deleting the counterpart of a split line takes only that line out of its split: the
+// confirmation says so, with the split's total before and after.
+TEST_F(TransactionChanges, TheCounterpartOfASplitLineNamesItsSplitAndTheNewTotal)
+{
+    TxnDraft split = newDraft(checking, "2024-05-03", -37500, "Move money");
+    split.splits << line({}, "-100.00", "Savings") << line("Food", "-275.00");
+    ASSERT_TRUE(saveTransaction(*store, split));
+    const qint64 counterpart = rowsOf(savings).first().id;
+
+    const std::optional<OwningSplit> owner = owningSplit(*store, counterpart);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->account, "Checking");
+    EXPECT_EQ(owner->totalBefore, -37500);
+    EXPECT_EQ(owner->totalAfter, -27500);
+    EXPECT_FALSE(owningSplit(*store, rowsOf(checking).first().id)) << "the split itself is no line";
+    EXPECT_EQ(RegisterTexts::deleteSplitLineMessage(false, owner->account, owner->totalBefore, owner->totalAfter),
+        "This entry is one line of a split transaction in “Checking”. That line leaves the split, whose total "
+        "changes from -$375.00 to -$275.00; the split's other lines stay. This cannot be undone.");
+
+    deleteTransactions(*store, {counterpart});
+    EXPECT_EQ(rowsOf(checking).first().amountCents, -27500);
 }
 
 TEST_F(TransactionChanges, CopiesAreDatedOneMonthLaterAtMostTheMonthsLastDay)

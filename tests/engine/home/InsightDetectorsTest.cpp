@@ -256,6 +256,10 @@ TEST_F(Detectors, ARecurringPaymentSuggestsTheNextDateAndTheTypicalAmount)
     lines
         = gym({{184, -9000}, {153, -9000}, {122, -9000}, {95, -1200}, {64, -1000}, {34, -1200}, {4, -1000}});
     EXPECT_EQ(InsightDetectors::recurring(lines, noon)->suggestedDraft->amountCents, -1000);
+    // A price that went up stays up: the schedule takes the latest amount, not the usual one.
+    EXPECT_EQ(InsightDetectors::recurring(gym({{95, -999}, {64, -999}, {34, -999}, {4, -1299}}), noon)
+                  ->suggestedDraft->amountCents,
+        -1299);
     EXPECT_EQ(
         InsightDetectors::recurring(spaced({30, 30, 30}), noon)->title, "Gym repeats every month ($15.00)");
 }

@@ -78,6 +78,13 @@ TEST_F(RegisterQueries, DateTypeAndStatusFiltersNarrowTheRows)
     const qint64 transfer
         = add({.account = checking, .date = "2024-05-03", .cents = -300, .transfer = "Savings"});
     const qint64 zero = add({.account = checking, .date = "2024-05-04", .cents = 0});
+    // A split moving part of its money to another account is a transfer too; one with only
+    // categories is not.
+    const qint64 movingSplit = add({.account = checking, .date = "2024-05-05", .cents = -500, .splitCount = 2});
+    test::addSplit(*store->db(), {.txn = movingSplit, .cents = -400, .transfer = "Savings"});
+    test::addSplit(*store->db(), {.txn = movingSplit, .cents = -100, .category = "Fees"});
+    const qint64 plainSplit = add({.account = checking, .date = "2024-05-06", .cents = -500, .splitCount = 1});
+    test::addSplit(*store->db(), {.txn = plainSplit, .cents = -500, .category = "Fees"});
 
     struct Case {
         RegisterQuery query;
@@ -85,11 +92,11 @@ TEST_F(RegisterQueries, DateTypeAndStatusFiltersNarrowTheRows)
     };
     const Case cases[] = {
         {{.from = QString("2024-05-02"), .to = QString("2024-05-03")}, {transfer, deposit}},
-        {{.from = QString("2024-05-04")}, {zero}},
-        {{.type = TxnTypeFilter::payments}, {transfer, payment}},
+        {{.from = QString("2024-05-04"), .to = QString("2024-05-04")}, {zero}},
+        {{.type = TxnTypeFilter::payments}, {plainSplit, movingSplit, transfer, payment}},
         {{.type = TxnTypeFilter::deposits}, {deposit}},
-        {{.type = TxnTypeFilter::transfers}, {transfer}},
-        {{.status = StatusFilter::notCleared}, {zero, transfer}},
+        {{.type = TxnTypeFilter::transfers}, {movingSplit, transfer}},
+        {{.status = StatusFilter::notCleared}, {plainSplit, movingSplit, zero, transfer}},
         {{.status = StatusFilter::cleared}, {payment}},
         {{.status = StatusFilter::reconciled}, {deposit}},
     };

@@ -90,6 +90,24 @@ TEST_F(ScheduleStore, AddStoresTheTemplateAndRuleAndReadsThemBack)
     EXPECT_TRUE(schedules(*store, savings).isEmpty());
 }
 
+// Twice a month on one day would enter two transactions on that day every month.
+TEST_F(ScheduleStore, TwiceAMonthOnOneDayIsRefused)
+{
+    ScheduleRule rule = monthlyFrom(QDate(2024, 4, 15), 15);
+    rule.frequency = ScheduleFrequency::twiceMonth;
+    rule.secondDay = 15;
+    EXPECT_FALSE(addSchedule(*store, newDraft(checking, "2024-04-15", 210000, "Payroll"), rule));
+    EXPECT_EQ(store->errorMessage().value_or(QString()),
+        "Choose two different days of the month for a schedule that repeats twice a month.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM scheduled"), 0);
+
+    rule.secondDay = 30;
+    const qint64 id = addSeries(newDraft(checking, "2024-04-15", 210000, "Payroll"), rule);
+    rule.secondDay = 15;
+    EXPECT_FALSE(updateScheduleRule(*store, id, rule));
+    EXPECT_EQ(schedule(*store, id)->rule.secondDay, 30);
+}
+
 TEST_F(ScheduleStore, SplitLinesTravelFromTheTransactionToEachEnteredOccurrence)
 {
     TxnDraft draft = newDraft(checking, "2024-01-05", -10000, "Market");
