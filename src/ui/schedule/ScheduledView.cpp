@@ -1,5 +1,7 @@
 #include "schedule/ScheduledView.h"
 
+#include "core/Money.h"
+
 #include "core/DateUtil.h"
 #include "database/BesideReading.h"
 #include "home/InsightDismissals.h"
@@ -328,7 +330,7 @@ QWidget* ScheduledView::buildIdeaSheet()
     if (!idea.suggestedDraft)
         draft.payee = idea.payee;
     const ScheduleRule rule = idea.suggestedRule.value_or(ScheduleRule());
-    return new ScheduleSheet(
+    auto* sheet = new ScheduleSheet(
         idea.payee, rule, weekdayNames(), [this, draft, payee = idea.payee](const ScheduleRule& edited) {
             const bool added = addSchedule(store_, draft, edited);
             if (added)
@@ -336,6 +338,8 @@ QWidget* ScheduledView::buildIdeaSheet()
                     QStringLiteral("“") + payee + QStringLiteral("” is now a scheduled transaction."));
             return sheetOutcome(store_, added);
         });
+    sheet->showAmount(Money::formatWithSymbol(draft.amountCents));
+    return sheet;
 }
 
 void ScheduledView::openRowMenu(int row, const QPoint& globalPos, bool withEntering)

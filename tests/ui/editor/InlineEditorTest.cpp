@@ -297,6 +297,22 @@ TEST_F(InlineEditorTest, EscapeClosesTheSuggestionsFirstAndAsksBeforeThrowingTyp
     EXPECT_EQ(cancelled.size(), 1);
 }
 
+// In a register of several accounts the selected row decides where a new entry goes, and the
+// Account column may have given way: the editor says it at every width.
+TEST_F(InlineEditorTest, AnEditorOfSeveralAccountsSaysWhereItSaves)
+{
+    InlineEditor::Options options;
+    options.showAccount = true;
+    open(blankDraft(savings), options);
+    QLabel* account = editor->buttonBar()->accountLabel();
+    EXPECT_TRUE(account->isVisibleTo(editor));
+    EXPECT_EQ(account->text(), "In Savings");
+    editor->setExpanded(true);
+    QComboBox* accounts = editor->detailsPanel()->accountPicker();
+    accounts->activated(accounts->findData(checking));
+    EXPECT_EQ(account->text(), "In Checking");
+}
+
 TEST_F(InlineEditorTest, TabLeavesAnEmptiedCategoryEmpty)
 {
     categories({"Fares", "Fitness"});

@@ -563,6 +563,14 @@ TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)
     EXPECT_FALSE(store->reconcile().has_value());
     EXPECT_EQ(pane.reconcilePanel(), nullptr);
     EXPECT_EQ(cleared(row), "*");
+
+    // Reconcile again picks up where it was left: the statement is not asked for again.
+    ReconcileView resumed(*store, *store->account(checking));
+    EXPECT_EQ(resumed.dateField()->date().date(), QDate(2024, 4, 30));
+    EXPECT_EQ(resumed.endingField()->text(), "150.00");
+    ASSERT_TRUE(resumed.startReconciling());
+    EXPECT_EQ(store->reconcile(), (ReconcileSession {checking, "2024-04-30", 15000}));
+    EXPECT_FALSE(store->pausedReconcile) << "a statement once resumed is not offered again";
 }
 
 TEST_F(AccountPaneTest, TheCalculatorKeepsItsExpressionAndClearsTheLastResult)

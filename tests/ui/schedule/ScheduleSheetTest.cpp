@@ -197,6 +197,17 @@ TEST_F(ScheduleSheetTest, OpeningKeepsTheStoredDaysAndANewStartSetsThem)
     EXPECT_FALSE(open());
 }
 
+// A proposal made on the 15th becomes twice a month on two days, never the 15th twice.
+TEST_F(ScheduleSheetTest, TwiceAMonthProposesTwoDifferentDays)
+{
+    ScheduleRule rule = monthlyRule(QDate(2025, 3, 15), 15);
+    ASSERT_EQ(rule.secondDay, 15);
+    ScheduleSheet* sheet = present(rule);
+    choose(sheet->repeatsMenu(), ScheduleFrequencies::rawValue(ScheduleFrequency::twiceMonth));
+    EXPECT_EQ(sheet->rule().dayOfMonth, 15);
+    EXPECT_EQ(sheet->rule().secondDay, 1);
+}
+
 TEST_F(ScheduleSheetTest, ReturnSavesAndEscapeCancels)
 {
     ScheduleSheet* sheet = present(monthlyRule(QDate(2025, 1, 1), 1));

@@ -327,6 +327,7 @@ TEST_F(ScheduledViewTest, IdeasBecomeSchedulesOrGoAway)
     ScheduleSheet* sheet = openSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rule(), rule);
+    EXPECT_EQ(sheet->amountText(), "Amount: -$15.99") << "the sheet says what each occurrence enters";
     sheet->saveButton()->click();
     settle();
     EXPECT_EQ(store->statusMessage(), "“Streamly” is now a scheduled transaction.");
