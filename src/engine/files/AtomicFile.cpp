@@ -108,13 +108,23 @@ void removeUnheld(const QByteArray& path)
 
 // Flushes the temporary file open at `fd` and renames it over `target`; closes `fd` in any case
 // (the rename comes first, so a held temporary file is never free for a sweep before it is gone).
-void commitOpen(int fd, const QString& temporary, const QString& target)
+void commitOpen(int fd, const QString& temporary, const QString& target, const RenameGuard& beforeRename = {})
 {
     if (::fsync(fd) != 0) {
         const QString reason = systemReason();
         ::close(fd);
         QFile::remove(temporary);
         fail(target, reason);
+    }
+    std::shared_ptr<void> guard;
+    if (beforeRename) {
+        try {
+            guard = beforeRename();
+        } catch (...) {
+            ::close(fd);
+            QFile::remove(temporary);
+            throw;
+        }
     }
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString reason = systemReason();
@@ -123,6 +133,8 @@ void commitOpen(int fd, const QString& temporary, const QString& target)
         fail(target, reason);
     }
     ::close(fd);
+    // Others may look at the target again as soon as it is in place.
+    guard.reset();
     // The rename itself is durable only once the folder is flushed too.
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
@@ -187,6 +199,12 @@ void write(const QString& target, const QByteArray& bytes, const QString& source
 
 void write(const QString& target, const std::function<void(const Sink&)>& produce, const QString& source)
 {
+    write(target, produce, source, RenameGuard());
+}
+
+void write(const QString& target, const std::function<void(const Sink&)>& produce, const QString& source,
+    const RenameGuard& beforeRename)
+{
     QString temporary = temporaryPathBeside(target);
     // Created with no more rights than the source from the start: the copy is never readable by
     // others while it is written.
@@ -215,7 +233,7 @@ void write(const QString& target, const std::function<void(const Sink&)>& produc
     }
     // A replaced file keeps the permissions of the one it replaces (a private file stays private).
     keepPermissions(temporary, target, source);
-    commitOpen(fd, temporary, target);
+    commitOpen(fd, temporary, target, beforeRename);
 }
 
 }  // namespace vesmor::AtomicFile

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vesmor::AtomicFile {
 
@@ -25,6 +26,15 @@ using Sink = std::function<void(const char* data, qsizetype size)>;
 // untouched and no temporary file behind, and is thrown on.
 void write(const QString& target, const std::function<void(const Sink&)>& produce,
     const QString& source = QString());
+
+// Called once the temporary file is on disk, right before it is renamed over the target; what it
+// returns is kept until the rename is done, so a lock it takes holds across the last look at the
+// target and the rename. Whatever it throws leaves the target untouched and no temporary file.
+using RenameGuard = std::function<std::shared_ptr<void>()>;
+
+// The same, with `beforeRename` between the flush and the rename.
+void write(const QString& target, const std::function<void(const Sink&)>& produce, const QString& source,
+    const RenameGuard& beforeRename);
 
 // The mode (as open(2) takes it; the umask still applies) for a new file whose contents come from
 // `source`: 0666 limited to the permission bits of the source, 0666 without a source.

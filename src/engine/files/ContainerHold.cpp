@@ -1,10 +1,12 @@
 #include "files/ContainerHold.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,6 +116,29 @@ bool ContainerHold::changedElsewhere(const QString& path) const
     if (seal_.isEmpty() || !QFile::exists(path))
         return false;
     return sealOfFile(path) != seal_;
+}
+
+std::shared_ptr<void> ContainerHold::holdApart(const QString& path)
+{
+    // The folder, not the file: the file is replaced by each save, so a lock on it would be on
+    // a different file for each session, and a lock file beside it would be one more file to
+    // leave behind. A lock on a folder is taken and dropped in the milliseconds of a rename.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be read (only searched) saves as it did before there were locks.
+    if (fd < 0)
+        return nullptr;
+    const auto held = std::shared_ptr<void>(nullptr, [fd](void*) { ::close(fd); });
+    constexpr int attempts = 500; // 10 ms apart: five seconds in all
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return held;
+        // A file system without such locks saves as it did before there were any.
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return held;
+        ::usleep(10000);
+    }
+    throw ChangedElsewhere();
 }
 
 void ContainerHold::release()

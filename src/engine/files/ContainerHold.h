@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 
 namespace vesmor {
@@ -55,6 +56,13 @@ public:
     // since. A file that is gone has nothing to lose, and with nothing recorded (a file this
     // session creates) nothing is known to be lost either.
     bool changedElsewhere(const QString& path) const;
+
+    // Keeps every session's replacement of a container in the folder of `path` apart while it
+    // lives: the last look whether the file changed elsewhere and the rename that follows are one
+    // step, so of two sessions saving at the same moment exactly one replaces the file and the
+    // other is told. Waits a few seconds at most for another session's rename, then refuses as for
+    // a file changed elsewhere. Where the folder cannot be locked, nothing is held.
+    static std::shared_ptr<void> holdApart(const QString& path);
 
 private:
     void release();

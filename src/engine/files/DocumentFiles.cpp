@@ -216,12 +216,19 @@ void writeSealed(
                 written.add(data, size);
                 put(data, size);
             });
-            // Looked at last, just before the rename: a sealing takes a while on a big book, and
-            // another session's save may have landed meanwhile.
-            if (hold && hold->changedElsewhere(target))
-                throw ContainerHold::ChangedElsewhere();
         },
-        source);
+        source,
+        [&]() -> std::shared_ptr<void> {
+            if (!hold)
+                return nullptr;
+            // Looked at last, with the other sessions held apart until the rename is done: a
+            // sealing takes a while on a big book, another session's save may have landed
+            // meanwhile, and two sessions looking at the same moment must not both go on.
+            std::shared_ptr<void> apart = ContainerHold::holdApart(target);
+            if (hold->changedElsewhere(target))
+                throw ContainerHold::ChangedElsewhere();
+            return apart;
+        });
     if (hold)
         hold->take(target, written.seal());
 }

@@ -1,5 +1,6 @@
 #include "core/UserError.h"
 #include "files/AtomicFile.h"
+#include "files/ContainerHold.h"
 #include "files/DocCrypto.h"
 #include "files/DocumentFiles.h"
 
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace vesmor;
@@ -93,4 +98,45 @@ TEST(SealedWrite, ASweepForLeftoversWhileAFileIsWrittenLeavesItsTemporaryFile)
 
     EXPECT_EQ(readAll(target), "first piece, second piece");
     EXPECT_TRUE(temporaries().isEmpty());
+}
+
+// Two sessions of one protected file sealing at the same moment: the look whether the file
+// changed elsewhere and the rename are one step, so exactly one of them is told "Saved" and the
+// other is refused, in every round, and the file holds the one that was told.
+TEST(SealedWrite, OfTwoSessionsSealingAtOnceExactlyOneReplacesTheFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"Shared.vsm"_s);
+    const DocCrypto record = DocCrypto::withIterations(u"pässword"_s, DocCrypto::minIterations);
+    const QString images[2] = {dir.filePath(u"first.sqlite"_s), dir.filePath(u"second.sqlite"_s)};
+    writeAll(images[0], imageOfPages(40));
+    writeAll(images[1], imageOfPages(41));
+    DocumentFiles::writeSealed(target, record, images[0]);
+    ContainerHold holds[2];
+
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // Both read the file as it is now, as two sessions that opened it.
+        const QByteArray current = ContainerHold::sealOfFile(target);
+        holds[0].take(target, current);
+        holds[1].take(target, current);
+        std::barrier start(2);
+        std::atomic<int> saved = 0;
+        std::atomic<int> refused = 0;
+        const auto session = [&](int which) {
+            start.arrive_and_wait();
+            try {
+                DocumentFiles::writeSealed(target, record, images[which], QString(), &holds[which]);
+                ++saved;
+            } catch (const ContainerHold::ChangedElsewhere&) {
+                ++refused;
+            }
+        };
+        std::thread first(session, 0);
+        std::thread second(session, 1);
+        first.join();
+        second.join();
+        ASSERT_EQ(saved, 1);
+        ASSERT_EQ(refused, 1);
+    }
 }
