@@ -347,6 +347,12 @@ bool backUpAndSaveBeforeLeaving(AppStore& store)
         }
     }
     autoBackup(store);
+    // A session that changed nothing writes nothing: re-sealing the same book would give the file
+    // a new seal, and another session that has it open would then be refused its next save.
+    if (!store.isDirty()) {
+        finishDocumentWrites(store);
+        return true;
+    }
     return saveProtected(store, true);
 }
 

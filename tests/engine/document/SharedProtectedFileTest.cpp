@@ -48,6 +48,29 @@ protected:
     }
 };
 
+// A session that only looked leaves the container as it was, so it locks no one out.
+TEST_F(SharedProtectedFile, ASessionThatChangedNothingWritesNothing)
+{
+    createSecret();
+    const QByteArray bytes = fileBytes(secret());
+    const QDateTime modified = QFileInfo(secret()).lastModified();
+    {
+        Session other;
+        other.prompts.answerPassword(password);
+        open(other.store, secret(), false);
+        ASSERT_TRUE(other.store.fileOpen()) << other.store.errorMessage().value_or("").toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shutdownDocument(other.store));
+    }
+    EXPECT_EQ(fileBytes(secret()), bytes);
+    EXPECT_EQ(QFileInfo(secret()).lastModified(), modified);
+
+    addAccount(*store, "Here");
+    save(*store);
+    EXPECT_FALSE(store->errorMessage().has_value()) << store->errorMessage().value_or("").toStdString();
+    EXPECT_EQ(store->statusMessage(), "Saved Secret.vsm.");
+}
+
 TEST_F(SharedProtectedFile, TheSecondSessionToSaveKeepsItsChangesForSaveAsInsteadOfDroppingTheFirsts)
 {
     createSecret();
