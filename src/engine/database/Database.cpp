@@ -438,7 +438,10 @@ void Database::Statement::reset()
 Database::Transaction::Transaction(Database& db, const QString& begin)
     : db_(db)
 {
-    db_.exec(begin);
+    if (!begin.isEmpty())
+        db_.exec(begin);
+    else
+        db_.exec(db_.immediateTransactions() ? QStringLiteral("BEGIN IMMEDIATE;") : QStringLiteral("BEGIN;"));
 }
 
 Database::Transaction::~Transaction()

@@ -99,11 +99,20 @@ public:
     bool isOpen() const { return handle_ != nullptr; }
     sqlite3* handle() { return handle_.get(); }
 
+    // Whether the transactions of this connection take the write lock as they begin ("BEGIN
+    // IMMEDIATE"), as the connection a user's edits go through does: a transaction that reads
+    // first and writes later cannot wait for another process's write (SQLite refuses it at once
+    // rather than deadlock), while one that waits at its start gets the busy timeout. Off by
+    // default, so that readings never keep writers out.
+    void setImmediateTransactions(bool on) { immediateTransactions_ = on; }
+    bool immediateTransactions() const { return immediateTransactions_; }
+
 private:
     struct Closer {
         void operator()(sqlite3* handle) const;
     };
     std::unique_ptr<sqlite3, Closer> handle_;
+    bool immediateTransactions_ = false;
 };
 
 // Every failure of the connection. The text is complete and shown to the user as it is:
@@ -192,12 +201,12 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Keeps the rule that a change is one transaction: the constructor begins it ("BEGIN;" or a
-// given text such as "BEGIN IMMEDIATE;"), commit() ends it, and leaving the scope without a
-// successful commit, also by an exception, rolls it back.
+// Keeps the rule that a change is one transaction: the constructor begins it ("BEGIN;", or
+// "BEGIN IMMEDIATE;" on a connection of immediate transactions, or a given text), commit() ends
+// it, and leaving the scope without a successful commit, also by an exception, rolls it back.
 class Database::Transaction {
 public:
-    explicit Transaction(Database& db, const QString& begin = QStringLiteral("BEGIN;"));
+    explicit Transaction(Database& db, const QString& begin = QString());
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -56,9 +56,22 @@ void AppStore::setPrompts(UserPrompts* prompts)
     prompts_ = prompts;
 }
 
+QString AppStore::userText(const UserError& error) const
+{
+    const QString& text = error.message();
+    if (!text.endsWith(QLatin1String("database is locked")) && !text.endsWith(QLatin1String("database is busy")))
+        return text;
+    return QStringLiteral("Another program kept “%1” busy, so the change wasn't saved. Nothing was lost: "
+                          "try again in a moment.")
+        .arg(QFileInfo(dataPath()).fileName());
+}
+
 void AppStore::setDatabase(std::unique_ptr<Database> database)
 {
     db_ = std::move(database);
+    // The user's edits wait for another process writing the file instead of failing at once.
+    if (db_)
+        db_->setImmediateTransactions(true);
     caches_->clear();
     balancesStamp_.reset();
     if (assign(fileOpen_, db_ != nullptr)) {

@@ -18,6 +18,7 @@ namespace vesmor {
 class Database;
 class DocCrypto;
 class UserPrompts;
+class UserError;
 class BankImportModel;
 class BankFileWork;
 struct TxnDraft;
@@ -108,6 +109,9 @@ public:
 
     // Runs `work`; a UserError it throws becomes the error message. True when nothing was thrown.
     template<class Work> bool attempt(Work&& work);
+    // The error's text as the user reads it: SQLite's own words for a file another process keeps
+    // busy past the wait become the program's.
+    QString userText(const UserError& error) const;
 
     // --- store-driven dialogs
     bool isImporting() const { return isImporting_; }
@@ -277,7 +281,7 @@ template<class Work> bool vesmor::AppStore::attempt(Work&& work)
         work();
         return true;
     } catch (const UserError& error) {
-        setErrorMessage(error.message());
+        setErrorMessage(userText(error));
         return false;
     }
 }
