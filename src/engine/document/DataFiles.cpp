@@ -65,6 +65,14 @@ bool isNoDatabase(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(header.size()) != header;
 }
 
+bool hasNoTables(Database& db)
+{
+    return db.query<qint64>("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", {},
+                 [](const Database::Row& row) { return row.int64(0); })
+               .value(0)
+        == 0;
+}
+
 // Open never makes a new book: an empty file becomes one only when the user says so.
 bool agreeToStartEmptyFile(AppStore& store, const QString& fileName)
 {
@@ -287,8 +295,17 @@ void open(AppStore& store, const QString& path, bool creating)
     std::unique_ptr<Database> database;
     try {
         database = std::make_unique<Database>(path);
-        if (!creating)
+        if (!creating) {
             checkIsDataFile(*database, fileName);
+            // A database without a single table holds no data, like an empty file: it becomes a
+            // book only when the user says so (an empty file was asked about above).
+            if (QFileInfo(path).size() > 0 && hasNoTables(*database)) {
+                if (!agreeToStartEmptyFile(store, fileName))
+                    return;
+                // Agreed, it starts as a new book: a version stamped without tables means nothing.
+                database->exec(QStringLiteral("PRAGMA user_version = 0;"));
+            }
+        }
         database->migrate();
         prepareConnection(*database);
     } catch (const UserError& error) {

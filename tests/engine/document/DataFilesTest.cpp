@@ -197,6 +197,23 @@ TEST_F(DataFiles, AnEmptyFileOrDatabaseBecomesANewDataFile)
     open(*store, path("Empty.vsm"), false);
     EXPECT_EQ(store->dataPath(), path("Empty.vsm"));
     EXPECT_EQ(pragma(path("Empty.vsm"), "user_version"), 16);
+
+    // An SQLite file without a table holds no data either: it is asked about the same way.
+    {
+        Database bare(path("Bare.sqlite"));
+        bare.exec("PRAGMA user_version = 3;");
+    }
+    const QByteArray bare = readAll(path("Bare.sqlite"));
+    ASSERT_FALSE(bare.isEmpty());
+    prompts.askedAlerts.clear();
+    open(*store, path("Bare.sqlite"), false);
+    ASSERT_EQ(prompts.askedAlerts.size(), 1);
+    EXPECT_EQ(prompts.askedAlerts.first().message, "“Bare.sqlite” is empty.");
+    EXPECT_EQ(store->dataPath(), path("Empty.vsm"));
+    EXPECT_EQ(readAll(path("Bare.sqlite")), bare) << "declined, the file is left as it was";
+    prompts.answerAlert(0);
+    open(*store, path("Bare.sqlite"), false);
+    EXPECT_EQ(store->dataPath(), path("Bare.sqlite"));
 }
 
 // A book of the current schema that lost tables (or columns) was opened as if it were fine, with
