@@ -403,7 +403,7 @@ void closeFile(AppStore& store)
 {
     if (!store.fileOpen() || store.isImporting() || !confirmDiscardEditing(store))
         return;
-    if (!backUpAndSaveBeforeLeaving(store))
+    if (!backUpAndSaveBeforeLeaving(store) && !leaveUnsavedChanges(store, store.quitting))
         return;
     discardSessionSnapshot(store);
     const QString previousWork = store.docCrypto() ? store.workPath() : QString();

@@ -5,6 +5,7 @@
 #include "document/DataFiles.h"
 #include "document/FileClone.h"
 #include "document/Leftovers.h"
+#include "document/SaveAs.h"
 #include "document/SessionSnapshot.h"
 #include "document/WaitedWork.h"
 #include "files/BackgroundCopies.h"
@@ -13,6 +14,7 @@
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
 #include "store/AppStore.h"
+#include "store/UserPrompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -356,6 +358,36 @@ bool backUpAndSaveBeforeLeaving(AppStore& store)
     return saveProtected(store, true);
 }
 
+bool leaveUnsavedChanges(AppStore& store, bool quitting)
+{
+    if (store.isImporting() || !store.docCrypto() || !store.isDirty())
+        return false;
+    const quint64 changes = store.unsavedChanges();
+    const QString name = DocumentFiles::quoted(QFileInfo(store.dataPath()).fileName());
+    const QString lost = changes == 1 ? QStringLiteral("The change you made since it was last saved")
+                                      : QStringLiteral("The %1 changes you made since it was last saved").arg(changes);
+    const int answer = store.prompts().alert({name + QStringLiteral(" can't be saved."),
+        store.errorMessage().value_or(QString()) + QStringLiteral("\n\n") + lost
+            + (quitting ? QStringLiteral(" will be lost if you quit without saving. Save them in another file with "
+                                         "Save As…, or quit without them.")
+                        : QStringLiteral(" will be lost if you close it without saving. Save them in another file "
+                                         "with Save As…, or close it without them.")),
+        {QStringLiteral("Save As…"), quitting ? QStringLiteral("Quit Without Saving") : QStringLiteral("Close Without Saving"),
+            QStringLiteral("Cancel")},
+        UserPrompts::AlertStyle::warning});
+    if (answer == 0) {
+        const QString before = store.dataPath();
+        saveDocumentAs(store);
+        // The copy is the open file now and holds every change; it closes like any saved file.
+        return store.dataPath() != before && !store.isDirty();
+    }
+    if (answer != 1)
+        return false;
+    store.setErrorMessage(std::nullopt);
+    store.setIsDirty(false);
+    return true;
+}
+
 bool shutdownDocument(AppStore& store)
 {
     if (!store.fileOpen()) {
@@ -367,7 +399,7 @@ bool shutdownDocument(AppStore& store)
         store.setErrorMessage(QStringLiteral("Vesmor is still importing. Try again in a moment."));
         return false;
     }
-    if (!backUpAndSaveBeforeLeaving(store))
+    if (!backUpAndSaveBeforeLeaving(store) && !leaveUnsavedChanges(store, true))
         return false;
     discardSessionSnapshot(store);
     store.cancelAutosave();

@@ -52,6 +52,13 @@ bool savedByAnotherSession(const AppStore& store);
 // false as saveProtected.
 bool backUpAndSaveBeforeLeaving(AppStore& store);
 
+// A protected file with changes could not be saved on the way out (it became read-only, its
+// folder did, the disk is full, or another session saved it since): asks whether to save the
+// changes in another file with Save As, to leave without them (saying how many), or to stay.
+// True when the file may be closed now; always false while an import runs or with nothing
+// unsaved.
+bool leaveUnsavedChanges(AppStore& store, bool quitting);
+
 // The compact copy of the open database that the copies written while it is left are made from:
 // its day backup, its last save, and the copy Save As and the password commands make of it.
 // Nothing is written to the database between them, and on a big book that copy is most of the

@@ -126,9 +126,15 @@ void saveCopy(AppStore& store, const QString& target, const std::optional<QStrin
         // A file another session has saved since is left as that session saved it: the changes
         // made here go into the copy instead.
         if (!savedByAnotherSession(store) && !settleCurrentFile(store)) {
-            if (!work.isEmpty())
-                WorkFolders::removeContaining(work);
-            return;
+            // While an import writes the book there is no whole copy to make yet.
+            if (store.isImporting()) {
+                if (!work.isEmpty())
+                    WorkFolders::removeContaining(work);
+                return;
+            }
+            // The file left cannot be saved (it became read-only, or its folder did, or the disk
+            // is full): it stays as it was, and the copy written here carries every change.
+            store.setErrorMessage(std::nullopt);
         }
         writeCopy(store, target, image.path(), password ? &key : nullptr, crypto);
         database = std::make_unique<Database>(password ? work : target);

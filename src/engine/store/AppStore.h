@@ -62,7 +62,15 @@ public:
     bool isProtected() const { return isProtected_; }
     void setIsProtected(bool value);
     bool isDirty() const { return isDirty_; }
-    void setIsDirty(bool value) { isDirty_ = value; }
+    void setIsDirty(bool value)
+    {
+        isDirty_ = value;
+        if (!value)
+            savedChangeMark_ = changeMark_;
+    }
+    // The changes of a protected file made since it was last saved, for a question that would
+    // throw them away.
+    quint64 unsavedChanges() const { return isDirty_ ? changeMark_ - savedChangeMark_ : 0; }
     const QString& sessionSnapshotPath() const { return sessionSnapshot_; }
     void setSessionSnapshotPath(const QString& path) { sessionSnapshot_ = path; }
 
@@ -224,6 +232,7 @@ private:
     std::unique_ptr<DocCrypto> docCrypto_;
     bool isProtected_ = false;
     bool isDirty_ = false;
+    quint64 savedChangeMark_ = 0;
     QString sessionSnapshot_;
     QTimer autosave_;
 

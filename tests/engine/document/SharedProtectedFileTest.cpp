@@ -2,6 +2,7 @@
 // machines on a shared folder, which the single-instance lock does not see) and a file the user may
 // not write must still never lose what was saved.
 
+#include "core/Models.h"
 #include "database/Database.h"
 #include "document/DataFiles.h"
 #include "document/Protection.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -210,6 +212,59 @@ TEST_F(ReadOnlyFiles, AProtectedFileMadeReadOnlyWhileOpenIsNotReplacedAndKeepsTh
     EXPECT_TRUE(store->isDirty());
     EXPECT_FALSE(shutdownDocument(*store));
     EXPECT_EQ(fileBytes(secret()), before);
+}
+
+// A protected file that can no longer be written (made read-only, or its folder) still leaves a
+// way out: Save As writes the session's book elsewhere without touching it, and quitting offers
+// to leave the changes behind, saying how many.
+TEST_F(ReadOnlyFiles, AFileThatCanNoLongerBeWrittenLeavesAWayOut)
+{
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "read-only folder" : "read-only file");
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath("Copy.vsm");
+        for (const bool quitWithout : {false, true}) {
+            SCOPED_TRACE(quitWithout ? "quit without saving" : "save as");
+            QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::remove(secret());
+            createSecret();
+            addAccount(*store, "Unsaved");
+            addAccount(*store, "Unsaved too");
+            if (wholeFolder)
+                QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            else
+                makeReadOnly(secret());
+            const QByteArray before = fileBytes(secret());
+            save(*store);
+            ASSERT_TRUE(store->errorMessage().has_value());
+            prompts.askedAlerts.clear();
+            if (quitWithout) {
+                prompts.answerAlert(1);
+                EXPECT_TRUE(shutdownDocument(*store));
+                ASSERT_EQ(prompts.askedAlerts.size(), 1);
+                EXPECT_EQ(prompts.askedAlerts.first().message, "“Secret.vsm” can't be saved.");
+                EXPECT_TRUE(prompts.askedAlerts.first().informativeText.contains(
+                    "The 2 changes you made since it was last saved will be lost if you quit without saving."))
+                    << prompts.askedAlerts.first().informativeText.toStdString();
+                EXPECT_EQ(prompts.askedAlerts.first().buttons,
+                    (QStringList {"Save As…", "Quit Without Saving", "Cancel"}));
+            } else {
+                prompts.answerSave(copy);
+                saveDocumentAs(*store);
+                EXPECT_EQ(store->dataPath(), copy) << store->errorMessage().value_or("").toStdString();
+                EXPECT_FALSE(store->errorMessage().has_value());
+                QStringList names;
+                for (const Account& account : store->accounts())
+                    names << account.name;
+                EXPECT_EQ(names, (QStringList {"Savings", "Unsaved", "Unsaved too"}));
+                EXPECT_TRUE(shutdownDocument(*store));
+                QFile::remove(copy);
+            }
+            EXPECT_EQ(fileBytes(secret()), before) << "the file that could not be written stays as it was";
+            open(*store, path("Books.vsm"), false);
+        }
+    }
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
