@@ -4,14 +4,19 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace vesmor {
 
 namespace {
 
+// A scroll bar is a slider too, but it is how the page and its lists scroll: a list turns the
+// wheel over its rows into a wheel over its scroll bar, so guarding it would stop every list.
 bool takesWheel(const QWidget* widget)
 {
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false;
     return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
         || qobject_cast<const QComboBox*>(widget);
 }

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -408,6 +409,29 @@ TEST_F(BankImportViewTest, TheWheelChangesOnlyAPickerTheUserIsIn)
     ASSERT_TRUE(out->hasFocus());
     turn();
     EXPECT_NE(out->currentText().toStdString(), "Debits") << "a picker the user is in takes the wheel";
+}
+
+// The wheel over the rows of the review scrolls them, and changes no choice on the way.
+TEST_F(BankImportViewTest, TheWheelOverTheRowsScrollsThem)
+{
+    QByteArray csv = "Date,Description,Amount\n";
+    for (int day = 1; day <= 28; ++day)
+        csv += "01/" + QByteArray::number(day).rightJustified(2, '0') + "/2024,Shop " + QByteArray::number(day) + ",-1.00\n";
+    BankImportView view(*store, open("many.csv", csv, checking));
+    view.resize(960, 500);
+    view.show();
+    settle();
+    const CSVMapping before = store->bankImport()->mapping();
+    QScrollBar* bar = view.list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more rows than the list shows";
+    const QPointF at = QRectF(view.list()->viewport()->rect()).center();
+    QWheelEvent wheel(at, view.list()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(view.list()->viewport(), &wheel);
+    settle();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(store->bankImport()->mapping(), before);
 }
 
 TEST_F(BankImportViewTest, TheWindowShowsHowFarAFileHasComeAndCancelStopsIt)
