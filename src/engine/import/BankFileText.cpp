@@ -93,7 +93,18 @@ bool decodesByPieces(Encoding encoding)
     return encoding == Encoding::utf8 || encoding == Encoding::windows1252;
 }
 
-QByteArray decode(const QByteArray& bytes, Encoding encoding)
+namespace {
+
+// A NUL inside a text reads as a space: kept, it would end the text wherever it is stored or
+// shown as C text, and what follows it would be lost without a word.
+QByteArray withoutNul(QByteArray text)
+{
+    if (text.contains('\0'))
+        text.replace('\0', ' ');
+    return text;
+}
+
+QByteArray decodedText(const QByteArray& bytes, Encoding encoding)
 {
     switch (encoding) {
     case Encoding::utf16:
@@ -106,6 +117,13 @@ QByteArray decode(const QByteArray& bytes, Encoding encoding)
         break;
     }
     return QString::fromUtf8(bytes).toUtf8();
+}
+
+} // namespace
+
+QByteArray decode(const QByteArray& bytes, Encoding encoding)
+{
+    return withoutNul(decodedText(bytes, encoding));
 }
 
 QByteArray decode(const QByteArray& bytes)

@@ -31,7 +31,8 @@ private:
 // one by one to the pieces of its text.
 bool decodesByPieces(Encoding encoding);
 
-// The bytes as UTF-8 text in that reading. A leading byte-order mark is left to the readers.
+// The bytes as UTF-8 text in that reading, a NUL read as a space. A leading byte-order mark is
+// left to the readers.
 QByteArray decode(const QByteArray& bytes, Encoding encoding);
 
 // The file's text as UTF-8 in the first reading that fits; never fails.

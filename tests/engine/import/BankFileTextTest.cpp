@@ -22,7 +22,10 @@ TEST(BankFileText, TheFirstReadingThatFitsWins)
         {"caf\xc3\xa9 \x81", QString::fromUtf8("café \xef\xbf\xbd")},
         {QByteArray("\xff\xfeO\0F\0X\0", 8), QString::fromUtf8("\xef\xbb\xbfOFX")},
         {QByteArray("\xfe\xff\0O\0F\0X", 8), QString::fromUtf8("\xef\xbb\xbfOFX")},
-        {QByteArray("a\0b", 3), QString::fromUtf8("a\0b", 3)},
+        // A NUL reads as a space: kept, it would cut the text wherever it is stored.
+        {QByteArray("Cof\0fee", 7), "Cof fee"},
+        {QByteArray("\xff\xfe" "C\0\0\0f\0", 8), QString::fromUtf8("\xef\xbb\xbf" "C f")},
+        {QByteArray("caf\xe9\0x", 6), QString::fromUtf8("café x")},
         {"", ""},
     };
     for (const auto& c : cases) {

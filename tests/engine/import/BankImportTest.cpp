@@ -146,6 +146,17 @@ const QByteArray twoStatements = ofxFile(
 
 } // namespace
 
+// A NUL inside a bank text reads as a space: the whole payee is stored, not its part before it.
+TEST_F(BankImport, ANulInsideATextIsReadAsASpaceAndNothingAfterItIsLost)
+{
+    const QByteArray csv("Date,Description,Amount\n01/05/2024,Cof\0fee House,-4.50\n", 55);
+    ASSERT_NE(open("nul.csv", csv, checking), nullptr) << error().toStdString();
+    commit();
+    EXPECT_EQ(store->db()->query<QString>("SELECT payee FROM transactions WHERE account_id = ?", {checking},
+                  [](const Database::Row& row) { return row.text(0); }),
+        QStringList {"Cof fee House"});
+}
+
 TEST_F(BankImport, DestinationsComeFromLinksViewedAccountsAndAccountNumbers)
 {
     // Two statements: the viewed account is never used; the account number names Checking.
