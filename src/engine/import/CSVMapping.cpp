@@ -321,13 +321,14 @@ DateFit bestDateFit(const QStringList& texts)
     return best;
 }
 
-bool isDateCell(const QString& cell)
+bool isDateCell(const QString& text)
 {
     // Every offered pattern has digits and is short: most texts are told apart at once.
     constexpr qsizetype longest = 12;
+    const QStringView cell = DatePattern::withoutTime(text);
     if (cell.isEmpty() || cell.size() > longest || std::none_of(cell.cbegin(), cell.cend(), isDigit))
         return false;
-    return bestDateFit({cell}).count > 0;
+    return bestDateFit({text}).count > 0;
 }
 
 // An amount as banks write one, without the calculations a typed amount may be: a title or a
@@ -394,6 +395,32 @@ bool isEmptyColumn(const CsvRows& rows, int column)
     return true;
 }
 
+// Whether most filled cells of the column in the sampled data rows are no amount.
+bool holdsText(const CsvRows& rows, int column)
+{
+    int filled = 0;
+    int text = 0;
+    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
+        const QString cell = Blanks::trimmed(rows.field(row, column));
+        if (cell.isEmpty())
+            continue;
+        ++filled;
+        if (!isAmountCell(cell))
+            ++text;
+    }
+    return text * 2 > filled;
+}
+
+// Whether a cell of the column in the sampled data rows reads as a date.
+bool holdsDates(const CsvRows& rows, int column)
+{
+    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
+        if (isDateCell(Blanks::trimmed(rows.field(row, column))))
+            return true;
+    }
+    return false;
+}
+
 void guessByTitles(CSVMapping& mapping, const CsvRows& rows)
 {
     const QStringList titles = titleKeys(rows.row(0));
@@ -420,6 +447,21 @@ void guessByTitles(CSVMapping& mapping, const CsvRows& rows)
     // the amount it would leave every line unreadable.
     if (mapping.amountCol >= 0 && rows.size() > 1 && isEmptyColumn(rows, mapping.amountCol))
         mapping.amountCol = -1;
+    // A date column by its title that holds no date ("dispute_date", empty in every row) leaves
+    // the date to a column whose cells are dates.
+    if (mapping.dateCol >= 0 && rows.size() > 1 && !holdsDates(rows, mapping.dateCol)) {
+        for (int column = 0; column < int(titles.size()); ++column) {
+            if (column != mapping.dateCol && holdsDates(rows, column)) {
+                mapping.dateCol = -1;
+                break;
+            }
+        }
+    }
+    // A column of text is never an amount, whatever its title ("payments" of card and date).
+    for (int* money : {&mapping.amountCol, &mapping.debitCol, &mapping.creditCol}) {
+        if (*money >= 0 && holdsText(rows, *money))
+            *money = -1;
+    }
     QStringList checkTitles = titles;
     for (QString& title : checkTitles) {
         if (title.contains(u"iban") || title.contains(u"account") || title.contains(u"konto"))
@@ -437,6 +479,16 @@ QStringList columnCells(const CsvRows& rows, qsizetype first, int column)
     for (qsizetype row = first; row < std::min(rows.size(), first + sampledRows); ++row)
         cells.append(Blanks::trimmed(rows.field(row, column)));
     return cells;
+}
+
+// Whether a cell of the column is written with a sign of its own.
+bool anySigned(const std::vector<QStringList>& cells, int column)
+{
+    if (column >= int(cells.size()))
+        return false;
+    const QStringList& texts = cells[size_t(column)];
+    return std::any_of(texts.cbegin(), texts.cend(),
+        [](const QString& cell) { return cell.startsWith(u'-') || cell.startsWith(u'(') || cell.endsWith(u'-'); });
 }
 
 // The columns the titles named none for, known by their cells: the one whose cells read as dates
@@ -545,6 +597,27 @@ void guessByCells(CSVMapping& mapping, const CsvRows& rows)
         for (size_t i = 0; i < money.size() && mapping.debitCol < 0 && mapping.amountCol < 0; ++i) {
             if (fillsEveryLine(money[i], -1))
                 mapping.amountCol = money[i];
+        }
+    }
+
+    // Unsigned amounts beside a column of debit/credit words, with or without a title: the words
+    // decide the sign. Full words only ("debit", "cr"), not single letters, which may well be a
+    // cleared mark, and only beside amounts without signs of their own.
+    if (mapping.debitCreditCol < 0 && mapping.amountCol >= 0 && !anySigned(cells, mapping.amountCol)) {
+        for (int column = 0; column < int(width) && mapping.debitCreditCol < 0; ++column) {
+            if (taken(column))
+                continue;
+            bool all = true;
+            bool word = false;
+            for (qsizetype row = 0; row < sampled && all; ++row) {
+                const QString& cell = cells[column].at(row);
+                if (cell.isEmpty() || !isLine[size_t(row)])
+                    continue;
+                all = sideOf(cell).has_value();
+                word = word || cell.size() > 1;
+            }
+            if (all && word)
+                mapping.debitCreditCol = column;
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "core/DateUtil.h"
 
+#include <QRegularExpression>
+
 namespace vesmor {
 
 namespace {
@@ -72,10 +74,26 @@ DatePattern::DatePattern(const QString& pattern, int currentYear)
     }
 }
 
+QStringView DatePattern::withoutTime(QStringView text)
+{
+    // A blank or "T", hours and minutes, optional seconds with a fraction, an optional AM/PM and
+    // an optional zone: UTC, an offset or letters.
+    static const QRegularExpression time(QStringLiteral(
+        "[ T]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?( ?[AaPp][Mm])?( ?(Z|[+-]\\d{2}:?\\d{2}|[A-Z]{2,5}))?$"));
+    // Most cells hold a date alone: those are told at once, without the expression.
+    if (!text.contains(u':'))
+        return text;
+    const QRegularExpressionMatch found = time.match(text);
+    if (!found.hasMatch() || found.capturedStart() == 0)
+        return text;
+    return text.first(found.capturedStart());
+}
+
 std::optional<QDate> DatePattern::read(QStringView text) const
 {
     if (!usable_)
         return std::nullopt;
+    text = withoutTime(text);
     int year = 0;
     int month = 0;
     int day = 0;

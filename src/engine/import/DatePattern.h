@@ -20,7 +20,12 @@ public:
     // The reader with two-digit years placed around a given year instead of the current one.
     DatePattern(const QString& pattern, int currentYear);
 
+    // The day of the text; a time after it ("2021-02-03 13:12", "…T13:12:05Z") is left out, as
+    // exports that stamp each line with its moment mean that day.
     std::optional<QDate> read(QStringView text) const;
+
+    // The text without such a time after its date; the text as it is when it has none.
+    static QStringView withoutTime(QStringView text);
 
 private:
     enum class Field { year4, year2, month, monthName, day, literal };

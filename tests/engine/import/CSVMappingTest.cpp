@@ -76,7 +76,14 @@ TEST(DatePatternTest, ReadsThePatternsStrictly)
         {"MM/dd/yyyy", "13/01/2024", ""},
         {"MM/dd/yyyy", "02/30/2024", ""},
         {"MM/dd/yyyy", "01/40/2024", ""},
-        {"MM/dd/yyyy", "01/15/2024 10:00", ""},
+        // A time after the date is the moment of that day.
+        {"MM/dd/yyyy", "01/15/2024 10:00", "2024-01-15"},
+        {"yyyy-MM-dd", "2021-02-03 13:12", "2021-02-03"},
+        {"yyyy-MM-dd", "2021-02-03T13:12:05.250Z", "2021-02-03"},
+        {"M/d/yyyy", "2/3/2021 1:12 PM", "2021-02-03"},
+        {"yyyy-MM-dd", "2021-02-03 13:12 +0100", "2021-02-03"},
+        {"yyyy-MM-dd", "2021-02-03 lunch", ""},
+        {"yyyy-MM-dd", "2021-02-03 13", ""},
         {"MM/dd/yyyy", "01-15-2024", ""},
         {"M/d/yy", "2/8/15", "2015-02-08"},
         {"M/d/yy", "2/8/70", "1970-02-08"},
@@ -155,8 +162,17 @@ TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
             {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
         {"a type column of other words", "Date,Type,Amount\n01/15/2024,ATM,5\n01/16/2024,debit,5\n",
             {true, 0, -1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false, -1}},
+        // The words decide with or without a title that names them, beside unsigned amounts.
         {"debit words under another title", "Date,Amount,Side\n01/15/2024,5,debit\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, 2}},
+        {"debit words beside signed amounts do not count twice", "Date,Amount,Side\n01/15/2024,-5,debit\n",
             {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, -1}},
+        {"single letters may be a cleared mark", "Date,Amount,Flag\n01/15/2024,5.00,C\n01/16/2024,7.00,D\n",
+            {true, 0, -1, -1, 1, -1, -1, -1, "MM/dd/yyyy", false, -1}},
+        {"no header: the words still decide", "01/15/2024,Grocer,5.00,debit\n01/16/2024,Payroll,7.00,credit\n",
+            {false, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false, 3}},
+        {"a column of text is never money", "Date,Payments,Total\n01/15/2024,Visa ending in 1234: $4.22,4.22\n",
+            {true, 0, 1, -1, 2, -1, -1, -1, "MM/dd/yyyy", false, -1}},
         {"no rows", "", {}},
     };
     for (const auto& c : cases)
@@ -181,7 +197,7 @@ TEST(CSVMappingTest, DetectsTheDatePatternOfTheDateColumn)
         {{"Nov 4, 2009", "Dec 15, 2009"}, "MMM d, yyyy"},
         {{"4-Nov-2009"}, "dd-MMM-yyyy"},
         {{"23-Jan-15"}, "dd-MMM-yy"},
-        {{"2021-02-03 13:12"}, std::nullopt},
+        {{"2021-02-03 13:12", "2021-02-02 23:54"}, "yyyy-MM-dd"},
         {{"", "  "}, std::nullopt},
     };
     for (const auto& c : cases)

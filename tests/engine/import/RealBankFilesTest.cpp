@@ -240,22 +240,18 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
         {"mint.csv", {}, "mint.qif", Compare::magnitudes},
         // A repeated header row at the end does not lose the date pattern of the rows above it.
         {"mint_extra.csv", {}, "mint.qif", Compare::magnitudes},
-        {"mint_headerless.csv",
-            [](CSVMapping& m) {
-                m = CSVMapping();
-                m.hasHeader = false;
-                m.dateCol = 0;
-                m.payeeCol = 1;
-                m.amountCol = 3;
-                m.dateFormat = QStringLiteral("M/d/yy");
-            },
-            "mint.qif", Compare::magnitudes},
+        // Without a header, the column of "debit" and "credit" still gives the unsigned amounts
+        // their sides.
+        {"mint_headerless.csv", {}, "mint.qif", Compare::magnitudes},
         {"n26-fr.csv", {}, "n26.ofx", Compare::same},
         {"outbank.csv", {}, "outbank.ofx", Compare::same},
         // The two sides, not the "Transfer Amount" column empty in every row.
         {"payoneer.csv", {}, "payoneer.ofx", Compare::same},
         {"pcmastercard.csv", [](CSVMapping& m) { m.flipSign = true; }, "pcmastercard.ofx", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking.ofx", Compare::same},
+        // Each line stamped with its moment ("2021-02-03 13:12") is a line of that day.
+        {"stripe-all.csv", {}, "stripe-all.ofx", Compare::same},
+        {"stripe-default.csv", {}, "stripe-default.ofx", Compare::same},
         // French titles with accents ("Débit", "Crédit") and dotted dates.
         {"ubs-ch-fr_trimmed.csv", {}, "ubs-ch-fr.qif", Compare::same},
         {"schwab-checking.csv", {}, "schwab-checking-msmoney.ofx", Compare::same},
@@ -291,40 +287,6 @@ TEST(RealBankFiles, CsvExportsReadToWhatTheirConvertedFormsShow)
             EXPECT_EQ(read, dayFirst(expected)) << c.file << ": " << describe(read);
             break;
         }
-    }
-}
-
-TEST(RealBankFiles, CsvExportsWhoseDatesNoPatternReadsGiveNothing)
-{
-    test::ScratchSettings settings;
-    // Dates such as 2021-02-03 13:12 fit none of the offered patterns: with the columns a user
-    // would choose, every data row is counted unreadable under every pattern, and nothing is
-    // taken with a wrong date.
-    const struct {
-        const char* file;
-        int dateCol;
-        int amountCol;
-        int debitCol;
-        int creditCol;
-        int dataRows;
-    } cases[] = {
-        {"stripe-all.csv", 3, 4, -1, -1, 5},
-        {"stripe-default.csv", 3, 4, -1, -1, 5},
-    };
-    for (const auto& c : cases) {
-        const CsvRows rows = CSVParser::parse(fileText(QStringLiteral("csv2ofx/test/") + c.file));
-        CSVMapping mapping;
-        mapping.dateCol = c.dateCol;
-        mapping.amountCol = c.amountCol;
-        mapping.debitCol = c.debitCol;
-        mapping.creditCol = c.creditCol;
-        for (const QString& format : CSVMapping::dateFormats()) {
-            mapping.dateFormat = format;
-            const CSVMapping::Reading reading = mapping.transactions(rows);
-            EXPECT_TRUE(reading.txns.isEmpty()) << c.file << " " << format.toStdString();
-            EXPECT_EQ(reading.skipped, c.dataRows) << c.file;
-        }
-        EXPECT_EQ(CSVMapping::guess(rows).transactions(rows).txns.size(), 0) << c.file;
     }
 }
 
