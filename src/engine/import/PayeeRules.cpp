@@ -8,6 +8,7 @@
 #include "store/AppStore.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -83,10 +84,35 @@ bool isAllCapitals(const QString& text)
     return text.toUcs4().size() > 3 && text == text.toUpper() && hasLetter(text);
 }
 
+// The ordinary words and first names of up to three letters that payees are made of: written in
+// capitals by a bank, they read as words ("New Orleans", "Thank You", "Ben Moss"). Two-letter
+// words that are also the codes of states and provinces ("LA", "IN", "OR") are not among them.
+bool isOrdinaryShortWord(const QString& word)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* w :
+            {"of", "to", "at", "by", "on", "my", "we", "go", "no", "so", "do", "up", "du", "le", "et", "au", "el",
+                "the", "and", "new", "you", "for", "our", "all", "one", "two", "six", "ten", "big", "top", "red",
+                "sun", "sea", "bay", "inn", "bar", "pub", "spa", "gym", "art", "car", "oil", "pet", "zoo", "fun",
+                "box", "air", "way", "day", "hot", "dog", "cat", "pie", "tea", "bed", "hat", "joy", "ice", "old",
+                "key", "fit", "eat", "her", "his", "she", "see", "yes", "not", "now", "own", "out", "low", "get",
+                "bag", "man", "men", "boy", "toy", "kid", "pay", "des", "les", "aux", "der", "die", "das", "und",
+                "von", "zum", "zur", "del", "los", "las", "ben", "tom", "sam", "ann", "amy", "bob", "dan", "ted",
+                "tim", "kim", "jim", "ron", "roy", "ray", "sue", "pat", "eve", "max", "leo", "ian", "eli", "jon",
+                "ken", "lee", "don", "joe", "zoe", "liz", "meg", "jen", "jan", "jay", "guy", "hal", "val", "mae",
+                "ada"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words.contains(word.toLower());
+}
+
 // Words with digits in them, or with letters after a sign inside them, are codes and
 // references ("70116-3205LA", "DES:PAYMENTREC", "AT&T"): lowering them would make them wrong,
-// so they keep the bank's spelling. So do words of three letters or fewer, which are mostly
-// initials and codes ("USA", "IBM", "SW"). An apostrophe joins the letters of a name ("MACY'S").
+// so they keep the bank's spelling. So do other words of three letters or fewer, which are
+// mostly initials and codes ("USA", "IBM", "ATM", "POS", "SW"). An apostrophe joins the letters
+// of a name ("MACY'S").
 bool keepsBankSpelling(const QString& word)
 {
     bool afterSign = false;
@@ -102,7 +128,7 @@ bool keepsBankSpelling(const QString& word)
             afterSign = true;
         }
     }
-    return letters <= 3;
+    return letters <= 3 && !isOrdinaryShortWord(word);
 }
 
 // Each word's first character upper case and the others lower case, in the user's locale.

@@ -157,13 +157,16 @@ TEST_F(PayeeRules, ProposalsComeFromRulesThenPayeesThenKeysThenWords)
         {"SHELL OIL DALLAS", {"Shell", "Auto:Fuel", SuggestionHint::similar("Shell")}},
         {"PAYPAL NETFLIX.COM", {"Netflix", "Fun", SuggestionHint::similar("Netflix")}},
         {"WALMART STORE 42", {"Walmart Store 42", "", SuggestionHint::tidied()}},
-        {"ÉPICERIE DU COIN", {"Épicerie DU Coin", "", SuggestionHint::tidied()}},
+        {"ÉPICERIE DU COIN", {"Épicerie Du Coin", "", SuggestionHint::tidied()}},
         {"ABC", {"ABC", "", SuggestionHint::tidied()}},
         {"12 34", {"12 34", "", SuggestionHint::tidied()}},
-        // Codes, references and words of up to three letters keep the bank's spelling; lowered
-        // they would be wrong.
+        // Codes, references and other words of up to three letters keep the bank's spelling;
+        // lowered they would be wrong. Ordinary short words and names read as words.
         {"RANDALL'S NEW ORLEANS LA 70116-3205LA USA",
-            {"Randall's NEW Orleans LA 70116-3205LA USA", "", SuggestionHint::tidied()}},
+            {"Randall's New Orleans LA 70116-3205LA USA", "", SuggestionHint::tidied()}},
+        {"THANK YOU FOR SHOPPING", {"Thank You For Shopping", "", SuggestionHint::tidied()}},
+        {"BEN MOSS JEWELLERS", {"Ben Moss Jewellers", "", SuggestionHint::tidied()}},
+        {"ATM WITHDRAWAL POS", {"ATM Withdrawal POS", "", SuggestionHint::tidied()}},
         {"IBM CLOUD SW", {"IBM Cloud SW", "", SuggestionHint::tidied()}},
         {"BMO HARRIS BANK", {"BMO Harris Bank", "", SuggestionHint::tidied()}},
         {"BKOFAMERICA DES:PAYMENTREC ID:XXXXX3", {"Bkofamerica DES:PAYMENTREC ID:XXXXX3", "", SuggestionHint::tidied()}},
