@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -643,6 +644,71 @@ void guessByCells(CSVMapping& mapping, const CsvRows& rows)
     }
 }
 
+// The day-first twin of a month-first pattern, which reads "03/01/2025" just as well.
+std::optional<QString> dayFirstTwin(const QString& format)
+{
+    if (format == u"MM/dd/yyyy")
+        return QStringLiteral("dd/MM/yyyy");
+    if (format == u"M/d/yyyy")
+        return QStringLiteral("d/M/yyyy");
+    return std::nullopt;
+}
+
+// The first two numbers of a date cell ("03/01/2025" gives 3 and 1); nothing for other cells.
+std::optional<std::pair<int, int>> leadingNumbers(const QString& cell)
+{
+    const qsizetype slash = cell.indexOf(u'/');
+    const qsizetype second = slash < 0 ? -1 : cell.indexOf(u'/', slash + 1);
+    if (slash < 1 || second < 0)
+        return std::nullopt;
+    bool firstRead = false;
+    bool secondRead = false;
+    const int a = QStringView(cell).first(slash).toInt(&firstRead);
+    const int b = QStringView(cell).sliced(slash + 1, second - slash - 1).toInt(&secondRead);
+    if (!firstRead || !secondRead)
+        return std::nullopt;
+    return std::pair {a, b};
+}
+
+// Titles in French, German, Spanish or Hungarian: the bank writes the day first.
+bool titledInADayFirstLanguage(const QStringList& titles)
+{
+    const char* const words[] = {"buchungstag", "buchungsdatum", "wertstellung", "betrag", "umsatz",
+        "empfanger", "auftraggeber", "verwendungszweck", "libelle", "montant", "solde", "beneficiaire", "osszeg",
+        "egyenleg", "kozlemeny", "megnevezes", "terheles", "jovairas", "fecha", "importe", "concepto", "datum"};
+    return std::any_of(titles.cbegin(), titles.cend(), [&](const QString& title) {
+        return std::any_of(std::begin(words), std::end(words),
+            [&](const char* word) { return title.contains(QLatin1String(word)); });
+    });
+}
+
+// The order of day and month for the whole date column, where the sampled cells read either way:
+// a first number above 12 anywhere in the column makes it day first, a second one above 12 month
+// first; failing both, titles in a language that writes the day first, or else the system's
+// locale when it does.
+QString settledDayOrder(const QString& format, const CsvRows& rows, const CSVMapping& mapping)
+{
+    const std::optional<QString> twin = dayFirstTwin(format);
+    if (!twin)
+        return format;
+    for (qsizetype row = mapping.hasHeader ? 1 : 0; row < rows.size(); ++row) {
+        const std::optional<std::pair<int, int>> numbers
+            = leadingNumbers(Blanks::trimmed(rows.field(row, mapping.dateCol)));
+        if (!numbers)
+            continue;
+        if (numbers->first > 12 && numbers->second <= 12)
+            return *twin;
+        if (numbers->second > 12 && numbers->first <= 12)
+            return format;
+    }
+    if (mapping.hasHeader && titledInADayFirstLanguage(titleKeys(rows.row(0))))
+        return *twin;
+    const QLocale system = QLocale::system();
+    if (system.language() != QLocale::C && system.dateFormat(QLocale::ShortFormat).startsWith(u'd'))
+        return *twin;
+    return format;
+}
+
 } // namespace
 
 const QStringList& CSVMapping::dateFormats()
@@ -669,6 +735,7 @@ CSVMapping CSVMapping::guess(const CsvRows& rows)
         for (qsizetype row = mapping.hasHeader ? 1 : 0; row < rows.size() && dates.size() < sampledRows; ++row)
             dates.append(rows.field(row, mapping.dateCol));
         mapping.dateFormat = detectDateFormat(dates).value_or(mapping.dateFormat);
+        mapping.dateFormat = settledDayOrder(mapping.dateFormat, rows, mapping);
     }
     return mapping;
 }

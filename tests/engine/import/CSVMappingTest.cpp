@@ -179,6 +179,31 @@ TEST(CSVMappingTest, GuessesColumnsFromTheHeader)
         EXPECT_EQ(CSVMapping::guess(rows(c.text)), c.expected) << c.what;
 }
 
+// Dates that read either way ("03/01/2025") take the order of the whole column: a first number
+// above 12 anywhere in it decides, else a second one, else titles in a language that writes the
+// day first.
+TEST(CSVMappingTest, TheWholeColumnDecidesTheOrderOfDayAndMonth)
+{
+    QByteArray late = "Date,Description,Amount\n";
+    for (int i = 0; i < 80; ++i)
+        late += "03/01/2025,Shop,-1.00\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* format;
+    } cases[] = {
+        {"ambiguous in English", "Date,Description,Amount\n03/01/2025,Shop,-1.00\n", "MM/dd/yyyy"},
+        {"ambiguous under French titles", "Date,Libellé,Montant\n03/01/2025,Café,-1.00\n", "dd/MM/yyyy"},
+        {"under German titles", "Buchungstag,Verwendungszweck,Betrag\n03/01/2025,Miete,-1.00\n", "dd/MM/yyyy"},
+        {"a day past the sampled rows", late + "25/01/2025,Shop,-1.00\n", "dd/MM/yyyy"},
+        {"a month-first day past them", late + "01/25/2025,Shop,-1.00\n", "MM/dd/yyyy"},
+        {"French titles, but a second number above 12", "Date,Libellé,Montant\n03/13/2025,Café,-1.00\n",
+            "MM/dd/yyyy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSVMapping::guess(rows(c.text)).dateFormat.toStdString(), c.format) << c.what;
+}
+
 TEST(CSVMappingTest, DetectsTheDatePatternOfTheDateColumn)
 {
     const struct {
