@@ -170,7 +170,8 @@ public:
     std::optional<int> calendarWeek;
 
     // --- derived values and lookups
-    // The sum of every balance; nothing when it is too large to hold.
+    // The sum of every balance; nothing when it is too large to hold, or when a balance is (it is
+    // then kept at the bound, and no total with it would be true).
     std::optional<qint64> netWorthCents() const;
     std::optional<Account> account(qint64 id) const;
     // The day the published balances were summed to, as long as the file has not changed since

@@ -1,4 +1,5 @@
 #include "core/DateUtil.h"
+#include "core/Money.h"
 #include "database/Database.h"
 #include "store/AppStore.h"
 
@@ -6,6 +7,8 @@
 #include "support/StoreFixture.h"
 
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace vesmor;
 
@@ -125,6 +128,21 @@ TEST_F(StoreReload, NetWorthSumsEveryAccount)
     makeTxn(card, "2024-05-01", -4000);
     store->reload();
     EXPECT_EQ(store->netWorthCents(), 6000);
+}
+
+// A balance past what amounts hold is kept at the bound; a net worth with it would look true
+// (the bound less 12.34) and be wrong.
+TEST_F(StoreReload, NetWorthWithABalancePastTheBoundIsTooLarge)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Card", "creditCard");
+    makeTxn(checking, "2024-05-01", std::numeric_limits<qint64>::max());
+    makeTxn(checking, "2024-05-02", 100);
+    makeTxn(card, "2024-05-01", -1234);
+    store->setErrorMessage(std::nullopt);
+    store->reload();
+    EXPECT_EQ(store->netWorthCents(), std::nullopt);
+    EXPECT_EQ(Money::formatTotal(store->netWorthCents()), "Too large");
 }
 
 TEST_F(StoreReload, RevisionChangeIsSignalled)
