@@ -428,7 +428,9 @@ void BankImportView::configureList()
     list_->setShowGrid(false);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWordWrap(false);
-    list_->setTextElideMode(Qt::ElideMiddle);
+    // A long payee keeps its beginning, where its name is ("Lakeside Home Improvement W…");
+    // the amounts have a delegate of their own and are never cut.
+    list_->setTextElideMode(Qt::ElideRight);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 12);
     QHeaderView* header = list_->horizontalHeader();

@@ -411,8 +411,9 @@ TEST_F(BankImportViewTest, TheWheelChangesOnlyAPickerTheUserIsIn)
     EXPECT_NE(out->currentText().toStdString(), "Debits") << "a picker the user is in takes the wheel";
 }
 
-// The wheel over the rows of the review scrolls them, and changes no choice on the way.
-TEST_F(BankImportViewTest, TheWheelOverTheRowsScrollsThem)
+// The wheel over the rows of the review scrolls them, and over the column pickers it scrolls
+// those, changing no choice on the way.
+TEST_F(BankImportViewTest, TheWheelScrollsTheRowsAndTheColumnPickers)
 {
     QByteArray csv = "Date,Description,Amount\n";
     for (int day = 1; day <= 28; ++day)
@@ -431,6 +432,29 @@ TEST_F(BankImportViewTest, TheWheelOverTheRowsScrollsThem)
     qApp->notify(view.list()->viewport(), &wheel);
     settle();
     EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(store->bankImport()->mapping(), before);
+
+    // On a short window the column pickers scroll under the wheel too, the pickers passed keeping
+    // their choices, so that every one of them can be brought into view.
+    view.resize(960, 360);
+    settle();
+    QScrollArea* mapping = nullptr;
+    for (QScrollArea* area : view.findChildren<QScrollArea*>()) {
+        if (area->widget() && area->widget()->isAncestorOf(view.columnPicker("Date format")))
+            mapping = area;
+    }
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_GT(mapping->verticalScrollBar()->maximum(), 0) << "the pickers are taller than their room";
+    for (int turn = 0; turn < 10; ++turn) {
+        const QPointF middle = QRectF(mapping->viewport()->rect()).center();
+        QWheelEvent down(middle, mapping->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&down);
+        QWidget* under = mapping->viewport()->childAt(middle.toPoint());
+        qApp->notify(under ? under : mapping->viewport(), &down);
+        settle();
+    }
+    EXPECT_EQ(mapping->verticalScrollBar()->value(), mapping->verticalScrollBar()->maximum());
     EXPECT_EQ(store->bankImport()->mapping(), before);
 }
 
