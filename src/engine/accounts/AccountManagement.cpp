@@ -69,8 +69,7 @@ bool updateAccount(
         return false;
     }
     if (newName != account->name)
-        StoredNames::renameInPreferences(QLatin1Char('[') + account->name + QLatin1Char(']'),
-            QLatin1Char('[') + newName + QLatin1Char(']'));
+        StoredNames::renameAccountInPreferences(account->name, newName);
     store.reload();
     return true;
 }

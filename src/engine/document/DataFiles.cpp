@@ -237,10 +237,7 @@ QString fileURL(const QString& path, bool isProtected)
 void checkIsDataFile(Database& db, const QString& fileName)
 {
     try {
-        const qint64 tables = db.query<qint64>("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", {},
-                                    [](const Database::Row& row) { return row.int64(0); })
-                                  .value(0);
-        if (tables > 0)
+        if (!hasNoTables(db))
             db.query<qint64>(
                 "SELECT COUNT(*) FROM accounts", {}, [](const Database::Row& row) { return row.int64(0); });
     } catch (const Database::Error& error) {

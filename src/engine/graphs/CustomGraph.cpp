@@ -1,6 +1,7 @@
 #include "graphs/CustomGraph.h"
 
 #include "graphs/StoredJsonList.h"
+#include "prefs/PreferenceKeys.h"
 #include "reports/ReportNames.h"
 
 #include <QUuid>
@@ -11,7 +12,7 @@ namespace vesmor {
 
 namespace {
 
-const QString storeKey = QStringLiteral("customGraphs");
+const QString& storeKey = PreferenceKeys::customGraphs;
 
 std::optional<QString> textMember(const QJsonObject& object, const QString& name)
 {

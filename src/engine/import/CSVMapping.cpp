@@ -396,30 +396,29 @@ bool isEmptyColumn(const CsvRows& rows, int column)
     return true;
 }
 
+// The trimmed cells of a column in the sampled data rows, an empty text where a row has none.
+QStringList columnCells(const CsvRows& rows, qsizetype first, int column)
+{
+    QStringList cells;
+    for (qsizetype row = first; row < std::min(rows.size(), first + sampledRows); ++row)
+        cells.append(Blanks::trimmed(rows.field(row, column)));
+    return cells;
+}
+
 // Whether most filled cells of the column in the sampled data rows are no amount.
 bool holdsText(const CsvRows& rows, int column)
 {
-    int filled = 0;
-    int text = 0;
-    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
-        const QString cell = Blanks::trimmed(rows.field(row, column));
-        if (cell.isEmpty())
-            continue;
-        ++filled;
-        if (!isAmountCell(cell))
-            ++text;
-    }
-    return text * 2 > filled;
+    const QStringList cells = columnCells(rows, 1, column);
+    const auto filled = std::count_if(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.isEmpty(); });
+    const auto amounts = std::count_if(cells.cbegin(), cells.cend(), isAmountCell);
+    return (filled - amounts) * 2 > filled;
 }
 
 // Whether a cell of the column in the sampled data rows reads as a date.
 bool holdsDates(const CsvRows& rows, int column)
 {
-    for (qsizetype row = 1; row < std::min(rows.size(), sampledRows + 1); ++row) {
-        if (isDateCell(Blanks::trimmed(rows.field(row, column))))
-            return true;
-    }
-    return false;
+    const QStringList cells = columnCells(rows, 1, column);
+    return std::any_of(cells.cbegin(), cells.cend(), isDateCell);
 }
 
 void guessByTitles(CSVMapping& mapping, const CsvRows& rows)
@@ -473,14 +472,6 @@ void guessByTitles(CSVMapping& mapping, const CsvRows& rows)
         mapping.checkCol = -1;
 }
 
-// The trimmed cells of a column in the sampled data rows, an empty text where a row has none.
-QStringList columnCells(const CsvRows& rows, qsizetype first, int column)
-{
-    QStringList cells;
-    for (qsizetype row = first; row < std::min(rows.size(), first + sampledRows); ++row)
-        cells.append(Blanks::trimmed(rows.field(row, column)));
-    return cells;
-}
 
 // Whether a cell of the column is written with a sign of its own.
 bool anySigned(const std::vector<QStringList>& cells, int column)

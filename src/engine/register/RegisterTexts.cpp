@@ -111,17 +111,28 @@ QString deleteButton(int count)
     return count < 2 ? QStringLiteral("Delete") : QStringLiteral("Delete %1 Transactions").arg(count);
 }
 
+namespace {
+
+// What deleting reconciled rows does to the account, as the start of a confirmation.
+QString reconciledWarning(int reconciled)
+{
+    if (reconciled == 1) {
+        return QStringLiteral("This transaction is reconciled; deleting it puts the account out of "
+                              "balance with its statement. ");
+    }
+    if (reconciled > 1) {
+        return QStringLiteral("%1 of these are reconciled; deleting them puts the account out of balance "
+                              "with its statement. ")
+            .arg(reconciled);
+    }
+    return QString();
+}
+
+} // namespace
+
 QString deleteMessage(int count, int reconciled, int transfers)
 {
-    QString message;
-    if (reconciled == 1) {
-        message = QStringLiteral("This transaction is reconciled; deleting it puts the account out of "
-                                 "balance with its statement. ");
-    } else if (reconciled > 1) {
-        message = QStringLiteral("%1 of these are reconciled; deleting them puts the account out of balance "
-                                 "with its statement. ")
-                      .arg(reconciled);
-    }
+    QString message = reconciledWarning(reconciled);
     if (transfers == 1 && count < 2) {
         message += QStringLiteral(
             "This is a transfer. The matching entry in the other account will be deleted too. This cannot be "
@@ -149,9 +160,7 @@ QString deleteMessage(int count, int reconciled, int transfers)
 
 QString deleteSplitLineMessage(bool reconciled, const QString& account, qint64 totalBefore, qint64 totalAfter)
 {
-    QString message = deleteMessage(1, reconciled ? 1 : 0, 0);
-    message.chop(QStringLiteral("This cannot be undone.").size());
-    return message
+    return reconciledWarning(reconciled ? 1 : 0)
         + QStringLiteral("This entry is one line of a split transaction in “%1”. That line leaves the split, "
                          "whose total changes from %2 to %3; the split's other lines stay. This cannot be "
                          "undone.")

@@ -1,6 +1,7 @@
 #include "schedule/CalendarSettings.h"
 
 #include "prefs/AppSettings.h"
+#include "prefs/PreferenceKeys.h"
 
 namespace vesmor::CalendarSettings {
 
@@ -9,7 +10,7 @@ namespace {
 const QString transactionsKey = QStringLiteral("calendarShowTransactions");
 const QString balancesKey = QStringLiteral("calendarShowBalances");
 const QString investmentsKey = QStringLiteral("calendarShowInvestments");
-const QString filterKey = QStringLiteral("calendarFilter");
+const QString& filterKey = PreferenceKeys::calendarFilter;
 
 } // namespace
 

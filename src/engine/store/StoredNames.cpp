@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "prefs/AppSettings.h"
+#include "prefs/PreferenceKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -205,7 +206,7 @@ void reassignCategory(Database& db, const QString& name, const QString& target)
 void renameInPreferences(const QString& from, const QString& to)
 {
     const TextChange change = subtree(from, to);
-    const QString graphsKey = QStringLiteral("customGraphs");
+    const QString& graphsKey = PreferenceKeys::customGraphs;
     const QVariant graphsStored = AppSettings::value(graphsKey);
     if (graphsStored.typeId() == QMetaType::QByteArray) {
         QJsonArray graphs = QJsonDocument::fromJson(graphsStored.toByteArray()).array();
@@ -222,11 +223,16 @@ void renameInPreferences(const QString& from, const QString& to)
         if (changed)
             AppSettings::setValue(graphsKey, QJsonDocument(graphs).toJson(QJsonDocument::Compact));
     }
-    const QString filterKey = QStringLiteral("calendarFilter");
+    const QString& filterKey = PreferenceKeys::calendarFilter;
     if (const std::optional<QString> filter = AppSettings::textValue(filterKey)) {
         if (const std::optional<QString> changed = changedConfig(*filter, change))
             AppSettings::setValue(filterKey, *changed);
     }
+}
+
+void renameAccountInPreferences(const QString& from, const QString& to)
+{
+    renameInPreferences(bracketed(from), bracketed(to));
 }
 
 void dropAccount(Database& db, const QString& name)

@@ -28,10 +28,13 @@ void renameCategory(Database& db, const QString& from, const QString& to);
 // deleted, take `target` (empty for none), in the caller's transaction. Throws UserError.
 void reassignCategory(Database& db, const QString& name, const QString& target);
 
-// The same for the filters kept in the preferences, for the category `from` (or, given as
-// "[Name]", a transfer to the account): the custom graphs' and the calendar's. Written after
-// the file's transaction has committed, as the preferences have none of their own.
+// The same for the filters kept in the preferences, for the category `from`: the custom graphs'
+// and the calendar's. Written after the file's transaction has committed, as the preferences
+// have none of their own.
 void renameInPreferences(const QString& from, const QString& to);
+
+// The same for the account `from`, which the filters choose as the transfer "[from]".
+void renameAccountInPreferences(const QString& from, const QString& to);
 
 // Forgets every transfer to the account, which is being deleted, in the caller's transaction:
 // the rows and split lines of other accounts and of the series that name it keep their money

@@ -1,6 +1,7 @@
 #include "register/RegisterModel.h"
 
 #include "core/Money.h"
+#include "editor/EditorRules.h"
 
 #include <algorithm>
 
@@ -237,7 +238,7 @@ QString RegisterModel::text(int row, RegisterColumn column) const
             // Named as a transfer row names its other account, so that the line never reads as
             // uncategorized when the Transfer column has given way.
             return line.transferAccount.isEmpty() ? line.category
-                                                  : QLatin1Char('[') + line.transferAccount + QLatin1Char(']');
+                                                  : EditorRules::categoryOfTransfer(line.transferAccount);
         case RegisterColumn::tags:
             return line.tag;
         case RegisterColumn::transfer:

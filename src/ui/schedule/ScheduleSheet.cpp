@@ -74,6 +74,12 @@ void clearLayout(QLayout* layout)
     }
 }
 
+// The second day of a rule twice a month: two weeks from the first, within the month.
+int secondDayFor(int dayOfMonth)
+{
+    return dayOfMonth > 14 ? dayOfMonth - 14 : dayOfMonth + 14;
+}
+
 } // namespace
 
 ScheduleSheet::ScheduleSheet(const QString& title, const ScheduleRule& rule, const QStringList& weekdays,
@@ -163,7 +169,7 @@ QWidget* ScheduleSheet::buildRuleColumn()
         // Twice a month on one day is once a month entered twice: the second day starts two
         // weeks from the first.
         if (rule_.secondDay == rule_.dayOfMonth)
-            rule_.secondDay = rule_.dayOfMonth > 14 ? rule_.dayOfMonth - 14 : rule_.dayOfMonth + 14;
+            rule_.secondDay = secondDayFor(rule_.dayOfMonth);
         rebuildEveryBox();
         ruleChanged();
     });
@@ -401,7 +407,7 @@ void ScheduleSheet::setStart(const QDate& start)
     rule_.start = start;
     rule_.dayOfMonth = start.day();
     rule_.weekday = ScheduleFormat::weekdayOf(start);
-    rule_.secondDay = rule_.dayOfMonth > 14 ? rule_.dayOfMonth - 14 : rule_.dayOfMonth + 14;
+    rule_.secondDay = secondDayFor(rule_.dayOfMonth);
     rebuildEveryBox();
     ruleChanged();
 }
