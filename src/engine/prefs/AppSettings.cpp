@@ -1,5 +1,7 @@
 #include "prefs/AppSettings.h"
 
+#include "prefs/SettingsFile.h"
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonArray>
@@ -130,7 +132,7 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
 // the import thread, so every access goes through the lock.
 struct Shared {
     QMutex mutex;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsFile> settings;
     QString path;
     bool releaseRegistered = false;
 };
@@ -148,21 +150,13 @@ void releaseSettings()
     state.settings.reset();
 }
 
-QSettings& settingsLocked(Shared& state)
+SettingsFile& settingsLocked(Shared& state)
 {
     if (!state.settings) {
-        if (state.path.isEmpty())
-            state.settings = std::make_unique<QSettings>(
-                jsonFormat(), QSettings::UserScope, QStringLiteral("Vesmor"), QStringLiteral("Vesmor"));
-        else
-            state.settings = std::make_unique<QSettings>(state.path, jsonFormat());
-        // System-wide files would otherwise answer for keys the user never set.
-        state.settings->setFallbacksEnabled(false);
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            state.settings->moveToThread(app->thread());
-            // Let go of the settings while Qt's own file cache still exists.
-            if (!state.releaseRegistered)
-                qAddPostRoutine(releaseSettings);
+        state.settings = std::make_unique<SettingsFile>(jsonFormat(), state.path);
+        // Write what is pending while Qt's own file cache still exists.
+        if (QCoreApplication::instance() && !state.releaseRegistered) {
+            qAddPostRoutine(releaseSettings);
             state.releaseRegistered = true;
         }
     }
@@ -187,8 +181,6 @@ void useFile(const QString& path)
 {
     Shared& state = shared();
     QMutexLocker lock(&state.mutex);
-    if (state.settings)
-        state.settings->sync();
     state.settings.reset();
     state.path = path;
 }
@@ -212,10 +204,7 @@ void setValue(const QString& key, const QVariant& value)
     {
         Shared& state = shared();
         QMutexLocker lock(&state.mutex);
-        QSettings& settings = settingsLocked(state);
-        settings.setValue(key, value);
-        // Written at once, so a crash or a second window's process sees the change.
-        settings.sync();
+        settingsLocked(state).setValue(key, value);
     }
     Q_EMIT notifier().changed(key);
 }
@@ -225,11 +214,17 @@ void remove(const QString& key)
     {
         Shared& state = shared();
         QMutexLocker lock(&state.mutex);
-        QSettings& settings = settingsLocked(state);
-        settings.remove(key);
-        settings.sync();
+        settingsLocked(state).remove(key);
     }
     Q_EMIT notifier().changed(key);
+}
+
+void flush()
+{
+    Shared& state = shared();
+    QMutexLocker lock(&state.mutex);
+    if (state.settings)
+        state.settings->flush();
 }
 
 SettingsNotifier& notifier()

@@ -43,9 +43,13 @@ QString fileName();
 // The stored value, or an invalid QVariant when the key is missing.
 QVariant value(const QString& key);
 
-// Writes through to the file at once and announces the change.
+// Takes effect and is announced at once; the file is written beside the caller a moment
+// later, and before the program ends.
 void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
+
+// Returns once every change made so far is in the file.
+void flush();
 
 SettingsNotifier& notifier();
 

@@ -1,4 +1,5 @@
 #include "prefs/AppSettings.h"
+#include "support/DiskFlushes.h"
 #include "support/ScratchSettings.h"
 
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
     void rereadFromCopy()
     {
         const QString copy = settings.folder() + QStringLiteral("/copy-%1.json").arg(++files_);
+        AppSettings::flush();
         ASSERT_TRUE(QFile::copy(AppSettings::fileName(), copy));
         AppSettings::useFile(copy);
     }
@@ -182,4 +184,36 @@ TEST_F(AppSettingsTest, WritesAreAnnounced)
     AppSettings::remove("scheduleLookaheadDays");
     QObject::disconnect(connection);
     EXPECT_EQ(announced, (QStringList {"currencyCode", "scheduleLookaheadDays"}));
+}
+
+TEST_F(AppSettingsTest, AChangeIsWrittenBesideTheCallerAndOnlyWhenItChanges)
+{
+    const test::DiskFlushes flushes;
+    AppSettings::setValue("currencyCode", "EUR");
+    EXPECT_EQ(AppSettings::textValue("currencyCode"), "EUR");
+    AppSettings::flush();
+    EXPECT_GT(flushes.onAnyThread(), 0);
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    QFile file(AppSettings::fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value("currencyCode").toString(), "EUR");
+
+    const test::DiskFlushes again;
+    AppSettings::setValue("currencyCode", "EUR");
+    AppSettings::flush();
+    EXPECT_EQ(again.onAnyThread(), 0);
+}
+
+TEST_F(AppSettingsTest, WhatIsPendingIsWrittenWhenTheFileIsLeft)
+{
+    const QString path = AppSettings::fileName();
+    AppSettings::setValue("backupsKept", 12);
+    AppSettings::remove("scheduleLookaheadDays");
+    AppSettings::setValue("scheduleLookaheadDays", 9);
+    AppSettings::useFile(settings.folder() + QStringLiteral("/other.json"));
+    EXPECT_FALSE(AppSettings::value("backupsKept").isValid());
+
+    AppSettings::useFile(path);
+    EXPECT_EQ(AppSettings::intValue("backupsKept"), 12);
+    EXPECT_EQ(AppSettings::intValue("scheduleLookaheadDays"), 9);
 }

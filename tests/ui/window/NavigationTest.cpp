@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "prefs/AppSettings.h"
+#include "support/DiskFlushes.h"
 #include "sidebar/SidebarColumn.h"
 #include "widgets/BarButton.h"
 #include "widgets/BarIcons.h"
@@ -84,6 +85,30 @@ TEST_F(NavigationTest, TheHandleKeepsTheSidebarWithinLimitsForEveryWindow)
     AppSettings::setValue(SplitHandle::widthKey, QStringLiteral("wide"));
     settle();
     EXPECT_EQ(area(later).sidebar()->width(), 340);
+}
+
+// Every click in the sidebar remembers the page; on a busy disk a flush of that on the window's
+// thread froze every click for most of a second.
+TEST_F(NavigationTest, ChoosingPagesNeverWaitsForTheDiskOnTheWindowsThread)
+{
+    const qint64 checking = makeAccount(QStringLiteral("Checking"));
+    ContentView& window = openWindow();
+    AppSettings::flush();
+    const test::DiskFlushes flushes;
+    const SidebarItem pages[] = {SidebarItem::of(Page::all), SidebarItem::accountOf(checking),
+        SidebarItem::of(Page::budget), SidebarItem::of(Page::calendar), SidebarItem::of(Page::scheduled),
+        SidebarItem::of(Page::insights), SidebarItem::graphOf(GraphKind::netWorth),
+        SidebarItem::of(Page::customGraphs), SidebarItem::of(Page::home)};
+    for (const SidebarItem& page : pages) {
+        window.setSelection(page);
+        settle();
+    }
+    EXPECT_EQ(flushes.onThisThread(), 0);
+
+    // The choices still reach the file, written beside the window.
+    AppSettings::flush();
+    EXPECT_GT(flushes.onAnyThread(), 0);
+    EXPECT_EQ(flushes.onThisThread(), 0);
 }
 
 TEST_F(NavigationTest, PagesFollowTheSelectionAndKeepTheirScrollKeys)
