@@ -1,8 +1,22 @@
 #include "core/Models.h"
 
+#include "core/Money.h"
+
 #include <QStringList>
 
 namespace vesmor {
+
+std::optional<qint64> balanceTotal(const QList<Account>& accounts)
+{
+    QList<qint64> balances;
+    balances.reserve(accounts.size());
+    for (const Account& account : accounts) {
+        if (account.balanceCapped)
+            return std::nullopt;
+        balances << account.balanceCents;
+    }
+    return Money::sum(balances);
+}
 
 QString Txn::categoryDisplay() const
 {

@@ -2,7 +2,10 @@
 
 #include "core/AccountKind.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vesmor {
 
@@ -14,9 +17,16 @@ struct Account {
     qint64 balanceCents = 0;
     int txnCount = 0;
     bool hideInLists = false;
+    // The transactions add up to more than amounts hold: the balance is kept at the bound, so
+    // it is no true figure and no total with it is either.
+    bool balanceCapped = false;
 
     bool operator==(const Account&) const = default;
 };
+
+// The sum of the accounts' balances; nothing when it is too large to hold or when one of
+// them is kept at the bound.
+std::optional<qint64> balanceTotal(const QList<Account>& accounts);
 
 // One transaction line as registers, reports and exports see it. Scheduled occurrences
 // shown in a register have negative ids.

@@ -21,15 +21,16 @@ namespace vesmor::BalanceGraph {
 namespace {
 
 // A sum past what amounts hold is left out of the line rather than drawn wrapped round.
-QList<GraphPoint> pointsOf(const QList<QDate>& dates, const QList<MoneyTotal>& sums, qsizetype from = 0)
+GraphSeries seriesOf(const QString& name, const QList<QDate>& dates, const QList<MoneyTotal>& sums, qsizetype from = 0)
 {
-    QList<GraphPoint> points;
+    GraphSeries series {name, {}};
     const qsizetype count = std::min(dates.size(), sums.size());
     for (qsizetype j = from; j < count; ++j) {
         if (const std::optional<qint64> cents = sums.at(j).value())
-            points.append({dates.at(j), *cents});
+            series.points.append({dates.at(j), *cents});
     }
-    return points;
+    series.endsTooLarge = count > from && !sums.at(count - 1).value();
+    return series;
 }
 
 // A balance is left out where it is past what amounts hold, so a sum of it is too.
@@ -57,9 +58,9 @@ QList<GraphSeries> netWorthSeries(const BalanceTable& table)
     for (qsizetype j = 0; j < count; ++j)
         net[j] += debts.at(j);
     return {
-        {QStringLiteral("Net Worth"), pointsOf(table.dates, net)},
-        {QStringLiteral("Assets"), pointsOf(table.dates, assets)},
-        {QStringLiteral("Debts"), pointsOf(table.dates, debts)},
+        seriesOf(QStringLiteral("Net Worth"), table.dates, net),
+        seriesOf(QStringLiteral("Assets"), table.dates, assets),
+        seriesOf(QStringLiteral("Debts"), table.dates, debts),
     };
 }
 
@@ -72,6 +73,8 @@ QList<GraphSeries> separateSeries(const BalanceTable& table)
             if (row.values.at(j))
                 line.points.append({table.dates.at(j), *row.values.at(j)});
         }
+        line.endsTooLarge = row.tooLargeFrom.isValid() && !table.dates.isEmpty()
+            && table.dates.last() >= row.tooLargeFrom;
         series.append(line);
     }
     return series;
@@ -94,7 +97,7 @@ GraphSeries combinedSeries(const BalanceTable& table)
     const QString name = table.rows.size() == 1
         ? table.rows.first().account.name
         : QStringLiteral("Combined (%1 accounts)").arg(table.rows.size());
-    return {name, pointsOf(table.dates, totals, firstData)};
+    return seriesOf(name, table.dates, totals, firstData);
 }
 
 } // namespace

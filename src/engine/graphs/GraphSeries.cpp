@@ -6,8 +6,17 @@
 
 namespace vesmor {
 
+std::optional<qint64> GraphSeries::now() const
+{
+    if (endsTooLarge)
+        return std::nullopt;
+    return points.isEmpty() ? 0 : points.last().cents;
+}
+
 std::optional<qint64> GraphSeries::change() const
 {
+    if (endsTooLarge)
+        return std::nullopt;
     if (points.isEmpty())
         return 0;
     return Money::difference(points.last().cents, points.first().cents);
@@ -15,7 +24,7 @@ std::optional<qint64> GraphSeries::change() const
 
 std::optional<double> GraphSeries::percent() const
 {
-    if (points.isEmpty() || points.first().cents == 0)
+    if (endsTooLarge || points.isEmpty() || points.first().cents == 0)
         return std::nullopt;
     // In doubles: the change may be past what amounts hold, and the smallest amount has no
     // positive counterpart among them.

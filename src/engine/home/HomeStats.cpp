@@ -225,9 +225,8 @@ HomeStats wholeStats(AppStore& store, const ReportConfig& twelveMonths)
         stats.spendingYTD = yearToDate.spending;
         stats.incomeYTD = yearToDate.income;
         stats.income12 = year.income;
-    } catch (const ReportOverflow& overflow) {
-        // As the reports page says it: the trees stay empty.
-        store.setErrorMessage(overflow.message());
+    } catch (const ReportOverflow&) {
+        stats.tooLarge = true;
     }
     stats.debtPayments12
         = debtPayments(store, twelveMonths.bounds().from.value_or(QStringLiteral("0000-01-01")));

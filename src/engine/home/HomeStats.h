@@ -18,6 +18,9 @@ struct HomeStats {
     QList<CatNode> incomeYTD;
     QList<CatNode> income12;
     qint64 debtPayments12 = 0;
+    // The lines add up past what amounts hold: the summaries are left empty, and the page
+    // says so where their figures go.
+    bool tooLarge = false;
 
     bool operator==(const HomeStats&) const = default;
 };

@@ -287,17 +287,7 @@ void AppStore::updateDialogOwner()
 
 std::optional<qint64> AppStore::netWorthCents() const
 {
-    // A balance past what amounts hold is kept at the bound: a total with it would look true and
-    // be wrong, so there is none, and "Too large" shows.
-    const QStringList& capped = caches_->tooLarge();
-    QList<qint64> balances;
-    balances.reserve(accounts_.size());
-    for (const Account& account : accounts_) {
-        if (capped.contains(account.name))
-            return std::nullopt;
-        balances << account.balanceCents;
-    }
-    return Money::sum(balances);
+    return balanceTotal(accounts_);
 }
 
 std::optional<Account> AppStore::account(qint64 id) const

@@ -48,7 +48,10 @@ void AppStore::reload()
     const QStringList toldTooLarge = caches_->tooLarge();
     caches_->begin(*database, today);
     try {
-        setAccounts(caches_->accounts(*database, today));
+        QList<Account> accounts = caches_->accounts(*database, today);
+        for (Account& account : accounts)
+            account.balanceCapped = caches_->tooLarge().contains(account.name);
+        setAccounts(std::move(accounts));
         setImportChecks(database->query<ImportCheckRow>(
             "SELECT c.account_id, a.name, c.quicken_cents, c.imported_cents, c.future_cents\n"
             "FROM import_check c JOIN accounts a ON a.id = c.account_id\n"

@@ -90,7 +90,7 @@ void BalanceSummary::rebuild()
         const std::optional<qint64> change = series.change();
         const QColor trend = lastCents(series) < firstCents(series) ? ThemePaint::negative(theme)
                                                                      : ThemePaint::positive(theme);
-        const std::optional<qint64> amounts[] = {firstCents(series), lastCents(series), change};
+        const std::optional<qint64> amounts[] = {firstCents(series), series.now(), change};
         for (int column = 1; column < columns; ++column) {
             QLabel* cell = column < columns - 1
                 ? moneyCell(amounts[column - 1], this)

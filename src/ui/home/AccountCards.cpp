@@ -32,14 +32,6 @@ QWidget* accountRow(const Account& account, const std::function<void(qint64)>& o
     return button;
 }
 
-std::optional<qint64> balanceSum(const QList<Account>& accounts)
-{
-    QList<qint64> balances;
-    for (const Account& account : accounts)
-        balances << account.balanceCents;
-    return Money::sum(balances);
-}
-
 // A text in a fixed-width column, right-aligned, so that the columns of rows line up.
 QWidget* column(QWidget* widget, int width)
 {
@@ -62,7 +54,7 @@ DashCard* accountCard(const QString& title, CardAccent accent, const QList<Accou
         card->body()->addWidget(accountRow(account, openAccount));
     card->body()->addWidget(CardRows::divider());
     card->body()->addLayout(
-        CardRows::totalRow(CardRows::total(balanceSum(accounts), true, TextRole::accent)));
+        CardRows::totalRow(CardRows::total(balanceTotal(accounts), true, TextRole::accent)));
     return card;
 }
 
@@ -89,11 +81,9 @@ DashCard* debtCard(const QList<Account>& cards, const QHash<qint64, qint64>& lim
     card->body()->addLayout(headings);
 
     QList<qint64> limitList;
-    QList<qint64> balanceList;
     for (const Account& account : cards) {
         const qint64 limit = limits.value(account.id, 0);
         limitList << limit;
-        balanceList << account.balanceCents;
         auto* row = new QHBoxLayout;
         row->addWidget(CardRows::elided(account.name), 1);
         row->addWidget(column(new DashAmount(limit), limitWidth));
@@ -104,7 +94,7 @@ DashCard* debtCard(const QList<Account>& cards, const QHash<qint64, qint64>& lim
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
     totals->addWidget(column(CardRows::total(Money::sum(limitList), true), limitWidth));
-    totals->addWidget(column(CardRows::total(Money::sum(balanceList), true), balanceWidth));
+    totals->addWidget(column(CardRows::total(balanceTotal(cards), true), balanceWidth));
     card->body()->addLayout(totals);
     return card;
 }

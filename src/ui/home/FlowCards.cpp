@@ -47,8 +47,9 @@ DashCard* yearToDateCard(const std::optional<HomeStats>& read)
         return card;
     }
     const HomeStats& stats = *read;
-    const std::optional<qint64> income = sumOfTotals(stats.incomeYTD);
-    const std::optional<qint64> spending = sumOfTotals(stats.spendingYTD);
+    const auto notTooLarge = [&](std::optional<qint64> sum) { return stats.tooLarge ? std::nullopt : sum; };
+    const std::optional<qint64> income = notTooLarge(sumOfTotals(stats.incomeYTD));
+    const std::optional<qint64> spending = notTooLarge(sumOfTotals(stats.spendingYTD));
     body->addWidget(CardRows::heading(QStringLiteral("Income")));
     addNodeRows(body, stats.incomeYTD);
     body->addLayout(CardRows::totalRow(CardRows::total(income, true, TextRole::positive)));
@@ -63,14 +64,18 @@ DashCard* yearToDateCard(const std::optional<HomeStats>& read)
     return card;
 }
 
-DashCard* incomeCard(const std::optional<QList<IncomeSlice>>& read)
+DashCard* incomeCard(const std::optional<HomeStats>& read)
 {
     auto* card = new DashCard(QStringLiteral("Income: Last 365 Days"), CardAccent::income);
     if (!read) {
         card->body()->addWidget(new ReadingBar);
         return card;
     }
-    const QList<IncomeSlice>& slices = *read;
+    if (read->tooLarge) {
+        card->body()->addLayout(CardRows::totalRow(CardRows::total(std::nullopt, true)));
+        return card;
+    }
+    const QList<IncomeSlice> slices = incomeSlices(read->income12);
     if (slices.isEmpty()) {
         card->body()->addWidget(CardRows::muted(QStringLiteral("No income in the last 365 days.")));
         return card;

@@ -17,7 +17,6 @@ namespace vesmor {
 class DashCard;
 struct BudgetResult;
 struct HomeStats;
-struct IncomeSlice;
 struct RatioRow;
 struct Reminder;
 
@@ -36,7 +35,7 @@ DashCard* remindersCard(const QList<Reminder>& upcoming);
 // The cards of the year's figures take nothing while they are read beside the window: each then
 // shows its title over a moving bar.
 DashCard* yearToDateCard(const std::optional<HomeStats>& stats);
-DashCard* incomeCard(const std::optional<QList<IncomeSlice>>& slices);
+DashCard* incomeCard(const std::optional<HomeStats>& stats);
 // The whole card opens the Insights page.
 // Nothing for `summary` while the insights are read: the card then shows no finding yet.
 QWidget* insightsCard(

@@ -234,8 +234,7 @@ void HomeDashboard::rebuildRight()
     right_->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
     right_->addWidget(HomeCards::remindersCard(data_.upcoming));
     right_->addWidget(calendar_);
-    right_->addWidget(HomeCards::incomeCard(
-        data_.stats ? std::optional(incomeSlices(data_.stats->income12)) : std::nullopt));
+    right_->addWidget(HomeCards::incomeCard(data_.stats));
     const QList<Account> cards = homeAccounts(all, HomeKinds::cards(), zeroHidden);
     if (!cards.isEmpty())
         right_->addWidget(HomeCards::debtCard(cards, data_.limits));

@@ -138,22 +138,22 @@ QList<Account> SidebarModel::visibleAccounts(AccountKind kind) const
 
 std::optional<qint64> SidebarModel::kindTotal(AccountKind kind) const
 {
-    QList<qint64> balances;
+    QList<Account> ofKind;
     for (const Account& account : accounts_) {
         if (account.kind == kind)
-            balances << account.balanceCents;
+            ofKind << account;
     }
-    return Money::sum(balances);
+    return balanceTotal(ofKind);
 }
 
 std::optional<qint64> SidebarModel::groupTotal(AccountGroup group) const
 {
-    QList<qint64> balances;
+    QList<Account> inGroup;
     for (const Account& account : accounts_) {
         if (AccountKinds::group(account.kind) == group)
-            balances << account.balanceCents;
+            inGroup << account;
     }
-    return Money::sum(balances);
+    return balanceTotal(inGroup);
 }
 
 SidebarModel::Nodes SidebarModel::build() const

@@ -6,6 +6,8 @@
 #include "support/FixedClock.h"
 #include "support/StoreFixture.h"
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -55,6 +57,36 @@ TEST_F(BalanceGraphTest, NetWorthSplitsAssetsFromDebtsDrawnAsOwed)
     EXPECT_EQ(data.series[0].points.last().cents, -930000);
     EXPECT_EQ(data.series[2].points.last().cents, -1050000);
     EXPECT_LT(data.series[2].change(), 0) << "a debt that grows is a loss";
+}
+
+// The days whose balance is past what amounts hold are left out of the line; its last point is
+// then no balance of today, and the summary must not show it as one.
+TEST_F(BalanceGraphTest, ALineThatEndsPastTheBoundHasNoNow)
+{
+    const qint64 checking = makeAccount("Checking");
+    const qint64 card = makeAccount("Card", "creditCard");
+    makeTxn(checking, "2024-03-01", std::numeric_limits<qint64>::max());
+    makeTxn(checking, "2024-05-02", 100);
+    makeTxn(card, "2024-03-01", -1234);
+    for (const auto& [mode, combine] : {std::pair {BalanceGraphMode::netWorth, true},
+             std::pair {BalanceGraphMode::accounts, true}, std::pair {BalanceGraphMode::accounts, false}}) {
+        const BalanceGraphData data = build(mode, combine, {"Checking", "Card"});
+        ASSERT_FALSE(data.series.isEmpty());
+        // Net worth, the combined line, or the checking account's own.
+        const GraphSeries& first = data.series.first().name == "Card" ? data.series.last() : data.series.first();
+        EXPECT_TRUE(first.endsTooLarge) << first.name.toStdString();
+        EXPECT_EQ(first.now(), std::nullopt) << first.name.toStdString();
+        EXPECT_EQ(first.change(), std::nullopt) << first.name.toStdString();
+        EXPECT_EQ(first.percent(), std::nullopt) << first.name.toStdString();
+        ASSERT_FALSE(first.points.isEmpty());
+        EXPECT_LT(first.points.last().date, QDate(2024, 5, 2));
+    }
+    // The card's own line is whole.
+    const BalanceGraphData apart = build(BalanceGraphMode::accounts, false, {"Checking", "Card"});
+    for (const GraphSeries& line : apart.series) {
+        if (line.name == "Card")
+            EXPECT_EQ(line.now(), -1234);
+    }
 }
 
 TEST_F(BalanceGraphTest, NothingTickedOrOnlyMissingNamesDrawNothing)

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace vesmor;
 
 namespace {
@@ -49,6 +51,24 @@ TEST_F(HomeStatsTest, AnEmptyFileGivesEmptyTreesAndNoPayments)
 {
     makeAccount("Checking");
     EXPECT_EQ(homeStats(*store), HomeStats {});
+}
+
+// Sums past what amounts hold are marked, not shown as empty summaries with nothing earned.
+TEST_F(HomeStatsTest, SumsPastTheBoundAreMarkedTooLarge)
+{
+    const qint64 checking = makeAccount("Checking");
+    sql("INSERT INTO categories(name, is_income) VALUES ('Salary', 1), ('Food', 0);");
+    store->reload();
+    makeTxn(checking, "2024-02-01", std::numeric_limits<qint64>::max(), "Employer", "Salary");
+    makeTxn(checking, "2024-03-01", 1, "Employer", "Salary");
+    makeTxn(checking, "2024-04-01", -1234, "Shop", "Food");
+    store->setErrorMessage(std::nullopt);
+    const HomeStats stats = homeStats(*store);
+    EXPECT_TRUE(stats.tooLarge);
+    EXPECT_FALSE(store->errorMessage().has_value()) << "the figures say it where they go";
+
+    sql("DELETE FROM transactions WHERE amount_cents = 1;");
+    EXPECT_FALSE(homeStats(*store).tooLarge);
 }
 
 TEST_F(HomeStatsTest, YearToDateAndTwelveMonthsCoverTheirOwnRanges)

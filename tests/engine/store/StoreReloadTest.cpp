@@ -143,6 +143,12 @@ TEST_F(StoreReload, NetWorthWithABalancePastTheBoundIsTooLarge)
     store->reload();
     EXPECT_EQ(store->netWorthCents(), std::nullopt);
     EXPECT_EQ(Money::formatTotal(store->netWorthCents()), "Too large");
+    // Every total with that balance is no total either; one without it is.
+    ASSERT_TRUE(store->account(checking).has_value());
+    EXPECT_TRUE(store->account(checking)->balanceCapped);
+    EXPECT_EQ(balanceTotal({*store->account(checking)}), std::nullopt);
+    EXPECT_FALSE(store->account(card)->balanceCapped);
+    EXPECT_EQ(balanceTotal({*store->account(card)}), -1234);
 }
 
 TEST_F(StoreReload, RevisionChangeIsSignalled)

@@ -331,6 +331,24 @@ TEST_F(SidebarTest, TotalsTooLargeToHoldAreShownAsSuch)
     list->grab();
 }
 
+// A balance held at the bound is no true figure: a kind or group total with it would look true
+// (the bound less the other balances) and be wrong.
+TEST_F(SidebarTest, TotalsWithABalanceHeldAtTheBoundAreTooLarge)
+{
+    makeTxn(everyday, QStringLiteral("2024-02-01"), std::numeric_limits<qint64>::max());
+    makeTxn(zero, QStringLiteral("2024-02-01"), -1234);
+    store->reload();
+    ContentView& window = openWindow();
+    const SidebarModel* model = area(window).sidebar()->list()->sidebarModel();
+    settle();
+    for (const QModelIndex& total : {group(model, AccountGroup::banking),
+             model->indexOfKey(SidebarModel::kindKey(AccountKind::checking))}) {
+        EXPECT_FALSE(total.data(SidebarModel::CentsRole).isValid());
+        EXPECT_TRUE(total.data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral(", Too large")));
+    }
+    EXPECT_EQ(model->indexOf(SidebarItem::accountOf(zero)).data(SidebarModel::CentsRole).toLongLong(), -1234);
+}
+
 } // namespace
 
 // The badge follows a change on a turn of the events of its own, after the operation that made the
