@@ -487,7 +487,9 @@ QString shareText(qint64 cents, qint64 total)
 {
     if (total == 0)
         return QStringLiteral("\u2014");
-    return QString::asprintf("%.0f%%", double(cents) / double(total) * 100.0);
+    // A share that rounds to nothing has no sign: "-0%" reads as a loss where there is none.
+    const double percent = std::round(double(cents) / double(total) * 100.0);
+    return QString::asprintf("%.0f%%", percent == 0 ? 0.0 : percent);
 }
 
 } // namespace Cashflow

@@ -273,14 +273,13 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
     const int money = lastMoneyColumn(columns);
     // Less than a letter is taken from the names rather than give up a column for it.
     constexpr int nameSlack = 6;
-    // The running balance is a column a register shows or not (All Transactions has none), and
-    // the account's balance stands in its header: it goes before the names are cut below a
-    // readable width, and they take the room it leaves. Then the check number, which few rows
-    // have, and the cleared mark, which the editor's details also set (and which All
-    // Transactions, never reconciled, only shows).
+    // Before the names are cut below a readable width, columns go whole and the names take the
+    // room they leave: first the check number, which few rows have, then the cleared mark, which
+    // the editor's details also set (and which All Transactions, never reconciled, only shows),
+    // and last the running balance, which is what a register is read for beside the payments.
     QList<C> givenUp;
     SoftFit fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
-    for (const C column : {C::balance, C::check, C::clr}) {
+    for (const C column : {C::check, C::clr, C::balance}) {
         if (shortBy(columns, fit) <= nameSlack)
             break;
         if (!columns.contains(column))

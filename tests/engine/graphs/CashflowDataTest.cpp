@@ -341,6 +341,8 @@ TEST(CashflowAverages, TruncateTowardZeroAndSharesShowDashWithoutATotal)
     EXPECT_EQ(Cashflow::shareText(2000, 3000), "67%");
     EXPECT_EQ(Cashflow::shareText(1000, 0), "\u2014");
     EXPECT_EQ(Cashflow::shareText(1000, -500), "-200%");
+    EXPECT_EQ(Cashflow::shareText(-1, 1000), "0%");
+    EXPECT_EQ(Cashflow::shareText(-5, 1000), "-1%");
 }
 
 TEST(CashflowSeries, ACategoryCountsUnderItsFirstNonEmptyLevel)

@@ -467,19 +467,21 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
     EXPECT_GT(width(fit, C::tags), 0);
     EXPECT_GT(width(fit, C::memo), 0);
 
-    // Narrower, the running balance goes before the names are cut below a readable width.
+    // Narrower, the check number and the cleared mark go before the names are cut below a
+    // readable width, and the running balance stays.
     fit = RegisterColumns::fitted(columns, natural, 500, 540, least);
-    EXPECT_EQ(width(fit, C::balance), 0);
-    EXPECT_LE(upTo(fit, money), 540 + 3 * RegisterColumns::spacing);
+    for (const C column : {C::check, C::clr})
+        EXPECT_EQ(width(fit, column), 0) << int(column);
+    EXPECT_GE(width(fit, C::balance), least.money);
+    EXPECT_LE(upTo(fit, money), 540 + 5 * RegisterColumns::spacing);
     for (const C column : {C::payee, C::category})
         EXPECT_GE(width(fit, column), least.text) << int(column);
 
-    // Narrower, the check number and then the cleared mark go too, and the names keep their
-    // readable width.
+    // Narrower, the running balance goes last, and the names keep their readable width.
     fit = RegisterColumns::fitted(columns, natural, 400, 440, least);
-    for (const C column : {C::check, C::clr})
+    for (const C column : {C::check, C::clr, C::balance})
         EXPECT_EQ(width(fit, column), 0) << int(column);
-    EXPECT_LE(upTo(fit, money), 440 + 5 * RegisterColumns::spacing);
+    EXPECT_LE(upTo(fit, money), 440 + 6 * RegisterColumns::spacing);
     for (const C column : {C::payee, C::category})
         EXPECT_GE(width(fit, column), least.text) << int(column);
 

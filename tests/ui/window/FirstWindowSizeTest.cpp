@@ -253,9 +253,17 @@ void checkPage(const std::string& title, QWidget* page)
              RegisterColumn::balance, RegisterColumn::account}) {
         const int section = model.sectionOf(column);
         QHeaderView* header = table->horizontalHeader();
-        // A running balance given up on a narrow pane is not drawn at all.
-        if (section < 0 || (column == RegisterColumn::balance && header->isSectionHidden(section)))
+        if (section < 0)
             continue;
+        // A column given up on a narrow pane is not drawn at all; the check number and the
+        // cleared mark go before the running balance does.
+        if (header->isSectionHidden(section)) {
+            if (column == RegisterColumn::balance) {
+                for (const RegisterColumn before : {RegisterColumn::check, RegisterColumn::clr})
+                    EXPECT_TRUE(header->isSectionHidden(model.sectionOf(before))) << title << ", " << int(before);
+            }
+            continue;
+        }
         EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
             table->viewport()->width())
             << title << ", column " << int(column);
