@@ -6,11 +6,13 @@
 #include "widgets/Glyphs.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace vesmor {
 
@@ -72,8 +74,9 @@ protected:
     }
 };
 
-// The field's rounded box: the text background outlined in the secondary colour. It is 300
-// wide where the pane has room and gives up width down to `leastWidth` where it has not.
+// The field's rounded box: the text background outlined in the secondary colour, with the focus
+// ring while its field has the focus (a text field shows where typing goes however it got there).
+// It is 300 wide where the pane has room and gives up width down to `leastWidth` where it has not.
 class SearchBox : public QWidget {
 public:
     static constexpr int fullWidth = 300;
@@ -88,6 +91,12 @@ public:
 
     QSize sizeHint() const override { return {fullWidth, QWidget::sizeHint().height()}; }
 
+    void setField(QLineEdit* field)
+    {
+        field_ = field;
+        field->installEventFilter(this);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -97,7 +106,19 @@ protected:
         painter.setBrush(palette().color(QPalette::Base));
         painter.setPen(QPen(secondaryColor(palette(), 0.35), 1));
         painter.drawRoundedRect(area, 6, 6);
+        if (field_ && field_->hasFocus())
+            ThemePaint::drawFocusRing(painter, area, palette(), 6);
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* field_ = nullptr;
 };
 
 } // namespace
@@ -133,6 +154,13 @@ PaneTabBar::PaneTabBar(QWidget* parent)
     // The box draws the field's background.
     search_->setStyleSheet(QStringLiteral("background: transparent;"));
     boxRow->addWidget(search_, 1);
+    box->setField(search_);
+    // The desktop's key for finding, from anywhere in the window while the pane shows.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
     clear_ = new GlyphButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear search"), box);
     clear_->setAccessibleName(QStringLiteral("Clear search"));
     clear_->hide();

@@ -188,6 +188,25 @@ TEST_F(AccountPaneTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
     EXPECT_FALSE(pane.tabBar()->clearButton()->isVisible());
 }
 
+TEST_F(AccountPaneTest, CtrlFReachesTheSearchFromTheRegisterAndTheBoxShowsTheFocus)
+{
+    const qint64 checking = makeAccount("Checking");
+    ContentView& window = openWindow();
+    AccountPane& pane = paneOf(window, checking);
+    QLineEdit* search = pane.tabBar()->searchField();
+    search->setText("rent");
+    auto* table = pane.findChild<RegisterTable*>();
+    ASSERT_NE(table, nullptr);
+    table->setFocus();
+    settle();
+    const QImage before = search->parentWidget()->grab().toImage();
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(search->selectedText(), "rent") << "typing replaces the last search";
+    EXPECT_NE(search->parentWidget()->grab().toImage(), before) << "the box draws its focus ring";
+}
+
 TEST_F(AccountPaneTest, AnEmptyValuationAccountOpensOnItsBalanceHistoryUntilAnotherTabIsPicked)
 {
     const qint64 brokerage = makeAccount("Brokerage", "investment");
