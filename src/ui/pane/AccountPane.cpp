@@ -246,9 +246,11 @@ void AccountPane::refreshPanel()
         panel_->show();
         panel_->installEventFilter(this);
     } else if (!shown && panel_) {
-        // The work goes on in the register: a bar that held the focus (Finish, Adjust) hands
-        // it there rather than to whatever follows in the window.
-        const bool hadFocus = panel_->isAncestorOf(QApplication::focusWidget());
+        // The work goes on in the register: a bar that held the focus (Finish, Adjust, or Stop
+        // for Now, whose question box has it meanwhile) hands it there rather than to whatever
+        // follows in the window.
+        const bool hadFocus = panel_->isAncestorOf(QApplication::focusWidget())
+            || panel_->isAncestorOf(window()->focusWidget());
         // The bar may be the sender of the change that ends it.
         panel_->hide();
         panel_->deleteLater();

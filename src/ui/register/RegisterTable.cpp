@@ -54,6 +54,8 @@ RegisterTable::RegisterTable(RegisterModel& model, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
+    // Rows are walked with the arrows; Tab leaves the list for the footer's buttons.
+    setTabKeyNavigation(false);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     // The table draws its own focus ring, in the theme's accent.

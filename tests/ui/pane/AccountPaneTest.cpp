@@ -207,6 +207,27 @@ TEST_F(AccountPaneTest, CtrlFReachesTheSearchFromTheRegisterAndTheBoxShowsTheFoc
     EXPECT_NE(search->parentWidget()->grab().toImage(), before) << "the box draws its focus ring";
 }
 
+// The rows are walked with the arrows; Tab and Shift+Tab leave the list, so that the footer's
+// buttons and the search are reached without the mouse.
+TEST_F(AccountPaneTest, TabLeavesTheRegisterListBothWays)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking, .date = "2024-04-02", .cents = -2500});
+    add({.account = checking, .date = "2024-04-03", .cents = -2600});
+    ContentView& window = openWindow();
+    AccountPane& pane = paneOf(window, checking);
+    RegisterTable* table = pane.registerView()->table();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        table->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, key);
+        settle();
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << key;
+        EXPECT_NE(QApplication::focusWidget(), table) << key;
+        EXPECT_TRUE(window.isAncestorOf(QApplication::focusWidget())) << key;
+    }
+}
+
 TEST_F(AccountPaneTest, AnEmptyValuationAccountOpensOnItsBalanceHistoryUntilAnotherTabIsPicked)
 {
     const qint64 brokerage = makeAccount("Brokerage", "investment");
@@ -582,6 +603,8 @@ TEST_F(AccountPaneTest, StopForNowKeepsTheMarksAndKeepReconcilingChangesNothing)
     EXPECT_FALSE(store->reconcile().has_value());
     EXPECT_EQ(pane.reconcilePanel(), nullptr);
     EXPECT_EQ(cleared(row), "*");
+    // The keyboard goes back to the register, not on to the next button in the window.
+    EXPECT_EQ(pane.focusWidget(), pane.registerView()->table());
 
     // Reconcile again picks up where it was left: the statement is not asked for again.
     ReconcileView resumed(*store, *store->account(checking));
