@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -272,6 +274,11 @@ void ReconcilePanel::showFigures()
     adjust_->setText((differenceCents ? ReconcileRules::adjustmentButton(*differenceCents)
                                       : QStringLiteral("Add Adjustment (Too large) & Finish"))
                          .replace(u'&', QStringLiteral("&&")));
+    // Finish and the adjustment take turns in one place of one width, so that Stop for Now
+    // beside them stays where the pointer left it when the Difference reaches 0 or leaves it.
+    endWidth_ = std::max({endWidth_, finish_->sizeHint().width(), adjust_->sizeHint().width()});
+    finish_->setMinimumWidth(endWidth_);
+    adjust_->setMinimumWidth(endWidth_);
 }
 
 void ReconcilePanel::setAll(bool clearedMark)

@@ -117,6 +117,8 @@ private:
     QPushButton* stop_;
     QPushButton* finish_;
     QPushButton* adjust_;
+    // The width Finish and the adjustment share; it only grows during a session.
+    int endWidth_ = 0;
     QFrame* popup_ = nullptr;
     CalculatorPad* pad_ = nullptr;
     QPointer<QMessageBox> confirmation_;

@@ -369,6 +369,29 @@ TEST_F(AccountPaneTest, FinishByKeyboardGivesTheFocusBackToTheRegister)
     }
 }
 
+// Finish and the adjustment take turns in one place: Stop for Now beside them does not move
+// under the pointer when the Difference reaches 0.
+TEST_F(AccountPaneTest, TheReconcileBarsButtonsStayPutWhenTheDifferenceReachesZero)
+{
+    const qint64 checking = makeAccount("Checking");
+    add({.account = checking, .date = "2024-04-02", .cents = 15000, .cleared = "*"});
+    AccountPane& pane = show(checking, nullptr);
+    store->setReconcile(ReconcileSession {checking, "2024-04-30", 16000});
+    settle();
+    ReconcilePanel* bar = pane.reconcilePanel();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->adjustButton()->isVisible());
+    const QRect stop = bar->stopButton()->geometry();
+    const QRect adjust = bar->adjustButton()->geometry();
+
+    add({.account = checking, .date = "2024-04-03", .cents = 1000, .cleared = "*"});
+    store->reload();
+    settle();
+    ASSERT_TRUE(bar->finishButton()->isVisible());
+    EXPECT_EQ(bar->stopButton()->geometry(), stop);
+    EXPECT_EQ(bar->finishButton()->geometry(), adjust);
+}
+
 // In the first window on a small screen and in a wide one, the bar's title reads whole, no
 // figure lies over its label and the Difference is inside the bar.
 TEST_F(AccountPaneTest, TheReconcileBarReadsWholeInANarrowAndAWidePane)
