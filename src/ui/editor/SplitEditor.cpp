@@ -296,14 +296,14 @@ void SplitEditor::placeRows()
             rowsLayout_->insertWidget(i, found->row);
         }
     }
-    // Keyboard order follows the rows, and within a line the typing: its fields first, then
-    // the buttons that add or remove a line, so that Tab from the category reaches the amount
-    // without passing a button that throws the line away.
+    // Keyboard order follows the rows, and within a line what the eye reads: the buttons that
+    // remove or add a line where they stand at its start, then its fields, so that Tab from the
+    // category on reaches the amount without passing a button that throws the line away.
     QWidget* previous = nullptr;
     for (const SplitDraft& line : std::as_const(lines_)) {
         const SplitLineFields& fields = fields_[line.id];
-        for (QWidget* cell : std::initializer_list<QWidget*> {fields.category->lineEdit(), fields.tags,
-                 fields.transfer, fields.amount, fields.notes, fields.add, fields.remove}) {
+        for (QWidget* cell : std::initializer_list<QWidget*> {fields.remove, fields.add, fields.category->lineEdit(),
+                 fields.tags, fields.transfer, fields.amount, fields.notes}) {
             if (previous)
                 setTabOrder(previous, cell);
             previous = cell;

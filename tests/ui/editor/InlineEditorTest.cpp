@@ -842,6 +842,11 @@ TEST_F(InlineEditorTest, SplittingByKeyboardAndMouseAddsUpAndSaves)
     EXPECT_EQ(splits->unallocatedLabel()->text(), "Unallocated: 0.00");
 
     const SplitLineFields* second = splits->fieldsOf(editor->draft().splits[1].id);
+    // Tab reads a line as the eye does: its buttons where they stand at its start, then its
+    // fields, and the amount after the category without a button between them.
+    EXPECT_EQ(first->notes->nextInFocusChain(), second->remove);
+    EXPECT_EQ(second->remove->nextInFocusChain(), second->add);
+    EXPECT_EQ(second->add->nextInFocusChain(), second->category->lineEdit());
     type(second->category->lineEdit(), "Fuel");
     editor->save();
     const QList<Txn> rows = rowsOf(checking);
@@ -1007,7 +1012,7 @@ TEST_F(InlineEditorTest, ASplitTransferWithItsClearedMarkTypedWithoutTheMouse)
     ASSERT_TRUE(first);
     EXPECT_EQ(QApplication::focusWidget(), first->category->lineEdit()) << "the new line takes the focus";
 
-    // Category, Tags, Transfer, Amount: the line's fields before its buttons.
+    // Category, Tags, Transfer, Amount: the line's fields, then the next line's buttons.
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), first->tags);
     key(Qt::Key_Tab);
@@ -1024,9 +1029,9 @@ TEST_F(InlineEditorTest, ASplitTransferWithItsClearedMarkTypedWithoutTheMouse)
     ASSERT_EQ(editor->draft().splits.size(), 2);
     const SplitLineFields* second = splits->fieldsOf(editor->draft().splits[1].id);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), first->add);
+    EXPECT_EQ(QApplication::focusWidget(), second->remove);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), first->remove);
+    EXPECT_EQ(QApplication::focusWidget(), second->add);
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), second->category->lineEdit());
     typeHere("Food");
