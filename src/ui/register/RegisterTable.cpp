@@ -167,8 +167,16 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
     // Room for the text and a little air, as the cells draw it.
     constexpr int air = 6;
     constexpr int readableLetters = 16;
+    // The check number's column is narrow by nature: it keeps its whole title (semibold, with
+    // room for the sort mark) rather than show "Ch…", and is given up whole where that is too wide.
+    QFont titleFont = header_->font();
+    titleFont.setWeight(QFont::DemiBold);
+    constexpr int sortMark = 11;
+    const int checkTitle = QFontMetrics(titleFont).horizontalAdvance(
+                               RegisterColumns::title(RegisterColumn::check, model_.amountTitles()))
+        + sortMark + 2;
     return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
-        metrics.horizontalAdvance(QStringLiteral("0000")) + air,
+        std::max(metrics.horizontalAdvance(QStringLiteral("0000")) + air, checkTitle),
         metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air,
         metrics.horizontalAdvance(QString(readableLetters, QLatin1Char('n'))) + air,
         InlineEditor::fieldChrome(*this)};

@@ -323,6 +323,36 @@ TEST_F(FirstWindowSizeTest, TheSummaryCardsGiveWayToTenRowsAndComeBackOnATallWin
     }
 }
 
+// At every window size the check number's column shows its whole title or is not there: a
+// header reading "Ch…" names nothing.
+TEST_F(FirstWindowSizeTest, TheCheckNumbersTitleIsWholeOrTheColumnIsGivenUp)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ContentView& window = openWindow();
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    auto* pane = area(window).router()->page()->findChild<AccountPane*>();
+    ASSERT_NE(pane, nullptr);
+    const RegisterTable* table = pane->registerView()->table();
+    const auto& model = static_cast<const RegisterModel&>(*table->model());
+    QHeaderView* header = table->horizontalHeader();
+    QFont titleFont = header->font();
+    titleFont.setWeight(QFont::DemiBold);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("Check #"));
+    for (const QSize size : {firstWindow, QSize(1024, 700), QSize(1232, 760), QSize(1280, 800), QSize(1392, 820)}) {
+        window.resize(size);
+        settle();
+        const int section = model.sectionOf(RegisterColumn::check);
+        ASSERT_GE(section, 0);
+        if (!header->isSectionHidden(section))
+            EXPECT_GT(header->sectionSize(section) - RegisterColumns::spacing, title) << size.width();
+    }
+}
+
 // The reconcile bar takes its place under the register on the first window by leaving out its
 // help (kept as its title's tooltip) and tightening, its figures whole beside the pane's edge; on
 // the first window of a 1440 × 900 screen it shows in full beside ten rows.
