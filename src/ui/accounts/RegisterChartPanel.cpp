@@ -217,7 +217,10 @@ QWidget* RegisterChartPanel::buildToolbar(QWidget* parent)
 
     hide_ = borderlessButton(QStringLiteral("Hide Chart"), QStringLiteral("Hides the chart above the register"), ends);
     hide_->setObjectName(QStringLiteral("hideChart"));
-    connect(hide_, &QToolButton::clicked, this, [] { RegisterChartPrefs::setVisible(false); });
+    connect(hide_, &QToolButton::clicked, this, [this] {
+        asked_ = false;
+        RegisterChartPrefs::setVisible(false);
+    });
     endRow->addWidget(hide_);
     wrap->setTrailing(ends);
     return bar;
@@ -264,7 +267,13 @@ QWidget* RegisterChartPanel::buildCollapsedRow()
     row->addStretch(1);
     show_ = borderlessButton(QStringLiteral("Show Chart"), QStringLiteral("Shows the chart above the register"), strip);
     show_->setObjectName(QStringLiteral("showChart"));
-    connect(show_, &QToolButton::clicked, this, [] { RegisterChartPrefs::setVisible(true); });
+    connect(show_, &QToolButton::clicked, this, [this] {
+        asked_ = true;
+        if (RegisterChartPrefs::visible())
+            redraw();
+        else
+            RegisterChartPrefs::setVisible(true);
+    });
     row->addWidget(show_);
     return strip;
 }
@@ -391,12 +400,19 @@ void RegisterChartPanel::fitRoom()
     // What the strip takes besides the chart: its margins, the card's and the card's toolbar.
     const QMargins outer = layout()->contentsMargins();
     const int chrome = outer.top() + outer.bottom() + card_->sizeHint().height() - charts_->minimumHeight();
-    const int chart = std::min(chartHeight, room_ - chrome);
-    standsAside_ = wanted && chart < leastChartHeight;
-    charts_->setFixedHeight(standsAside_ ? chartHeight : chart);
+    // No room is no room: a height below nothing is no size at all.
+    const int chart = std::clamp(room_ - chrome, 0, chartHeight);
+    // On a pane too short for the chart beside ten rows it stands aside, unless the user asked
+    // for it here: it then shows at its least height and the register gives up rows.
+    standsAside_ = wanted && chart < leastChartHeight && !asked_;
+    charts_->setFixedHeight(wanted && !standsAside_ ? std::max(chart, leastChartHeight) : chartHeight);
     card_->setVisible(wanted && !standsAside_);
-    collapsed_->setVisible(!wanted);
-    setVisible(!standsAside_);
+    // The strip that brings the chart back stays while the chart stands aside, so that it can,
+    // where it leaves the ten rows their room.
+    const int stripNeeds = outer.top() + outer.bottom() + collapsed_->sizeHint().height();
+    const bool stripShown = !wanted || (standsAside_ && room_ >= stripNeeds);
+    collapsed_->setVisible(stripShown);
+    setVisible(!standsAside_ || stripShown);
 }
 
 void RegisterChartPanel::redraw()

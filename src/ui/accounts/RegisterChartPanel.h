@@ -109,6 +109,8 @@ private:
     QWidget* charts_ = nullptr;
     int room_ = QWIDGETSIZE_MAX;
     bool standsAside_ = false;
+    // Show Chart was clicked on this pane: the chart shows even where it would stand aside.
+    bool asked_ = false;
     QComboBox* period_ = nullptr;
     SegmentedPicker* kind_ = nullptr;
     QWidget* titleBox_ = nullptr;

@@ -125,6 +125,51 @@ TEST_F(RegisterChartPanelTest, AClosedCardLoadsNothingAndReopeningReloads)
     EXPECT_EQ(panel->items().size(), 6);
 }
 
+// On a pane too short for the chart beside ten rows the chart stands aside, but the strip that
+// brings it back stays; Show Chart then shows it there all the same, and no size goes below
+// nothing on the way.
+QStringList negativeSizeWarnings;
+
+void keepNegativeSizeWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QStringLiteral("Negative size")))
+        negativeSizeWarnings << message;
+}
+
+TEST_F(RegisterChartPanelTest, AChartThatStandsAsideCanAlwaysComeBack)
+{
+    negativeSizeWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepNegativeSizeWarnings);
+    auto panel = open(checking);
+    QWidget* hiddenRow = panel->findChild<QWidget*>(QStringLiteral("chartHiddenRow"));
+    auto* show = panel->findChild<QToolButton*>(QStringLiteral("showChart"));
+    auto* hide = panel->findChild<QToolButton*>(QStringLiteral("hideChart"));
+    ASSERT_TRUE(hiddenRow && show && hide);
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    panel->setRoom(60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(show->isVisible());
+
+    RegisterChartPrefs::setVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->standsAside());
+    EXPECT_TRUE(show->isVisible()) << "the way back stays while the chart stands aside";
+
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->standsAside());
+    EXPECT_TRUE(hide->isVisible());
+    EXPECT_FALSE(hiddenRow->isVisible());
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(show->isVisible());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(negativeSizeWarnings.isEmpty()) << negativeSizeWarnings.join('\n').toStdString();
+}
+
 TEST_F(RegisterChartPanelTest, PropertyAndDebtAccountsChartTheirBalance)
 {
     const qint64 house = makeAccount("House", "asset");
