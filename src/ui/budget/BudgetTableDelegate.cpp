@@ -126,8 +126,10 @@ void BudgetTableDelegate::paintCategory(
     const QFont pillFont = styledFont(option.font, TextStyle::caption2);
     const QFontMetrics pillMetrics(pillFont);
     const int pillWidth = pillMetrics.horizontalAdvance(pill) + 12;
+    // Cut in the middle, as the category chooser does: a parent and its subcategory share their
+    // start, and only their ends tell them apart.
     const QString name = metrics.elidedText(
-        index.data().toString(), Qt::ElideRight, std::max(20, area.width() - pillWidth - 6));
+        index.data().toString(), Qt::ElideMiddle, std::max(20, area.width() - pillWidth - 6));
     const QRect nameRect(area.left(), area.top(), metrics.horizontalAdvance(name), metrics.height());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
 
