@@ -379,6 +379,27 @@ QList<Txn> unreconciled(const AppStore& store, qint64 accountID, const QString& 
     }
 }
 
+std::optional<QList<Txn>> unreconciledAmong(
+    const AppStore& store, qint64 accountID, const QString& through, const QSet<qint64>& ids)
+{
+    Database* db = store.db();
+    if (!db)
+        return std::nullopt;
+    try {
+        Database::Statement one = db->prepare(selectList
+            + QStringLiteral("\nWHERE t.id = ? AND t.account_id = ? AND t.cleared <> 'X' AND t.date <= ?"));
+        QList<Txn> rows;
+        for (const qint64 id : ids) {
+            one.bind({id, accountID, through});
+            while (one.step())
+                rows << readTxn(one.row());
+        }
+        return rows;
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
 bool setCleared(AppStore& store, const QList<qint64>& txnIDs, bool cleared)
 {
     Database* db = store.db();

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +93,9 @@ qint64 reconciledBalance(const AppStore& store, qint64 accountID);
 
 // The account's rows up to `through` that are not reconciled yet, oldest first.
 QList<Txn> unreconciled(const AppStore& store, qint64 accountID, const QString& through);
+// The same, among the transactions `ids` only, in no order; nothing when the look-up fails.
+std::optional<QList<Txn>> unreconciledAmong(
+    const AppStore& store, qint64 accountID, const QString& through, const QSet<qint64>& ids);
 
 // Marks rows cleared or not cleared in one transaction; reconciled rows keep their mark. It does
 // not reload: callers raise the revision themselves. False when nothing was changed for an error.

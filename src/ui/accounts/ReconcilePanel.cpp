@@ -225,8 +225,7 @@ QWidget* ReconcilePanel::figures(const QList<int>& lines)
 void ReconcilePanel::reload()
 {
     const qint64 openingCents = reconciledBalance(store_, account_.id);
-    rows_ = unreconciled(store_, account_.id, session_.statementISO);
-    totals_ = ReconcileRules::totals(openingCents, rows_);
+    totals_ = ReconcileRules::totals(openingCents, rows_.read(store_, account_.id, session_.statementISO));
     showFigures();
 }
 
@@ -283,7 +282,7 @@ void ReconcilePanel::showFigures()
 
 void ReconcilePanel::setAll(bool clearedMark)
 {
-    ReconcileRules::setAllCleared(store_, rows_, clearedMark);
+    ReconcileRules::setAllCleared(store_, rows_.read(store_, account_.id, session_.statementISO), clearedMark);
 }
 
 bool ReconcilePanel::finish(qint64 adjustmentCents)

@@ -2,6 +2,7 @@
 
 #include "core/Models.h"
 #include "core/SessionRecords.h"
+#include "register/ReconcileRows.h"
 #include "register/ReconcileRules.h"
 #include "themes/Theme.h"
 
@@ -33,7 +34,7 @@ public:
         QWidget* parent = nullptr);
 
     const ReconcileSession& session() const { return session_; }
-    const QList<Txn>& rows() const { return rows_; }
+    const QList<Txn>& rows() const { return rows_.rows(); }
     const ReconcileRules::Totals& totals() const { return totals_; }
 
     // Ticks (or unticks) every row of the statement.
@@ -96,7 +97,7 @@ private:
     Account account_;
     ReconcileSession session_;
     std::function<void()> onChangeStatement_;
-    QList<Txn> rows_;
+    ReconcileRows rows_;
     ReconcileRules::Totals totals_;
     QString calcExpr_;
 
