@@ -277,8 +277,16 @@ void CategoryListView::mouseMoveEvent(QMouseEvent* event)
 }
 
 // Arrow keys pick the row they move to; the current row that focus alone sets picks nothing.
+// Return opens the row as a double click does, instead of passing on to the sheet's Done.
 void CategoryListView::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        const QString name = model_->rows()[currentIndex().row()].name;
+        Q_EMIT picked(name);
+        Q_EMIT opened(name);
+        event->accept();
+        return;
+    }
     const QModelIndex before = currentIndex();
     QListView::keyPressEvent(event);
     const QModelIndex after = currentIndex();

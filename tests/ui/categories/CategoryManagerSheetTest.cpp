@@ -295,3 +295,25 @@ TEST_F(CategoryManagerSheetTest, ReturnPressesOKFromEveryControlOfTheEditSheet)
 }
 
 } // namespace
+
+// The sheet works from the keyboard: Tab from the filter reaches the list, the arrows pick a
+// category, and Return opens the picked one as a double click does, rather than close the sheet.
+TEST_F(CategoryManagerSheetTest, TheKeyboardReachesTheListAndReturnEditsThePickedCategory)
+{
+    QLineEdit* filter = manager->findChild<QLineEdit*>("categoryFilter");
+    ASSERT_NE(filter, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    filter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(filter, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(button("editCategory")->isEnabled());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    auto* edit = qobject_cast<CategoryEditSheet*>(topDialog());
+    ASSERT_NE(edit, nullptr) << "Return opened the picked category";
+    EXPECT_TRUE(edit->findChild<QLabel*>("sheetTitle")->text().startsWith("Edit "));
+}
