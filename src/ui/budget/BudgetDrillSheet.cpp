@@ -147,6 +147,7 @@ void BudgetDrillSheet::buildList(QVBoxLayout* column)
 
     list_->setUniformRowHeights(false);
     list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
     connect(list_, &QTreeView::clicked, this, &BudgetDrillSheet::lineClicked);
     connect(list_, &QTreeView::doubleClicked, this, &BudgetDrillSheet::lineDoubleClicked);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &BudgetDrillSheet::placeEditor);
@@ -279,6 +280,14 @@ bool BudgetDrillSheet::eventFilter(QObject* watched, QEvent* event)
     if ((watched == list_->viewport() && event->type() == QEvent::Resize)
         || (watched == editor_ && event->type() == QEvent::LayoutRequest))
         QMetaObject::invokeMethod(this, &BudgetDrillSheet::placeEditor, Qt::QueuedConnection);
+    // Return opens the current line as a double click does, instead of passing on to Done.
+    if (watched == list_ && event->type() == QEvent::KeyPress && !editor_ && list_->currentIndex().isValid()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lineDoubleClicked(list_->currentIndex());
+            return true;
+        }
+    }
     auto* line = qobject_cast<QWidget*>(watched);
     const QVariant group = line ? line->property(groupProperty) : QVariant();
     if (!group.isValid())

@@ -471,6 +471,24 @@ TEST_F(BudgetViewTest, AnIncomeSourceIsAddedThroughItsSheetAndAFailedWriteKeepsI
     EXPECT_EQ(view.incomeCard()->lines()->model()->index(0, 0).data().toString(), "Pension");
 }
 
+// Return on a line of the drill-down opens it as a double click does.
+TEST_F(BudgetViewTest, ReturnOnADrillDownLineOpensItsEditor)
+{
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.presentDrill(BudgetDrillTarget {QUuid::createUuid(), std::nullopt, QStringLiteral("Food")});
+    settle();
+    auto* sheet = qobject_cast<BudgetDrillSheet*>(view.drillSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    sheet->list()->setFocus();
+    sheet->list()->setCurrentIndex(sheet->listModel()->index(0, 0));
+    QTest::keyClick(sheet->list(), Qt::Key_Return);
+    settle();
+    EXPECT_NE(sheet->editor(), nullptr);
+}
+
 // The drill-down's editor lines its fields up like the register's rows: the widths the user gave
 // the all-accounts register's columns, not the defaults.
 TEST_F(BudgetViewTest, TheDrillDownEditorTakesTheRegistersStoredColumnWidths)
