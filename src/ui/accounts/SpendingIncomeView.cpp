@@ -14,6 +14,7 @@
 #include "widgets/Alerts.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/DateFilterMenu.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/DonutChart.h"
 #include "widgets/DonutLegendRow.h"
 #include "widgets/GlyphButton.h"
@@ -267,7 +268,11 @@ void SpendingIncomeView::fitColumns()
     // then do the names give up more. The memo, last, takes what is left.
     const QFontMetrics metrics(list_->font());
     const int readable = metrics.averageCharWidth() * 16 + 12;
-    constexpr int leastMemo = 60;
+    // The memo's column is never narrower than its semibold title, or the row runs past the pane.
+    QFont titleFont = list_->horizontalHeader()->font();
+    titleFont.setWeight(QFont::DemiBold);
+    const int leastMemo = std::max(
+        60, QFontMetrics(titleFont).horizontalAdvance(model_->headerData(M::memo, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
     constexpr int leastName = 40;
     const int room = list_->viewport()->width();
     const auto over = [&] {
@@ -277,7 +282,7 @@ void SpendingIncomeView::fitColumns()
         return total - room;
     };
     const auto narrow = [&](int floor) {
-        for (const int section : {M::payee, M::category}) {
+        for (const int section : {M::account, M::payee, M::category}) {
             const int excess = over();
             if (excess > 0)
                 widths[section] = std::max(std::min(widths.at(section), floor), widths.at(section) - excess);
@@ -476,10 +481,10 @@ void SpendingIncomeView::addLegendRow(const ReportGroup& group, std::optional<QC
     row->setContentsMargins(4 + indent, 5, 4, 5);
     row->setSpacing(8);
     row->addWidget(new ColorSwatch(color, 14, 2, line));
-    auto* name = new QLabel(group.name, line);
+    // On a narrow pane the name gives way, cut at its end, and the share and the amount stay whole.
+    auto* name = new ElidedLabel(group.name, line);
     name->setTextFormat(Qt::PlainText);
-    row->addWidget(name);
-    row->addStretch();
+    row->addWidget(name, 1);
     if (color && breakdown_.totalCents() > 0) {
         auto* share = new QLabel(QString::number(breakdown_.share(group.cents)) + QLatin1Char('%'), line);
         share->setMinimumWidth(36);

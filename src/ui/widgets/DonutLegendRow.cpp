@@ -44,6 +44,8 @@ DonutLegendRow::DonutLegendRow(const QString& emptyText, const Legend& legend, Q
     legendScroll->setMaximumWidth(legend.maximumWidth);
     legendScroll->setFixedHeight(200);
     legendScroll->setVerticalScrollBarPolicy(legend.scrollBar);
+    // Its rows give their names less room rather than scroll the amounts out of sight.
+    legendScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* legendHolder = new QWidget(legendScroll);
     legend_ = new QVBoxLayout(legendHolder);
     legend_->setContentsMargins(0, 0, 0, 0);

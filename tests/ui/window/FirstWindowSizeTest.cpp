@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "SampleBook.h"
 
+#include "accounts/SpendingIncomeView.h"
 #include "accounts/SpendingItemsModel.h"
 #include "accounts/SummaryCards.h"
 #include "budget/BudgetCategoryTable.h"
@@ -204,6 +205,20 @@ void checkBreakdownShowsItsAmountAndAccount(const std::string& title, QWidget* p
         for (const int section : {int(SpendingItemsModel::payee), int(SpendingItemsModel::category)})
             EXPECT_GE(header->sectionSize(section), readable(list->font()))
                 << title << ", tab " << int(tab) << ", column " << section;
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << title << ", tab " << int(tab) << ": the memo in view";
+        // The legend's names give way; its shares and amounts read whole, without a scroll bar.
+        auto* view = pane->findChild<SpendingIncomeView*>();
+        ASSERT_NE(view, nullptr);
+        for (QWidget* row : view->legendRows()) {
+            const QList<QLabel*> labels = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(labels.isEmpty());
+            const QLabel* amount = labels.constLast();
+            EXPECT_GE(amount->width(), amount->sizeHint().width())
+                << title << ", tab " << int(tab) << ": " << amount->text().toStdString();
+            EXPECT_LE(amount->mapTo(list->window(), QPoint(amount->width(), 0)).x(),
+                row->parentWidget()->mapTo(list->window(), QPoint(row->parentWidget()->width(), 0)).x())
+                << title << ", tab " << int(tab) << ": " << amount->text().toStdString();
+        }
     }
     pane->setTab(PaneTab::transactions);
     settleEvents();
