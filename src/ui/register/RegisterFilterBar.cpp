@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace vesmor {
 
@@ -49,6 +50,7 @@ RegisterFilterBar::RegisterFilterBar(bool allAccounts, const RegisterFilters& fi
     row->setSpacing(10);
     // On a narrow pane the pickers wrap to a second line rather than squeeze into each other.
     auto* pickers = new QWidget(this);
+    pickers_ = pickers;
     pickers->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* flow = new FlowLayout(10, pickers);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +108,29 @@ RegisterFilterBar::RegisterFilterBar(bool allAccounts, const RegisterFilters& fi
 
 void RegisterFilterBar::setCountText(const QString& text)
 {
-    count_->setText(text);
+    countText_ = text;
+    fitCount();
+}
+
+void RegisterFilterBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCount();
+}
+
+// The count takes the room the pickers leave on their line. A selection lengthens it: rather than
+// push a picker onto a second line, and the list down by a row at every click, it then shows the
+// number of items alone (whole in its tooltip; the footer gives the selection's count and total
+// whole), never a figure cut short. Where the pickers wrap anyway, it reads whole.
+void RegisterFilterBar::fitCount()
+{
+    const QFontMetrics metrics(count_->font());
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - layout()->spacing() - pickers_->sizeHint().width();
+    const QString items = countText_.section(QStringLiteral(" ("), 0, 0);
+    const bool shortened = metrics.horizontalAdvance(countText_) > room && metrics.horizontalAdvance(items) <= room;
+    count_->setText(shortened ? items : countText_);
+    count_->setToolTip(shortened ? countText_ : QString());
 }
 
 void RegisterFilterBar::changed()
@@ -123,6 +147,7 @@ void RegisterFilterBar::showFilters()
     if (scope_)
         scope_->setCurrentIndex(scope_->findData(int(filters_.scope)));
     clear_->setVisible(filters_.active(allAccounts_));
+    fitCount();
 }
 
 } // namespace vesmor

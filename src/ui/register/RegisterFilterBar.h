@@ -33,9 +33,13 @@ public:
 Q_SIGNALS:
     void filtersChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showFilters();
     void changed();
+    void fitCount();
 
     bool allAccounts_;
     RegisterFilters filters_;
@@ -45,6 +49,8 @@ private:
     QComboBox* scope_ = nullptr;
     QPushButton* clear_;
     QLabel* count_;
+    QWidget* pickers_ = nullptr;
+    QString countText_;
 };
 
 } // namespace vesmor

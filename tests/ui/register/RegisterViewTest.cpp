@@ -150,6 +150,27 @@ TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloa
     EXPECT_EQ(shown().size(), 13);
 }
 
+// A selection lengthens the count; at any width where the pickers stand on one line without it,
+// they still do with it, so the list does not jump down at a click.
+TEST_F(RegisterViewTest, ASelectionNeverPushesThePickersOntoASecondLine)
+{
+    const qint64 big = add({.account = checking, .date = "2025-04-10", .cents = -123456789, .payee = "Builder"});
+    // The whole list adds up to little: only the selection's total is long.
+    add({.account = checking, .date = "2025-04-11", .cents = 123456789, .payee = "Refund"});
+    open(checking);
+    RegisterFilterBar* bar = view->filterBar();
+    for (int width = 560; width <= 1000; width += 20) {
+        view->resize(width, 700);
+        view->selectRows({});
+        settle();
+        const int unselected = bar->height();
+        click(big);
+        EXPECT_EQ(bar->height(), unselected) << width;
+        EXPECT_TRUE(bar->countLabel()->text() == view->countText() || bar->countLabel()->toolTip() == view->countText())
+            << width;
+    }
+}
+
 TEST_F(RegisterViewTest, TheCountFollowsTheSelection)
 {
     const QList<qint64> ids = twelveRows();
