@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
@@ -60,6 +62,27 @@ void SettingsWindow::fitTab()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     setFixedSize(size);
+    keepOnScreen();
+}
+
+// A wider tab grows the window to the right of where it stands: it moves back onto the screen
+// rather than leave part of itself past the edge.
+void SettingsWindow::keepOnScreen()
+{
+    QScreen* shownOn = screen();
+    if (!isVisible() || !shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint shift;
+    if (frame.right() > available.right())
+        shift.setX(available.right() - frame.right());
+    if (frame.bottom() > available.bottom())
+        shift.setY(available.bottom() - frame.bottom());
+    shift.setX(std::max(shift.x(), available.left() - frame.left()));
+    shift.setY(std::max(shift.y(), available.top() - frame.top()));
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 } // namespace vesmor

@@ -32,6 +32,7 @@ public:
 
 private:
     void fitTab();
+    void keepOnScreen();
 
     AppStore& store_;
     QTabWidget* tabs_;

@@ -298,9 +298,15 @@ TEST_F(SettingsWindowTest, EachTabHasItsSizeAndLooksRight)
     EXPECT_LE(settings->height(), screen.height());
     shoot(*settings, QStringLiteral("settings-general"));
 
+    // Near the screen's right edge, the wider tab brings the window back onto the screen.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    settings->move(available.right() - settings->frameGeometry().width() - 10, available.top() + 10);
+    settle();
     settings->showTab(SettingsWindow::Tab::appearance);
     settle();
     EXPECT_EQ(settings->width(), qMin(ThemeSettingsView::tabSize.width(), int(screen.width() * 0.95)));
+    EXPECT_LE(settings->frameGeometry().right(), available.right());
+    EXPECT_GE(settings->frameGeometry().left(), available.left());
     EXPECT_GE(settings->appearance()->height(), ThemeSettingsView::tabSize.height());
     shoot(*settings, QStringLiteral("settings-appearance"));
 
