@@ -39,11 +39,10 @@ QPainterPath rounded(const QRectF& rect, double radius)
 }
 
 // Text at the left of a row and the amount at its right, as much of both as the row has room for.
-void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
-    std::optional<qint64> cents, const QColor& amountColor)
+void drawRowTexts(QPainter& painter, const QRectF& inner, const RowTexts& texts, const QColor& leftColor,
+    const QColor& amountColor)
 {
     const QFontMetricsF metrics(painter.font());
-    const RowTexts texts = fittedRow(metrics, left, cents, inner.width());
     painter.setPen(amountColor);
     painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, texts.amount);
     const double room
@@ -51,6 +50,13 @@ void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, 
     painter.setPen(leftColor);
     painter.drawText(QRectF(inner.left(), inner.top(), room, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
         texts.left);
+}
+
+void paintRowTexts(QPainter& painter, const QRectF& inner, const QString& left, const QColor& leftColor,
+    std::optional<qint64> cents, const QColor& amountColor)
+{
+    drawRowTexts(painter, inner, fittedRow(QFontMetricsF(painter.font()), left, cents, inner.width()), leftColor,
+        amountColor);
 }
 
 } // namespace
@@ -91,6 +97,15 @@ RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, std::optio
     }
     // A cell too narrow for both names the payee; the amount is in the tooltip and the day list.
     return {wholeWordsElided(metrics, left, room), QString()};
+}
+
+RowTexts fittedMore(const QFontMetricsF& metrics, int hidden, std::optional<qint64> total, double room)
+{
+    const QString label = QStringLiteral("%1 more").arg(hidden);
+    const RowTexts beside = fittedRow(metrics, label, total, room);
+    if (beside.left == label)
+        return beside;
+    return {wholeWordsElided(metrics, label, room), QString()};
 }
 
 bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday)
@@ -269,7 +284,8 @@ void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<
     painter.save();
     painter.setFont(rowFont(base));
     const QColor ink = ThemePaint::secondaryText(theme, palette);
-    paintRowTexts(painter, rect.adjusted(4, 0, -4, 0), QStringLiteral("%1 more").arg(hidden), ink, total, ink);
+    const QRectF inner = rect.adjusted(4, 0, -4, 0);
+    drawRowTexts(painter, inner, fittedMore(QFontMetricsF(painter.font()), hidden, total, inner.width()), ink, ink);
     painter.restore();
 }
 

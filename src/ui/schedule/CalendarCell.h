@@ -52,6 +52,9 @@ struct RowTexts {
     QString amount;
 };
 RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, std::optional<qint64> cents, double room);
+// The row under a day's last entries: "2 more" is whole beside their total (or its short form),
+// else whole alone (the total is in the tooltip); a count cut to "2…" says nothing.
+RowTexts fittedMore(const QFontMetricsF& metrics, int hidden, std::optional<qint64> total, double room);
 
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.

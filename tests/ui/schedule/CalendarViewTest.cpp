@@ -558,6 +558,24 @@ TEST(CalendarCellTextTest, ThePayeeKeepsItsWordsBeforeTheAmountKeepsItsCents)
         EXPECT_EQ(texts.left, c.left) << c.payee.toStdString() << " in " << c.room;
         EXPECT_EQ(texts.amount, c.amount) << c.payee.toStdString() << " in " << c.room;
     }
+
+    // The row of the entries that do not fit: its count whole, beside the total or alone.
+    const struct {
+        double room;
+        QString left;
+        QString amount;
+    } more[] = {
+        {width("2 more") + 2 + width(full) + 1, "2 more", full},
+        {width("2 more") + 2 + width(compact) + 1, "2 more", compact},
+        {width("2 more") + 1, "2 more", ""},
+        // Room for "2…" beside the short total: the count stays whole, alone.
+        {std::max(width("2…") + 2 + width(compact) + 1, width("2 more") + 1), "2 more", ""},
+    };
+    for (const auto& c : more) {
+        const CalendarCell::RowTexts texts = CalendarCell::fittedMore(metrics, 2, -123456, c.room);
+        EXPECT_EQ(texts.left, c.left) << c.room;
+        EXPECT_EQ(texts.amount, c.amount) << c.room;
+    }
 }
 
 } // namespace
