@@ -308,13 +308,17 @@ BalanceTexts fittedBalance(const QRectF& rect, qint64 cents, double change, cons
         }
         return std::nullopt;
     };
+    // The whole amount, else its short form, at the row's own size; only where neither fits does
+    // the text shrink, to 0.6 of it at least: a balance drawn a few pixels tall reads as nothing.
     const int leastSize = std::max(1, int(std::ceil(fullSize * 0.6)));
     const QString shortForm = GraphFormat::compact(double(cents) / 100.0);
-    for (const QString& total : {amountText(cents), shortForm}) {
-        if (const std::optional<QFont> sized = fitting(total, leastSize)) {
-            texts.total = total;
-            texts.totalFont = *sized;
-            return texts;
+    for (const int floor : {fullSize, leastSize}) {
+        for (const QString& total : {amountText(cents), shortForm}) {
+            if (const std::optional<QFont> sized = fitting(total, floor)) {
+                texts.total = total;
+                texts.totalFont = *sized;
+                return texts;
+            }
         }
     }
     constexpr int smallestSize = 4;

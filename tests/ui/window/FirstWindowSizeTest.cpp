@@ -113,7 +113,9 @@ void checkBalancesAreWhole(const std::string& title, const QRectF& cell, const Q
     const QList<CalendarCell::Item> items = CalendarCell::layout(cell, 0, true);
     ASSERT_FALSE(items.isEmpty());
     const QRectF chip = items.last().rect;
-    for (const qint64 cents : {qint64(-123456789), qint64(987654321), qint64(-4567), qint64(0)}) {
+    // A balance of nothing reads at the row's own size.
+    const int ownSize = CalendarCell::fittedBalance(chip, 0, 0.0, font).totalFont.pixelSize();
+    for (const qint64 cents : {qint64(-123456789), qint64(987654321), qint64(-4567), qint64(0), qint64(207000)}) {
         for (const double change : {0.0, -12.34}) {
             const CalendarCell::BalanceTexts texts = CalendarCell::fittedBalance(chip, cents, change, font);
             const std::string shown = title + ": " + texts.total.toStdString() + " " + texts.change.toStdString();
@@ -123,6 +125,11 @@ void checkBalancesAreWhole(const std::string& title, const QRectF& cell, const Q
             EXPECT_EQ(texts.change, CalendarCell::changeText(change)) << shown;
             EXPECT_LE(QFontMetricsF(texts.totalFont).horizontalAdvance(texts.total), texts.totalRect.width()) << shown;
             EXPECT_GE(texts.totalFont.pixelSize(), 6) << shown << ": too small to read";
+            // The short form at the row's own size comes before a shrunk whole amount.
+            QFont own = texts.totalFont;
+            own.setPixelSize(ownSize);
+            if (QFontMetricsF(own).horizontalAdvance(GraphFormat::compact(double(cents) / 100.0)) <= texts.totalRect.width())
+                EXPECT_EQ(texts.totalFont.pixelSize(), ownSize) << shown;
         }
     }
 }
