@@ -106,9 +106,10 @@ RegisterFilterBar::RegisterFilterBar(bool allAccounts, const RegisterFilters& fi
     showFilters();
 }
 
-void RegisterFilterBar::setCountText(const QString& text)
+void RegisterFilterBar::setCountText(const QString& text, const QString& shorter)
 {
     countText_ = text;
+    shorterCount_ = shorter;
     fitCount();
 }
 
@@ -127,9 +128,9 @@ void RegisterFilterBar::fitCount()
     const QFontMetrics metrics(count_->font());
     const QMargins margins = layout()->contentsMargins();
     const int room = width() - margins.left() - margins.right() - layout()->spacing() - pickers_->sizeHint().width();
-    const QString items = countText_.section(QStringLiteral(" ("), 0, 0);
-    const bool shortened = metrics.horizontalAdvance(countText_) > room && metrics.horizontalAdvance(items) <= room;
-    count_->setText(shortened ? items : countText_);
+    const bool shortened = !shorterCount_.isEmpty() && metrics.horizontalAdvance(countText_) > room
+        && metrics.horizontalAdvance(shorterCount_) <= room;
+    count_->setText(shortened ? shorterCount_ : countText_);
     count_->setToolTip(shortened ? countText_ : QString());
 }
 

@@ -21,7 +21,9 @@ public:
     RegisterFilterBar(bool allAccounts, const RegisterFilters& filters, QWidget* parent = nullptr);
 
     const RegisterFilters& filters() const { return filters_; }
-    void setCountText(const QString& text);
+    // The count of what the list holds, and its shorter form (the number of items alone) for a
+    // bar whose pickers would otherwise move onto a second line.
+    void setCountText(const QString& text, const QString& shorter = {});
 
     DateFilterMenu* dateMenu() const { return dateMenu_; }
     QComboBox* typePicker() const { return type_; }
@@ -51,6 +53,7 @@ private:
     QLabel* count_;
     QWidget* pickers_ = nullptr;
     QString countText_;
+    QString shorterCount_;
 };
 
 } // namespace vesmor

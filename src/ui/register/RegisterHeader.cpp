@@ -70,7 +70,7 @@ void RegisterHeader::paintSection(QPainter* painter, const QRect& rect, int logi
         const QFontMetrics metrics(semibold);
         const std::optional<RegisterSort> sorts = RegisterColumns::sortKey(column);
         const bool active = sorts && *sorts == key_;
-        const int chevron = active ? 11 : 0;
+        const int chevron = active ? sortMarkWidth : 0;
         const int available = content.width() - chevron;
         const int advance = metrics.horizontalAdvance(title);
         // Cut only a title that does not fit: measured widths are rounded, and a title cut to

@@ -17,6 +17,9 @@ class RegisterHeader : public QHeaderView {
 public:
     RegisterHeader(RegisterModel& model, QWidget* parent = nullptr);
 
+    // The room the sort mark takes beside the title of the column the list is sorted by.
+    static constexpr int sortMarkWidth = 11;
+
     void setSort(RegisterSort key, bool ascending);
     RegisterSort sortKey() const { return key_; }
     bool ascending() const { return ascending_; }

@@ -171,10 +171,9 @@ RegisterColumns::FigureWidths RegisterTable::figureWidths() const
     // room for the sort mark) rather than show "Ch…", and is given up whole where that is too wide.
     QFont titleFont = header_->font();
     titleFont.setWeight(QFont::DemiBold);
-    constexpr int sortMark = 11;
     const int checkTitle = QFontMetrics(titleFont).horizontalAdvance(
                                RegisterColumns::title(RegisterColumn::check, model_.amountTitles()))
-        + sortMark + 2;
+        + RegisterHeader::sortMarkWidth + 2;
     return {metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + air,
         std::max(metrics.horizontalAdvance(QStringLiteral("0000")) + air, checkTitle),
         metrics.horizontalAdvance(QStringLiteral("-00,000.00")) + air,

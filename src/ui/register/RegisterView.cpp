@@ -498,7 +498,7 @@ QString RegisterView::countText() const
 
 void RegisterView::refreshCount()
 {
-    filterBar_->setCountText(countText());
+    filterBar_->setCountText(countText(), RegisterTexts::itemCount(storedRowCount_));
 }
 
 void RegisterView::refreshFooter()

@@ -74,15 +74,10 @@ void SettingsWindow::keepOnScreen()
         return;
     const QRect available = shownOn->availableGeometry();
     const QRect frame = frameGeometry();
-    QPoint shift;
-    if (frame.right() > available.right())
-        shift.setX(available.right() - frame.right());
-    if (frame.bottom() > available.bottom())
-        shift.setY(available.bottom() - frame.bottom());
-    shift.setX(std::max(shift.x(), available.left() - frame.left()));
-    shift.setY(std::max(shift.y(), available.top() - frame.top()));
-    if (!shift.isNull())
-        move(pos() + shift);
+    const QPoint at(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width() + 1)),
+        std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height() + 1)));
+    if (at != frame.topLeft())
+        move(pos() + (at - frame.topLeft()));
 }
 
 } // namespace vesmor
