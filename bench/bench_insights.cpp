@@ -9,6 +9,10 @@
 #include "database/Database.h"
 #include "home/Insights.h"
 
+#include "database/BesideReading.h"
+
+#include <QEventLoop>
+
 #include <benchmark/benchmark.h>
 
 using namespace vesmor;
@@ -61,5 +65,31 @@ void BM_InsightLines(benchmark::State& state)
         benchmark::DoNotOptimize(insightLines(book.store));
 }
 BENCHMARK(BM_InsightLines)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// After a change too large to take in line by line (an import), the window is read again beside
+// the window's thread. Timed: only the call on the window's thread that takes that reading in and
+// hands out the list, which is what the sidebar's badge waits for once the reading is over.
+void BM_InsightsTakenInAfterAReadingBeside(benchmark::State& state)
+{
+    bench::OpenBook& book = bench::openBook(int(state.range(0)));
+    benchmark::DoNotOptimize(insights(book.store));
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.store.db()->run(QStringLiteral(
+            "UPDATE transactions SET memo = memo WHERE id IN (SELECT id FROM transactions LIMIT 5000)"));
+        book.store.bumpRevision();
+        QEventLoop loop;
+        QObject::connect(&besideReadings(), &BesideReadings::finished, &loop, &QEventLoop::quit);
+        if (insightsAtHand(book.store)) {
+            state.SkipWithError("the window was read at once, not beside");
+            break;
+        }
+        loop.exec();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(insightsAtHand(book.store));
+    }
+    bench::failOnError(state, book.store);
+}
+BENCHMARK(BM_InsightsTakenInAfterAReadingBeside)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -484,6 +484,16 @@ WindowReading readWindow(Database& db, const WindowStart& start)
     kept.currency = start.currency;
     reading.read = readLines(db, start.window, kept.reader);
     reading.keepable = reading.read && start.mark.has_value();
+    // The detectors run here too, where the lines were read: on a big book they take longer than
+    // the window may wait. A group with a schedule is worked out again where the schedules are
+    // read, on the window's thread; there are few of those.
+    if (reading.read) {
+        kept.findings.resize(kept.reader.groups().size());
+        for (size_t index = 0; index < kept.reader.groups().size(); ++index) {
+            sortByDayThenID(kept.reader.groups()[index].lines);
+            findingsOfGroup(kept, index, false);
+        }
+    }
     if (start.mark)
         kept.mark = *start.mark;
     return reading;
