@@ -1,6 +1,7 @@
 #include "import/BankImportModel.h"
 
 #include "core/Blanks.h"
+#include "core/FreeBeside.h"
 #include "import/BankFileWork.h"
 #include "import/ImportBounds.h"
 #include "store/AppStore.h"
@@ -28,6 +29,12 @@ BankImportModel::BankImportModel(AppStore& store, QString fileName, QList<Import
         buildBankReview(store.db(), std::move(fileName), std::move(statements), std::move(csvRows),
             bankReviewContext(store, preferred)))
 {
+}
+
+BankImportModel::~BankImportModel()
+{
+    // A million-line review takes about a second to free, just as its sheet closes.
+    freeBeside(std::move(review_));
 }
 
 void BankImportModel::setCurrent(int index)

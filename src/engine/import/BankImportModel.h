@@ -28,6 +28,8 @@ public:
     // earlier import links to an account.
     BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
         std::optional<CsvRows> csvRows, std::optional<qint64> preferred);
+    // What the review holds is freed beside the window.
+    ~BankImportModel() override;
 
     const QUuid& id() const { return id_; }
     const QString& fileName() const { return review_.fileName; }

@@ -1,6 +1,7 @@
 #include "store/StoreCaches.h"
 
 #include "core/AccountKind.h"
+#include "core/FreeBeside.h"
 #include "core/Utf8Text.h"
 #include "database/Database.h"
 #include "database/ScopedSqlFunction.h"
@@ -237,11 +238,10 @@ void StoreCaches::clear()
     counters_.reset();
     tooLarge_.clear();
     today_.clear();
-    figures_.reset();
-    for (Ranked* list : {&categories_, &payees_}) {
-        list->ranks.reset();
+    freeBeside(std::exchange(figures_, std::nullopt), std::exchange(categories_.ranks, std::nullopt),
+        std::exchange(payees_.ranks, std::nullopt));
+    for (Ranked* list : {&categories_, &payees_})
         list->names.reset();
-    }
 }
 
 void StoreCaches::begin(Database& db, const QString& today)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QThreadPool>
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace vesmor {
+
+// Hands what is no longer needed to a thread of the pool, to be freed there: a million-line
+// review or the ranks of a quarter of a million payees take up to a second to free, and the
+// window's thread must not wait for that. The parts must be safe to free on any thread: plain and
+// implicitly shared data, no QObject.
+template<class... Parts> void freeBeside(Parts&&... parts)
+{
+    static_assert((!std::is_lvalue_reference_v<Parts> && ...), "move what is to be freed beside");
+    auto held = std::make_shared<std::tuple<std::decay_t<Parts>...>>(std::move(parts)...);
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+} // namespace vesmor
