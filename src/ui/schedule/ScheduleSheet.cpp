@@ -6,6 +6,7 @@
 #include "store/AppStore.h"
 #include "themes/ThemePaint.h"
 #include "themes/ThemeStore.h"
+#include "themes/ThemedCalendar.h"
 #include "themes/ThemedText.h"
 #include "widgets/DialogMove.h"
 #include "widgets/Typography.h"
@@ -256,6 +257,7 @@ QWidget* ScheduleSheet::buildStartColumn()
     calendar_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar_->setFirstDayOfWeek(Qt::Sunday);
     calendar_->setSelectedDate(rule_.start);
+    followThemes(calendar_);
     // The month grid is a scroll area, which would ask the dialog for all the height there is;
     // the sheet keeps the height of its contents.
     for (QAbstractScrollArea* grid : calendar_->findChildren<QAbstractScrollArea*>()) {

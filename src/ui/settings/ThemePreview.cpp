@@ -1,10 +1,12 @@
 #include "settings/ThemePreview.h"
 
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -113,7 +115,10 @@ void ThemePreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette colours = palette();
+    // The sample is drawn on the previewed theme's own grounds: its colours on the grounds of the
+    // theme in use (a dark theme's pale amounts on a light card) would not read, nor tell what
+    // the theme will look like.
+    const QPalette colours = ThemePalettes::themed(theme_, QGuiApplication::palette());
     const QColor primary = colours.color(QPalette::WindowText);
     const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
@@ -146,13 +151,19 @@ void ThemePreview::paintEvent(QPaintEvent*)
             painter.fillRect(row, withOpacity(selection, theme_.selectionStrength));
             painter.fillRect(QRect(row.left(), row.top(), barWidth, row.height()), selection);
         }
+        // Text on the selected row reads on its tint, as it does in the register; with a little to
+        // spare, as the painter's blend of the tint may come out a unit darker or lighter.
+        const QColor ground = sample.selected
+            ? ThemePalettes::mix(colours.color(QPalette::Base), selection, selection.alphaF() * theme_.selectionStrength)
+            : colours.color(QPalette::Base);
         const QRect text = row.adjusted(margin, rowPadding, -margin, -rowPadding);
-        painter.setPen(primary);
+        const double ratio = ThemePaint::bodyTextContrast + 0.1;
+        painter.setPen(ThemePaint::readable(primary, ground, ratio));
         painter.drawText(QRect(text.left(), text.top(), dateWidth, text.height()),
             Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(sample.date));
         painter.drawText(text.adjusted(dateWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
             QString::fromLatin1(sample.payee));
-        painter.setPen(sample.deposit ? ThemePaint::positive(theme_) : ThemePaint::negative(theme_));
+        painter.setPen(ThemePaint::readable(ThemePaint::amount(theme_, sample.deposit ? 1 : -1, colours), ground, ratio));
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(sample.amount));
         y += rowHeight();
     }
@@ -200,9 +211,9 @@ void ThemePreview::paintEvent(QPaintEvent*)
             x += captionMetrics.horizontalAdvance(label) + legendGap;
         };
         mark(QStringLiteral("arrow.right.circle.fill"), QStringLiteral("Reconciled"),
-            ThemePaint::info(theme_));
+            ThemePaint::readableText(ThemePaint::info(theme_), colours));
         mark(QStringLiteral("exclamationmark.circle"), QStringLiteral("New category"),
-            ThemePaint::warning(theme_));
+            ThemePaint::readableText(ThemePaint::warning(theme_), colours));
         const QString focus = QStringLiteral("Focus");
         const QRectF outline(x, lineTop, 6 + captionMetrics.horizontalAdvance(focus) + 6, lineHeight);
         painter.setPen(QPen(ThemePaint::accent(theme_, colours), 2));

@@ -147,6 +147,11 @@ QPalette themed(const Theme& theme, const QPalette& system)
         for (QPalette::ColorRole role : {QPalette::Link, QPalette::LinkVisited})
             palette.setColor(group, role, ThemePaint::readableText(palette.color(group, role), palette));
     }
+    // A field's placeholder says what goes in it, and is read like any label: its faint grey is
+    // deepened (or lightened) until it reads on the field and on the window around it.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText,
+            ThemePaint::readableText(palette.color(group, QPalette::PlaceholderText), palette));
     return palette;
 }
 

@@ -21,7 +21,9 @@
 #include "reports/ReportRows.h"
 #include "reports/ReportView.h"
 #include "reports/ReportsPage.h"
+#include "schedule/ScheduleSheet.h"
 #include "settings/SettingsWindow.h"
+#include "settings/ThemePreview.h"
 #include "support/TestFiles.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
@@ -34,6 +36,7 @@
 #include <QAbstractItemView>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -301,6 +304,18 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
         if (!area.isEmpty())
             patches.append({area, isLarge(button->font()), describe(button, button->text())});
     }
+    // A field's typed text, or its placeholder while it is empty, on the field's own ground.
+    for (const QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        const QString text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        if (!enabledAndShown(field) || text.trimmed().isEmpty() || field->echoMode() != QLineEdit::Normal)
+            continue;
+        const QRect inside = field->rect().adjusted(4, 3, -4, -3);
+        const int width = field->fontMetrics().horizontalAdvance(text) + 6;
+        const QRect area = shownArea(field, window,
+            QRect(inside.left(), inside.top(), std::min(width, inside.width()), inside.height()));
+        if (!area.isEmpty())
+            patches.append({area, isLarge(field->font()), describe(field, text)});
+    }
     for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
         const QWidget* viewport = view->viewport();
         if (!enabledAndShown(view) || !view->model())
@@ -352,7 +367,13 @@ protected:
         const QRect drawn = root ? QRect(root->mapTo(&window, QPoint()), root->size()) : window.rect();
         window.render(&picture, drawn.topLeft(), QRegion(drawn));
         picture.setDevicePixelRatio(1);
-        for (const Patch& patch : textPatches(root ? root : &window, &window)) {
+        expectPatchesRead(picture, fine, textPatches(root ? root : &window, &window), where);
+    }
+
+    // Measures each patch of a picture drawn `fine` times finer than the screen.
+    static void expectPatchesRead(const QImage& picture, int fine, const QList<Patch>& patches, const std::string& where)
+    {
+        for (const Patch& patch : patches) {
             const QRect area
                 = QRect(patch.area.topLeft() * fine, patch.area.size() * fine).intersected(picture.rect());
             if (area.width() < 3 * fine || area.height() < 3 * fine)
@@ -463,6 +484,41 @@ TEST_F(RenderedContrastTest, TintedCardsBarsAndCheckedChoicesReadInEveryBuiltInT
         expectWindowReads(window, named(theme, QStringLiteral("reconcile bar")), pane->reconcilePanel());
         store->setReconcile(std::nullopt);
         settle();
+    }
+}
+
+// The preview in the preferences draws the chosen theme, not the one in use: its text must read
+// whichever theme the window is in, a dark theme's pale amounts included.
+TEST_F(RenderedContrastTest, TheThemePreviewReadsWhateverThemeIsInUse)
+{
+    for (const char* inUse : {"standard", "navy-dark"}) {
+        const auto current = std::find_if(Theme::builtIns().cbegin(), Theme::builtIns().cend(),
+            [inUse](const Theme& theme) { return theme.id == QLatin1String(inUse); });
+        ASSERT_NE(current, Theme::builtIns().cend());
+        ThemeStore::shared().apply(*current, false);
+        settle();
+        ThemePreview preview;
+        preview.resize(preview.sizeHint());
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        // The lines of text the sample draws: its title, then three rows.
+        const int line = preview.fontMetrics().height();
+        QList<QRect> lines {QRect(8, 8, preview.width() - 16, line)};
+        for (int row = 0; row < 3; ++row)
+            lines.append(QRect(8, 8 + line + 8 + row * (line + 8) + 4, preview.width() - 16, line));
+        for (const Theme& previewed : Theme::builtIns()) {
+            preview.setTheme(previewed);
+            constexpr int fine = 3;
+            QImage picture(preview.size() * fine, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(fine);
+            preview.render(&picture);
+            picture.setDevicePixelRatio(1);
+            QList<Patch> patches;
+            for (const QRect& area : lines)
+                patches.append({area, false, "sample line"});
+            expectPatchesRead(picture, fine, patches,
+                (QString::fromLatin1(inUse) + QStringLiteral(", preview of ") + previewed.id).toStdString());
+        }
     }
 }
 
@@ -588,6 +644,19 @@ protected:
             QTest::qWait(10);
         settle();
         expectPageReads(window, QStringLiteral("Category Summary report"), page);
+
+        // Its Customize sheet, with a search typed into its field.
+        QTest::mouseClick(report->customizeButton(), Qt::LeftButton);
+        settle();
+        MovableSheet* sheet = report->customizeSheet();
+        ASSERT_TRUE(sheet && sheet->isPresented());
+        auto* search = sheet->content()->findChild<QLineEdit*>(QStringLiteral("filterSearch"));
+        ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search, QStringLiteral("Check"));
+        settle();
+        expectPageReads(window, QStringLiteral("Customize sheet, searched"), sheet->content());
+        sheet->setPresented(false);
+        settle();
     }
 
     // The category manager, and its sheet for a new subcategory over it.
@@ -645,6 +714,21 @@ protected:
         }
     }
 
+    // The schedule sheet's month grid: weekends, today and the days of the months around.
+    void expectScheduleSheetReads()
+    {
+        ScheduleRule rule;
+        rule.start = QDate::currentDate();
+        rule.dayOfMonth = rule.start.day();
+        ScheduleSheet sheet(QStringLiteral("Rent"), rule,
+            {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+            [](const ScheduleRule&) { return std::optional<QString>(); });
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        settle();
+        expectWindowReads(sheet, named(theme, QStringLiteral("schedule sheet")));
+    }
+
     Theme theme;
 };
 
@@ -692,6 +776,7 @@ TEST_P(RenderedWalkTest, EveryPageAndSheetReads)
     expectCategorySheetsRead(window);
     expectAccountSheetsRead(window, checking);
     expectPreferencesRead();
+    expectScheduleSheetReads();
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInThemes, RenderedWalkTest, ::testing::ValuesIn([] {
