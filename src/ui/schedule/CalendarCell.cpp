@@ -5,6 +5,7 @@
 #include "graphs/GraphFormat.h"
 #include "schedule/ScheduleRule.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
@@ -148,6 +149,16 @@ QColor secondary(const QPalette& palette, double opacity)
     return color;
 }
 
+QPalette onGround(const QPalette& palette, const QColor& ground)
+{
+    QPalette colors = palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Window, ground);
+        colors.setColor(group, QPalette::Base, ground);
+    }
+    return colors;
+}
+
 QColor entryFill(const CalendarEntry& entry, const Theme& theme, const QPalette& palette)
 {
     const auto faded = [](QColor color, double opacity) {
@@ -283,7 +294,7 @@ void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<
 {
     painter.save();
     painter.setFont(rowFont(base));
-    const QColor ink = ThemePaint::secondaryText(theme, palette);
+    const QColor ink = ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette);
     const QRectF inner = rect.adjusted(4, 0, -4, 0);
     drawRowTexts(painter, inner, fittedMore(QFontMetricsF(painter.font()), hidden, total, inner.width()), ink, ink);
     painter.restore();
@@ -334,13 +345,16 @@ void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double ch
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(rounded(rect, 3), secondary(palette, 0.14 * 2));
+    const QColor fill = secondary(palette, 0.14 * 2);
+    painter.fillPath(rounded(rect, 3), fill);
+    // Both figures read on the pill, which is darker (or lighter) than the cell around it.
+    const QColor pill = ThemePalettes::mix(palette.color(QPalette::Window), fill, fill.alphaF());
     const BalanceTexts texts = fittedBalance(rect, cents, change, base);
     painter.setFont(balanceFont(base));
-    painter.setPen(changeColor(change, theme, palette));
+    painter.setPen(ThemePaint::readable(changeColor(change, theme, palette), pill));
     painter.drawText(rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texts.change);
     painter.setFont(texts.totalFont);
-    painter.setPen(palette.color(QPalette::WindowText));
+    painter.setPen(ThemePaint::readable(palette.color(QPalette::WindowText), pill));
     painter.drawText(texts.totalRect, Qt::AlignLeft | Qt::AlignVCenter, texts.total);
     painter.restore();
 }
@@ -364,7 +378,7 @@ void paintDayLabel(QPainter& painter, const QRectF& line, const QDate& day, bool
         painter.drawText(capsule, Qt::AlignCenter, text);
     } else {
         painter.setFont(styledFont(base, TextStyle::callout));
-        painter.setPen(ThemePaint::secondaryText(theme, palette));
+        painter.setPen(ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette));
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, text);
     }
     painter.restore();

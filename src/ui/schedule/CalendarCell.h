@@ -59,6 +59,9 @@ RowTexts fittedMore(const QFontMetricsF& metrics, int hidden, std::optional<qint
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.
 QColor entryFill(const CalendarEntry& entry, const Theme& theme, const QPalette& palette);
+// `palette` with `ground` as its window and field colours, for the texts of a cell whose ground
+// is tinted, so that the colours made to read are made to read there.
+QPalette onGround(const QPalette& palette, const QColor& ground);
 // The desktop's secondary colour (not text) at an opacity.
 QColor secondary(const QPalette& palette, double opacity);
 

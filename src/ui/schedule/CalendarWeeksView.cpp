@@ -4,6 +4,7 @@
 #include "schedule/CalendarWeeks.h"
 #include "schedule/CalendarWeeksAccessible.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 
 #include <QHelpEvent>
@@ -205,16 +206,21 @@ void CalendarWeeksView::paintEvent(QPaintEvent*)
 void CalendarWeeksView::paintCell(QPainter& painter, const QRectF& rect, const QDate& day)
 {
     const Theme theme = ThemeStore::shared().effective();
-    const QPalette& colors = palette();
     const bool isToday = day == DateUtil::today();
     const QString text = DateUtil::iso(day);
+    QColor tint;
     if (isToday) {
-        QColor accent = ThemePaint::accent(theme, colors);
-        accent.setAlphaF(0.1f);
-        painter.fillRect(rect, accent);
+        tint = ThemePaint::accent(theme, palette());
+        tint.setAlphaF(0.1f);
     } else if (day.month() % 2 == 0) {
-        painter.fillRect(rect, CalendarCell::secondary(colors, 0.06));
+        tint = CalendarCell::secondary(palette(), 0.06);
     }
+    if (tint.isValid())
+        painter.fillRect(rect, tint);
+    // The cell's texts read on its own ground, today's tint or the shade of every other month.
+    const QPalette colors = CalendarCell::onGround(palette(),
+        tint.isValid() ? ThemePalettes::mix(palette().color(viewport()->backgroundRole()), tint, tint.alphaF())
+                       : palette().color(viewport()->backgroundRole()));
     painter.fillRect(
         QRectF(rect.right() - 1, rect.top(), 1, rect.height()), CalendarCell::secondary(colors, 0.18));
 

@@ -21,6 +21,9 @@
 #include "reports/ReportRows.h"
 #include "reports/ReportView.h"
 #include "reports/ReportsPage.h"
+#include "schedule/CalendarCell.h"
+#include "schedule/CalendarWeeks.h"
+#include "schedule/CalendarWeeksView.h"
 #include "schedule/ScheduleSheet.h"
 #include "settings/SettingsWindow.h"
 #include "settings/ThemePreview.h"
@@ -714,6 +717,40 @@ protected:
         }
     }
 
+    // The Calendar paints its cells: each day's label, its "more" row and its balance pill, on
+    // the ground of the day (today's tint, every other month's shade).
+    void expectCalendarCellsRead(ContentView& window, QWidget* page)
+    {
+        auto* weeks = page->findChild<CalendarWeeksView*>();
+        ASSERT_NE(weeks, nullptr);
+        const auto [first, last] = weeks->visibleWeeks();
+        QList<Patch> patches;
+        const auto add = [&](const QRectF& rect, const QString& what) {
+            const QRect area = rect.toAlignedRect().adjusted(1, 1, -1, -1).intersected(weeks->viewport()->rect());
+            if (area.height() > 6)
+                patches.append({QRect(weeks->viewport()->mapTo(&window, area.topLeft()), area.size()), false,
+                    what.toStdString()});
+        };
+        for (int week = first; week <= last; ++week) {
+            for (int column = 0; column < 7; ++column) {
+                const QDate day = CalendarWeeks::weekStart(week).addDays(column);
+                add(CalendarCell::labelLine(weeks->cellRect(day)), QStringLiteral("day label ") + day.toString(Qt::ISODate));
+                for (const CalendarCell::Item& item : weeks->items(day)) {
+                    if (item.kind != CalendarCell::ItemKind::entry)
+                        add(item.rect, (item.kind == CalendarCell::ItemKind::more ? QStringLiteral("more ")
+                                                                                   : QStringLiteral("balance "))
+                                + day.toString(Qt::ISODate));
+                }
+            }
+        }
+        constexpr int fine = 3;
+        QImage picture(window.size() * fine, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(fine);
+        window.render(&picture);
+        picture.setDevicePixelRatio(1);
+        expectPatchesRead(picture, fine, patches, named(theme, QStringLiteral("Calendar cells")));
+    }
+
     // The schedule sheet's month grid: weekends, today and the days of the months around.
     void expectScheduleSheetReads()
     {
@@ -759,8 +796,10 @@ TEST_P(RenderedWalkTest, EveryPageAndSheetReads)
     expectPageReads(window, QStringLiteral("Budget"), page);
     expectBudgetDrillReads(window, page);
 
-    for (const auto& [kind, name] : {std::pair {SidebarItem::Page::calendar, "Calendar"},
-             std::pair {SidebarItem::Page::scheduled, "Scheduled"},
+    page = show(window, SidebarItem::of(SidebarItem::Page::calendar));
+    expectPageReads(window, QStringLiteral("Calendar"), page);
+    expectCalendarCellsRead(window, page);
+    for (const auto& [kind, name] : {std::pair {SidebarItem::Page::scheduled, "Scheduled"},
              std::pair {SidebarItem::Page::importCheck, "Import"},
              std::pair {SidebarItem::Page::insights, "Insights"},
              std::pair {SidebarItem::Page::customGraphs, "Custom Graphs"},
