@@ -3,6 +3,7 @@
 #include "insights/InsightKindStyle.h"
 #include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
 
@@ -70,8 +71,10 @@ void InsightChip::paintEvent(QPaintEvent*)
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(capsule, fill);
 
-    const QColor ink
-        = count_ > 0 ? palette().color(QPalette::WindowText) : PaintedText::secondaryInk(theme, palette());
+    // The text reads on the chip's own wash, which is a shade away from the page's ground.
+    const QColor wash = ThemePalettes::mix(palette().color(QPalette::Window), fill, fill.alphaF());
+    const QColor ink = ThemePaint::readable(
+        count_ > 0 ? palette().color(QPalette::WindowText) : PaintedText::secondaryInk(theme, palette()), wash);
     const QFontMetrics metrics(font());
     const int glyph = metrics.height();
     int x = kPaddingX;

@@ -15,6 +15,7 @@
 #include "database/Database.h"
 #include "editor/InlineEditor.h"
 #include "import/BankImportStart.h"
+#include "insights/InsightChip.h"
 #include "pane/AccountPane.h"
 #include "pane/AccountPaneHeader.h"
 #include "register/RegisterModel.h"
@@ -306,6 +307,13 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
         const QRect area = shownArea(button, window, buttonTextArea(button));
         if (!area.isEmpty())
             patches.append({area, isLarge(button->font()), describe(button, button->text())});
+    }
+    // The Insights page's chips paint their label and count on a wash of their own; the glyph
+    // beside them is no text.
+    for (const InsightChip* chip : root->findChildren<InsightChip*>()) {
+        const QRect area = shownArea(chip, window, chip->rect().adjusted(2, 2, -2, -2));
+        if (shown(chip) && !area.isEmpty())
+            patches.append({area, false, describe(chip, chip->text()), true});
     }
     // A field's typed text, or its placeholder while it is empty, on the field's own ground.
     for (const QLineEdit* field : root->findChildren<QLineEdit*>()) {
