@@ -73,7 +73,8 @@ void BudgetTile::restyle()
         icon_->setPixmap(Glyphs::pixmap(figures_.icon, color, size, devicePixelRatioF()));
     bar_->setFraction(figures_.progress.value_or(0), color);
     // The captions stand on the tile's tint, not on the window: they are made readable there.
-    const QColor caption = ThemePaint::readable(BudgetPaint::secondaryText(palette()), ground());
+    const QColor caption
+        = ThemePaint::readable(BudgetPaint::secondaryText(palette()), ground(), ThemePaint::secondaryTextContrast);
     for (QLabel* label : {title_, detail_}) {
         QPalette colors = label->palette();
         colors.setColor(QPalette::WindowText, caption);

@@ -448,7 +448,7 @@ QColor SplitEditor::totalInk(const Theme& theme, const QPalette& palette)
 {
     const QColor chip = ThemePalettes::mix(InlineEditor::ground(theme, palette),
         palette.color(QPalette::Active, QPalette::WindowText), chipFill);
-    return ThemePaint::readable(ThemePaint::secondaryText(theme, palette), chip);
+    return ThemePaint::readable(ThemePaint::secondaryText(theme, palette), chip, ThemePaint::secondaryTextContrast);
 }
 
 } // namespace vesmor

@@ -94,7 +94,7 @@ void DashCard::restyle()
         QPalette note = trailing_->palette();
         note.setColor(QPalette::WindowText,
             ThemePaint::readable(ThemePaint::secondaryText(ThemeStore::shared().effective(), palette()),
-                header, ThemePaint::bodyTextContrast + 0.15));
+                header, ThemePaint::secondaryTextContrast + 0.15));
         trailing_->setPalette(note);
     }
     update();

@@ -161,7 +161,8 @@ RegisterDelegate::MoneyInk RegisterDelegate::moneyInk(
     // Theme colours are picked for fills and charts; as text on this ground they must read.
     ink.text = ThemePaint::readable(palette.color(QPalette::Active, QPalette::Text), ink.ground);
     ink.deposit = ThemePaint::readable(ThemePaint::positive(theme), ink.ground);
-    ink.secondary = ThemePaint::readable(ThemePaint::secondaryText(theme, palette), ink.ground);
+    ink.secondary = ThemePaint::readable(
+        ThemePaint::secondaryText(theme, palette), ink.ground, ThemePaint::secondaryTextContrast);
     ink.balance = ink.secondary;
     ink.negativeBalance = ThemePaint::readable(ThemePaint::negative(theme), ink.ground);
     return ink;

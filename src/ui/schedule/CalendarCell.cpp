@@ -294,7 +294,7 @@ void paintMore(QPainter& painter, const QRectF& rect, int hidden, std::optional<
 {
     painter.save();
     painter.setFont(rowFont(base));
-    const QColor ink = ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette);
+    const QColor ink = ThemePaint::readableSecondary(ThemePaint::secondaryText(theme, palette), palette);
     const QRectF inner = rect.adjusted(4, 0, -4, 0);
     drawRowTexts(painter, inner, fittedMore(QFontMetricsF(painter.font()), hidden, total, inner.width()), ink, ink);
     painter.restore();
@@ -378,7 +378,7 @@ void paintDayLabel(QPainter& painter, const QRectF& line, const QDate& day, bool
         painter.drawText(capsule, Qt::AlignCenter, text);
     } else {
         painter.setFont(styledFont(base, TextStyle::callout));
-        painter.setPen(ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette));
+        painter.setPen(ThemePaint::readableSecondary(ThemePaint::secondaryText(theme, palette), palette));
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, text);
     }
     painter.restore();

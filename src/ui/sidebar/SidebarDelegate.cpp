@@ -111,7 +111,7 @@ void SidebarDelegate::paint(
         QFont bold = header;
         bold.setWeight(QFont::DemiBold);
         painter->setFont(bold);
-        painter->setPen(ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette));
+        painter->setPen(ThemePaint::readableSecondary(ThemePaint::secondaryText(theme, palette), palette));
         painter->drawText(content.adjusted(2, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, title);
         break;
     }

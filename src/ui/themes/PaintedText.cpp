@@ -6,7 +6,7 @@ namespace vesmor::PaintedText {
 
 QColor secondaryInk(const Theme& theme, const QPalette& palette)
 {
-    return ThemePaint::readableText(ThemePaint::secondaryText(theme, palette), palette);
+    return ThemePaint::readableSecondary(ThemePaint::secondaryText(theme, palette), palette);
 }
 
 } // namespace vesmor::PaintedText

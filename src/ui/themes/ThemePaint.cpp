@@ -206,6 +206,15 @@ QColor readableText(const QColor& ink, const QPalette& palette, double ratio)
     return readable(onWindow, palette.color(QPalette::Active, QPalette::Base), ratio);
 }
 
+QColor readableSecondary(const QColor& ink, const QPalette& palette)
+{
+    const QColor held = readableText(ink, palette, secondaryTextContrast);
+    const bool reached = contrast(held, palette.color(QPalette::Active, QPalette::Window)) >= secondaryTextContrast
+        && contrast(held, palette.color(QPalette::Active, QPalette::Base)) >= secondaryTextContrast;
+    // Past what the ground allows, the search runs to the other end and turns light ink dark.
+    return reached ? held : readableText(ink, palette);
+}
+
 Plate plate(const QColor& fill)
 {
     const QColor ground = opaque(fill);

@@ -53,6 +53,10 @@ bool isDark(const QPalette& palette);
 // headline text and the outlines of controls.
 constexpr double bodyTextContrast = 4.5;
 constexpr double largeTextContrast = 3.0;
+// Secondary text is a grey drawn small: at the screen's own pixels its thin strokes never reach
+// their full ink, and the darkest pixel of a glyph reads about half a step under the colour it
+// was drawn in. The grey is held that far above the body ratio, so that what is seen still reaches it.
+constexpr double secondaryTextContrast = bodyTextContrast + 0.5;
 
 // The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21;
 // a translucent `ink` counts as it shows over `background`.
@@ -63,6 +67,9 @@ double contrast(const QColor& ink, const QColor& background);
 QColor readable(const QColor& ink, const QColor& background, double ratio = bodyTextContrast);
 // `ink` made readable on both the window and the list backgrounds of `palette`.
 QColor readableText(const QColor& ink, const QPalette& palette, double ratio = bodyTextContrast);
+// Secondary text made readable on the palette's window and field at secondaryTextContrast; on a
+// mid-tone ground that leaves no room for the margin, at the body ratio instead.
+QColor readableSecondary(const QColor& ink, const QPalette& palette);
 
 // A filled shape with text on it: a selected row, a prominent button.
 struct Plate {

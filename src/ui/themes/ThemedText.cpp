@@ -45,7 +45,11 @@ QColor ink(const QWidget* widget, TextRole role, const Theme& theme)
     const QPalette inherited
         = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
     // Theme colours are picked for fills and charts; as text they are kept readable.
-    const QColor onWindow = ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
+    const QColor onWindow = role == TextRole::secondary
+        ? ThemePaint::readableSecondary(roleColor(role, theme, inherited), inherited)
+        : ThemePaint::readableText(roleColor(role, theme, inherited), inherited);
+    const double ratio
+        = role == TextRole::secondary ? ThemePaint::secondaryTextContrast : ThemePaint::bodyTextContrast;
     // The nearest painted ground is the one the text lies on. It is blended when painted, and
     // the blend rounds to the screen's 8 bits: the text keeps a little room above the ratio.
     constexpr double blendRoom = 0.1;
@@ -56,6 +60,10 @@ QColor ink(const QWidget* widget, TextRole role, const Theme& theme)
         const QColor ground = (*declared)(theme, under->palette());
         if (!ground.isValid())
             continue;
+        const QColor held = ThemePaint::readable(onWindow, ground, ratio + blendRoom);
+        // A mid-tone ground may leave no room for secondary text's margin (see readableSecondary).
+        if (ThemePaint::contrast(held, ground) >= ratio + blendRoom)
+            return held;
         return ThemePaint::readable(onWindow, ground, ThemePaint::bodyTextContrast + blendRoom);
     }
     return onWindow;

@@ -31,6 +31,7 @@
 #include "support/TestFiles.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemedText.h"
 #include "widgets/BrandFooter.h"
 #include "widgets/DialogMove.h"
 #include "window/SidebarItem.h"
@@ -50,6 +51,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 using namespace vesmor;
 
@@ -72,6 +74,9 @@ struct Patch {
     // A list's cell may hold a glyph, a colour dot or a pill beside its text: only the ink of
     // the most pixels, the text's, is held to the ratio there.
     bool mainInkOnly = false;
+    // Grey secondary text is also measured as the screen shows it, by the darkest pixel of its
+    // glyphs, whose thin strokes never reach the full ink.
+    bool atScreenPixels = false;
 };
 
 // The colour most of the patch shows.
@@ -298,7 +303,8 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
             continue;
         const QRect area = shownArea(label, window, textArea(label));
         if (!area.isEmpty())
-            patches.append({area, isLarge(label->font()), describe(label, label->text())});
+            patches.append({area, isLarge(label->font()), describe(label, label->text()), false,
+                textRole(label) == TextRole::secondary && label->text().trimmed().size() > 2});
     }
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
         if (!enabledAndShown(button) || button->text().trimmed().isEmpty()
@@ -378,7 +384,16 @@ protected:
         const QRect drawn = root ? QRect(root->mapTo(&window, QPoint()), root->size()) : window.rect();
         window.render(&picture, drawn.topLeft(), QRegion(drawn));
         picture.setDevicePixelRatio(1);
-        expectPatchesRead(picture, fine, textPatches(root ? root : &window, &window), where);
+        const QList<Patch> patches = textPatches(root ? root : &window, &window);
+        expectPatchesRead(picture, fine, patches, where);
+
+        QList<Patch> secondary;
+        std::copy_if(patches.cbegin(), patches.cend(), std::back_inserter(secondary),
+            [](const Patch& patch) { return patch.atScreenPixels; });
+        QImage screen(window.size(), QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        window.render(&screen, drawn.topLeft(), QRegion(drawn));
+        expectPatchesRead(screen, 1, secondary, where + ", as the screen shows it");
     }
 
     // Measures each patch of a picture drawn `fine` times finer than the screen.

@@ -243,7 +243,9 @@ TEST_F(ThemeApplierTest, SidebarSkinsColourTheColumnOnlyWhenTheThemeSaysSo)
     EXPECT_EQ(sidebar->palette().color(QPalette::Window), sidebarColor);
     EXPECT_FALSE(list->viewport()->autoFillBackground());
     // Light text on the sidebar colour although the theme is a light one.
-    EXPECT_GT(caption->palette().color(QPalette::WindowText).lightness(), 200);
+    const QColor captionInk = caption->palette().color(QPalette::WindowText);
+    EXPECT_GT(captionInk.lightness(), sidebarColor.lightness() + 80) << captionInk.name().toStdString();
+    EXPECT_GE(ThemePaint::contrast(captionInk, sidebarColor), ThemePaint::bodyTextContrast);
     const QImage picture = window.grab().toImage();
     EXPECT_TRUE(near(picture.pixelColor(90, 200), sidebarColor)) << text(picture.pixelColor(90, 200));
     EXPECT_FALSE(near(picture.pixelColor(300, 200), sidebarColor));
