@@ -7,10 +7,12 @@
 #include "themes/ThemedText.h"
 #include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
+#include "widgets/FittedScrollArea.h"
 #include "widgets/SheetKeys.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 #include "widgets/ValidationMessageView.h"
+#include "widgets/WheelGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,9 +87,20 @@ BudgetItemSheet::BudgetItemSheet(
         draft_.isEdit() ? QStringLiteral("Edit Budget") : QStringLiteral("Add Budget Category"), this);
     setTextStyle(title, TextStyle::title2);
     column->addWidget(title);
-    column->addWidget(buildForm());
-    column->addWidget(buildSubcategoryChoice());
-    column->addWidget(buildSuggestion());
+    // In a short window the body scrolls between the title and the buttons; squeezed, its
+    // wrapped notes and menus would be drawn over one another.
+    auto* scroll = new FittedScrollArea(this);
+    scroll->setObjectName(QStringLiteral("budgetSheetBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(column->spacing());
+    bodyColumn->addWidget(buildForm());
+    bodyColumn->addWidget(buildSubcategoryChoice());
+    bodyColumn->addWidget(buildSuggestion());
 
     amountBox_ = new QWidget(this);
     auto* amountColumn = new QVBoxLayout(amountBox_);
@@ -97,20 +111,25 @@ BudgetItemSheet::BudgetItemSheet(
     calcHint_ = budgetCaption(QString(), amountBox_);
     amountColumn->addWidget(amount_);
     amountColumn->addWidget(calcHint_);
-    column->addWidget(amountBox_);
-    column->addWidget(buildLines());
+    bodyColumn->addWidget(amountBox_);
+    bodyColumn->addWidget(buildLines());
 
     chooseFirst_ = budgetCaption(QStringLiteral("Choose a category to see what you usually spend."), this);
-    column->addWidget(chooseFirst_);
+    bodyColumn->addWidget(chooseFirst_);
     monthlyNote_ = budgetCaption(QString(), this);
-    column->addWidget(monthlyNote_);
-    column->addWidget(buildAppliesTo());
+    bodyColumn->addWidget(monthlyNote_);
+    bodyColumn->addWidget(buildAppliesTo());
 
     validation_ = new ValidationMessageView(this);
     validation_->hide();
-    column->addWidget(validation_);
+    bodyColumn->addWidget(validation_);
 
-    column->addStretch();
+    bodyColumn->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    // The wheel scrolls the body; it never changes a menu or an amount it passes over.
+    WheelGuard::install(body);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -119,8 +138,12 @@ BudgetItemSheet::BudgetItemSheet(
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
-    // The desktop's fonts can be wider than the width the category names call for.
-    setFixedWidth(std::max(dialogWidth(draft_, font()), minimumSizeHint().width()));
+    // The desktop's fonts can be wider than the width the category names call for. The body's
+    // least width counts with the room of its scroll bar, which a short window shows.
+    const QMargins margins = column->contentsMargins();
+    const int bodyWidth = body->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width()
+        + margins.left() + margins.right();
+    setFixedWidth(std::max({dialogWidth(draft_, font()), minimumSizeHint().width(), bodyWidth}));
 
     connect(cancel_, &QPushButton::clicked, this, [this] { dialogDismiss(this); });
     connect(save_, &QPushButton::clicked, this, &BudgetItemSheet::save);
@@ -412,6 +435,9 @@ void BudgetItemSheet::syncView()
         validation_->show();
     }
     syncing_ = false;
+    // The body scrolls, so what it shows or hides no longer moves the sheet's least size, which
+    // is what had the card placed anew: it is asked for directly.
+    updateGeometry();
 }
 
 void BudgetItemSheet::syncSuggestion()

@@ -10,6 +10,7 @@
 #include "themes/ThemeStore.h"
 #include "themes/ThemedText.h"
 #include "widgets/AmountCell.h"
+#include "widgets/FittedScrollArea.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 #include "widgets/WheelGuard.h"
@@ -51,19 +52,6 @@ const struct {
 
 // The rows of a statement always in view, however small the window.
 constexpr int minimumListRows = 4;
-
-// A scroll area as tall as its content wants, which gives way to the rows below it when the
-// sheet is short: a plain one asks for a fixed size whatever it holds.
-class FittedScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
-    }
-};
 
 QFrame* divider(QWidget* parent)
 {

@@ -30,6 +30,7 @@
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -645,6 +646,54 @@ TEST_F(BudgetViewTest, EscapeInTheDrillDownsEditorEndsTheEditFirst)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
     settle();
     EXPECT_FALSE(view.drillSheet()->isPresented());
+}
+
+} // namespace
+
+namespace {
+
+// Where the window is small, the sheet keeps every control and line of text at the height it
+// needs, one under the other, and scrolls what does not fit instead of squeezing it.
+TEST_F(BudgetViewTest, TheItemSheetSqueezesNothingInASmallWindow)
+{
+    for (const char* name : {"Food:Groceries", "Food:Coffee", "Food:Takeout", "Food:Snacks"})
+        sql(QStringLiteral("INSERT INTO categories(name) VALUES ('%1')").arg(QLatin1String(name)));
+    spend("2024-04-10", -12000, "Food");
+    spend("2024-03-10", -6000, "Food:Dining");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.window()->resize(976, 620);
+    settle();
+    view.header()->addButton()->click();
+    settle();
+    auto* sheet = qobject_cast<BudgetItemSheet*>(view.itemSheet()->content());
+    ASSERT_NE(sheet, nullptr);
+    choose(*sheet, "Food");
+    for (QRadioButton* separate : sheet->findChildren<QRadioButton*>()) {
+        if (separate->text() == QLatin1String("Budget each one separately"))
+            separate->click();
+    }
+    settle();
+    for (QWidget* widget : sheet->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(sheet) || !(qobject_cast<QLabel*>(widget) || qobject_cast<QComboBox*>(widget)
+                || qobject_cast<QRadioButton*>(widget)))
+            continue;
+        const int needed = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                       : widget->minimumSizeHint().height();
+        EXPECT_GE(widget->height(), needed) << widget->metaObject()->className() << " "
+                                            << widget->objectName().toStdString();
+    }
+    const QList<QAbstractButton*> choices = sheet->findChildren<QAbstractButton*>();
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(sheet) || !label->text().startsWith(QLatin1String("Total:")))
+            continue;
+        const QRect total(label->mapTo(sheet, QPoint()), label->size());
+        for (QAbstractButton* choice : choices) {
+            const QRect drawn(choice->mapTo(sheet, QPoint()), choice->size());
+            EXPECT_FALSE(choice->isVisibleTo(sheet) && total.intersects(drawn))
+                << label->text().toStdString() << " over " << choice->text().toStdString();
+        }
+    }
 }
 
 } // namespace
