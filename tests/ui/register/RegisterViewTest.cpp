@@ -643,3 +643,36 @@ TEST_F(RegisterViewTest, ADoubleClickReachesOnlyTheRegisterOfItsWindowAndList)
 }
 
 } // namespace
+
+namespace {
+
+// A split opened on a row at the list's lower edge brings its whole editor into view, its top
+// first, once its lines are laid out.
+TEST_F(RegisterViewTest, ASplitOpenedAtTheListsEdgeComesIntoView)
+{
+    QList<qint64> ids;
+    for (int day = 1; day <= 28; ++day)
+        ids << add({.account = checking, .date = QStringLiteral("2025-04-%1").arg(day, 2, 10, QLatin1Char('0')),
+            .cents = -1000 * day, .payee = QStringLiteral("Payee %1").arg(day)});
+    open(checking);
+    view->resize(900, 420);
+    settle();
+    QAbstractItemView* table = view->table();
+    const QRect viewport = table->viewport()->rect();
+    int last = -1;
+    for (int row = 0; row < view->model().rowCount(); ++row) {
+        const QRect rect = table->visualRect(view->model().index(row, 0));
+        if (rect.bottom() <= viewport.bottom() && rect.top() >= 0)
+            last = row;
+    }
+    ASSERT_GE(last, 3);
+    view->openRow(view->model().txn(last), true);
+    QTest::qWait(400);
+    settle();
+    ASSERT_NE(view->editor(), nullptr);
+    const QRect editor = view->editor()->geometry();
+    EXPECT_GE(editor.top(), 0);
+    EXPECT_LE(editor.bottom(), viewport.bottom()) << editor.height() << " tall in " << viewport.height();
+}
+
+} // namespace
