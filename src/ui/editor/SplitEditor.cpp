@@ -36,6 +36,13 @@ constexpr int transferWidth = 150;
 constexpr int amountWidth = 110;
 constexpr int notesWidth = 130;
 constexpr int minimumCategoryWidth = 190;
+constexpr int spacing = 6;
+// How far each column gives way on a narrow register, in this order, before the lines scroll
+// sideways: the notes and tags first, the transfer next, the category last.
+constexpr int leastNotesWidth = 70;
+constexpr int leastTagsWidth = 70;
+constexpr int leastTransferWidth = 110;
+constexpr int leastCategoryWidth = 140;
 constexpr int maximumCategoryWidth = 420;
 constexpr int categoryRoom = 70;
 constexpr double chipFill = 0.08;
@@ -136,12 +143,14 @@ void SplitEditor::build()
     header_ = new QWidget(table_);
     auto* header = new QHBoxLayout(header_);
     header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(6);
+    header->setSpacing(spacing);
     header->addSpacing(buttonsWidth);
     categoryTitle_ = title(QStringLiteral("Category"), categoryWidth_, Qt::AlignLeft, header_);
     header->addWidget(categoryTitle_);
-    header->addWidget(title(QStringLiteral("Tags"), tagsWidth, Qt::AlignLeft, header_));
-    header->addWidget(title(QStringLiteral("Transfer"), transferWidth, Qt::AlignLeft, header_));
+    tagsTitle_ = title(QStringLiteral("Tags"), tagsWidth, Qt::AlignLeft, header_);
+    header->addWidget(tagsTitle_);
+    transferTitle_ = title(QStringLiteral("Transfer"), transferWidth, Qt::AlignLeft, header_);
+    header->addWidget(transferTitle_);
     auto* amountTitles = new QVBoxLayout;
     amountTitles->setSpacing(2);
     totalChip_ = new Chip(header_);
@@ -150,7 +159,8 @@ void SplitEditor::build()
     amountTitles->addWidget(totalChip_, 0, Qt::AlignRight);
     amountTitles->addWidget(title(QStringLiteral("Amount"), amountWidth, Qt::AlignRight, header_));
     header->addLayout(amountTitles);
-    header->addWidget(title(QStringLiteral("Notes"), notesWidth, Qt::AlignLeft, header_));
+    notesTitle_ = title(QStringLiteral("Notes"), notesWidth, Qt::AlignLeft, header_);
+    header->addWidget(notesTitle_);
     header->addStretch(1);
     tableColumn->addWidget(header_);
 
@@ -189,9 +199,48 @@ void SplitEditor::refreshCategoryWidth()
     for (const QString& name : store_.categoryNames())
         widest = std::max(widest, metrics.horizontalAdvance(name));
     categoryWidth_ = std::clamp(widest + categoryRoom, minimumCategoryWidth, maximumCategoryWidth);
-    categoryTitle_->setFixedWidth(categoryWidth_);
+    fitColumns();
+}
+
+SplitEditor::ColumnWidths SplitEditor::fittedColumns(int visibleWidth) const
+{
+    ColumnWidths widths {categoryWidth_, tagsWidth, transferWidth, notesWidth};
+    if (visibleWidth <= 0)
+        return widths;
+    const int fixed = buttonsWidth + amountWidth + 5 * spacing;
+    int excess = fixed + widths.category + widths.tags + widths.transfer + widths.notes - visibleWidth;
+    const auto giveWay = [&excess](int& width, int least) {
+        const int given = std::clamp(excess, 0, std::max(0, width - least));
+        width -= given;
+        excess -= given;
+    };
+    giveWay(widths.notes, leastNotesWidth);
+    giveWay(widths.tags, leastTagsWidth);
+    giveWay(widths.transfer, leastTransferWidth);
+    giveWay(widths.category, std::min(leastCategoryWidth, categoryWidth_));
+    return widths;
+}
+
+void SplitEditor::fitColumns()
+{
+    const ColumnWidths widths = fittedColumns(visibleWidth_);
+    if (widths == columns_)
+        return;
+    columns_ = widths;
+    categoryTitle_->setFixedWidth(columns_.category);
+    tagsTitle_->setFixedWidth(columns_.tags);
+    transferTitle_->setFixedWidth(columns_.transfer);
+    notesTitle_->setFixedWidth(columns_.notes);
     for (const SplitLineFields& fields : std::as_const(fields_))
-        fields.category->setFixedWidth(categoryWidth_);
+        applyColumns(fields);
+}
+
+void SplitEditor::applyColumns(const SplitLineFields& fields) const
+{
+    fields.category->setFixedWidth(columns_.category);
+    fields.tags->setFixedWidth(columns_.tags);
+    fields.transfer->setFixedWidth(columns_.transfer);
+    fields.notes->setFixedWidth(columns_.notes);
 }
 
 SplitLineFields SplitEditor::makeRow(const SplitDraft& line)
@@ -201,7 +250,7 @@ SplitLineFields SplitEditor::makeRow(const SplitDraft& line)
     fields.row = new QWidget(table_);
     auto* row = new QHBoxLayout(fields.row);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(spacing);
 
     auto* buttons = new QWidget(fields.row);
     buttons->setFixedWidth(buttonsWidth);
@@ -219,21 +268,18 @@ SplitLineFields SplitEditor::makeRow(const SplitDraft& line)
     row->addWidget(buttons, 0, Qt::AlignTop);
 
     fields.category = new CategoryField(store_, CategoryField::Options {}, fields.row);
-    fields.category->setFixedWidth(categoryWidth_);
     fields.tags = new QLineEdit(fields.row);
     fields.tags->setPlaceholderText(QStringLiteral("Tags"));
     fields.tags->setAccessibleName(QStringLiteral("Tags"));
-    fields.tags->setFixedWidth(tagsWidth);
     fields.transfer = new TransferPicker(store_, fields.row);
     fields.transfer->setOwnAccount(ownAccount_);
-    fields.transfer->setFixedWidth(transferWidth);
     fields.amount = new CalcField(QStringLiteral("Amount"), fields.row);
     fields.amount->setAlignment(Qt::AlignRight);
     fields.amount->setFixedWidth(amountWidth);
     fields.notes = new QLineEdit(fields.row);
     fields.notes->setPlaceholderText(QStringLiteral("Notes"));
     fields.notes->setAccessibleName(QStringLiteral("Notes"));
-    fields.notes->setFixedWidth(notesWidth);
+    applyColumns(fields);
     for (QWidget* cell : std::initializer_list<QWidget*> {
              fields.category, fields.tags, fields.transfer, fields.amount, fields.notes})
         row->addWidget(cell, 0, Qt::AlignTop);
@@ -361,8 +407,12 @@ void SplitEditor::setOwnAccount(std::optional<qint64> accountID)
 
 void SplitEditor::setVisibleWidth(int width)
 {
-    if (width > 0 && footer_->maximumWidth() != width)
+    if (width <= 0)
+        return;
+    if (footer_->maximumWidth() != width)
         footer_->setMaximumWidth(width);
+    visibleWidth_ = width;
+    fitColumns();
 }
 
 bool SplitEditor::isSettlePending() const

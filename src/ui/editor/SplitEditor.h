@@ -94,6 +94,18 @@ private:
     void noticeAmounts();
     void refreshFigures();
     void refreshCategoryWidth();
+    // The widths of the columns that give way on a narrow register, so that every line's amount
+    // and the total stay in view.
+    struct ColumnWidths {
+        int category = 0;
+        int tags = 0;
+        int transfer = 0;
+        int notes = 0;
+        bool operator==(const ColumnWidths&) const = default;
+    };
+    ColumnWidths fittedColumns(int visibleWidth) const;
+    void fitColumns();
+    void applyColumns(const SplitLineFields& fields) const;
 
     AppStore& store_;
     QList<SplitDraft> lines_;
@@ -102,12 +114,17 @@ private:
     QStringList amountTexts_;
     QTimer* settleTimer_;
     int categoryWidth_ = 190;
+    int visibleWidth_ = 0;
+    ColumnWidths columns_;
 
     QWidget* empty_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QWidget* table_ = nullptr;
     QWidget* header_ = nullptr;
     QLabel* categoryTitle_ = nullptr;
+    QLabel* tagsTitle_ = nullptr;
+    QLabel* transferTitle_ = nullptr;
+    QLabel* notesTitle_ = nullptr;
     QLabel* totalChip_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QLabel* unallocated_ = nullptr;

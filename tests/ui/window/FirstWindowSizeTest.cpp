@@ -8,8 +8,10 @@
 #include "budget/BudgetChanges.h"
 #include "budget/BudgetTableModel.h"
 #include "database/Database.h"
+#include "editor/CalcField.h"
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
+#include "editor/SplitEditor.h"
 #include "graphs/GraphFormat.h"
 #include "accounts/ReconcilePanel.h"
 #include "pane/AccountPane.h"
@@ -25,6 +27,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -429,6 +433,54 @@ TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelp
     EXPECT_TRUE(pane->registerView()->footer()->isVisible());
     const RegisterTable* table = pane->registerView()->table();
     EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize());
+}
+
+} // namespace
+
+namespace {
+
+// A split on the first window gives way in its notes, tags and transfer columns, so that every
+// line's category, amount and the total are in view without scrolling sideways.
+TEST_F(FirstWindowSizeTest, ASplitFitsTheRegisterWithoutScrollingSideways)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ContentView& window = openWindow();
+    window.resize(firstWindow);
+    settle();
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    auto* view = area(window).router()->page()->findChild<RegisterView*>();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 200 && view->loading(); ++i)
+        QTest::qWait(10);
+    int row = 0;
+    while (row < view->model().rowCount() && view->model().txn(row).id < 0)
+        ++row;
+    ASSERT_LT(row, view->model().rowCount());
+    view->openRow(view->model().txn(row), true);
+    settle();
+    auto* split = view->findChild<SplitEditor*>();
+    ASSERT_NE(split, nullptr);
+    if (split->lines().isEmpty()) {
+        for (QPushButton* start : split->findChildren<QPushButton*>()) {
+            if (start->text() == QLatin1String("Split this transaction"))
+                start->click();
+        }
+    }
+    QTest::qWait(100);
+    settle();
+    ASSERT_FALSE(split->lines().isEmpty());
+    auto* area = qobject_cast<QScrollArea*>(split->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    for (CalcField* amount : split->findChildren<CalcField*>()) {
+        const QRect shown(amount->mapTo(area->viewport(), QPoint()), amount->size());
+        EXPECT_LE(shown.right(), area->viewport()->width()) << "an amount past the edge";
+    }
 }
 
 } // namespace
