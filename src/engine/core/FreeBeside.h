@@ -17,7 +17,9 @@ template<class... Parts> void freeBeside(Parts&&... parts)
 {
     static_assert((!std::is_lvalue_reference_v<Parts> && ...), "move what is to be freed beside");
     auto held = std::make_shared<std::tuple<std::decay_t<Parts>...>>(std::move(parts)...);
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    // Late in a quit the pool may be gone already: what is left is then freed here.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 } // namespace vesmor
