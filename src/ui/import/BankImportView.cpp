@@ -409,6 +409,8 @@ void BankImportView::configureList()
         new CategoryCellDelegate([this] { return store_.categoryNames(); }, list_));
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrows move from cell to cell; Tab goes on to the sheet's buttons, as in the register.
+    list_->setTabKeyNavigation(false);
     list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

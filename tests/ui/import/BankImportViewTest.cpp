@@ -212,6 +212,34 @@ TEST_F(BankImportViewTest, WorksByKeyboard)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM transactions WHERE payee = 'Corner' AND category = 'gifts'"), 1);
 }
 
+// Tab leaves the list for the controls around it instead of walking its cells, and Shift+Tab
+// comes back.
+TEST_F(BankImportViewTest, TabLeavesTheListBothWays)
+{
+    BankImportView view(*store,
+        open("a.qfx",
+            ofx(statement("1", line("20240301", "-1", "A", "SHOP") + line("20240302", "-2", "B", "MARKET"))),
+            checking));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::setActiveWindow(&view);
+    settle();
+    QTableView* list = view.list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, ImportRowsModel::payee));
+    settle();
+    QTest::keyClick(list, Qt::Key_Tab);
+    settle();
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, list);
+    EXPECT_FALSE(list->isAncestorOf(next));
+    EXPECT_EQ(list->currentIndex().column(), ImportRowsModel::payee);
+    QTest::keyClick(next, Qt::Key_Backtab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
 TEST_F(BankImportViewTest, CsvColumnsAreChosenInTheSheet)
 {
     BankImportView view(*store,
