@@ -215,7 +215,7 @@ struct SoftFit {
 };
 
 SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
-    const FigureWidths& least, const QList<RegisterColumn>& givenUp)
+    const FigureWidths& least, const QList<RegisterColumn>& givenUp, int shortName = 0)
 {
     using C = RegisterColumn;
     const int all = int(columns.size());
@@ -251,6 +251,8 @@ SoftFit softFit(const QList<RegisterColumn>& columns, QList<int> widths, int roo
     tier({{C::payee, name}, {C::category, name}, {C::account, least.text}});
     tier({{C::check, least.check}, {C::date, least.date}});
     tier({{C::payment, least.money}, {C::deposit, least.money}, {C::balance, least.money}});
+    if (shortName > 0)
+        tier({{C::payee, shortName}, {C::category, shortName}});
     return {widths, room, roomToMoney};
 }
 
@@ -279,13 +281,26 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
     // and last the running balance, which is what a register is read for beside the payments.
     QList<C> givenUp;
     SoftFit fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
-    for (const C column : {C::check, C::clr, C::balance}) {
+    for (const C column : {C::check, C::clr}) {
         if (shortBy(columns, fit) <= nameSlack)
             break;
         if (!columns.contains(column))
             continue;
         givenUp << column;
         fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
+    }
+    // The running balance is worth more than the last few letters of a name: the payee and the
+    // category keep about twelve of them to keep it in view, and only where even that is too
+    // wide do they get their sixteen back and the balance goes.
+    if (shortBy(columns, fit) > nameSlack && columns.contains(C::balance)) {
+        const int shortName = least.text * 3 / 4 + least.fieldChrome;
+        const SoftFit withBalance = softFit(columns, widths, room, roomToMoney, least, givenUp, shortName);
+        if (shortBy(columns, withBalance) <= nameSlack) {
+            fit = withBalance;
+        } else {
+            givenUp << C::balance;
+            fit = softFit(columns, widths, room, roomToMoney, least, givenUp);
+        }
     }
     // Where even that leaves a column past the edge (All Transactions ends with its Account),
     // the account's name gives up room first, to about half a name, then the three names share

@@ -74,10 +74,12 @@ struct FigureWidths {
 // is hidden, and its spacing is freed), then Payee and Category narrow to `least.text` (and the
 // editor's `least.fieldChrome`), Account to `least.text`, then the check number, the date and the
 // money to their figures (`least`). Then, while the money (in All Transactions, the row with its
-// Account) is still more than a few pixels beyond the edge, the Check #, the Clr and the running
-// Balance columns are given up in that order. When even that leaves the row too wide, the
-// Account gives up room down to about half a name, then the names share what is left, down to a
-// few letters, and then the check number.
+// Account) is still more than a few pixels beyond the edge, the Check # and the Clr columns are
+// given up in that order; then Payee and Category narrow to about twelve letters (three quarters
+// of `least.text`, and the editor's chrome) to keep the running Balance, which is given up only
+// where that is not enough, the names then keeping their sixteen letters. When even that leaves
+// the row too wide, the Account gives up room down to about half a name, then the names share
+// what is left, down to a few letters, and then the check number.
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
     const FigureWidths& least);
 

@@ -498,7 +498,18 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
     for (const C column : {C::payee, C::category})
         EXPECT_GE(width(fit, column), least.text) << int(column);
 
-    // Narrower, the running balance goes last, and the names keep their readable width.
+    // Narrower, the names give up their last letters to keep the running balance in view.
+    fit = RegisterColumns::fitted(columns, natural, 430, 470, least);
+    for (const C column : {C::check, C::clr})
+        EXPECT_EQ(width(fit, column), 0) << int(column);
+    EXPECT_GE(width(fit, C::balance), least.money);
+    EXPECT_LE(upTo(fit, money), 470 + 4 * RegisterColumns::spacing);
+    for (const C column : {C::payee, C::category}) {
+        EXPECT_LT(width(fit, column), least.text) << int(column);
+        EXPECT_GE(width(fit, column), least.text * 3 / 4 - 6) << int(column);
+    }
+
+    // Narrower, the running balance goes last, and the names get their readable width back.
     fit = RegisterColumns::fitted(columns, natural, 400, 440, least);
     for (const C column : {C::check, C::clr, C::balance})
         EXPECT_EQ(width(fit, column), 0) << int(column);

@@ -86,6 +86,12 @@ int readable(const QFont& font)
     return QFontMetrics(font).horizontalAdvance(sixteenLetters);
 }
 
+// Beside a running balance a name keeps about twelve letters of it.
+int readableBesideTheBalance(const QFont& font)
+{
+    return QFontMetrics(font).horizontalAdvance(sixteenLetters.left(12));
+}
+
 // The width a line edit shows its text in: inside its frame and its own margins.
 int textRoom(const QLineEdit* field)
 {
@@ -132,8 +138,9 @@ void checkBalancesAreWhole(const std::string& title, const QRectF& cell, const Q
             // The short form at the row's own size comes before a shrunk whole amount.
             QFont own = texts.totalFont;
             own.setPixelSize(ownSize);
-            if (QFontMetricsF(own).horizontalAdvance(GraphFormat::compact(double(cents) / 100.0)) <= texts.totalRect.width())
+            if (QFontMetricsF(own).horizontalAdvance(GraphFormat::compact(double(cents) / 100.0)) <= texts.totalRect.width()) {
                 EXPECT_EQ(texts.totalFont.pixelSize(), ownSize) << shown;
+            }
         }
     }
 }
@@ -144,13 +151,17 @@ void checkBalancesAreWhole(const std::string& title, const QRectF& cell, const Q
 void checkNamesAreReadable(const std::string& title, QWidget* page)
 {
     if (auto* table = page->findChild<RegisterTable*>()) {
-        const int least = readable(table->font());
+        const auto& model = static_cast<const RegisterModel&>(*table->model());
+        const int balance = model.sectionOf(RegisterColumn::balance);
+        const int least = balance >= 0 && !table->horizontalHeader()->isSectionHidden(balance)
+            ? readableBesideTheBalance(table->font())
+            : readable(table->font());
         for (const char* key : {"payee", "category"})
             EXPECT_GE(table->shownWidth(QString::fromLatin1(key)), least) << title << ", " << key;
-        const auto& model = static_cast<const RegisterModel&>(*table->model());
         // All Transactions' accounts are told apart by the start of their names.
         if (model.sectionOf(RegisterColumn::account) >= 0) {
-            EXPECT_GE(table->shownWidth(QStringLiteral("account")), least / 2) << title << ": account names";
+            EXPECT_GE(table->shownWidth(QStringLiteral("account")), readable(table->font()) / 2)
+                << title << ": account names";
         }
         EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << title << ": no sideways scrolling";
         EXPECT_GE(table->viewport()->height(), 10 * table->verticalHeader()->defaultSectionSize())
@@ -158,10 +169,12 @@ void checkNamesAreReadable(const std::string& title, QWidget* page)
         // A pill draws its dot and its padding beside the name, within the column, and a
         // category of the sample book still reads whole in it.
         if (ThemeStore::shared().effective().categoryPills) {
-            const QString groceries = QStringLiteral("Food:Groceries");
+            // Twelve letters beside a running balance, fourteen without.
+            const QString category = least < readable(table->font()) ? QStringLiteral("Home:Repairs")
+                                                                     : QStringLiteral("Food:Groceries");
             EXPECT_EQ(CategoryPill::shownText(
-                          QFontMetrics(table->font()), groceries, table->shownWidth(QStringLiteral("category"))),
-                groceries)
+                          QFontMetrics(table->font()), category, table->shownWidth(QStringLiteral("category"))),
+                category)
                 << title << ", category pills";
         }
         auto* view = page->findChild<RegisterView*>();
@@ -281,13 +294,10 @@ void checkPage(const std::string& title, QWidget* page)
         QHeaderView* header = table->horizontalHeader();
         if (section < 0)
             continue;
-        // A column given up on a narrow pane is not drawn at all; the check number and the
-        // cleared mark go before the running balance does.
+        // A column given up on a narrow pane is not drawn at all; an account's running balance
+        // is in view on the first window.
         if (header->isSectionHidden(section)) {
-            if (column == RegisterColumn::balance) {
-                for (const RegisterColumn before : {RegisterColumn::check, RegisterColumn::clr})
-                    EXPECT_TRUE(header->isSectionHidden(model.sectionOf(before))) << title << ", " << int(before);
-            }
+            EXPECT_NE(column, RegisterColumn::balance) << title << ": no running balance";
             continue;
         }
         EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
@@ -374,8 +384,42 @@ TEST_F(FirstWindowSizeTest, TheCheckNumbersTitleIsWholeOrTheColumnIsGivenUp)
         settle();
         const int section = model.sectionOf(RegisterColumn::check);
         ASSERT_GE(section, 0);
-        if (!header->isSectionHidden(section))
+        if (!header->isSectionHidden(section)) {
             EXPECT_GT(header->sectionSize(section) - RegisterColumns::spacing, title) << size.width();
+        }
+    }
+}
+
+// An account's register keeps its running balance in view on a 1024 × 700 screen, in the first
+// window and maximised there, where its names get their sixteen letters back.
+TEST_F(FirstWindowSizeTest, TheRunningBalanceStaysInViewOnASmallScreen)
+{
+    test::writeSampleBook(*store->db());
+    store->reload();
+    ContentView& window = openWindow();
+    const auto checking = std::find_if(store->accounts().cbegin(), store->accounts().cend(),
+        [](const Account& account) { return account.kind == AccountKind::checking; });
+    ASSERT_NE(checking, store->accounts().cend());
+    window.setSelection(SidebarItem::accountOf(checking->id));
+    settle();
+    auto* pane = area(window).router()->page()->findChild<AccountPane*>();
+    ASSERT_NE(pane, nullptr);
+    const RegisterTable* table = pane->registerView()->table();
+    const auto& model = static_cast<const RegisterModel&>(*table->model());
+    QHeaderView* header = table->horizontalHeader();
+    const QSize maximised(1024, 650);
+    for (const QSize size : {firstWindow, maximised}) {
+        window.resize(size);
+        settle();
+        const std::string title = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        const int balance = model.sectionOf(RegisterColumn::balance);
+        ASSERT_GE(balance, 0) << title;
+        ASSERT_FALSE(header->isSectionHidden(balance)) << title;
+        EXPECT_LE(header->sectionViewportPosition(balance) + header->sectionSize(balance), table->viewport()->width())
+            << title;
+        const int least = size == maximised ? readable(table->font()) : readableBesideTheBalance(table->font());
+        for (const char* key : {"payee", "category"})
+            EXPECT_GE(table->shownWidth(QString::fromLatin1(key)), least) << title << ", " << key;
     }
 }
 
