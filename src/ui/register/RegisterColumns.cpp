@@ -269,7 +269,7 @@ int shortBy(const QList<RegisterColumn>& columns, const SoftFit& fit)
 } // namespace
 
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
-    const FigureWidths& least)
+    const FigureWidths& least, bool keepCleared)
 {
     using C = RegisterColumn;
     const int money = lastMoneyColumn(columns);
@@ -284,7 +284,7 @@ QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int r
     for (const C column : {C::check, C::clr}) {
         if (shortBy(columns, fit) <= nameSlack)
             break;
-        if (!columns.contains(column))
+        if (!columns.contains(column) || (column == C::clr && keepCleared))
             continue;
         givenUp << column;
         fit = softFit(columns, widths, room, roomToMoney, least, givenUp);

@@ -79,9 +79,10 @@ struct FigureWidths {
 // of `least.text`, and the editor's chrome) to keep the running Balance, which is given up only
 // where that is not enough, the names then keeping their sixteen letters. When even that leaves
 // the row too wide, the Account gives up room down to about half a name, then the names share
-// what is left, down to a few letters, and then the check number.
+// what is left, down to a few letters, and then the check number. With `keepCleared` (while
+// reconciling, when the Clr boxes are what the user ticks) the Clr column is never given up.
 QList<int> fitted(const QList<RegisterColumn>& columns, QList<int> widths, int room, int roomToMoney,
-    const FigureWidths& least);
+    const FigureWidths& least, bool keepCleared = false);
 
 // The last of Payment, Clr, Deposit and Balance among `columns`, or -1.
 int lastMoneyColumn(const QList<RegisterColumn>& columns);

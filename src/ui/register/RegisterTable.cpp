@@ -112,8 +112,8 @@ void RegisterTable::applyColumnWidths()
     const int room = viewport()->width();
     // Whichever column ends up last keeps the inset after it, a little more than spacing.
     const int lastInset = RegisterColumns::inset - RegisterColumns::spacing;
-    cells = RegisterColumns::fitted(
-        columns, cells, room - extras - lastInset, room - extrasToMoney - lastInset, figureWidths());
+    cells = RegisterColumns::fitted(columns, cells, room - extras - lastInset, room - extrasToMoney - lastInset,
+        figureWidths(), model_.reconciling());
 
     // A column given up (width 0) is hidden; the others take their room around it.
     QList<int> shown;

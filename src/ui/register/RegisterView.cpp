@@ -471,7 +471,11 @@ void RegisterView::refreshDrawnState()
     model_->setAmountTitles(
         RegisterTexts::amountTitles(account ? std::optional(account->kind) : std::nullopt));
     model_->setAttachments(store_.attachedTxnIDs(), store_.attachedScheduleIDs());
-    model_->setReconciling(reconciling().has_value());
+    if (const bool reconcilingNow = reconciling().has_value(); reconcilingNow != model_->reconciling()) {
+        model_->setReconciling(reconcilingNow);
+        // The Clr boxes are what a reconciliation ticks: a narrow register shows them meanwhile.
+        table_->applyColumnWidths();
+    }
     model_->setFutureBreak(futureBreakAfter(rows_, model_->order(), sortKey_, DateUtil::todayISO()));
     const bool splitsShown = shownSplitID_ && selection_.selected().size() <= 1;
     model_->setSplitLines(

@@ -463,9 +463,24 @@ TEST_F(FirstWindowSizeTest, TheReconcileBarTightensOnAShortWindowAndShowsItsHelp
         EXPECT_FALSE(view->footer()->isVisible()) << title;
         EXPECT_GE(view->table()->viewport()->height(), 9 * view->table()->verticalHeader()->defaultSectionSize())
             << title;
+        // The Clr boxes being ticked are in view beside the money, however narrow the register
+        // (the bar's figures stand in for the running balance meanwhile).
+        const RegisterTable* table = view->table();
+        const auto& model = static_cast<const RegisterModel&>(*table->model());
+        const QHeaderView* header = table->horizontalHeader();
+        for (const RegisterColumn column : {RegisterColumn::clr, RegisterColumn::deposit}) {
+            const int section = model.sectionOf(column);
+            ASSERT_GE(section, 0) << title;
+            EXPECT_FALSE(header->isSectionHidden(section)) << title << ", column " << int(column);
+            EXPECT_LE(header->sectionViewportPosition(section) + header->sectionSize(section),
+                table->viewport()->width())
+                << title << ", column " << int(column);
+        }
         store->setReconcile(std::nullopt);
         settle();
         EXPECT_TRUE(view->footer()->isVisible()) << title << ", after reconciling";
+        EXPECT_TRUE(header->isSectionHidden(model.sectionOf(RegisterColumn::clr)))
+            << title << ": the cleared mark gives way again after reconciling";
     }
     window.resize(1392, 820);
     store->setReconcile(session);
