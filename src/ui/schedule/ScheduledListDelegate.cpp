@@ -20,6 +20,8 @@ constexpr int kHeaderPadding = 6;
 constexpr int kCellSpacing = 10;
 constexpr int kRepeatsWidth = 190;
 constexpr int kNextWidth = 110;
+// What "Next due" keeps on a narrow list: its date ("12/31/26") and "Overdue" under it.
+constexpr int kNextNarrowWidth = 76;
 constexpr int kAmountWidth = 90;
 constexpr int kActionsWidth = 150;
 
@@ -186,11 +188,14 @@ ScheduledColumns ScheduledColumns::within(const QRect& row, int verticalPadding)
     };
     columns.actions = take(kActionsWidth);
     columns.amount = take(kAmountWidth);
-    columns.next = take(kNextWidth);
-    // On a narrow window the payee would get nothing at all; the rule, which may wrap onto a
-    // second line, gives up half its width first.
+    // On a narrow window the payee would get a few letters beside empty room: the next due
+    // date gives up the room its short date does not use, and the rule, which may wrap onto a
+    // second line, gives way until the payee has as much as it, then both share what is left,
+    // the payee the larger part.
+    columns.next = take(
+        std::clamp(right - inner.left() - 2 * kCellSpacing - 2 * kRepeatsWidth, kNextNarrowWidth, kNextWidth));
     const int shared = right - inner.left() - kCellSpacing;
-    columns.repeats = take(std::clamp(shared / 2, 0, kRepeatsWidth));
+    columns.repeats = take(std::clamp(std::max(shared * 2 / 5, shared - kRepeatsWidth), 0, kRepeatsWidth));
     columns.payee = QRect(inner.left(), inner.top(), std::max(0, right - inner.left()), inner.height());
     return columns;
 }

@@ -364,24 +364,29 @@ TEST_F(ScheduledViewTest, ASheetWhoseSaveFailsStaysOpenWithoutAnAlert)
 } // namespace
 
 // The columns keep their widths while the payee has as much room as the rule; a narrower list
-// (a 1024-pixel window) shares the rest between them rather than leave the payee no room.
+// (a 1024-pixel window) narrows the next due date to what it shows and gives the payee the larger
+// share of the rest, rather than leave it a few letters beside empty room.
 TEST(ScheduledColumnsTest, ThePayeeKeepsRoomInANarrowList)
 {
     struct Case {
         int rowWidth;
         int payee;
         int repeats;
+        int next;
     };
     const Case cases[] = {
-        {1000, 400, 190}, // 1000 - 20 padding - 150 - 90 - 110 - 190 - 4 × 10 spacing
-        {790, 190, 190},
-        {588, 89, 89},
-        {420, 5, 5},
+        {1000, 400, 190, 110}, // 1000 - 20 padding - 150 - 90 - 110 - 190 - 4 × 10 spacing
+        {790, 190, 190, 110},
+        {760, 190, 190, 80},
+        {700, 190, 134, 76},
+        {588, 128, 84, 76},
+        {420, 27, 17, 76},
     };
     for (const Case& c : cases) {
         const ScheduledColumns columns = ScheduledColumns::within(QRect(0, 0, c.rowWidth, 50), 7);
         EXPECT_EQ(columns.payee.width(), c.payee) << c.rowWidth;
         EXPECT_EQ(columns.repeats.width(), c.repeats) << c.rowWidth;
+        EXPECT_EQ(columns.next.width(), c.next) << c.rowWidth;
         EXPECT_EQ(columns.actions.width(), 150) << c.rowWidth;
         EXPECT_LT(columns.payee.right(), columns.repeats.left()) << c.rowWidth;
     }
