@@ -89,7 +89,13 @@ QWidget* ThemeSettingsView::buildList()
 
 QWidget* ThemeSettingsView::buildEditor()
 {
-    auto* scroll = new QScrollArea(this);
+    // The message and the buttons stay under the scrolling editor, in view on a short window:
+    // choosing a theme in the list takes "Use This Theme" to take effect.
+    auto* pane = new QWidget(this);
+    auto* paneColumn = new QVBoxLayout(pane);
+    paneColumn->setContentsMargins(0, 0, 0, 0);
+    paneColumn->setSpacing(0);
+    auto* scroll = new QScrollArea(pane);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,7 +127,16 @@ QWidget* ThemeSettingsView::buildEditor()
              ThemeEditor::Group::tint, ThemeEditor::Group::chart})
         column->addWidget(controls_->group(group));
 
-    messageRow_ = new QWidget(editor);
+    column->addStretch();
+    scroll->setWidget(editor);
+    WheelGuard::install(editor);
+    paneColumn->addWidget(scroll, 1);
+
+    auto* footer = new QWidget(pane);
+    auto* footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(columnMargin, columnSpacing, columnMargin, columnMargin);
+    footerColumn->setSpacing(columnSpacing);
+    messageRow_ = new QWidget(footer);
     auto* messageLine = new QHBoxLayout(messageRow_);
     messageLine->setContentsMargins(0, 0, 0, 0);
     messageLine->setSpacing(6);
@@ -134,15 +149,12 @@ QWidget* ThemeSettingsView::buildEditor()
     paintMessageMark();
     messageLine->addWidget(messageMark_, 0, Qt::AlignTop);
     messageLine->addWidget(message_, 1);
-    column->addWidget(messageRow_);
-
-    column->addWidget(buildButtons(editor));
-    column->addStretch();
-    scroll->setWidget(editor);
-    WheelGuard::install(editor);
+    footerColumn->addWidget(messageRow_);
+    footerColumn->addWidget(buildButtons(footer));
+    paneColumn->addWidget(footer);
 
     connect(controls_, &ThemeEditorControls::edited, this, &ThemeSettingsView::refresh);
-    return scroll;
+    return pane;
 }
 
 QWidget* ThemeSettingsView::buildButtons(QWidget* parent)

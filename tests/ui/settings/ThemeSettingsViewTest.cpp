@@ -160,6 +160,22 @@ TEST_F(ThemeSettingsViewTest, StartsOnTheThemeInUseWithOnlyTheBuiltInSection)
     EXPECT_EQ(pane->preview()->accessibleName(), QStringLiteral("Preview of the theme Standard"));
 }
 
+// On a short window the theme's controls scroll, but the buttons that save and use it stay in
+// view under them: a theme chosen in the list is one click from taking effect.
+TEST_F(ThemeSettingsViewTest, TheButtonsStayInViewOnAShortWindow)
+{
+    pane->resize(ThemeSettingsView::tabSize.width(), 420);
+    settle();
+    chooseRow(QStringLiteral("Navy — Dark"));
+    QPushButton* use = pane->useButton();
+    ASSERT_TRUE(use->isVisible());
+    const QRect shown(use->mapTo(pane.get(), QPoint()), use->size());
+    EXPECT_TRUE(pane->rect().contains(shown)) << "Use This Theme lies outside the pane";
+    EXPECT_TRUE(use->visibleRegion().boundingRect() == use->rect()) << "Use This Theme is scrolled out of view";
+    click(use);
+    EXPECT_EQ(themes->current().name, QStringLiteral("Navy — Dark"));
+}
+
 TEST_F(ThemeSettingsViewTest, EditingABuiltInThemeAndSavingItAsNew)
 {
     // A colour switched on takes the stand-in it showed; a picked colour is kept opaque.
