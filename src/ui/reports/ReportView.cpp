@@ -9,12 +9,15 @@
 #include "reports/SavedReports.h"
 #include "store/AppStore.h"
 #include "themes/ThemeApplier.h"
+#include "themes/ThemedText.h"
 #include "widgets/Alerts.h"
 #include "widgets/DialogMove.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Glyphs.h"
 #include "widgets/PictureExport.h"
 #include "widgets/ProminentButton.h"
 #include "widgets/Typography.h"
+#include "widgets/WrapRow.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -27,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vesmor {
 
@@ -97,23 +102,33 @@ QWidget* ReportView::header()
     row->addWidget(back_, 0, Qt::AlignTop);
     row->addSpacing(8);
 
-    auto* titles = new QVBoxLayout;
+    // The title beside the controls where both fit; on a narrow page the controls go below it,
+    // and a title longer than the page still ends in "…", whole in its tooltip.
+    auto* heading = new QWidget(bar);
+    auto* wrap = new WrapRow(8, heading);
+    row->addWidget(heading, 1);
+    auto* titleBlock = new QWidget(heading);
+    auto* titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(1);
-    title_ = new QLabel(bar);
+    title_ = new ElidedLabel(QString(), titleBlock);
     title_->setObjectName(QStringLiteral("reportTitle"));
     setTextStyle(title_, TextStyle::title2);
-    subtitle_ = ReportStyle::secondary(QString(), bar);
+    subtitle_ = new ElidedLabel(QString(), titleBlock);
     subtitle_->setObjectName(QStringLiteral("reportSubtitle"));
+    setTextRole(subtitle_, TextRole::secondary);
     setTextStyle(subtitle_, TextStyle::caption);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);
-    row->addLayout(titles);
-    row->addStretch(1);
+    wrap->setLeading(titleBlock);
+    auto* controls = new QWidget(heading);
+    auto* controlRow = new QHBoxLayout(controls);
+    controlRow->setContentsMargins(0, 0, 0, 0);
+    wrap->setTrailing(controls);
 
-    period_ = new QWidget(bar);
+    period_ = new QWidget(controls);
     period_->setObjectName(QStringLiteral("periodPicker"));
     period_->setAccessibleName(QStringLiteral("Period"));
-    period_->setFixedWidth(220);
     auto* segments = new QHBoxLayout(period_);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
@@ -129,25 +144,27 @@ QWidget* ReportView::header()
             setConfig(changed);
         });
     }
-    row->addWidget(period_);
+    // 220 wide where its segments' names fit in that, else as wide as they need.
+    period_->setFixedWidth(std::max(220, segments->sizeHint().width()));
+    controlRow->addWidget(period_);
 
-    customize_ = new QPushButton(QStringLiteral("Customize\u2026"), bar);
+    customize_ = new QPushButton(QStringLiteral("Customize\u2026"), controls);
     customize_->setObjectName(QStringLiteral("customizeReport"));
     connect(customize_, &QPushButton::clicked, this, &ReportView::openCustomize);
-    row->addWidget(customize_);
+    controlRow->addWidget(customize_);
 
-    save_ = new QPushButton(QStringLiteral("Save Report"), bar);
+    save_ = new QPushButton(QStringLiteral("Save Report"), controls);
     save_->setObjectName(QStringLiteral("saveReport"));
     save_->setToolTip(QStringLiteral("Keep this report, with its settings, under Saved Reports"));
     setProminent(save_);
     connect(save_, &QPushButton::clicked, this, &ReportView::openSaveAlert);
-    row->addWidget(save_);
-    saved_ = new QPushButton(QStringLiteral("Saved"), bar);
+    controlRow->addWidget(save_);
+    saved_ = new QPushButton(QStringLiteral("Saved"), controls);
     saved_->setObjectName(QStringLiteral("savedReport"));
     saved_->setToolTip(
         QStringLiteral("This report is in your Saved Reports. Click to save its current settings again."));
     connect(saved_, &QPushButton::clicked, this, [this] { saveCurrent(QString()); });
-    row->addWidget(saved_);
+    controlRow->addWidget(saved_);
 
     const auto restyle = [this] {
         const QColor ink = palette().color(QPalette::ButtonText);
@@ -193,8 +210,8 @@ void ReportView::setConfig(const ReportConfig& config)
 
 void ReportView::refreshHeader()
 {
-    title_->setText(config_.title);
-    subtitle_->setText(subtitle(config_));
+    title_->setFullText(config_.title);
+    subtitle_->setFullText(subtitle(config_));
     period_->setVisible(config_.type == ReportType::spendingOverTime);
     for (qsizetype i = 0; i < qsizetype(std::size(periodChoices)); ++i)
         periods_->buttons().at(i)->setChecked(config_.period == QLatin1String(periodChoices[i].period));

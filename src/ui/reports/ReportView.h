@@ -18,6 +18,7 @@ class QToolButton;
 namespace vesmor {
 
 class AppStore;
+class ElidedLabel;
 class PictureExport;
 class ReportAtHand;
 
@@ -50,8 +51,8 @@ public:
     // meanwhile.
     bool reading() const { return awaitingBeside_; }
     QToolButton* backButton() const { return back_; }
-    QLabel* titleLabel() const { return title_; }
-    QLabel* subtitleLabel() const { return subtitle_; }
+    ElidedLabel* titleLabel() const { return title_; }
+    ElidedLabel* subtitleLabel() const { return subtitle_; }
     QWidget* periodPicker() const { return period_; }
     QPushButton* customizeButton() const { return customize_; }
     // "Save Report" before the first save, "Saved" after it; one of them is shown.
@@ -76,8 +77,8 @@ private:
     AppStore& store_;
     ReportConfig config_;
     QToolButton* back_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* subtitle_ = nullptr;
+    ElidedLabel* title_ = nullptr;
+    ElidedLabel* subtitle_ = nullptr;
     QWidget* period_ = nullptr;
     QButtonGroup* periods_ = nullptr;
     QPushButton* customize_ = nullptr;

@@ -12,6 +12,7 @@
 #include "reports/ReportView.h"
 #include "reports/ReportsPage.h"
 #include "reports/SavedReports.h"
+#include "widgets/ElidedLabel.h"
 #include "support/FixedClock.h"
 #include "support/LedgerRows.h"
 #include "themes/ThemeApplier.h"
@@ -176,6 +177,38 @@ TEST_F(ReportsPageTest, OpenSaveRenameGoBackAndDelete)
 // Tab walks the report's controls in reading order and comes round to "‹ Reports" again; it
 // never stops on the chart, where the focus could not be seen; the focused button wears a ring
 // in the focus colour, not a one-pixel line.
+// On the first window of a 1024 × 700 screen a report's header keeps everything in view: the
+// title whole or ending in "…", and the controls below it where they do not fit beside it, each
+// period whole.
+TEST_F(ReportsPageTest, TheHeaderFitsTheFirstWindow)
+{
+    ContentView& window = openWindow();
+    window.resize(976, 620);
+    ReportsPage& page = open(window);
+    for (int row = 0; row < page.catalogueList()->model()->rowCount(); ++row) {
+        click(page.catalogueList(), row);
+        ReportView* view = page.reportView();
+        ASSERT_TRUE(view);
+        const ElidedLabel* title = view->titleLabel();
+        const std::string name = title->fullText().toStdString();
+        EXPECT_TRUE(title->text() == title->fullText() || title->text().endsWith(QStringLiteral("…"))) << name;
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << name;
+        for (const QWidget* widget : view->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(view))
+                continue;
+            EXPECT_LE(widget->mapTo(view, QPoint(widget->width(), 0)).x(), view->width())
+                << name << ": " << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        for (const QPushButton* segment : view->periodPicker()->findChildren<QPushButton*>()) {
+            if (!segment->isVisibleTo(view))
+                continue;
+            EXPECT_GE(segment->width(), segment->sizeHint().width()) << name << ": " << segment->text().toStdString();
+        }
+        QTest::mouseClick(view->backButton(), Qt::LeftButton);
+        settle();
+    }
+}
+
 TEST_F(ReportsPageTest, TabReachesEveryControlOfAReportWithAVisibleRing)
 {
     installThemes(); // the program's style, which draws the ring
