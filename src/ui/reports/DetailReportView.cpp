@@ -124,12 +124,10 @@ DetailReportView::DetailReportView(const DetailReport& report, QWidget* parent)
     table_->horizontalHeader()->hide();
     QHeaderView* columns = table_->horizontalHeader();
     columns->setStretchLastSection(false);
-    const int widths[] = {24 + 70, 220, 160, 0, 120};
-    for (int column = 0; column < DetailReportModel::columnCount_; ++column) {
-        columns->setSectionResizeMode(column, widths[column] > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
-        if (widths[column] > 0)
-            columns->resizeSection(column, widths[column]);
-    }
+    for (int column = 0; column < DetailReportModel::columnCount_; ++column)
+        columns->setSectionResizeMode(
+            column, column == DetailReportModel::memo ? QHeaderView::Stretch : QHeaderView::Fixed);
+    fitColumns();
     // A header's category name takes the width of the line cells beside it.
     for (qsizetype group = 0; group < report.groups.size(); ++group)
         table_->setSpan(
@@ -158,9 +156,42 @@ DetailReportView::DetailReportView(const DetailReport& report, QWidget* parent)
 
 bool DetailReportView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
+    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
         updatePinned();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QList<int> DetailReportView::columnWidths(int room)
+{
+    // Date, payee, account, memo (what is left) and amount where the list is wide enough.
+    QList<int> widths {24 + 70, 220, 160, 0, 120};
+    constexpr int leastMemo = 140;
+    constexpr int leastPayee = 140;
+    constexpr int leastAccount = 100;
+    const int fixed = widths[0] + widths[1] + widths[2] + widths[4];
+    // On a narrow list the payee and the account give up room, in proportion to what each has
+    // above a readable width, before the memo is squeezed to a few letters.
+    const int excess = fixed + leastMemo - room;
+    if (excess > 0) {
+        const int payeeSpare = widths[1] - leastPayee;
+        const int accountSpare = widths[2] - leastAccount;
+        const int taken = std::min(excess, payeeSpare + accountSpare);
+        const int fromPayee = taken * payeeSpare / (payeeSpare + accountSpare);
+        widths[1] -= fromPayee;
+        widths[2] -= taken - fromPayee;
+    }
+    return widths;
+}
+
+void DetailReportView::fitColumns()
+{
+    const QList<int> widths = columnWidths(table_->viewport()->width());
+    for (int column = 0; column < DetailReportModel::columnCount_; ++column) {
+        if (column != DetailReportModel::memo)
+            table_->horizontalHeader()->resizeSection(column, widths.at(column));
+    }
 }
 
 void DetailReportView::updatePinned()

@@ -48,12 +48,16 @@ public:
     QTableView* table() const { return table_; }
     // The header pinned over the top of the list, showing the category being scrolled.
     QWidget* pinnedHeader() const { return pinned_; }
+    // The widths of the date, payee, account, memo (0: it takes what is left) and amount columns
+    // in a list `room` wide.
+    static QList<int> columnWidths(int room);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updatePinned();
+    void fitColumns();
 
     DetailReportModel* model_ = nullptr;
     QTableView* table_ = nullptr;

@@ -251,6 +251,18 @@ TEST_F(ReportOutputViews, DetailKeepsTheCategoryHeaderPinned)
     EXPECT_TRUE(view.pinnedHeader()->isVisible());
     EXPECT_TRUE(labelTexts(*view.pinnedHeader()).contains("Travel"));
     EXPECT_EQ(view.pinnedHeader()->y(), 0);
+
+    // A wide list gives the payee and the account their full widths; on a narrow one (the first
+    // window of a 1024 screen) they give up room so that the memo keeps a readable width.
+    const QHeaderView* columns = view.table()->horizontalHeader();
+    for (const auto& [width, payee, account] : {std::tuple {1000, 220, 160}, std::tuple {620, 140, 100}}) {
+        view.resize(width, 300);
+        QCoreApplication::processEvents();
+        EXPECT_GE(columns->sectionSize(1), payee) << width;
+        EXPECT_GE(columns->sectionSize(2), account) << width;
+        EXPECT_GE(columns->sectionSize(3), 140) << width << ": the memo";
+        EXPECT_LE(columns->sectionPosition(4) + columns->sectionSize(4), view.table()->viewport()->width()) << width;
+    }
 }
 
 } // namespace
