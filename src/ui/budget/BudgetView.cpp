@@ -83,6 +83,9 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the page's controls and lists, and the page scrolls to whichever has
+    // the focus; the scroll area itself would be a stop that shows nothing.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll_);
 
     auto* content = new QWidget(scroll_);

@@ -14,6 +14,9 @@ FittedTreeView::FittedTreeView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setUniformRowHeights(false);
+    // The focus ring goes round the whole current row: the rows' own painting draws none, and a
+    // list reached with Tab would otherwise show no sign of having the keyboard.
+    setAllColumnsShowFocus(true);
     connect(this, &QTreeView::expanded, this, &FittedTreeView::refit);
     connect(this, &QTreeView::collapsed, this, &FittedTreeView::refit);
     connect(this, &QTreeView::clicked, this, &FittedTreeView::chosen);

@@ -31,6 +31,7 @@
 #include "support/LedgerRows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -488,6 +489,46 @@ TEST_F(BudgetViewTest, ReturnOnADrillDownLineOpensItsEditor)
     QTest::keyClick(sheet->list(), Qt::Key_Return);
     settle();
     EXPECT_NE(sheet->editor(), nullptr);
+}
+
+// Every stop Tab makes on the Budget page shows that it has the keyboard: no scroll area or list
+// takes the focus without drawing a ring.
+TEST_F(BudgetViewTest, EveryTabStopOfThePageShowsItsRing)
+{
+    installThemes(); // the program's style, which draws the ring
+    budget("Food", 40000);
+    spend("2024-05-03", -1500, "Food", "Deli");
+    spend("2024-05-04", 250000, "Salary", "Employer");
+    store->reload();
+    BudgetView& view = openBudget();
+    view.window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    // From the sidebar, whose next stop is the page's first.
+    auto* sidebar = view.window()->findChild<QWidget*>(QStringLiteral("sidebarList"));
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->setFocus(Qt::TabFocusReason);
+    settle();
+    QList<QWidget*> stops;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !view.isAncestorOf(now) || stops.contains(now))
+            break;
+        stops << now;
+    }
+    ASSERT_TRUE(stops.contains(view.incomeCard()->lines())) << "Tab never reached the income lines";
+    for (QWidget* stop : std::as_const(stops)) {
+        const std::string name = std::string(stop->metaObject()->className()) + " " + stop->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QScrollArea*>(stop) && !qobject_cast<QAbstractItemView*>(stop))
+            << name << ": a scroll area shows no ring";
+        stop->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage focused = stop->grab().toImage();
+        stop->clearFocus();
+        settle();
+        const QImage unfocused = stop->grab().toImage();
+        EXPECT_NE(focused, unfocused) << name << " looks the same with and without the keyboard";
+    }
 }
 
 // The drill-down's editor lines its fields up like the register's rows: the widths the user gave
