@@ -19,13 +19,27 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesmor {
 
 namespace {
 
 constexpr int ringSize = 320;
 
-QWidget* entryRow(const AllocationSlice& slice, const QColor& colour, qint64 total, QWidget* parent)
+// The amounts' column: 130 wide, or as wide as the widest amount where that is less, so that
+// beside the ring on a narrow page the names keep the room the amounts leave empty.
+int amountColumnWidth(const QList<AllocationSlice>& slices, const QFontMetrics& metrics)
+{
+    constexpr int widest = 130;
+    int needed = 0;
+    for (const AllocationSlice& slice : slices)
+        needed = std::max(needed, metrics.horizontalAdvance(GraphFormat::dollars(slice.cents)) + 4);
+    return std::min(widest, needed);
+}
+
+QWidget* entryRow(
+    const AllocationSlice& slice, const QColor& colour, qint64 total, int amountWidth, QWidget* parent)
 {
     auto* entry = new QWidget(parent);
     entry->setObjectName(QStringLiteral("allocationEntry"));
@@ -47,7 +61,7 @@ QWidget* entryRow(const AllocationSlice& slice, const QColor& colour, qint64 tot
     row->addWidget(percent);
     auto* amount = new QLabel(GraphFormat::dollars(slice.cents), entry);
     amount->setObjectName(QStringLiteral("amount"));
-    amount->setFixedWidth(130);
+    amount->setFixedWidth(amountWidth);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(amount);
     column->addLayout(row);
@@ -207,8 +221,9 @@ void AllocationGraphView::rebuildList(qint64 total)
         delete item->widget();
         delete item;
     }
+    const int amountWidth = amountColumnWidth(slices_, list_->fontMetrics());
     for (qsizetype i = 0; i < slices_.size(); ++i)
-        entries_->addWidget(entryRow(slices_.at(i), ThemePaint::paletteColor(int(i)), total, list_));
+        entries_->addWidget(entryRow(slices_.at(i), ThemePaint::paletteColor(int(i)), total, amountWidth, list_));
     entries_->addStretch();
 }
 

@@ -1,5 +1,6 @@
 #include "graphs/CashflowGraphView.h"
 #include "graphs/AllocationGraphView.h"
+#include "widgets/ElidedLabel.h"
 #include "graphs/BalanceGraphView.h"
 #include "graphs/CashflowChart.h"
 #include "graphs/CashflowSummary.h"
@@ -440,6 +441,29 @@ TEST_F(AllocationGraphViewTest, ByTypeAndByAccountWithTheTotalInTheRing)
     ASSERT_EQ(page.entryCount(), 2);
     EXPECT_EQ(page.entryTexts(0), (QStringList {"Joint", "50.0%", "$100.00"}));
     EXPECT_EQ(page.centreText(), "$200.00");
+}
+
+// Beside the ring on the first window of a 1024 screen the names keep the room that the amounts'
+// column leaves empty: a name like "Brokerage" reads whole beside six-figure amounts.
+TEST_F(AllocationGraphViewTest, NamesKeepTheRoomTheAmountsLeaveOnANarrowPage)
+{
+    makeTxn(makeAccount("Harbor Money Market", "moneyMarket"), "2024-01-02", 33050054);
+    makeTxn(makeAccount("Pioneer Savings", "savings"), "2024-01-02", 2718071);
+    makeTxn(makeAccount("Wallet", "cash"), "2024-01-02", 1903978);
+    AllocationGraphView& page = show();
+    view->setGeometry(0, 0, 620, 600);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.showsChart());
+    const QList<ElidedLabel*> names = page.findChildren<ElidedLabel*>(QStringLiteral("name"));
+    ASSERT_EQ(names.size(), 3);
+    for (const ElidedLabel* name : names) {
+        if (name->text() != name->fullText()) {
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(QStringLiteral("Brokerage")))
+                << name->fullText().toStdString();
+        }
+    }
+    for (const QLabel* amount : page.findChildren<QLabel*>(QStringLiteral("amount")))
+        EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(amount->text())) << amount->text().toStdString();
 }
 
 } // namespace
