@@ -2,11 +2,14 @@
 
 #include "themes/ThemePaint.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace vesmor {
 
@@ -61,6 +64,59 @@ void drawBrightened(const ThemedStyle& style, QStyle::PrimitiveElement element, 
     Option copy(option);
     brighten(copy.palette, checkedButton);
     style.QProxyStyle::drawPrimitive(element, &copy, painter, widget);
+}
+
+// The least contrast `text` keeps with what the usual style paints down the middle of a
+// button's face, where its caption lies: the face is shaded from top to bottom.
+double leastFaceContrast(
+    const ThemedStyle& style, const QStyleOptionButton& option, const QColor& text, const QWidget* widget)
+{
+    QImage probe(option.rect.size().expandedTo(QSize(24, 16)), QImage::Format_ARGB32_Premultiplied);
+    probe.fill(option.palette.color(QPalette::Window));
+    QPainter painter(&probe);
+    QStyleOptionButton copy(option);
+    copy.rect = probe.rect();
+    copy.state &= ~QStyle::State_HasFocus;
+    style.QProxyStyle::drawPrimitive(QStyle::PE_PanelButtonCommand, &copy, &painter, widget);
+    painter.end();
+    // Inside the frame and its rounded edge.
+    constexpr int edge = 3;
+    double least = 21;
+    for (int y = edge; y < probe.height() - edge; ++y)
+        least = std::min(least, ThemePaint::contrast(text, probe.pixelColor(probe.width() / 2, y)));
+    return least;
+}
+
+// The usual style tints a default button's face toward the accent; on a dark window a green or
+// orange accent takes the light caption below what reads. The face's colour is deepened (or,
+// under a dark caption, lightened) until the colour painted keeps the caption readable at the
+// ratio of small text on a fill. Found once for each palette.
+void keepDefaultCaptionReadable(const ThemedStyle& style, QStyleOptionButton& option, const QWidget* widget)
+{
+    const QColor text = option.palette.color(QPalette::ButtonText);
+    const QColor button = option.palette.color(QPalette::Button);
+    const auto key = std::tuple {text.rgba(), button.rgba(), option.palette.color(QPalette::Highlight).rgba(),
+        option.palette.color(QPalette::Window).rgba(), option.rect.height()};
+    static std::map<decltype(key), QRgb> found;
+    if (const auto known = found.find(key); known != found.end()) {
+        option.palette.setColor(QPalette::Button, QColor::fromRgba(known->second));
+        return;
+    }
+    const bool lightText = text.lightness() > 128;
+    for (int step = 0;
+         step < 30 && leastFaceContrast(style, option, text, widget) < ThemePaint::secondaryTextContrast;
+         ++step) {
+        const QColor face = option.palette.color(QPalette::Button);
+        option.palette.setColor(QPalette::Button, lightText ? face.darker(106) : face.lighter(106));
+    }
+    found.emplace(key, option.palette.color(QPalette::Button).rgba());
+}
+
+bool defaultButton(const QStyleOption* option)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    return button && button->features.testFlag(QStyleOptionButton::DefaultButton)
+        && (button->state & QStyle::State_Enabled) && !(button->state & QStyle::State_On);
 }
 
 bool prominent(const QWidget* widget)
@@ -119,6 +175,12 @@ void ThemedStyle::drawPrimitive(
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         drawFocusFrame(*option, painter);
         return;
+    }
+    QStyleOptionButton readableDefault;
+    if (element == PE_PanelButtonCommand && defaultButton(option)) {
+        readableDefault = *qstyleoption_cast<const QStyleOptionButton*>(option);
+        keepDefaultCaptionReadable(*this, readableDefault, widget);
+        option = &readableDefault;
     }
     const bool dark = option && option->palette.color(QPalette::Window).lightness() < 128;
     const bool checkedButton = element == PE_PanelButtonCommand && option && (option->state & State_On);

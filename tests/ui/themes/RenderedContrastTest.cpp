@@ -31,6 +31,7 @@
 #include "support/TestFiles.h"
 #include "themes/ThemeApplier.h"
 #include "themes/ThemePaint.h"
+#include "themes/ThemedStyle.h"
 #include "themes/ThemedText.h"
 #include "widgets/BrandFooter.h"
 #include "widgets/DialogMove.h"
@@ -311,8 +312,13 @@ QList<Patch> textPatches(QWidget* root, QWidget* window)
             || !(qobject_cast<const QPushButton*>(button) || qobject_cast<const QToolButton*>(button)))
             continue;
         const QRect area = shownArea(button, window, buttonTextArea(button));
+        // The caption of a prominent or a default button lies on a fill of its own: measured as
+        // the screen shows it too.
+        const auto* push = qobject_cast<const QPushButton*>(button);
+        const bool onFill
+            = button->property(ThemedStyle::prominentProperty).toBool() || (push && push->isDefault());
         if (!area.isEmpty())
-            patches.append({area, isLarge(button->font()), describe(button, button->text())});
+            patches.append({area, isLarge(button->font()), describe(button, button->text()), false, onFill});
     }
     // The Insights page's chips paint their label and count on a wash of their own; the glyph
     // beside them is no text.
