@@ -31,6 +31,8 @@ constexpr double slotHeight = 20;
 constexpr double balanceReserve = 20;
 // Between the text of a row and its amount.
 constexpr double amountGap = 2;
+// What a scheduled entry's clock takes at the start of its row.
+constexpr double clockRoom = 13;
 
 QPainterPath rounded(const QRectF& rect, double radius)
 {
@@ -107,6 +109,15 @@ RowTexts fittedMore(const QFontMetricsF& metrics, int hidden, std::optional<qint
     if (beside.left == label)
         return beside;
     return {wholeWordsElided(metrics, label, room), QString()};
+}
+
+bool showsClock(const QFontMetricsF& metrics, const QString& payee, std::optional<qint64> cents, double room)
+{
+    const QString firstWord = payee.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    // A name cut inside its first word ("Sunnybroo…") no longer starts with it.
+    const auto firstWordWhole
+        = [&](double width) { return fittedRow(metrics, payee, cents, width).left.startsWith(firstWord); };
+    return firstWordWhole(room - clockRoom) || !firstWordWhole(room);
 }
 
 bool showsBalance(bool showBalances, bool hasBalance, bool hasActivity, bool isToday)
@@ -279,12 +290,12 @@ void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entr
     }
     QRectF inner = rect.adjusted(4, 0, -4, 0);
     const QColor ink = palette.color(QPalette::WindowText);
-    if (scheduled) {
+    painter.setFont(rowFont(base));
+    if (scheduled && showsClock(QFontMetricsF(painter.font()), entry.payee, entry.amountCents, inner.width())) {
         Glyphs::paint(
             painter, QRectF(inner.left(), inner.center().y() - 5, 10, 10), QStringLiteral("clock"), ink);
-        inner.setLeft(inner.left() + 13);
+        inner.setLeft(inner.left() + clockRoom);
     }
-    painter.setFont(rowFont(base));
     paintRowTexts(painter, inner, entry.payee, ink, entry.amountCents, ink);
     painter.restore();
 }

@@ -55,6 +55,10 @@ RowTexts fittedRow(const QFontMetricsF& metrics, const QString& left, std::optio
 // The row under a day's last entries: "2 more" is whole beside their total (or its short form),
 // else whole alone (the total is in the tooltip); a count cut to "2…" says nothing.
 RowTexts fittedMore(const QFontMetricsF& metrics, int hidden, std::optional<qint64> total, double room);
+// Whether a scheduled entry's row `room` wide draws its clock before the payee: not where the
+// clock's room would cut the payee's first word that the row without it shows whole (the dashed
+// outline still marks the entry as scheduled).
+bool showsClock(const QFontMetricsF& metrics, const QString& payee, std::optional<qint64> cents, double room);
 
 // The fill of an entry: investment changes in the info colour, transfers grey, payments in the
 // negative colour, everything else in the positive one.

@@ -532,6 +532,22 @@ TEST(CalendarCellTextTest, LongPayeesAreCutAfterAWholeWord)
     EXPECT_LE(metrics.horizontalAdvance(cut), room("Super…"));
 }
 
+// A scheduled entry draws its clock before the payee unless the clock's room would cut the
+// payee's first word that the row shows whole without it.
+TEST(CalendarCellTextTest, TheClockGivesWayToThePayeesFirstWord)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    const QFontMetricsF metrics(font);
+    const QString payee = QStringLiteral("Sunnybrook Property Management");
+    const double firstWord = metrics.horizontalAdvance(QStringLiteral("Sunnybrook…"));
+    // Room for the word and the clock, for the word alone, and for not even the word.
+    EXPECT_TRUE(CalendarCell::showsClock(metrics, payee, -185000, firstWord + 20));
+    EXPECT_FALSE(CalendarCell::showsClock(metrics, payee, -185000, firstWord + 4));
+    EXPECT_TRUE(CalendarCell::showsClock(metrics, payee, -185000, firstWord - 20));
+    EXPECT_TRUE(CalendarCell::showsClock(metrics, QStringLiteral("Rent"), -185000, 200));
+}
+
 // A cell's row keeps the payee readable before the amount: the whole payee beside the whole
 // amount, else beside its short form, else its whole leading words, else the payee alone.
 TEST(CalendarCellTextTest, ThePayeeKeepsItsWordsBeforeTheAmountKeepsItsCents)
