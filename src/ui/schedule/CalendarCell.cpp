@@ -291,7 +291,8 @@ void paintEntry(QPainter& painter, const QRectF& rect, const CalendarEntry& entr
     QRectF inner = rect.adjusted(4, 0, -4, 0);
     const QColor ink = palette.color(QPalette::WindowText);
     painter.setFont(rowFont(base));
-    if (scheduled && showsClock(QFontMetricsF(painter.font()), entry.payee, entry.amountCents, inner.width())) {
+    if (scheduled
+        && showsClock(QFontMetricsF(painter.font()), entry.payee, entry.amountCents, inner.width())) {
         Glyphs::paint(
             painter, QRectF(inner.left(), inner.center().y() - 5, 10, 10), QStringLiteral("clock"), ink);
         inner.setLeft(inner.left() + clockRoom);
