@@ -95,8 +95,10 @@ void keepDefaultCaptionReadable(const ThemedStyle& style, QStyleOptionButton& op
 {
     const QColor text = option.palette.color(QPalette::ButtonText);
     const QColor button = option.palette.color(QPalette::Button);
+    // A hovered or pressed face is shaded differently, so it is found on its own.
+    const int shading = int(option.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
     const auto key = std::tuple {text.rgba(), button.rgba(), option.palette.color(QPalette::Highlight).rgba(),
-        option.palette.color(QPalette::Window).rgba(), option.rect.height()};
+        option.palette.color(QPalette::Window).rgba(), option.rect.height(), shading};
     static std::map<decltype(key), QRgb> found;
     if (const auto known = found.find(key); known != found.end()) {
         option.palette.setColor(QPalette::Button, QColor::fromRgba(known->second));
