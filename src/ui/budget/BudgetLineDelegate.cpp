@@ -48,10 +48,18 @@ void BudgetLineDelegate::paint(
     const QVariant foreground = index.data(Qt::ForegroundRole);
     QColor color = foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
                                         : option.palette.color(QPalette::Text);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
     if (index.data(linkRole).toBool()) {
         font.setUnderline(true);
         color = BudgetPaint::tone(BudgetTone::accent, option.palette);
     }
+    // On the selection the tones and the secondary grey would be drawn on the highlight they
+    // were not chosen for: both lines take the selection's own text colour.
+    const QColor onSelection = option.palette.color(
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive,
+        QPalette::HighlightedText);
+    if (selected)
+        color = onSelection;
     const QFontMetrics metrics(font);
     painter->setFont(font);
     painter->setPen(color);
@@ -63,7 +71,7 @@ void BudgetLineDelegate::paint(
         const QFont small = styledFont(option.font, TextStyle::caption);
         const QFontMetrics smallMetrics(small);
         painter->setFont(small);
-        painter->setPen(BudgetPaint::secondaryText(option.palette));
+        painter->setPen(selected ? onSelection : BudgetPaint::secondaryText(option.palette));
         painter->drawText(QRect(area.left(), first.bottom() + 2, area.width(), smallMetrics.height()),
             horizontal | Qt::AlignVCenter, smallMetrics.elidedText(caption, Qt::ElideRight, area.width()));
     }

@@ -7,6 +7,7 @@
 #include "budget/BudgetHeader.h"
 #include "budget/BudgetIncomeCard.h"
 #include "budget/BudgetIncomeSheet.h"
+#include "budget/BudgetLineDelegate.h"
 #include "budget/BudgetItemSheet.h"
 #include "budget/BudgetTableModel.h"
 #include "budget/BudgetTile.h"
@@ -18,6 +19,7 @@
 #include "editor/CategoryField.h"
 #include "editor/DateField.h"
 #include "editor/InlineEditor.h"
+#include "themes/ThemePaint.h"
 #include "widgets/CategoryChooser.h"
 #include "widgets/DialogMove.h"
 #include "widgets/FittedTreeView.h"
@@ -43,7 +45,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace vesmor;
 
@@ -734,6 +738,48 @@ TEST_F(BudgetViewTest, TheItemSheetSqueezesNothingInASmallWindow)
             EXPECT_FALSE(choice->isVisibleTo(sheet) && total.intersects(drawn))
                 << label->text().toStdString() << " over " << choice->text().toStdString();
         }
+    }
+}
+
+// A selected line of the budget's small tables draws both its lines in the selection's own text
+// colour: the secondary grey and the green and red tones were chosen for the window's ground.
+TEST(BudgetLineDelegateTest, ASelectedLineReadsOnTheSelection)
+{
+    QStandardItemModel model(1, 2);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Other Income:Refunds")));
+    model.item(0, 0)->setData(QStringLiteral("Not in your plan"), BudgetLineDelegate::captionRole);
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("$5,191.47")));
+    model.item(0, 1)->setForeground(QColor(QStringLiteral("#4cd07d")));
+    QTreeView view;
+    view.setModel(&model);
+    view.setItemDelegate(new BudgetLineDelegate(&view));
+    view.setRootIsDecorated(false);
+    QPalette palette = view.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, QColor(QStringLiteral("#30323b")));
+        palette.setColor(group, QPalette::Text, QColor(QStringLiteral("#ebebf0")));
+        palette.setColor(group, QPalette::Highlight, QColor(QStringLiteral("#6f8cff")));
+        palette.setColor(group, QPalette::HighlightedText, QColor(QStringLiteral("#141416")));
+    }
+    view.setPalette(palette);
+    view.resize(420, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0));
+    QCoreApplication::processEvents();
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor ground(QStringLiteral("#6f8cff"));
+    for (const int column : {0, 1}) {
+        const QRect cell = view.visualRect(model.index(0, column));
+        // The caption's line in the first cell, the amount in the second.
+        const QRect area = column == 0 ? cell.adjusted(4, cell.height() / 2, -4, -2) : cell.adjusted(4, 2, -4, -2);
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                best = std::max(best, ThemePaint::contrast(picture.pixelColor(x, y), ground));
+        }
+        EXPECT_GE(best, ThemePaint::bodyTextContrast) << "column " << column;
     }
 }
 
