@@ -773,7 +773,8 @@ TEST(BudgetLineDelegateTest, ASelectedLineReadsOnTheSelection)
     for (const int column : {0, 1}) {
         const QRect cell = view.visualRect(model.index(0, column));
         // The caption's line in the first cell, the amount in the second.
-        const QRect area = column == 0 ? cell.adjusted(4, cell.height() / 2, -4, -2) : cell.adjusted(4, 2, -4, -2);
+        const QRect area
+            = column == 0 ? cell.adjusted(4, cell.height() / 2, -4, -2) : cell.adjusted(4, 2, -4, -2);
         double best = 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x)
