@@ -3,7 +3,6 @@
 #include "insights/InsightKindStyle.h"
 #include "themes/PaintedText.h"
 #include "themes/ThemePaint.h"
-#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 #include "widgets/Glyphs.h"
 
@@ -72,9 +71,10 @@ void InsightChip::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, fill);
 
     // The text reads on the chip's own wash, which is a shade away from the page's ground.
-    const QColor wash = ThemePalettes::mix(palette().color(QPalette::Window), fill, fill.alphaF());
+    const QColor wash = ThemePaint::over(fill, palette().color(QPalette::Window));
     const QColor ink = ThemePaint::readable(
-        count_ > 0 ? palette().color(QPalette::WindowText) : PaintedText::secondaryInk(theme, palette()), wash);
+        count_ > 0 ? palette().color(QPalette::WindowText) : PaintedText::secondaryInk(theme, palette()),
+        wash);
     const QFontMetrics metrics(font());
     const int glyph = metrics.height();
     int x = kPaddingX;

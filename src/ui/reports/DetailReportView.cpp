@@ -165,22 +165,23 @@ bool DetailReportView::eventFilter(QObject* watched, QEvent* event)
 
 QList<int> DetailReportView::columnWidths(int room)
 {
+    using M = DetailReportModel;
     // Date, payee, account, memo (what is left) and amount where the list is wide enough.
     QList<int> widths {24 + 70, 220, 160, 0, 120};
     constexpr int leastMemo = 140;
     constexpr int leastPayee = 140;
     constexpr int leastAccount = 100;
-    const int fixed = widths[0] + widths[1] + widths[2] + widths[4];
+    const int fixed = widths[M::date] + widths[M::payee] + widths[M::account] + widths[M::amount];
     // On a narrow list the payee and the account give up room, in proportion to what each has
     // above a readable width, before the memo is squeezed to a few letters.
     const int excess = fixed + leastMemo - room;
     if (excess > 0) {
-        const int payeeSpare = widths[1] - leastPayee;
-        const int accountSpare = widths[2] - leastAccount;
+        const int payeeSpare = widths[M::payee] - leastPayee;
+        const int accountSpare = widths[M::account] - leastAccount;
         const int taken = std::min(excess, payeeSpare + accountSpare);
         const int fromPayee = taken * payeeSpare / (payeeSpare + accountSpare);
-        widths[1] -= fromPayee;
-        widths[2] -= taken - fromPayee;
+        widths[M::payee] -= fromPayee;
+        widths[M::account] -= taken - fromPayee;
     }
     return widths;
 }

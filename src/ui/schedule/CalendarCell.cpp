@@ -5,7 +5,6 @@
 #include "graphs/GraphFormat.h"
 #include "schedule/ScheduleRule.h"
 #include "themes/ThemePaint.h"
-#include "themes/ThemePalettes.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Typography.h"
 
@@ -360,7 +359,7 @@ void paintBalance(QPainter& painter, const QRectF& rect, qint64 cents, double ch
     const QColor fill = secondary(palette, 0.14 * 2);
     painter.fillPath(rounded(rect, 3), fill);
     // Both figures read on the pill, which is darker (or lighter) than the cell around it.
-    const QColor pill = ThemePalettes::mix(palette.color(QPalette::Window), fill, fill.alphaF());
+    const QColor pill = ThemePaint::over(fill, palette.color(QPalette::Window));
     const BalanceTexts texts = fittedBalance(rect, cents, change, base);
     painter.setFont(balanceFont(base));
     painter.setPen(ThemePaint::readable(changeColor(change, theme, palette), pill));

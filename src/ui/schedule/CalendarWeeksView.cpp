@@ -4,7 +4,6 @@
 #include "schedule/CalendarWeeks.h"
 #include "schedule/CalendarWeeksAccessible.h"
 #include "themes/ThemePaint.h"
-#include "themes/ThemePalettes.h"
 #include "themes/ThemeStore.h"
 
 #include <QHelpEvent>
@@ -219,7 +218,7 @@ void CalendarWeeksView::paintCell(QPainter& painter, const QRectF& rect, const Q
         painter.fillRect(rect, tint);
     // The cell's texts read on its own ground, today's tint or the shade of every other month.
     const QPalette colors = CalendarCell::onGround(palette(),
-        tint.isValid() ? ThemePalettes::mix(palette().color(viewport()->backgroundRole()), tint, tint.alphaF())
+        tint.isValid() ? ThemePaint::over(tint, palette().color(viewport()->backgroundRole()))
                        : palette().color(viewport()->backgroundRole()));
     painter.fillRect(
         QRectF(rect.right() - 1, rect.top(), 1, rect.height()), CalendarCell::secondary(colors, 0.18));

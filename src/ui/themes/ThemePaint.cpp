@@ -52,12 +52,6 @@ QColor towards(const QColor& from, const QColor& to, double share)
         float(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
-// What a translucent colour looks like over an opaque one.
-QColor over(const QColor& ink, const QColor& background)
-{
-    return towards(opaque(background), opaque(ink), ink.toRgb().alphaF());
-}
-
 double ratioOf(const QColor& a, const QColor& b)
 {
     const double la = luminance(a);
@@ -68,6 +62,11 @@ double ratioOf(const QColor& a, const QColor& b)
 const QColor nearBlack = QColor(20, 20, 22);
 
 } // namespace
+
+QColor over(const QColor& ink, const QColor& background)
+{
+    return towards(opaque(background), opaque(ink), ink.toRgb().alphaF());
+}
 
 QColor color(const ThemeColor& color, double opacity)
 {

@@ -58,6 +58,9 @@ constexpr double largeTextContrast = 3.0;
 // was drawn in. The grey is held that far above the body ratio, so that what is seen still reaches it.
 constexpr double secondaryTextContrast = bodyTextContrast + 0.5;
 
+// What a translucent colour looks like over an opaque one: the ground that a tint or wash
+// painted over `background` gives the text drawn on it.
+QColor over(const QColor& ink, const QColor& background);
 // The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21;
 // a translucent `ink` counts as it shows over `background`.
 double contrast(const QColor& ink, const QColor& background);
