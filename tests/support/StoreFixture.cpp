@@ -6,6 +6,7 @@
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 namespace vesmor::test {
@@ -34,6 +35,14 @@ void StoreFixture::TearDown()
 void StoreFixture::sql(const QString& script)
 {
     store->db()->exec(script);
+}
+
+void StoreFixture::landCommits()
+{
+    if (store->db())
+        store->db()->settle();
+    // The commit hands its landing to this thread before it is through.
+    QCoreApplication::processEvents();
 }
 
 qint64 StoreFixture::scalar(const QString& sql)

@@ -27,6 +27,9 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     // Runs SQL on the open file (test set-up only).
     void sql(const QString& script);
+    // Waits for a commit made beside the window to be through and takes it in, as the window's
+    // event loop would: after it a saved edit is in the file and shown, or its failure told.
+    void landCommits();
     qint64 scalar(const QString& sql);
     // Adds an account straight into the file and reloads; returns its id.
     qint64 makeAccount(const QString& name, const QString& kind = QStringLiteral("checking"));

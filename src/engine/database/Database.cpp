@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -103,7 +105,8 @@ void createCopyTarget(const QString& path, int mode)
     if (target.exists() || target.isSymLink()) {
         QFile old(path);
         if (!old.remove())
-            throw Database::Error(QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
+            throw Database::Error(
+                QStringLiteral("Could not replace %1: %2").arg(target.fileName(), old.errorString()));
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
@@ -125,6 +128,23 @@ void vacuumInto(sqlite3* handle, const QByteArray& target)
 
 } // namespace
 
+struct Database::Flight {
+    std::mutex lock;
+    std::thread commit;
+    // Checked first, so that the steps of a statement with no commit beside take no lock.
+    std::atomic<bool> flying = false;
+
+    void settle()
+    {
+        if (!flying.load(std::memory_order_acquire))
+            return;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (commit.joinable())
+            commit.join();
+        flying.store(false, std::memory_order_release);
+    }
+};
+
 void Database::Closer::operator()(sqlite3* handle) const
 {
     // The _v2 form waits for statements that are still alive instead of failing.
@@ -132,6 +152,7 @@ void Database::Closer::operator()(sqlite3* handle) const
 }
 
 Database::Database(const QString& path)
+    : flight_(std::make_shared<Flight>())
 {
     configureSqliteOnce();
     sqlite3* raw = nullptr;
@@ -155,8 +176,37 @@ Database::~Database()
     close();
 }
 
+void Database::settle() const
+{
+    flight_->settle();
+}
+
+void Database::commitBeside(std::function<void(std::optional<QString> failure)> landed)
+{
+    settle();
+    sqlite3* handle = handle_.get();
+    if (!handle || sqlite3_get_autocommit(handle))
+        throw Error(unknownError);
+    const std::lock_guard<std::mutex> guard(flight_->lock);
+    flight_->flying.store(true, std::memory_order_release);
+    flight_->commit = std::thread([handle, landed = std::move(landed)] {
+        std::optional<QString> failure;
+        char* raw = nullptr;
+        if (sqlite3_exec(handle, "COMMIT;", nullptr, nullptr, &raw) != SQLITE_OK) {
+            failure = raw ? QString::fromUtf8(raw) : messageOf(handle);
+            // A commit that could not take the file (busy) leaves the transaction open; every
+            // other failure has rolled it back already. Either way nothing of it stays.
+            if (!sqlite3_get_autocommit(handle))
+                sqlite3_exec(handle, "ROLLBACK;", nullptr, nullptr, nullptr);
+        }
+        sqlite3_free(raw);
+        landed(failure);
+    });
+}
+
 void Database::interruptWhen(const std::atomic<bool>* stop)
 {
+    settle();
     if (!handle_)
         return;
     if (stop)
@@ -167,6 +217,7 @@ void Database::interruptWhen(const std::atomic<bool>* stop)
 
 void Database::exec(const QString& sql)
 {
+    settle();
     if (!handle_)
         throw Error(unknownError);
     char* raw = nullptr;
@@ -187,12 +238,13 @@ qint64 Database::run(const QString& sql, const QList<DbValue>& args)
 
 Database::Statement Database::prepare(const QString& sql)
 {
+    settle();
     if (!handle_)
         throw Error(QStringLiteral("SQL error: ") + unknownError, unknownError);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(handle_.get(), utf8.constData(), int(utf8.size()), &raw, nullptr);
-    Statement statement(raw);
+    Statement statement(raw, flight_);
     if (rc != SQLITE_OK) {
         const QString reason = messageOf(handle_.get());
         throw Error(QStringLiteral("SQL error: ") + reason, reason);
@@ -202,16 +254,18 @@ Database::Statement Database::prepare(const QString& sql)
 
 qint64 Database::lastInsertRowId() const
 {
+    settle();
     return handle_ ? sqlite3_last_insert_rowid(handle_.get()) : 0;
 }
 
 Database::ChangeMark Database::changeMark()
 {
+    settle();
     if (!handle_)
         return {};
-    const qint64 others
-        = query<qint64>(QStringLiteral("PRAGMA data_version;"), {}, [](const Row& row) { return row.int64(0); })
-              .value(-1);
+    const qint64 others = query<qint64>(QStringLiteral("PRAGMA data_version;"), {}, [](const Row& row) {
+        return row.int64(0);
+    }).value(0, -1);
     return {sqlite3_total_changes64(handle_.get()), others};
 }
 
@@ -231,6 +285,7 @@ qint64 Database::applicationId()
 
 void Database::backup(const QString& path, int mode)
 {
+    settle();
     if (!handle_)
         throw Error(unknownError);
     createCopyTarget(path, mode);
@@ -249,13 +304,15 @@ void Database::backup(const QString& path, int mode)
 
 std::optional<QString> Database::fileForCopies()
 {
+    settle();
     if (!handle_)
         return std::nullopt;
     const std::optional<QByteArray> file = fileOf(handle_.get());
     return file ? std::optional<QString>(QString::fromUtf8(*file)) : std::nullopt;
 }
 
-void Database::compactCopy(const QString& source, const QString& path, int mode, const std::atomic<bool>* stop)
+void Database::compactCopy(
+    const QString& source, const QString& path, int mode, const std::atomic<bool>* stop)
 {
     createCopyTarget(path, mode);
     try {
@@ -265,7 +322,8 @@ void Database::compactCopy(const QString& source, const QString& path, int mode,
         if (!reader)
             throw Error(QStringLiteral("Could not open database: ") + QFileInfo(source).fileName());
         if (stop)
-            sqlite3_progress_handler(reader.get(), 1000, &stopRequested, const_cast<std::atomic<bool>*>(stop));
+            sqlite3_progress_handler(
+                reader.get(), 1000, &stopRequested, const_cast<std::atomic<bool>*>(stop));
         CopyVfs::takeDeferredFailure();
         vacuumInto(reader.get(), plainFileName(path));
         if (const int failure = CopyVfs::takeDeferredFailure(); failure != SQLITE_OK)
@@ -279,6 +337,7 @@ void Database::compactCopy(const QString& source, const QString& path, int mode,
 
 void Database::close()
 {
+    settle();
     if (!handle_)
         return;
     sqlite3* handle = handle_.get();
@@ -360,20 +419,32 @@ QByteArrayView Database::Row::bytes(int column) const
 
 Database::Statement::Statement(Statement&& other) noexcept
     : statement_(std::exchange(other.statement_, nullptr))
+    , flight_(std::move(other.flight_))
 {
+}
+
+void Database::Statement::settle() const
+{
+    if (flight_)
+        flight_->settle();
 }
 
 Database::Statement& Database::Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
+        settle();
         sqlite3_finalize(statement_);
         statement_ = std::exchange(other.statement_, nullptr);
+        flight_ = std::move(other.flight_);
     }
     return *this;
 }
 
 Database::Statement::~Statement()
 {
+    if (!statement_)
+        return;
+    settle();
     sqlite3_finalize(statement_);
 }
 
@@ -382,6 +453,7 @@ void Database::Statement::bind(const QList<DbValue>& args)
     // Text without a statement (empty or only a comment) compiles to nothing; it binds nothing.
     if (!statement_)
         return;
+    settle();
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
     int index = 1;
@@ -417,6 +489,7 @@ bool Database::Statement::step()
 {
     if (!statement_)
         return false;
+    settle();
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
         return true;
@@ -429,8 +502,10 @@ bool Database::Statement::step()
 
 void Database::Statement::reset()
 {
-    if (statement_)
-        sqlite3_reset(statement_);
+    if (!statement_)
+        return;
+    settle();
+    sqlite3_reset(statement_);
 }
 
 // Transaction
@@ -460,6 +535,12 @@ Database::Transaction::~Transaction()
 void Database::Transaction::commit()
 {
     db_.exec(QStringLiteral("COMMIT;"));
+    active_ = false;
+}
+
+void Database::Transaction::commitBeside(std::function<void(std::optional<QString> failure)> landed)
+{
+    db_.commitBeside(std::move(landed));
     active_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -19,7 +20,8 @@ struct sqlite3_stmt;
 namespace vesmor {
 
 // The SQLite connection of one database file: the data file, a working copy or a backup.
-// Every feature runs its own SQL through it. A connection belongs to one thread at a time.
+// Every feature runs its own SQL through it. A connection belongs to one thread at a time; while
+// a commit handed beside (commitBeside) runs, it is that commit's thread's.
 class Database {
 public:
     class Error;
@@ -97,7 +99,21 @@ public:
     // closed database is one file. Calling it again does nothing.
     void close();
     bool isOpen() const { return handle_ != nullptr; }
-    sqlite3* handle() { return handle_.get(); }
+    sqlite3* handle()
+    {
+        settle();
+        return handle_.get();
+    }
+
+    // Commits the transaction open on this connection on a thread of its own, so that the file's
+    // flushes, which a busy disk makes last a good part of a second, never hold the caller's
+    // thread. `landed` runs on that thread once the commit is through: with nothing, or with
+    // SQLite's words for the failure, after which nothing of the transaction is in the file. Until
+    // then every use of the connection and of its statements first waits for the commit (settle),
+    // so that what is read after it is what it wrote.
+    void commitBeside(std::function<void(std::optional<QString> failure)> landed);
+    // Returns once a commit handed beside is through; at once when none is.
+    void settle() const;
 
     // Whether the transactions of this connection take the write lock as they begin ("BEGIN
     // IMMEDIATE"), as the connection a user's edits go through does: a transaction that reads
@@ -111,7 +127,10 @@ private:
     struct Closer {
         void operator()(sqlite3* handle) const;
     };
+    // A commit running beside, shared with the statements so that they wait for it too.
+    struct Flight;
     std::unique_ptr<sqlite3, Closer> handle_;
+    std::shared_ptr<Flight> flight_;
     bool immediateTransactions_ = false;
 };
 
@@ -194,11 +213,14 @@ public:
 
 private:
     friend class Database;
-    explicit Statement(sqlite3_stmt* statement)
+    Statement(sqlite3_stmt* statement, std::shared_ptr<Flight> flight)
         : statement_(statement)
+        , flight_(std::move(flight))
     {
     }
+    void settle() const;
     sqlite3_stmt* statement_ = nullptr;
+    std::shared_ptr<Flight> flight_;
 };
 
 // Keeps the rule that a change is one transaction: the constructor begins it ("BEGIN;", or
@@ -212,6 +234,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Ends the transaction with a commit beside (Database::commitBeside); leaving the scope then
+    // rolls nothing back.
+    void commitBeside(std::function<void(std::optional<QString> failure)> landed);
 
 private:
     Database& db_;

@@ -114,7 +114,8 @@ void requireTransferAccounts(Database& db, const QString& transfer, const QList<
 // split line that brings money in) is an income category, one named on a payment an expense
 // category, and so are the parents made with it. A category that exists already is left as the
 // user has it.
-void ensureCategories(Database& db, const QString& category, qint64 amountCents, const QList<PreparedLine>& lines)
+void ensureCategories(
+    Database& db, const QString& category, qint64 amountCents, const QList<PreparedLine>& lines)
 {
     QList<std::pair<QString, bool>> paths;
     if (!category.isEmpty())
@@ -326,6 +327,22 @@ bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter)
     if (saved && reloadAfter)
         store.reload();
     return saved;
+}
+
+bool saveTransactionBeside(AppStore& store, const TxnDraft& draft, std::function<void(bool stored)> landed)
+{
+    Database* db = store.db();
+    if (!db)
+        return false;
+    return store.attempt([&] {
+        Database::Transaction transaction(*db);
+        writeTransaction(*db, draft);
+        transaction.commitBeside(store.commitLanding([&store, landed = std::move(landed)](bool stored) {
+            if (stored)
+                store.reload();
+            landed(stored);
+        }));
+    });
 }
 
 } // namespace vesmor

@@ -2,6 +2,8 @@
 
 #include "editor/TxnDraft.h"
 
+#include <functional>
+
 namespace vesmor {
 
 class AppStore;
@@ -14,6 +16,12 @@ class Database;
 // committed; otherwise nothing of the draft is in the file and the error message says why.
 // Callers saving many drafts pass reloadAfter false and reload once themselves.
 bool saveTransaction(AppStore& store, const TxnDraft& draft, bool reloadAfter = true);
+
+// saveTransaction for the user's Save: the writes are made here and their commit beside, so that
+// the file's flushes never hold the window. True when they were handed on; `landed` then runs on
+// this thread with whether the draft is in the file, after the store reloaded or said why not.
+// False at once, `landed` never run, when a write failed (the error message says why).
+bool saveTransactionBeside(AppStore& store, const TxnDraft& draft, std::function<void(bool stored)> landed);
 
 // The writes of saveTransaction inside a database transaction the caller holds, for changes that
 // store a transaction together with other rows. Throws UserError with the user's text; gives

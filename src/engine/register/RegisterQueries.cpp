@@ -205,7 +205,8 @@ RegisterStatement registerStatement(const RegisterQuery& query)
         sql += QStringLiteral(" AND (t.date < ? OR (t.date = ? AND t.id < ?))");
         args << query.olderThan->first << query.olderThan->first << query.olderThan->second;
     }
-    sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1").arg(query.limit.value_or(kRegisterRowLimit));
+    sql += QStringLiteral(" ORDER BY t.date DESC, t.id DESC LIMIT %1")
+               .arg(query.limit.value_or(kRegisterRowLimit));
     return {sql, args};
 }
 
@@ -416,6 +417,22 @@ bool setCleared(AppStore& store, const QList<qint64>& txnIDs, bool cleared)
         }
         tx.commit();
     });
+}
+
+void toggleClearedBeside(AppStore& store, qint64 txnID)
+{
+    Database* db = store.db();
+    if (!db)
+        return;
+    const bool handedOn = store.attempt([&] {
+        Database::Transaction tx(*db);
+        db->run(QStringLiteral("UPDATE transactions SET cleared = CASE cleared WHEN '*' THEN '' ELSE '*' END "
+                               "WHERE id = ? AND cleared <> 'X'"),
+            {txnID});
+        tx.commitBeside(store.commitLanding([&store](bool) { store.bumpRevision(); }));
+    });
+    if (!handedOn)
+        store.bumpRevision();
 }
 
 bool finishReconciliation(AppStore& store, qint64 accountID, const QString& statementDate, qint64 endingCents,

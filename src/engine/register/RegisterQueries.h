@@ -100,6 +100,11 @@ std::optional<QList<Txn>> unreconciledAmong(
 // Marks rows cleared or not cleared in one transaction; reconciled rows keep their mark. It does
 // not reload: callers raise the revision themselves. False when nothing was changed for an error.
 bool setCleared(AppStore& store, const QList<qint64>& txnIDs, bool cleared);
+// A tick of one row's Clr box: cleared when it was not, not cleared when it was, as the file has it
+// when the tick is written, so that a second tick made before the first is through turns it back.
+// Its commit is made beside the window, and the revision raised once it is through, stored or not,
+// as after every tick (at once when the write failed).
+void toggleClearedBeside(AppStore& store, qint64 txnID);
 
 // Ends a reconciliation in one transaction: books a non-zero adjustment as a cleared
 // "Reconcile adjustment" on the statement day, reconciles every cleared row up to that day and

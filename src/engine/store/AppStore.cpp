@@ -42,7 +42,10 @@ AppStore::AppStore(QObject* parent)
 
 AppStore::~AppStore()
 {
-    // A save still running or waiting holds the latest changes: it is finished, never dropped.
+    // A commit beside and a save still running or waiting hold the latest changes: they are
+    // finished, never dropped.
+    if (db_)
+        db_->settle();
     documentWrites_->waitForAll();
 }
 
@@ -59,11 +62,31 @@ void AppStore::setPrompts(UserPrompts* prompts)
 QString AppStore::userText(const UserError& error) const
 {
     const QString& text = error.message();
-    if (!text.endsWith(QLatin1String("database is locked")) && !text.endsWith(QLatin1String("database is busy")))
+    if (!text.endsWith(QLatin1String("database is locked"))
+        && !text.endsWith(QLatin1String("database is busy")))
         return text;
     return QStringLiteral("Another program kept “%1” busy, so the change wasn't saved. Nothing was lost: "
                           "try again in a moment.")
         .arg(QFileInfo(dataPath()).fileName());
+}
+
+std::function<void(std::optional<QString> failure)> AppStore::commitLanding(
+    std::function<void(bool stored)> landed)
+{
+    // Called on the commit's thread; the store outlives it, as its destructor waits for it.
+    return [this, landed = std::move(landed)](std::optional<QString> failure) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, landed, failure] {
+                if (db_)
+                    db_->settle();
+                if (failure)
+                    setErrorMessage(userText(Database::Error(*failure)));
+                if (landed)
+                    landed(!failure);
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void AppStore::setDatabase(std::unique_ptr<Database> database)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,11 @@ public:
 
     // Runs `work`; a UserError it throws becomes the error message. True when nothing was thrown.
     template<class Work> bool attempt(Work&& work);
+    // What a commit beside the window (Database::commitBeside) calls once it is through: back on
+    // this thread it says why nothing was stored, when nothing was, and runs `landed` with whether
+    // the change is in the file.
+    std::function<void(std::optional<QString> failure)> commitLanding(
+        std::function<void(bool stored)> landed);
     // The error's text as the user reads it: SQLite's own words for a file another process keeps
     // busy past the wait become the program's.
     QString userText(const UserError& error) const;

@@ -14,9 +14,9 @@
 #include "widgets/Alerts.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/DateFilterMenu.h"
-#include "widgets/ElidedLabel.h"
 #include "widgets/DonutChart.h"
 #include "widgets/DonutLegendRow.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/GlyphButton.h"
 #include "widgets/Glyphs.h"
 #include "widgets/LayoutParts.h"
@@ -271,8 +271,10 @@ void SpendingIncomeView::fitColumns()
     // The memo's column is never narrower than its semibold title, or the row runs past the pane.
     QFont titleFont = list_->horizontalHeader()->font();
     titleFont.setWeight(QFont::DemiBold);
-    const int leastMemo = std::max(
-        60, QFontMetrics(titleFont).horizontalAdvance(model_->headerData(M::memo, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+    const int leastMemo = std::max(60,
+        QFontMetrics(titleFont).horizontalAdvance(
+            model_->headerData(M::memo, Qt::Horizontal, Qt::DisplayRole).toString())
+            + 16);
     constexpr int leastName = 40;
     const int room = list_->viewport()->width();
     const auto over = [&] {
@@ -350,7 +352,8 @@ void SpendingIncomeView::showLevel()
     }
     chart_->setSlices(slices);
     // Groups too large to hold are left out of the ring; the total then says so.
-    const bool empty = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty() && breakdown_.totalCents();
+    const bool empty
+        = breakdown_.groups().isEmpty() && breakdown_.inflows().isEmpty() && breakdown_.totalCents();
     chartArea_->setEmpty(empty);
     if (reading_)
         chartArea_->setReading();
@@ -617,7 +620,7 @@ void SpendingIncomeView::duplicate(const ReportItem& item)
     // An open editor saves first: its typing is never dropped for the copy. When it cannot
     // save, it stays open with its error and no copy is made.
     if (editor_) {
-        editor_->save();
+        editor_->saveNow();
         if (editor_)
             return;
     }

@@ -508,10 +508,8 @@ void InlineEditor::refreshCalculating()
     calcActive_ = calculating;
 }
 
-void InlineEditor::save()
+std::optional<TxnDraft> InlineEditor::finishedDraft()
 {
-    if (saving_)
-        return;
     const EditorRules::Finished finished = EditorRules::finish(draft_, payment_, deposit_);
     if (!finished.draft) {
         errorText_ = finished.error;
@@ -521,19 +519,56 @@ void InlineEditor::save()
         }
         showDraft();
         syncBar();
+    }
+    return finished.draft;
+}
+
+void InlineEditor::save()
+{
+    if (saving_)
+        return;
+    if (saveHandler_) {
+        saveNow();
         return;
     }
+    const std::optional<TxnDraft> draft = finishedDraft();
+    if (!draft)
+        return;
+    // The editor stays, showing what is being stored, until the file has it; a save that failed
+    // said why through the store, and the typing stays for another try.
     saving_ = true;
-    const bool stored
-        = saveHandler_ ? saveHandler_(*finished.draft) : saveTransaction(store_, *finished.draft, true);
+    const QPointer<InlineEditor> self(this);
+    const bool handedOn = saveTransactionBeside(store_, *draft, [self, stored = *draft](bool inFile) {
+        if (!self)
+            return;
+        self->saving_ = false;
+        if (inFile)
+            Q_EMIT self->saved(stored);
+    });
+    if (!handedOn)
+        saving_ = false;
+}
+
+void InlineEditor::saveNow()
+{
+    if (saving_)
+        return;
+    const std::optional<TxnDraft> draft = finishedDraft();
+    if (!draft)
+        return;
+    saving_ = true;
+    const bool stored = saveHandler_ ? saveHandler_(*draft) : saveTransaction(store_, *draft, true);
     saving_ = false;
     // A save that failed said why through the store; the typing stays for another try.
     if (stored)
-        Q_EMIT saved(*finished.draft);
+        Q_EMIT saved(*draft);
 }
 
 void InlineEditor::cancel()
 {
+    // A cancel while the file takes in a save would close over a row that still appears.
+    if (saving_)
+        return;
     Q_EMIT cancelled();
 }
 
@@ -655,7 +690,8 @@ namespace {
 QList<QWidget*> splitLineFields(QWidget* lines)
 {
     QList<QWidget*> fields;
-    for (QWidget* widget = lines->nextInFocusChain(); widget && widget != lines; widget = widget->nextInFocusChain()) {
+    for (QWidget* widget = lines->nextInFocusChain(); widget && widget != lines;
+         widget = widget->nextInFocusChain()) {
         if (lines->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
             && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy())
             fields << widget;

@@ -74,14 +74,22 @@ public:
     bool isCalculating() const { return calcActive_; }
     QString editSignature() const;
 
-    // Checks the typing and stores it; on success saved() follows. The host's save request.
+    // Checks the typing and stores it; on success saved() follows once the file has it, its
+    // commit made beside the window so that a slow disk never holds it. The user's Save, and a
+    // click elsewhere while editing.
     void save();
+    // The same, stored before it returns (saved() included), for a host that goes on only once
+    // the edit is out of the way (another editor, a copy of a row).
+    void saveNow();
+    // Whether a save is being taken in by the file.
+    bool isSaving() const { return saving_; }
     void cancel();
     void clearAllSplits();
     void setExpanded(bool expanded);
     void setTab(int tab);
     // Stores the finished draft; true when it is in the file. Saves with the store's
-    // saveTransaction (reloading after) unless a host sets its own.
+    // saveTransaction (reloading after) unless a host sets its own, which is then used by save()
+    // and saveNow() alike.
     void setSaveHandler(std::function<bool(const TxnDraft&)> handler);
 
     // What the host tells the editor about itself: the visible height of its list, how far it
@@ -127,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The finished draft, or nothing when the typing is not one yet (the editor then says why).
+    std::optional<TxnDraft> finishedDraft();
     void buildRow();
     void buildCategoryCell();
     void fitCategoryButtons();

@@ -570,8 +570,7 @@ void RegisterView::moveSelection(int delta, bool shift)
 void RegisterView::toggleCleared(const Txn& txn)
 {
     // A reconciled row keeps its mark; the change is still announced, as every tick is.
-    setCleared(store_, {txn.id}, txn.cleared != QStringLiteral("*"));
-    store_.bumpRevision();
+    toggleClearedBeside(store_, txn.id);
 }
 
 QList<Txn> RegisterView::shownRows() const
@@ -707,7 +706,7 @@ bool RegisterView::openEditor(const EditTarget& target)
     // The open edit is saved first. One that cannot be saved keeps what was typed and says why
     // in its own row, and the new edit is refused rather than dropping it.
     if (editor_) {
-        editor_->save();
+        editor_->saveNow();
         if (editor_)
             return false;
     }

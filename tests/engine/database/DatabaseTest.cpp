@@ -428,6 +428,29 @@ TEST_F(DatabaseTest, ALockedDatabaseReportsSQLitesMessage)
     EXPECT_EQ(errorOf([&] { other.run("INSERT INTO t VALUES (2);"); }), "database is locked");
 }
 
+// The mark tells the connection's own writes and another connection's commits apart from no
+// change at all: what was read before either can no longer be trusted.
+TEST_F(DatabaseTest, TheChangeMarkMovesWithOwnWritesAndWithOtherConnectionsCommits)
+{
+    const QString file = path("marked.vsm");
+    Database own(file);
+    own.exec("CREATE TABLE t (x);");
+    Database other(file);
+    const Database::ChangeMark start = own.changeMark();
+    EXPECT_GE(start.othersCommits, 0);
+    EXPECT_EQ(own.changeMark(), start);
+
+    other.run("INSERT INTO t VALUES (1);");
+    const Database::ChangeMark afterOther = own.changeMark();
+    EXPECT_EQ(afterOther.ownChanges, start.ownChanges);
+    EXPECT_NE(afterOther.othersCommits, start.othersCommits);
+
+    own.run("INSERT INTO t VALUES (2);");
+    const Database::ChangeMark afterOwn = own.changeMark();
+    EXPECT_NE(afterOwn.ownChanges, afterOther.ownChanges);
+    EXPECT_EQ(afterOwn.othersCommits, afterOther.othersCommits);
+}
+
 TEST_F(DatabaseTest, AFlagRaisedOnAnotherThreadInterruptsTheRunningStatement)
 {
     Database db(makeDatabaseFile("interrupted.vsm"));

@@ -7,8 +7,8 @@
 #include "budget/BudgetHeader.h"
 #include "budget/BudgetIncomeCard.h"
 #include "budget/BudgetIncomeSheet.h"
-#include "budget/BudgetLineDelegate.h"
 #include "budget/BudgetItemSheet.h"
+#include "budget/BudgetLineDelegate.h"
 #include "budget/BudgetTableModel.h"
 #include "budget/BudgetTile.h"
 #include "budget/BudgetTrendChart.h"
@@ -419,9 +419,8 @@ TEST_F(BudgetViewTest, AParentCategoryIsBudgetedWithOneAmountOrALineEach)
     sheet->saveButton()->click();
     settle();
     EXPECT_FALSE(view.itemSheet()->isPresented());
-    EXPECT_EQ(store->db()->query<QString>(
-                  "SELECT i.category || '|' || a.cents FROM budget_items i "
-                  "JOIN budget_amounts a ON a.item_id = i.id ORDER BY i.category",
+    EXPECT_EQ(store->db()->query<QString>("SELECT i.category || '|' || a.cents FROM budget_items i "
+                                          "JOIN budget_amounts a ON a.item_id = i.id ORDER BY i.category",
                   {}, [](const Database::Row& r) { return r.text(0); }),
         (QStringList {"Utilities:Gas|3000", "Utilities:Water|3000"}));
 }
@@ -522,7 +521,8 @@ TEST_F(BudgetViewTest, EveryTabStopOfThePageShowsItsRing)
     }
     ASSERT_TRUE(stops.contains(view.incomeCard()->lines())) << "Tab never reached the income lines";
     for (QWidget* stop : std::as_const(stops)) {
-        const std::string name = std::string(stop->metaObject()->className()) + " " + stop->objectName().toStdString();
+        const std::string name
+            = std::string(stop->metaObject()->className()) + " " + stop->objectName().toStdString();
         EXPECT_FALSE(qobject_cast<QScrollArea*>(stop) && !qobject_cast<QAbstractItemView*>(stop))
             << name << ": a scroll area shows no ring";
         stop->setFocus(Qt::TabFocusReason);
@@ -637,6 +637,7 @@ TEST_F(BudgetViewTest, DrillDownLinesAreEditedInPlaceAndAFailedSaveKeepsTheEdito
     // A double click elsewhere asks the open editor to save; it never opens a second one.
     sql("DROP TRIGGER fail");
     emit sheet->list()->doubleClicked(model->index(0, 0));
+    landCommits();
     settle();
     EXPECT_EQ(sheet->editor(), nullptr);
     EXPECT_EQ(store->db()->query<qint64>("SELECT amount_cents FROM transactions WHERE id = ?", {deli},
@@ -720,13 +721,14 @@ TEST_F(BudgetViewTest, TheItemSheetSqueezesNothingInASmallWindow)
     }
     settle();
     for (QWidget* widget : sheet->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(sheet) || !(qobject_cast<QLabel*>(widget) || qobject_cast<QComboBox*>(widget)
+        if (!widget->isVisibleTo(sheet)
+            || !(qobject_cast<QLabel*>(widget) || qobject_cast<QComboBox*>(widget)
                 || qobject_cast<QRadioButton*>(widget)))
             continue;
         const int needed = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
                                                        : widget->minimumSizeHint().height();
-        EXPECT_GE(widget->height(), needed) << widget->metaObject()->className() << " "
-                                            << widget->objectName().toStdString();
+        EXPECT_GE(widget->height(), needed)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
     }
     const QList<QAbstractButton*> choices = sheet->findChildren<QAbstractButton*>();
     for (QLabel* label : sheet->findChildren<QLabel*>()) {

@@ -3,8 +3,8 @@
 #include "editor/AttachmentMenu.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
-#include "editor/CompletionList.h"
 #include "editor/ClearedButton.h"
+#include "editor/CompletionList.h"
 #include "editor/DateField.h"
 #include "editor/DetailsPanel.h"
 #include "editor/EditorBarModel.h"
@@ -154,9 +154,9 @@ TEST_F(InlineEditorTest, TabCyclesThroughTheCellsAndSkipsSplitOnes)
     for (const SplitDraft& line : editor->draft().splits) {
         const SplitLineFields* fields = lines->fieldsOf(line.id);
         ASSERT_NE(fields, nullptr);
-        EXPECT_TRUE(std::any_of(visited.cbegin(), visited.cend(),
-            [&](QWidget* field) { return fields->category->isAncestorOf(field) || field == fields->category; }))
-            << "every line's category is reached";
+        EXPECT_TRUE(std::any_of(visited.cbegin(), visited.cend(), [&](QWidget* field) {
+            return fields->category->isAncestorOf(field) || field == fields->category;
+        })) << "every line's category is reached";
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), visited.constLast());
@@ -169,7 +169,8 @@ TEST_F(InlineEditorTest, ALongCategoryShowsItsStartInANarrowCell)
     TxnDraft draft = blankDraft(checking);
     draft.category = "Personal:Subscriptions and Memberships:Seven";
     InlineEditor::Options narrow;
-    narrow.columnWidth = [](const QString& key) { return key == "category" ? 80 : InlineEditor::defaultColumnWidth(key); };
+    narrow.columnWidth
+        = [](const QString& key) { return key == "category" ? 80 : InlineEditor::defaultColumnWidth(key); };
     open(draft, narrow);
     QLineEdit* category = editor->categoryField()->lineEdit();
     EXPECT_EQ(category->cursorPosition(), 0);
@@ -360,6 +361,7 @@ TEST_F(InlineEditorTest, AFailingStoreSaveKeepsTheEditorOpenWithTheTyping)
     sql("DROP TRIGGER forced_failure");
     store->setErrorMessage(std::nullopt);
     QTest::keyClick(editor->paymentField(), Qt::Key_Return);
+    landCommits();
     ASSERT_EQ(saved.size(), 1);
     const QList<Txn> rows = rowsOf(checking);
     ASSERT_EQ(rows.size(), 1);
@@ -880,7 +882,8 @@ TEST_F(InlineEditorTest, SplitLinesAreAddedBelowAndRemovedWithTheRestSettledAtOn
     EXPECT_EQ(editor->draft().splits[1].amountText, "") << "they add up: an empty line below the first";
 
     // Each click replaces the draft's lines, so the next line is looked up afresh every time.
-    for (qsizetype left = editor->draft().splits.size(); left > 0 && !editor->draft().splits.isEmpty(); --left)
+    for (qsizetype left = editor->draft().splits.size(); left > 0 && !editor->draft().splits.isEmpty();
+         --left)
         splits->fieldsOf(editor->draft().splits.constFirst().id)->remove->click();
     EXPECT_TRUE(editor->draft().splits.isEmpty());
     EXPECT_TRUE(splits->startButton()->isVisible());
@@ -971,6 +974,7 @@ TEST_F(InlineEditorTest, AWholeTransactionTypedWithoutTheMouse)
     key(Qt::Key_Tab);
     typeHere("with Sam");
     key(Qt::Key_Return);
+    landCommits();
     ASSERT_EQ(saved.size(), 1);
     const QList<Txn> rows = rowsOf(checking);
     ASSERT_EQ(rows.size(), 1);
@@ -1037,6 +1041,7 @@ TEST_F(InlineEditorTest, ASplitTransferWithItsClearedMarkTypedWithoutTheMouse)
     typeHere("Food");
     key(Qt::Key_Tab); // takes "Food" from the list
     key(Qt::Key_Return);
+    landCommits();
 
     ASSERT_EQ(saved.size(), 1);
     const QList<Txn> rows = rowsOf(checking);

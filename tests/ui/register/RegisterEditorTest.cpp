@@ -1,11 +1,15 @@
 #include "RegisterFixture.h"
 
+#include "database/Database.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
+#include "support/DiskFlushes.h"
 #include "themes/ChromeSignals.h"
 
 #include <QLineEdit>
+
+#include <sqlite3.h>
 
 using namespace vesmor;
 
@@ -55,6 +59,7 @@ TEST_F(RegisterEditorTest, ReturnEditsTheRowInItsPlaceAndSavingStoresAndCloses)
 
     typePayee("Greengrocer");
     editor()->save();
+    landCommits();
     settle();
     EXPECT_FALSE(editor());
     EXPECT_FALSE(view->editTarget());
@@ -102,6 +107,48 @@ TEST_F(RegisterEditorTest, EveryRowHasItsOwnHeightAgainOnceTheEditorCloses)
         for (int row = 0; row < model().rowCount(); ++row)
             EXPECT_EQ(table().rowHeight(row), normal) << row;
     }
+}
+
+// Save leaves the file's flushes to a thread beside the window. A commit that then fails (the
+// file kept busy by another program past the wait) keeps the editor open with its typing and
+// says so; the next Save stores it.
+TEST_F(RegisterEditorTest, SavingNeverFlushesOnTheWindowsThreadAndAFailedCommitKeepsTheTyping)
+{
+    const test::DiskFlushes flushes;
+    open(checking);
+    click(older);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(editor());
+    typePayee("Greengrocer");
+
+    auto reader = std::make_unique<Database>(*store->db()->fileForCopies());
+    auto reading = std::make_unique<Database::Transaction>(*reader);
+    // Its read lock lasts as long as its transaction.
+    reader->query<qint64>(
+        "SELECT id FROM transactions", {}, [](const Database::Row& row) { return row.int64(0); });
+    sqlite3_busy_timeout(store->db()->handle(), 50);
+    editor()->save();
+    EXPECT_TRUE(editor()->isSaving());
+    landCommits();
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->isSaving());
+    EXPECT_EQ(editor()->payeeField()->lineEdit()->text(), "Greengrocer");
+    ASSERT_TRUE(store->errorMessage());
+    EXPECT_TRUE(store->errorMessage()->contains("Nothing was lost")) << store->errorMessage()->toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions WHERE payee = 'Greengrocer'")), 0);
+
+    reading.reset();
+    reader.reset();
+    store->setErrorMessage(std::nullopt);
+    editor()->save();
+    landCommits();
+    settle();
+    EXPECT_FALSE(editor());
+    waitForLoad();
+    EXPECT_EQ(model().txn(model().rowOf(older)).payee, "Greengrocer");
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    EXPECT_GT(flushes.onAnyThread(), 0);
 }
 
 // An edit that cannot be saved stays open with the typing; a new transaction, a paste or

@@ -7,6 +7,7 @@
 #include "register/RegisterFilterBar.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterHeader.h"
+#include "support/DiskFlushes.h"
 #include "themes/ChromeSignals.h"
 #include "widgets/BarButton.h"
 #include "widgets/DateFilterMenu.h"
@@ -154,7 +155,8 @@ TEST_F(RegisterViewTest, ChangesWithinThePauseLoadOnceAndAnyCommittedChangeReloa
 // they still do with it, so the list does not jump down at a click.
 TEST_F(RegisterViewTest, ASelectionNeverPushesThePickersOntoASecondLine)
 {
-    const qint64 big = add({.account = checking, .date = "2025-04-10", .cents = -123456789, .payee = "Builder"});
+    const qint64 big
+        = add({.account = checking, .date = "2025-04-10", .cents = -123456789, .payee = "Builder"});
     // The whole list adds up to little: only the selection's total is long.
     add({.account = checking, .date = "2025-04-11", .cents = 123456789, .payee = "Refund"});
     open(checking);
@@ -166,7 +168,8 @@ TEST_F(RegisterViewTest, ASelectionNeverPushesThePickersOntoASecondLine)
         const int unselected = bar->height();
         click(big);
         EXPECT_EQ(bar->height(), unselected) << width;
-        EXPECT_TRUE(bar->countLabel()->text() == view->countText() || bar->countLabel()->toolTip() == view->countText())
+        EXPECT_TRUE(bar->countLabel()->text() == view->countText()
+            || bar->countLabel()->toolTip() == view->countText())
             << width;
     }
 }
@@ -474,7 +477,8 @@ TEST(RegisterColumnsFitTest, MemoAndPayeeGiveUpFirstAndTheMoneyStaysInView)
     fit = RegisterColumns::fitted(columns, natural, 560, roomToMoney, least);
     for (const C column : {C::transfer, C::tags, C::memo})
         EXPECT_EQ(width(fit, column), 0) << int(column);
-    EXPECT_LE(upTo(fit, money), roomToMoney + 2 * RegisterColumns::spacing) << "the money ends within the window";
+    EXPECT_LE(upTo(fit, money), roomToMoney + 2 * RegisterColumns::spacing)
+        << "the money ends within the window";
     for (const C column : {C::payee, C::category})
         EXPECT_GE(width(fit, column), least.text) << int(column);
     for (const C column : {C::payment, C::deposit, C::balance})
@@ -597,12 +601,25 @@ TEST_F(RegisterViewTest, TheClrCellTicksRowsWhileReconcilingOnly)
     store->setReconcile(ReconcileSession {checking, "2025-03-31", 0});
     waitForLoad();
     const int revision = store->revision();
+    const test::DiskFlushes flushes;
     click(open_, {}, RegisterColumn::clr);
     click(ticked, {}, RegisterColumn::clr);
+    landCommits();
     EXPECT_GT(store->revision(), revision);
     waitForLoad();
     EXPECT_EQ(model().txn(model().rowOf(open_)).cleared, "*");
     EXPECT_EQ(model().txn(model().rowOf(ticked)).cleared, "");
+    // The file's flushes are made beside the window, never on its thread.
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    EXPECT_GT(flushes.onAnyThread(), 0);
+
+    // A second tick made before the first is through turns the row back, as the file has it
+    // then, not as the list still showed it.
+    click(open_, {}, RegisterColumn::clr);
+    click(open_, {}, RegisterColumn::clr);
+    landCommits();
+    waitForLoad();
+    EXPECT_EQ(model().txn(model().rowOf(open_)).cleared, "*");
 }
 
 TEST_F(RegisterViewTest, SplitLinesUnfoldUnderTheSelectedSplitRowAfterAPause)
@@ -663,8 +680,10 @@ TEST_F(RegisterViewTest, ASplitOpenedAtTheListsEdgeComesIntoView)
 {
     QList<qint64> ids;
     for (int day = 1; day <= 28; ++day)
-        ids << add({.account = checking, .date = QStringLiteral("2025-04-%1").arg(day, 2, 10, QLatin1Char('0')),
-            .cents = -1000 * day, .payee = QStringLiteral("Payee %1").arg(day)});
+        ids << add({.account = checking,
+            .date = QStringLiteral("2025-04-%1").arg(day, 2, 10, QLatin1Char('0')),
+            .cents = -1000 * day,
+            .payee = QStringLiteral("Payee %1").arg(day)});
     open(checking);
     view->resize(900, 420);
     settle();
