@@ -39,10 +39,13 @@ void StoreFixture::sql(const QString& script)
 
 void StoreFixture::landCommits()
 {
-    if (store->db())
-        store->db()->settle();
-    // The commit hands its landing to this thread before it is through.
-    QCoreApplication::processEvents();
+    // A commit hands its landing to this thread before it is through, and a landing may hand on
+    // the next commit (ticks made meanwhile): until none is on its way.
+    do {
+        if (store->db())
+            store->db()->settle();
+        QCoreApplication::processEvents();
+    } while (store->db() && store->db()->committingBeside());
 }
 
 qint64 StoreFixture::scalar(const QString& sql)

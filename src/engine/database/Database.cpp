@@ -181,6 +181,11 @@ void Database::settle() const
     flight_->settle();
 }
 
+bool Database::committingBeside() const
+{
+    return flight_->flying.load(std::memory_order_acquire);
+}
+
 void Database::commitBeside(std::function<void(std::optional<QString> failure)> landed)
 {
     settle();

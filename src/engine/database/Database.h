@@ -114,6 +114,8 @@ public:
     void commitBeside(std::function<void(std::optional<QString> failure)> landed);
     // Returns once a commit handed beside is through; at once when none is.
     void settle() const;
+    // Whether a commit was handed beside and nothing has waited for it since.
+    bool committingBeside() const;
 
     // Whether the transactions of this connection take the write lock as they begin ("BEGIN
     // IMMEDIATE"), as the connection a user's edits go through does: a transaction that reads

@@ -421,18 +421,22 @@ bool setCleared(AppStore& store, const QList<qint64>& txnIDs, bool cleared)
 
 void toggleClearedBeside(AppStore& store, qint64 txnID)
 {
-    Database* db = store.db();
-    if (!db)
-        return;
-    const bool handedOn = store.attempt([&] {
-        Database::Transaction tx(*db);
-        db->run(QStringLiteral("UPDATE transactions SET cleared = CASE cleared WHEN '*' THEN '' ELSE '*' END "
+    // Ticks made while an earlier one is on its way to the disk follow it in turn.
+    store.afterCommitsBeside([&store, txnID] {
+        Database* db = store.db();
+        if (!db)
+            return;
+        const bool handedOn = store.attempt([&] {
+            Database::Transaction tx(*db);
+            db->run(
+                QStringLiteral("UPDATE transactions SET cleared = CASE cleared WHEN '*' THEN '' ELSE '*' END "
                                "WHERE id = ? AND cleared <> 'X'"),
-            {txnID});
-        tx.commitBeside(store.commitLanding([&store](bool) { store.bumpRevision(); }));
+                {txnID});
+            tx.commitBeside(store.commitLanding([&store](bool) { store.bumpRevision(); }));
+        });
+        if (!handedOn)
+            store.bumpRevision();
     });
-    if (!handedOn)
-        store.bumpRevision();
 }
 
 bool finishReconciliation(AppStore& store, qint64 accountID, const QString& statementDate, qint64 endingCents,

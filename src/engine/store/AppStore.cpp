@@ -84,13 +84,28 @@ std::function<void(std::optional<QString> failure)> AppStore::commitLanding(
                     setErrorMessage(userText(Database::Error(*failure)));
                 if (landed)
                     landed(!failure);
+                runAfterCommits();
             },
             Qt::QueuedConnection);
     };
 }
 
+void AppStore::afterCommitsBeside(std::function<void()> work)
+{
+    afterCommits_.append(std::move(work));
+    runAfterCommits();
+}
+
+void AppStore::runAfterCommits()
+{
+    // A work that hands on a commit of its own leaves the rest for that commit's landing.
+    while (!afterCommits_.isEmpty() && !(db_ && db_->committingBeside()))
+        afterCommits_.takeFirst()();
+}
+
 void AppStore::setDatabase(std::unique_ptr<Database> database)
 {
+    afterCommits_.clear();
     db_ = std::move(database);
     // The user's edits wait for another process writing the file instead of failing at once.
     if (db_)
@@ -105,6 +120,7 @@ void AppStore::setDatabase(std::unique_ptr<Database> database)
 
 std::unique_ptr<Database> AppStore::takeDatabase()
 {
+    afterCommits_.clear();
     caches_->clear();
     return std::move(db_);
 }

@@ -123,6 +123,10 @@ public:
     // the change is in the file.
     std::function<void(std::optional<QString> failure)> commitLanding(
         std::function<void(bool stored)> landed);
+    // Runs `work` at once, or, while a commit beside the window is on its way, after it landed, in
+    // the order asked: a change made meanwhile then never holds the window until the disk is
+    // through. What is still waiting when another file opens is dropped with the file it was for.
+    void afterCommitsBeside(std::function<void()> work);
     // The error's text as the user reads it: SQLite's own words for a file another process keeps
     // busy past the wait become the program's.
     QString userText(const UserError& error) const;
@@ -285,6 +289,8 @@ private:
     // Last, so that their jobs have run before anything else of the store goes.
     std::unique_ptr<BackgroundCopies> documentWrites_;
     std::unique_ptr<BackgroundCopies> copies_;
+    QList<std::function<void()>> afterCommits_;
+    void runAfterCommits();
 };
 
 } // namespace vesmor

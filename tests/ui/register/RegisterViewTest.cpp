@@ -613,9 +613,15 @@ TEST_F(RegisterViewTest, TheClrCellTicksRowsWhileReconcilingOnly)
     EXPECT_EQ(flushes.onThisThread(), 0);
     EXPECT_GT(flushes.onAnyThread(), 0);
 
-    // A second tick made before the first is through turns the row back, as the file has it
-    // then, not as the list still showed it.
+    // Ticks made before the first is through follow it in turn, each turning the row as the file
+    // has it then, not as the list still showed it.
     click(open_, {}, RegisterColumn::clr);
+    click(open_, {}, RegisterColumn::clr);
+    click(open_, {}, RegisterColumn::clr);
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    landCommits();
+    waitForLoad();
+    EXPECT_EQ(model().txn(model().rowOf(open_)).cleared, "");
     click(open_, {}, RegisterColumn::clr);
     landCommits();
     waitForLoad();
