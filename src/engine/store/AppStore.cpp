@@ -73,6 +73,9 @@ QString AppStore::userText(const UserError& error) const
 std::function<void(std::optional<QString> failure)> AppStore::commitLanding(
     std::function<void(bool stored)> landed)
 {
+    // The change counts as unsaved from now on, so that a close or a seal made before its landing
+    // is taken in still writes it (they wait for the commit first).
+    documentChanged();
     // Called on the commit's thread; the store outlives it, as its destructor waits for it.
     return [this, landed = std::move(landed)](std::optional<QString> failure) {
         QMetaObject::invokeMethod(

@@ -120,7 +120,8 @@ public:
     template<class Work> bool attempt(Work&& work);
     // What a commit beside the window (Database::commitBeside) calls once it is through: back on
     // this thread it says why nothing was stored, when nothing was, and runs `landed` with whether
-    // the change is in the file.
+    // the change is in the file. Asked for as the commit is handed on, which marks the file
+    // changed (the change hook) at once.
     std::function<void(std::optional<QString> failure)> commitLanding(
         std::function<void(bool stored)> landed);
     // Runs `work` at once, or, while a commit beside the window is on its way, after it landed, in

@@ -100,8 +100,8 @@ TEST_F(ProtectedFiles, ABankFileReadBesideTheWindowIsImportedAndReopensWithThePa
     ASSERT_TRUE(fresh.fileOpen()) << fresh.errorMessage().value_or("").toStdString();
     const auto count = [&fresh](const char* where) {
         return fresh.db()
-            ->query<qint64>(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE ") + QLatin1String(where), {},
-                [](const Database::Row& row) { return row.int64(0); })
+            ->query<qint64>(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE ") + QLatin1String(where),
+                {}, [](const Database::Row& row) { return row.int64(0); })
             .value(0);
     };
     EXPECT_EQ(count("payee = 'Payroll'"), 1);
@@ -314,6 +314,23 @@ TEST_F(ProtectedFiles, ClosingOrOpeningAnotherFileSealsPendingChangesFirst)
         if (closing)
             open(*store, path("Books.vsm"), false);
     }
+}
+
+// A change whose commit is still on its way beside the window when the file is closed (a Save
+// and at once Close) is sealed with the rest: the close waits for the commit, and the change
+// counts as unsaved from the moment it was handed on, not only once its landing is taken in.
+TEST_F(ProtectedFiles, AChangeStillCommittingBesideIsSealedByAClose)
+{
+    createSecret();
+    ASSERT_FALSE(store->isDirty());
+    {
+        Database::Transaction transaction(*store->db());
+        store->db()->run("INSERT INTO accounts(name, kind) VALUES ('Beside', 'checking')");
+        transaction.commitBeside(store->commitLanding([](bool) {}));
+    }
+    closeFile(*store);
+    EXPECT_FALSE(store->fileOpen());
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), password), QStringList({"Beside", "Savings"}));
 }
 
 TEST_F(ProtectedFiles, TheDayBackupAndTheLastSaveOfAClosedFileHoldTheSameLatestData)
