@@ -39,13 +39,8 @@ void StoreFixture::sql(const QString& script)
 
 void StoreFixture::landCommits()
 {
-    // A commit hands its landing to this thread before it is through, and a landing may hand on
-    // the next commit (ticks made meanwhile): until none is on its way.
-    do {
-        if (store->db())
-            store->db()->settle();
-        QCoreApplication::processEvents();
-    } while (store->db() && store->db()->committingBeside());
+    store->landCommitsBeside();
+    QCoreApplication::processEvents();
 }
 
 qint64 StoreFixture::scalar(const QString& sql)

@@ -77,7 +77,8 @@ bool hasNoTables(Database& db)
 bool agreeToStartEmptyFile(AppStore& store, const QString& fileName)
 {
     const int answer = store.prompts().alert({quoted(fileName) + QStringLiteral(" is empty."),
-        QStringLiteral("It holds no Vesmor data. Vesmor can make it a new, empty data file, or leave it as it is."),
+        QStringLiteral(
+            "It holds no Vesmor data. Vesmor can make it a new, empty data file, or leave it as it is."),
         {QStringLiteral("Make New Data File"), QStringLiteral("Cancel")}, UserPrompts::AlertStyle::warning});
     return answer == 0;
 }
@@ -121,6 +122,7 @@ bool isOpenFile(const AppStore& store, const QString& path)
 
 bool confirmDiscardEditing(AppStore& store, DiscardReason reason)
 {
+    store.landCommitsBeside();
     if (!store.editorDirty)
         return true;
     store.prompts().activateApplication();
@@ -129,8 +131,9 @@ bool confirmDiscardEditing(AppStore& store, DiscardReason reason)
                                                            : QStringLiteral("If you open another file now");
     const int choice
         = store.prompts().alert({QStringLiteral("You have a transaction that hasn't been saved."),
-            when + QStringLiteral(", the changes you just typed will be lost. "
-                                  "Choose Keep Editing to go back and save it first."),
+            when
+                + QStringLiteral(", the changes you just typed will be lost. "
+                                 "Choose Keep Editing to go back and save it first."),
             {QStringLiteral("Keep Editing"), QStringLiteral("Discard and Continue")},
             UserPrompts::AlertStyle::warning});
     if (choice != 1)
@@ -285,7 +288,8 @@ void open(AppStore& store, const QString& path, bool creating)
             if (!agreeToStartEmptyFile(store, fileName))
                 return;
         } else if (isNoDatabase(path)) {
-            store.setErrorMessage(quoted(fileName) + QStringLiteral(" is not a Vesmor data file. (It is not a database.)"));
+            store.setErrorMessage(
+                quoted(fileName) + QStringLiteral(" is not a Vesmor data file. (It is not a database.)"));
             return;
         }
     }

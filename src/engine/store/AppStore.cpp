@@ -8,6 +8,7 @@
 #include "store/StoreCaches.h"
 #include "store/UserPrompts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace vesmor {
@@ -97,6 +98,16 @@ void AppStore::afterCommitsBeside(std::function<void()> work)
 {
     afterCommits_.append(std::move(work));
     runAfterCommits();
+}
+
+void AppStore::landCommitsBeside()
+{
+    // A landing is a call posted to this object; one may hand on the next commit.
+    do {
+        if (db_)
+            db_->settle();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    } while (db_ && db_->committingBeside());
 }
 
 void AppStore::runAfterCommits()

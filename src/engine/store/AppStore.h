@@ -128,6 +128,10 @@ public:
     // the order asked: a change made meanwhile then never holds the window until the disk is
     // through. What is still waiting when another file opens is dropped with the file it was for.
     void afterCommitsBeside(std::function<void()> work);
+    // Waits for the commits beside the window and takes in their landings now, before a question
+    // that looks at what is being typed: an edit whose Save was on its way is then closed, or
+    // open again with the reason it failed.
+    void landCommitsBeside();
     // The error's text as the user reads it: SQLite's own words for a file another process keeps
     // busy past the wait become the program's.
     QString userText(const UserError& error) const;

@@ -542,8 +542,11 @@ void InlineEditor::save()
         if (!self)
             return;
         self->saving_ = false;
-        if (inFile)
-            Q_EMIT self->saved(stored);
+        if (!inFile)
+            return;
+        // The typing is in the file: nothing is left to lose, also before the host lets go.
+        self->store_.editorDirty = false;
+        Q_EMIT self->saved(stored);
     });
     if (!handedOn)
         saving_ = false;

@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "database/Database.h"
+#include "document/DataFiles.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
 #include "editor/InlineEditor.h"
@@ -142,7 +143,9 @@ TEST_F(RegisterEditorTest, SavingNeverFlushesOnTheWindowsThreadAndAFailedCommitK
     reader.reset();
     store->setErrorMessage(std::nullopt);
     editor()->save();
-    landCommits();
+    // Quitting while it is on its way finds it saved: no question about lost typing.
+    EXPECT_TRUE(confirmDiscardEditing(*store, DiscardReason::quitting));
+    EXPECT_TRUE(prompts.askedAlerts.isEmpty());
     settle();
     EXPECT_FALSE(editor());
     waitForLoad();
