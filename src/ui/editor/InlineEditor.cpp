@@ -554,8 +554,12 @@ void InlineEditor::save()
 
 void InlineEditor::saveNow()
 {
-    if (saving_)
+    // A save on its way is waited for, so that the host's next step (a new transaction typed
+    // right after Return) is taken instead of dropped; its landing closes this editor or keeps it.
+    if (saving_) {
+        store_.landCommitsBeside();
         return;
+    }
     const std::optional<TxnDraft> draft = finishedDraft();
     if (!draft)
         return;

@@ -79,7 +79,8 @@ public:
     // click elsewhere while editing.
     void save();
     // The same, stored before it returns (saved() included), for a host that goes on only once
-    // the edit is out of the way (another editor, a copy of a row).
+    // the edit is out of the way (another editor, a copy of a row); a save already on its way is
+    // waited for and taken in instead.
     void saveNow();
     // Whether a save is being taken in by the file.
     bool isSaving() const { return saving_; }

@@ -148,6 +148,17 @@ TEST_F(RegisterEditorTest, SavingNeverFlushesOnTheWindowsThreadAndAFailedCommitK
     EXPECT_TRUE(prompts.askedAlerts.isEmpty());
     settle();
     EXPECT_FALSE(editor());
+    // A new transaction asked for while a Save is on its way opens once it landed.
+    click(newer);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(editor());
+    typePayee("Bakehouse");
+    editor()->save();
+    ASSERT_TRUE(editor()->isSaving());
+    ASSERT_TRUE(view->newTransaction());
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->draft().id);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions WHERE payee = 'Bakehouse'")), 1);
     waitForLoad();
     EXPECT_EQ(model().txn(model().rowOf(older)).payee, "Greengrocer");
     EXPECT_EQ(flushes.onThisThread(), 0);
