@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -186,6 +187,26 @@ bool Database::committingBeside() const
     return flight_->flying.load(std::memory_order_acquire);
 }
 
+namespace {
+
+// Commits what `handle` has open; a commit that fails leaves nothing of its transaction.
+std::optional<QString> commitOrRollBack(sqlite3* handle)
+{
+    std::optional<QString> failure;
+    char* raw = nullptr;
+    if (sqlite3_exec(handle, "COMMIT;", nullptr, nullptr, &raw) != SQLITE_OK) {
+        failure = raw ? QString::fromUtf8(raw) : messageOf(handle);
+        // A commit that could not take the file (busy) leaves the transaction open; every other
+        // failure has rolled it back already.
+        if (!sqlite3_get_autocommit(handle))
+            sqlite3_exec(handle, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+    sqlite3_free(raw);
+    return failure;
+}
+
+} // namespace
+
 void Database::commitBeside(std::function<void(std::optional<QString> failure)> landed)
 {
     settle();
@@ -193,20 +214,14 @@ void Database::commitBeside(std::function<void(std::optional<QString> failure)> 
     if (!handle || sqlite3_get_autocommit(handle))
         throw Error(unknownError);
     const std::lock_guard<std::mutex> guard(flight_->lock);
-    flight_->flying.store(true, std::memory_order_release);
-    flight_->commit = std::thread([handle, landed = std::move(landed)] {
-        std::optional<QString> failure;
-        char* raw = nullptr;
-        if (sqlite3_exec(handle, "COMMIT;", nullptr, nullptr, &raw) != SQLITE_OK) {
-            failure = raw ? QString::fromUtf8(raw) : messageOf(handle);
-            // A commit that could not take the file (busy) leaves the transaction open; every
-            // other failure has rolled it back already. Either way nothing of it stays.
-            if (!sqlite3_get_autocommit(handle))
-                sqlite3_exec(handle, "ROLLBACK;", nullptr, nullptr, nullptr);
-        }
-        sqlite3_free(raw);
-        landed(failure);
-    });
+    try {
+        flight_->flying.store(true, std::memory_order_release);
+        flight_->commit = std::thread([handle, landed] { landed(commitOrRollBack(handle)); });
+    } catch (const std::system_error&) {
+        // No thread to be had (the process at its limit): the commit is made here instead.
+        flight_->flying.store(false, std::memory_order_release);
+        landed(commitOrRollBack(handle));
+    }
 }
 
 void Database::interruptWhen(const std::atomic<bool>* stop)
