@@ -111,6 +111,9 @@ static void BM_SaveFromEditor(benchmark::State& state)
         Q_EMIT field->textEdited(field->text());
         state.ResumeTiming();
         editor->save();
+        // The commit is made beside the window; the save is over once its landing is taken in.
+        while (editor->isSaving())
+            QCoreApplication::processEvents();
         book.window.repaint();
     }
     if (saves != n)
