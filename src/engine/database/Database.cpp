@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -129,20 +128,15 @@ void vacuumInto(sqlite3* handle, const QByteArray& target)
 
 } // namespace
 
+// Touched only by the connection's own thread (the commit's thread never sees it), so that a
+// statement's step with no commit beside costs one look at the thread.
 struct Database::Flight {
-    std::mutex lock;
     std::thread commit;
-    // Checked first, so that the steps of a statement with no commit beside take no lock.
-    std::atomic<bool> flying = false;
 
     void settle()
     {
-        if (!flying.load(std::memory_order_acquire))
-            return;
-        const std::lock_guard<std::mutex> guard(lock);
         if (commit.joinable())
             commit.join();
-        flying.store(false, std::memory_order_release);
     }
 };
 
@@ -184,7 +178,7 @@ void Database::settle() const
 
 bool Database::committingBeside() const
 {
-    return flight_->flying.load(std::memory_order_acquire);
+    return flight_->commit.joinable();
 }
 
 namespace {
@@ -213,13 +207,10 @@ void Database::commitBeside(std::function<void(std::optional<QString> failure)> 
     sqlite3* handle = handle_.get();
     if (!handle || sqlite3_get_autocommit(handle))
         throw Error(unknownError);
-    const std::lock_guard<std::mutex> guard(flight_->lock);
     try {
-        flight_->flying.store(true, std::memory_order_release);
         flight_->commit = std::thread([handle, landed] { landed(commitOrRollBack(handle)); });
     } catch (const std::system_error&) {
         // No thread to be had (the process at its limit): the commit is made here instead.
-        flight_->flying.store(false, std::memory_order_release);
         landed(commitOrRollBack(handle));
     }
 }
