@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <sqlite3.h>
+
 namespace vesmor::test {
 
 void StoreFixture::SetUp()
@@ -41,6 +43,20 @@ void StoreFixture::landCommits()
 {
     store->landCommitsBeside();
     QCoreApplication::processEvents();
+}
+
+std::shared_ptr<void> StoreFixture::holdReadLock(int commitWaitMs)
+{
+    auto reader = std::make_shared<Database>(*store->db()->fileForCopies());
+    auto reading = std::make_shared<Database::Transaction>(*reader);
+    // The read lock lasts as long as the transaction.
+    reader->query<qint64>(
+        "SELECT count(*) FROM transactions", {}, [](const Database::Row& row) { return row.int64(0); });
+    sqlite3_busy_timeout(store->db()->handle(), commitWaitMs);
+    return std::shared_ptr<void>(nullptr, [reader, reading](void*) mutable {
+        reading.reset();
+        reader.reset();
+    });
 }
 
 qint64 StoreFixture::scalar(const QString& sql)

@@ -31,6 +31,9 @@ protected:
     // event loop would: after it a saved edit is in the file and shown, or its failure told.
     void landCommits();
     qint64 scalar(const QString& sql);
+    // Another program reading the file, from now until the result is dropped: a commit, which
+    // needs the file to itself, waits for it meanwhile (up to `commitWaitMs`, then fails).
+    std::shared_ptr<void> holdReadLock(int commitWaitMs = 5000);
     // Adds an account straight into the file and reloads; returns its id.
     qint64 makeAccount(const QString& name, const QString& kind = QStringLiteral("checking"));
     qint64 makeTxn(qint64 accountID, const QString& date, qint64 cents, const QString& payee = {},

@@ -58,16 +58,16 @@ struct CategoryText {
 // A new, empty transaction of the account, dated now.
 TxnDraft blankDraft(qint64 accountID);
 
-// The draft of a stored row, with its split lines read from the file when it has any. A day
-// text that does not read as a date gives a draft dated now.
-TxnDraft draftFor(AppStore& store, const Txn& row);
+// The draft of a stored row as the file holds it now (the row given, when the file has it no
+// longer), with its split lines when it has any. A day text that does not read as a date gives a
+// draft dated now.
+TxnDraft draftFor(AppStore& store, const Txn& shown);
 
 // The stored split lines of a transaction in stored order; empty on any failure.
 QList<SplitLine> splitLines(AppStore& store, qint64 txnID);
 
 // "[Savings]" (blanks around allowed) is a transfer to Savings; anything else a category path.
 CategoryText splitCategoryText(const QString& text);
-
 
 // The amount text of a split line in cents: a plain amount, else an expression, else 0.
 qint64 splitAmountCents(const QString& text);

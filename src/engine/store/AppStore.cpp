@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace vesmor {
 
@@ -100,6 +101,23 @@ void AppStore::afterCommitsBeside(std::function<void()> work)
     runAfterCommits();
 }
 
+bool AppStore::committingBeside() const
+{
+    return db_ && db_->committingBeside();
+}
+
+void AppStore::whenFileFree(QObject* owner, std::function<void()> read)
+{
+    if (!committingBeside()) {
+        read();
+        return;
+    }
+    readsAfterCommits_.append([owner = QPointer<QObject>(owner), read = std::move(read)] {
+        if (owner)
+            read();
+    });
+}
+
 void AppStore::landCommitsBeside()
 {
     // A landing is a call posted to this object; one may hand on the next commit.
@@ -107,19 +125,30 @@ void AppStore::landCommitsBeside()
         if (db_)
             db_->settle();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    } while (db_ && db_->committingBeside());
+    } while (committingBeside());
 }
 
 void AppStore::runAfterCommits()
 {
     // A work that hands on a commit of its own leaves the rest for that commit's landing.
-    while (!afterCommits_.isEmpty() && !(db_ && db_->committingBeside()))
+    while (!afterCommits_.isEmpty() && !committingBeside())
         afterCommits_.takeFirst()();
+    // The readings follow the changes asked before the landing, so that they read them.
+    while (!readsAfterCommits_.isEmpty() && !committingBeside())
+        readsAfterCommits_.takeFirst()();
+}
+
+void AppStore::dropChangesAfterCommits()
+{
+    afterCommits_.clear();
+    // The readings still waiting read the file open now, on a turn of their own once it is set.
+    if (!readsAfterCommits_.isEmpty())
+        QMetaObject::invokeMethod(this, &AppStore::runAfterCommits, Qt::QueuedConnection);
 }
 
 void AppStore::setDatabase(std::unique_ptr<Database> database)
 {
-    afterCommits_.clear();
+    dropChangesAfterCommits();
     db_ = std::move(database);
     // The user's edits wait for another process writing the file instead of failing at once.
     if (db_)
@@ -134,7 +163,7 @@ void AppStore::setDatabase(std::unique_ptr<Database> database)
 
 std::unique_ptr<Database> AppStore::takeDatabase()
 {
-    afterCommits_.clear();
+    dropChangesAfterCommits();
     caches_->clear();
     return std::move(db_);
 }

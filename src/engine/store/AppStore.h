@@ -128,6 +128,12 @@ public:
     // the order asked: a change made meanwhile then never holds the window until the disk is
     // through. What is still waiting when another file opens is dropped with the file it was for.
     void afterCommitsBeside(std::function<void()> work);
+    // Whether a commit beside the window is on its way, or through and not yet taken in.
+    bool committingBeside() const;
+    // Runs `read` at once, or, while a commit beside the window is on its way, once it landed
+    // (after the changes asked before it): a page's reading of the file made then would hold the
+    // window until the disk is through. Nothing when `owner` is gone by then.
+    void whenFileFree(QObject* owner, std::function<void()> read);
     // Waits for the commits beside the window and takes in their landings now, before a question
     // that looks at what is being typed: an edit whose Save was on its way is then closed, or
     // open again with the reason it failed.
@@ -295,7 +301,11 @@ private:
     std::unique_ptr<BackgroundCopies> documentWrites_;
     std::unique_ptr<BackgroundCopies> copies_;
     QList<std::function<void()>> afterCommits_;
+    // Readings waiting for the file (whenFileFree): unlike changes, they outlive a file that
+    // closes, as their pages go on showing whatever file is open next.
+    QList<std::function<void()>> readsAfterCommits_;
     void runAfterCommits();
+    void dropChangesAfterCommits();
 };
 
 } // namespace vesmor

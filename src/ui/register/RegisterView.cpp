@@ -106,10 +106,10 @@ RegisterView::RegisterView(AppStore& store, std::optional<qint64> accountID, QWi
 
     loadTimer_.setSingleShot(true);
     loadTimer_.setInterval(loadPause);
-    connect(&loadTimer_, &QTimer::timeout, this, &RegisterView::load);
+    connect(&loadTimer_, &QTimer::timeout, this, [this] { whenFileFree(&RegisterView::load); });
     stepTimer_.setSingleShot(true);
     stepTimer_.setInterval(0);
-    connect(&stepTimer_, &QTimer::timeout, this, &RegisterView::loadNextStep);
+    connect(&stepTimer_, &QTimer::timeout, this, [this] { whenFileFree(&RegisterView::loadNextStep); });
 
     connect(&store_, &AppStore::revisionChanged, this, &RegisterView::scheduleLoad);
     connect(&store_, &AppStore::reconcileChanged, this, [this] {
@@ -284,6 +284,29 @@ void RegisterView::scheduleLoad()
     loading_.reset();
     // Nothing shown yet: there is no burst of changes to wait for.
     loadTimer_.start(loadedKey_.isEmpty() && model_->ids().isEmpty() ? 0 : loadPause);
+}
+
+void RegisterView::whenFileFree(void (RegisterView::*step)())
+{
+    // A load that comes due while a Save or a tick is still being written waits for it instead of
+    // holding the window; only one waits, and a newer wait (a burst of changes) or a load made now
+    // since leaves it nothing to do.
+    if (!store_.committingBeside()) {
+        (this->*step)();
+        return;
+    }
+    if (loadWaits_)
+        return;
+    loadWaits_ = true;
+    store_.whenFileFree(this, [this] {
+        loadWaits_ = false;
+        if (loadTimer_.isActive() || stepTimer_.isActive())
+            return;
+        if (loading_)
+            loadNextStep();
+        else if (!pendingKey_.isEmpty())
+            load();
+    });
 }
 
 void RegisterView::loadNow()
@@ -826,10 +849,18 @@ void RegisterView::openRow(const Txn& row, bool startSplit)
         scheduleSelected();
         return;
     }
-    EditTarget target;
-    target.draft = draftFor(store_, row);
-    target.startSplit = startSplit;
-    openEditor(target);
+    // The editor starts from what the file holds for the row, which a Save or a tick still on its
+    // way to the disk may yet change: it opens once that is in, instead of holding the window.
+    if (editorWaits_)
+        return;
+    editorWaits_ = true;
+    store_.whenFileFree(this, [this, row, startSplit] {
+        editorWaits_ = false;
+        EditTarget target;
+        target.draft = draftFor(store_, row);
+        target.startSplit = startSplit;
+        openEditor(target);
+    });
 }
 
 bool RegisterView::pasteTransaction()

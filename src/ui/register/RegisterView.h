@@ -142,6 +142,7 @@ private:
     void scheduleLoad();
     void load();
     void loadNextStep();
+    void whenFileFree(void (RegisterView::*step)());
     void finishLoading();
     void showTopSoFar();
     void showLoad(RegisterLoad load, const QString& key);
@@ -198,6 +199,8 @@ private:
     qsizetype stepRows_ = 2000;
     QString pendingKey_;
     QString loadedKey_;
+    bool loadWaits_ = false;
+    bool editorWaits_ = false;
     int loadCount_ = 0;
     std::optional<qint64> pendingHighlight_;
     int storedRowCount_ = 0;

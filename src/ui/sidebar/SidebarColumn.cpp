@@ -203,15 +203,18 @@ void SidebarColumn::countInsightsSoon()
 {
     // A change is announced from inside the operation that made it (a Save, an import): the count
     // follows on a turn of its own, so that what the change did shows first and the window answers
-    // in between. Several changes before that turn are counted once.
+    // in between; a change still on its way to the disk is counted once it is in. Several
+    // changes before that turn are counted once.
     if (countQueued_)
         return;
     countQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            countQueued_ = false;
-            refreshInsightCount();
+            store_.whenFileFree(this, [this] {
+                countQueued_ = false;
+                refreshInsightCount();
+            });
         },
         Qt::QueuedConnection);
 }

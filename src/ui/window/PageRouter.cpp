@@ -23,7 +23,7 @@ PageRouter::PageRouter(ContentView& window, WindowDialogs& dialogs, QWidget* par
     AppStore& store = window_.store();
     connect(&store, &AppStore::fileOpenChanged, this, &PageRouter::route);
     connect(&store, &AppStore::accountsChanged, this, &PageRouter::route);
-    connect(&window_, &ContentView::selectionChanged, this, &PageRouter::route);
+    connect(&window_, &ContentView::selectionChanged, this, &PageRouter::routeWhenFileFree);
     route();
 }
 
@@ -35,7 +35,22 @@ std::optional<QString> PageRouter::pageScrollKey(
 
 std::optional<QString> PageRouter::pageScrollKey() const
 {
-    return pageScrollKey(window_.store(), window_.selection());
+    // While the chosen page waits for the file, the page in view keeps its own key.
+    return pageScrollKey(window_.store(), routeWaits_ ? pageItem_ : window_.selection());
+}
+
+void PageRouter::routeWhenFileFree()
+{
+    // A page reads the file as it is built. Right after a Save the file is still being written
+    // beside the window, and that reading would hold the window until the disk is through: the
+    // chosen page follows once the change is in, and the latest choice wins.
+    if (routeWaits_)
+        return;
+    routeWaits_ = true;
+    window_.store().whenFileFree(this, [this] {
+        routeWaits_ = false;
+        route();
+    });
 }
 
 void PageRouter::route()

@@ -41,6 +41,7 @@ Q_SIGNALS:
 
 private:
     void route();
+    void routeWhenFileFree();
     QWidget* build(const SidebarItem& item);
 
     ContentView& window_;
@@ -49,6 +50,7 @@ private:
     QPointer<WelcomeView> welcome_;
     QPointer<QWidget> page_;
     std::optional<SidebarItem> pageItem_;
+    bool routeWaits_ = false;
 };
 
 } // namespace vesmor

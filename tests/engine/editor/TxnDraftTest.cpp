@@ -37,6 +37,22 @@ TEST_F(TxnDraftTest, AStoredRowBecomesADraftWithoutAttachmentChanges)
     EXPECT_FALSE(draft.attachmentFromSchedule);
 }
 
+// A list's row can be a moment behind the file (a tick still landing, another window's change);
+// saved back, a draft of it would undo that change.
+TEST_F(TxnDraftTest, ARowShownBeforeAChangeGivesTheDraftOfWhatTheFileHolds)
+{
+    const qint64 id = makeTxn(checking, "2024-03-07", -1234, "Grocer", "Food");
+    const Txn shown = row(id);
+    sql("UPDATE transactions SET cleared = '*', payee = 'Baker', amount_cents = -99");
+    const TxnDraft draft = draftFor(*store, shown);
+    EXPECT_EQ(draft.cleared, "*");
+    EXPECT_EQ(draft.payee, "Baker");
+    EXPECT_EQ(draft.amountCents, -99);
+
+    sql("DELETE FROM transactions");
+    EXPECT_EQ(draftFor(*store, shown).payee, "Grocer") << "a row gone from the file keeps what was shown";
+}
+
 TEST_F(TxnDraftTest, ATransferShowsItsAccountInBracketsWhateverTheCategorySays)
 {
     const qint64 id = makeTxn(checking, "2024-03-07", -100, "", "Leftover");

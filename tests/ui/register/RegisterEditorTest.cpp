@@ -1,6 +1,5 @@
 #include "RegisterFixture.h"
 
-#include "database/Database.h"
 #include "document/DataFiles.h"
 #include "editor/CalcField.h"
 #include "editor/CategoryField.h"
@@ -9,8 +8,6 @@
 #include "themes/ChromeSignals.h"
 
 #include <QLineEdit>
-
-#include <sqlite3.h>
 
 using namespace vesmor;
 
@@ -122,12 +119,7 @@ TEST_F(RegisterEditorTest, SavingNeverFlushesOnTheWindowsThreadAndAFailedCommitK
     ASSERT_TRUE(editor());
     typePayee("Greengrocer");
 
-    auto reader = std::make_unique<Database>(*store->db()->fileForCopies());
-    auto reading = std::make_unique<Database::Transaction>(*reader);
-    // Its read lock lasts as long as its transaction.
-    reader->query<qint64>(
-        "SELECT id FROM transactions", {}, [](const Database::Row& row) { return row.int64(0); });
-    sqlite3_busy_timeout(store->db()->handle(), 50);
+    std::shared_ptr<void> reading = holdReadLock(50);
     editor()->save();
     EXPECT_TRUE(editor()->isSaving());
     landCommits();
@@ -140,7 +132,6 @@ TEST_F(RegisterEditorTest, SavingNeverFlushesOnTheWindowsThreadAndAFailedCommitK
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions WHERE payee = 'Greengrocer'")), 0);
 
     reading.reset();
-    reader.reset();
     store->setErrorMessage(std::nullopt);
     editor()->save();
     // Quitting while it is on its way finds it saved: no question about lost typing.

@@ -628,6 +628,34 @@ TEST_F(RegisterViewTest, TheClrCellTicksRowsWhileReconcilingOnly)
     EXPECT_EQ(model().txn(model().rowOf(open_)).cleared, "*");
 }
 
+// A row opened for editing right after its tick, while the tick is still being written and the
+// list still shows the row unticked, opens once the tick is in, from the row as the file has it:
+// saving the edit keeps the tick. The window never waits for the disk meanwhile (the commit would
+// fail if it did: the other program holds the file for longer than the commit may wait).
+TEST_F(RegisterViewTest, AnEditOpenedRightAfterATickOpensOnceItIsInAndKeepsIt)
+{
+    const qint64 row = add({.account = checking, .date = "2025-03-01", .cents = -100, .payee = "Grocer"});
+    store->setReconcile(ReconcileSession {checking, "2025-03-31", 0});
+    open(checking);
+    waitForLoad();
+    std::shared_ptr<void> otherProgram = holdReadLock(3000);
+    click(row, {}, RegisterColumn::clr);
+    view->openRow(model().txn(model().rowOf(row)));
+    QTest::qWait(300);
+    EXPECT_TRUE(store->committingBeside());
+    EXPECT_FALSE(view->editor());
+    otherProgram.reset();
+    landCommits();
+    ASSERT_TRUE(view->editor());
+    EXPECT_EQ(view->editor()->draft().cleared, "*");
+    view->editor()->save();
+    landCommits();
+    waitForLoad();
+    EXPECT_FALSE(store->errorMessage()) << store->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions WHERE cleared = '*'")), 1);
+    EXPECT_EQ(model().txn(model().rowOf(row)).cleared, "*");
+}
+
 TEST_F(RegisterViewTest, SplitLinesUnfoldUnderTheSelectedSplitRowAfterAPause)
 {
     const qint64 split = add({.account = checking, .date = "2025-04-01", .cents = -300, .splitCount = 2});

@@ -1,8 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "prefs/AppSettings.h"
-#include "support/DiskFlushes.h"
+#include "register/RegisterQueries.h"
 #include "sidebar/SidebarColumn.h"
+#include "support/DiskFlushes.h"
 #include "widgets/BarButton.h"
 #include "widgets/BarIcons.h"
 #include "widgets/SplitHandle.h"
@@ -57,6 +58,38 @@ protected:
         return shown;
     }
 };
+
+// A page chosen while a change is still being written follows once the change is in, with the
+// latest choice; until then the window shows the page it had and never waits for the disk (the
+// change would fail if it did: the other program holds the file for longer than it may wait).
+TEST_F(NavigationTest, APageChosenWhileAChangeIsBeingWrittenFollowsOnceItIsIn)
+{
+    const qint64 checking = makeAccount(QStringLiteral("Checking"));
+    const qint64 row = makeTxn(checking, QStringLiteral("2025-03-01"), -100, QStringLiteral("Grocer"));
+    ContentView& window = openWindow();
+    window.setSelection(SidebarItem::accountOf(checking));
+    settle();
+    PageRouter* router = area(window).router();
+    QWidget* before = router->page();
+
+    std::shared_ptr<void> otherProgram = holdReadLock(3000);
+    toggleClearedBeside(*store, row);
+    window.setSelection(SidebarItem::of(Page::budget));
+    settle();
+    window.setSelection(SidebarItem::of(Page::home));
+    QTest::qWait(300);
+    EXPECT_EQ(router->page(), before);
+    EXPECT_EQ(router->pageScrollKey(), std::nullopt) << "the key of the page in view";
+    EXPECT_TRUE(store->committingBeside());
+
+    otherProgram.reset();
+    landCommits();
+    settle();
+    EXPECT_EQ(shownTitle(window), "Home");
+    EXPECT_EQ(router->pageScrollKey(), QStringLiteral("page-home"));
+    EXPECT_FALSE(store->errorMessage()) << store->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions WHERE cleared = '*'")), 1);
+}
 
 TEST_F(NavigationTest, TheHandleKeepsTheSidebarWithinLimitsForEveryWindow)
 {
