@@ -2,6 +2,7 @@
 
 #include "core/DateUtil.h"
 #include "core/Money.h"
+#include "database/BesideReading.h"
 #include "database/Database.h"
 #include "files/BackgroundCopies.h"
 #include "files/DocCrypto.h"
@@ -40,6 +41,15 @@ AppStore::AppStore(QObject* parent)
     autosave_.setSingleShot(true);
     autosave_.setInterval(4000);
     connect(&autosave_, &QTimer::timeout, this, &AppStore::autosaveNow);
+    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+        if (readingFinishWaits_)
+            return;
+        readingFinishWaits_ = true;
+        whenFileFree(this, [this] {
+            readingFinishWaits_ = false;
+            Q_EMIT readingBesideFinished();
+        });
+    });
 }
 
 AppStore::~AppStore()

@@ -228,6 +228,9 @@ Q_SIGNALS:
     void incomeCategoriesChanged();
     void attachmentsChanged();
     void revisionChanged(int revision);
+    // A reading beside the window has finished (besideReadings()), told once the file is free:
+    // whoever waits for one asks again then, and its asking reads the file.
+    void readingBesideFinished();
     void statusMessageChanged(const QString& text);
     void errorMessageChanged(const std::optional<QString>& text);
     void isImportingChanged(bool importing);
@@ -304,6 +307,7 @@ private:
     // Readings waiting for the file (whenFileFree): unlike changes, they outlive a file that
     // closes, as their pages go on showing whatever file is open next.
     QList<std::function<void()>> readsAfterCommits_;
+    bool readingFinishWaits_ = false;
     void runAfterCommits();
     void dropChangesAfterCommits();
 };

@@ -125,7 +125,7 @@ SpendingIncomeView::SpendingIncomeView(
     buildList(column);
 
     connect(&store_, &AppStore::revisionChanged, this, &SpendingIncomeView::reload);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] {
         if (reading_)
             reload();
     });

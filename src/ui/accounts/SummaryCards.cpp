@@ -125,7 +125,7 @@ SummaryCards::SummaryCards(AppStore& store, qint64 accountID, QWidget* parent)
     }
     connect(&store_, &AppStore::revisionChanged, this, &SummaryCards::refresh);
     connect(&store_, &AppStore::accountsChanged, this, &SummaryCards::showFigures);
-    connect(&besideReadings(), &BesideReadings::finished, this, &SummaryCards::refresh);
+    connect(&store_, &AppStore::readingBesideFinished, this, &SummaryCards::refresh);
     onThemeRestyle(this, [this](const Theme&) { update(); });
     showFigures();
     refresh();

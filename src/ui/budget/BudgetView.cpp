@@ -180,7 +180,7 @@ BudgetView::BudgetView(AppStore& store, QWidget* parent)
     connect(incomeCard_, &BudgetIncomeCard::removeRequested, this, &BudgetView::confirmRemoveIncome);
 
     connect(&store_, &AppStore::revisionChanged, this, &BudgetView::reloadIfNeeded);
-    connect(&besideReadings(), &BesideReadings::finished, this, &BudgetView::takeInTrend);
+    connect(&store_, &AppStore::readingBesideFinished, this, &BudgetView::takeInTrend);
     showState();
 }
 

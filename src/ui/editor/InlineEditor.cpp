@@ -139,7 +139,7 @@ InlineEditor::InlineEditor(AppStore& store, TxnDraft draft, Options options, QWi
     setTextGround(this, &InlineEditor::ground);
     // Renamed accounts show their new names in the details.
     connect(&store_, &AppStore::accountsChanged, this, &InlineEditor::showDraft);
-    connect(&besideReadings(), &BesideReadings::finished, this, &InlineEditor::takeInSuggestedCategory);
+    connect(&store_, &AppStore::readingBesideFinished, this, &InlineEditor::takeInSuggestedCategory);
     showDraft();
 }
 

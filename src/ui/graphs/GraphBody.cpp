@@ -40,7 +40,7 @@ void GraphBody::follow(AppStore& store, std::function<QString()> key, std::funct
     key_ = std::move(key);
     rebuild_ = std::move(rebuild);
     connect(&store, &AppStore::revisionChanged, this, &GraphBody::reloadIfNeeded);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store, &AppStore::readingBesideFinished, this, [this] {
         if (showsReading())
             this->rebuild();
     });

@@ -85,7 +85,7 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
             scheduleRefresh(key == QLatin1String("smartInsights"));
         }
     });
-    connect(&besideReadings(), &BesideReadings::finished, this, &HomeDashboard::takeInReadings);
+    connect(&store_, &AppStore::readingBesideFinished, this, &HomeDashboard::takeInReadings);
     reload();
 }
 
@@ -117,7 +117,8 @@ void HomeDashboard::scheduleRefresh(bool readData)
     if (refreshQueued_)
         return;
     refreshQueued_ = true;
-    QTimer::singleShot(0, this, &HomeDashboard::refresh);
+    // A change still on its way to the disk is read once it is in, not while the window waits.
+    QTimer::singleShot(0, this, [this] { store_.whenFileFree(this, [this] { refresh(); }); });
 }
 
 void HomeDashboard::refresh()

@@ -87,7 +87,7 @@ MiniCalendarCard::MiniCalendarCard(AppStore& store, OpenCalendar openCalendar, Q
         if (key == QLatin1String("calendarFilter"))
             load();
     });
-    connect(&besideReadings(), &BesideReadings::finished, this, &MiniCalendarCard::takeInReading);
+    connect(&store_, &AppStore::readingBesideFinished, this, &MiniCalendarCard::takeInReading);
     onThemeRestyle(this, [this](const Theme&) { restyle(); });
 
     window_.setup(firstOfMonth(DateUtil::today()));
@@ -113,8 +113,7 @@ void MiniCalendarCard::restyle()
 {
     title_->setText(title());
     QPalette colors = title_->palette();
-    colors.setColor(
-        QPalette::WindowText, CardAccents::titleInk(CardAccent::calendar, palette()));
+    colors.setColor(QPalette::WindowText, CardAccents::titleInk(CardAccent::calendar, palette()));
     title_->setPalette(colors);
     update();
 }

@@ -1,5 +1,6 @@
 #include "insights/InsightsView.h"
 
+#include "core/Money.h"
 #include "database/BesideReading.h"
 #include "home/InsightDismissals.h"
 #include "home/Insights.h"
@@ -8,7 +9,6 @@
 #include "insights/InsightListModel.h"
 #include "insights/InsightRowDelegate.h"
 #include "prefs/AppSettings.h"
-#include "core/Money.h"
 #include "schedule/BoxedList.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleSheet.h"
@@ -111,7 +111,7 @@ InsightsView::InsightsView(AppStore& store, OnOpen onOpen, QWidget* parent)
     });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] {
         if (reading())
             load();
     });
@@ -323,7 +323,8 @@ void InsightsView::highlight(const QString& insightID, int attempts)
             const QRect place = section->list->visualRect(section->model->index(int(row)));
             // A long list lays its rows out a batch at a time: the row may not have its place yet.
             if (!place.isValid() && attempts < kMostPlaceWaits) {
-                QTimer::singleShot(kPlaceWaitMs, this, [this, insightID, attempts] { highlight(insightID, attempts + 1); });
+                QTimer::singleShot(
+                    kPlaceWaitMs, this, [this, insightID, attempts] { highlight(insightID, attempts + 1); });
                 return;
             }
             const QPoint centre = section->list->viewport()->mapTo(scroll_->widget(), place.center());

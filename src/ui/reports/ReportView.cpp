@@ -78,7 +78,7 @@ ReportView::ReportView(AppStore& store, const ReportConfig& config, QWidget* par
     stack->addWidget(content_, 1);
     export_ = new PictureExport(this, store_, config_.title);
     connect(&store_, &AppStore::revisionChanged, this, &ReportView::scheduleBuild);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] {
         if (awaitingBeside_)
             scheduleBuild();
     });
@@ -229,7 +229,8 @@ void ReportView::scheduleBuild()
     if (buildPending_)
         return;
     buildPending_ = true;
-    QTimer::singleShot(0, this, &ReportView::build);
+    // A change still on its way to the disk is read once it is in, not while the window waits.
+    QTimer::singleShot(0, this, [this] { store_.whenFileFree(this, [this] { build(); }); });
 }
 
 void ReportView::build()

@@ -1,8 +1,8 @@
 #include "schedule/CalendarView.h"
 
 #include "core/DateUtil.h"
-#include "database/BesideReading.h"
 #include "core/SessionRecords.h"
+#include "database/BesideReading.h"
 #include "prefs/AppSettings.h"
 #include "schedule/CalendarDayList.h"
 #include "schedule/CalendarSettings.h"
@@ -109,7 +109,7 @@ CalendarView::CalendarView(AppStore& store, OnOpen onOpen, QWidget* parent)
     connect(weeks_, &CalendarWeeksView::entryClicked, this, &CalendarView::open);
     connect(weeks_, &CalendarWeeksView::moreClicked, this, &CalendarView::showDayList);
     connect(&store_, &AppStore::revisionChanged, this, &CalendarView::scheduleLoad);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] {
         if (reading())
             takeInData();
     });
@@ -307,9 +307,12 @@ void CalendarView::scheduleLoad()
     if (loadScheduled_)
         return;
     loadScheduled_ = true;
+    // A change still on its way to the disk is read once it is in, not while the window waits.
     QTimer::singleShot(0, this, [this] {
-        loadScheduled_ = false;
-        loadIfChanged();
+        store_.whenFileFree(this, [this] {
+            loadScheduled_ = false;
+            loadIfChanged();
+        });
     });
 }
 
@@ -331,9 +334,10 @@ bool CalendarView::reading() const
 
 void CalendarView::takeInData()
 {
-    std::optional<CalendarMonthData> data = loads_.atHand(store_, CalendarSettings::config(),
-        weekStart(window_.firstWeek), weekStart(window_.lastWeek).addDays(6), CalendarSettings::showTransactions(),
-        CalendarSettings::showBalances(), CalendarSettings::showInvestments());
+    std::optional<CalendarMonthData> data
+        = loads_.atHand(store_, CalendarSettings::config(), weekStart(window_.firstWeek),
+            weekStart(window_.lastWeek).addDays(6), CalendarSettings::showTransactions(),
+            CalendarSettings::showBalances(), CalendarSettings::showInvestments());
     readingBar_->setVisible(!data);
     if (!data)
         return;

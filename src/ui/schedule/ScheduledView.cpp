@@ -97,7 +97,7 @@ ScheduledView::ScheduledView(AppStore& store, OnOpen onOpen, IdeaSource ideas, Q
     });
 
     connect(&store_, &AppStore::revisionChanged, this, [this] { load(); });
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] {
         if (ideasReading_)
             load();
     });

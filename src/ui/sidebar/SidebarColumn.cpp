@@ -155,7 +155,7 @@ SidebarColumn::SidebarColumn(AppStore& store, const std::optional<SidebarItem>& 
     });
     connect(&store_, &AppStore::revisionChanged, this, &SidebarColumn::countInsightsSoon);
     connect(&store_, &AppStore::fileOpenChanged, this, [this] { refreshInsightCount(); });
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] { refreshInsightCount(); });
+    connect(&store_, &AppStore::readingBesideFinished, this, [this] { refreshInsightCount(); });
     connect(list_, &SidebarList::itemChosen, this, &SidebarColumn::itemChosen);
 
     model_->setAccounts(store_.accounts());
@@ -203,27 +203,32 @@ void SidebarColumn::countInsightsSoon()
 {
     // A change is announced from inside the operation that made it (a Save, an import): the count
     // follows on a turn of its own, so that what the change did shows first and the window answers
-    // in between; a change still on its way to the disk is counted once it is in. Several
-    // changes before that turn are counted once.
+    // in between. Several changes before that turn are counted once.
     if (countQueued_)
         return;
     countQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            store_.whenFileFree(this, [this] {
-                countQueued_ = false;
-                refreshInsightCount();
-            });
+            countQueued_ = false;
+            refreshInsightCount();
         },
         Qt::QueuedConnection);
 }
 
 void SidebarColumn::refreshInsightCount()
 {
-    // While the insights are read beside the window the badge keeps its count.
-    if (const std::optional<InsightSummary> summary = insightSummaryAtHand(store_))
-        model_->setInsightCount(summary->total());
+    // A change still on its way to the disk is counted once it is in, instead of holding the
+    // window until then.
+    if (countWaits_)
+        return;
+    countWaits_ = true;
+    store_.whenFileFree(this, [this] {
+        countWaits_ = false;
+        // While the insights are read beside the window the badge keeps its count.
+        if (const std::optional<InsightSummary> summary = insightSummaryAtHand(store_))
+            model_->setInsightCount(summary->total());
+    });
 }
 
 } // namespace vesmor

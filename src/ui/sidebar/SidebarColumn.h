@@ -55,6 +55,7 @@ private:
     QAction* showHidden_;
     QLabel* netWorth_;
     bool countQueued_ = false;
+    bool countWaits_ = false;
 };
 
 } // namespace vesmor

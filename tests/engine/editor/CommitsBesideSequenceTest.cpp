@@ -1,6 +1,7 @@
 #include "editor/TransactionEditing.h"
 
 #include "database/Database.h"
+#include "editor/TxnDraft.h"
 #include "register/RegisterQueries.h"
 #include "store/AppStore.h"
 
@@ -15,8 +16,9 @@ using namespace vesmor;
 namespace {
 
 // Saves and Clr ticks committed beside the window, in random orders with their landings taken in
-// at random moments and reads in between, as a quick user on a slow disk makes them: once every
-// landing is in, the file and the store hold exactly what was asked, in the order it was asked.
+// at random moments and reads in between, and edits opened from the list as it was last read, as
+// a quick user on a slow disk makes them: once every landing is in, the file and the store hold
+// exactly what was asked, in the order it was asked.
 class CommitsBesideSequence : public test::TxnFixture {
 protected:
     void SetUp() override
@@ -51,8 +53,11 @@ TEST_F(CommitsBesideSequence, EveryChangeLandsInTheOrderItWasMade)
         qint64 savingsCents = balanceOf(savings);
         int savedLandings = 0;
         int asked = 0;
+        QHash<qint64, Txn> listed; // the rows as the register last read them
+        for (const qint64 id : ticked.keys())
+            listed.insert(id, *transaction(*store, id));
         for (int step = 0; step < 60; ++step) {
-            switch (random.bounded(4)) {
+            switch (random.bounded(5)) {
             case 0: { // a new transaction, a transfer every other time
                 const qint64 cents = -qint64(random.bounded(1, 5000));
                 const bool transfer = random.bounded(2) == 0;
@@ -78,7 +83,23 @@ TEST_F(CommitsBesideSequence, EveryChangeLandsInTheOrderItWasMade)
             }
             case 2: // the window reads the file meanwhile
                 EXPECT_GE(scalar("SELECT count(*) FROM transactions"), 6);
+                for (const qint64 id : ticked.keys())
+                    listed[id] = *transaction(*store, id);
                 break;
+            case 3: { // a row opened from the list and saved with a new memo, as the register does
+                const QList<qint64> rows = ticked.keys();
+                const Txn shown = listed.value(rows.at(random.bounded(qsizetype(rows.size()))));
+                ++asked;
+                store->whenFileFree(store.get(), [this, shown, step, &savedLandings] {
+                    TxnDraft draft = draftFor(*store, shown);
+                    draft.memo = QStringLiteral("edited at step %1").arg(step);
+                    EXPECT_TRUE(saveTransactionBeside(*store, draft, [&savedLandings](bool stored) {
+                        EXPECT_TRUE(stored);
+                        ++savedLandings;
+                    }));
+                });
+                break;
+            }
             default: // the event loop takes in what landed
                 QCoreApplication::processEvents();
                 break;
