@@ -110,8 +110,8 @@ QList<Account> accountsAsWritten(Database& db, const QString& today)
 // account named in `tooLarge`, so that the book still opens with every account and says why.
 qint64 wideBalance(Database& db, const Account& account, const QString& today, QStringList& tooLarge)
 {
-    Database::Statement rows
-        = db.prepare(QStringLiteral("SELECT amount_cents FROM transactions WHERE account_id = ? AND date <= ?"));
+    Database::Statement rows = db.prepare(
+        QStringLiteral("SELECT amount_cents FROM transactions WHERE account_id = ? AND date <= ?"));
     rows.bind({account.id, today});
     __int128 sum = 0;
     while (rows.step())
@@ -379,8 +379,8 @@ bool StoreCaches::takeOver(
     try {
         // A change of this connection's since then is either in the reading as well as in the
         // log, or in the log alone: no way to tell which, so the book is read again.
-        if (reading.today != today || ownChangesBefore < 0 || !TriggerLog::usable(db) || !changeLog().inPlace(db)
-            || db.changeMark().ownChanges != ownChangesBefore)
+        if (reading.today != today || ownChangesBefore < 0 || !TriggerLog::usable(db)
+            || !changeLog().inPlace(db) || db.changeMark().ownChanges != ownChangesBefore)
             return false;
         // What the log holds was written before the reading began, which therefore has it.
         for (const Ranked* list : {&categories_, &payees_})
@@ -498,19 +498,67 @@ void StoreCaches::applyLog(Database& db, Ranked& list)
     list.names.reset();
 }
 
+namespace {
+
+// How many of the latest rows, by day and by id, are looked through for a value's latest row
+// before the whole table is.
+constexpr int latestRowsLooked = 5000;
+
+// Only a value that binds back as the very same text can be looked up by it.
+bool bindsBack(const QByteArray& key)
+{
+    return !key.contains('\0') && QString::fromUtf8(key).toUtf8() == key;
+}
+
+// Ranks `key` again from its latest day and its highest id, when both lie among the latest rows
+// (the day's walk and the id's walk each stop early through the date index and the table's own
+// order). A value found there has them both there: any row of it among the latest has no later
+// day, or no higher id, than its latest. False when either walk found none of its rows.
+bool rankFromLatestRows(Database& db, GroupRanks& ranks, QLatin1String column, const QByteArray& key)
+{
+    const QString sql = QStringLiteral(
+        "SELECT (SELECT max(date) FROM (SELECT date, %1 FROM transactions ORDER BY date DESC, id DESC "
+        "LIMIT %2) WHERE %1 = ?1),\n"
+        "       (SELECT max(id) FROM (SELECT id, %1 FROM transactions ORDER BY id DESC LIMIT %2) WHERE %1 = "
+        "?1)")
+                            .arg(column)
+                            .arg(latestRowsLooked);
+    Database::Statement latest = db.prepare(sql);
+    latest.bind({QString::fromUtf8(key)});
+    if (!latest.step())
+        return false;
+    const Database::Row row = latest.row();
+    if (row.isNull(0) || row.isNull(1) || row.type(0) != DbValue::Type::text)
+        return false;
+    if (QString* name = ranks.addIfStale(row.int64(1), row.bytes(0), key))
+        *name = decodeUtf8(key);
+    return true;
+}
+
+} // namespace
+
 // The values whose latest row went, ranked again from all their rows. Categories have an index,
-// through which only their own rows are read; payees need a pass over the whole table.
+// through which only their own rows are read. A payee's latest rows are nearly always among the
+// book's latest, where they are found at once; only a payee not seen there needs a pass over the
+// whole table, which has no index of payees.
 void StoreCaches::readStale(Database& db, Ranked& list)
 {
     GroupRanks& ranks = *list.ranks;
     ranks.restartStale();
     const ScopedSqlFunction fold(db, "vesmor_fold_stale", 3, &StoreCaches::foldStaleRow, &ranks);
     const QLatin1String column(list.column);
-    bool byIndex = column == QLatin1String("category");
-    for (const QByteArray& key : ranks.stale()) {
-        // Only a value that binds back as the very same text can be looked up by it.
-        if (key.contains('\0') || QString::fromUtf8(key).toUtf8() != key)
-            byIndex = false;
+    bool allBindBack = true;
+    for (const QByteArray& key : ranks.stale())
+        allBindBack = allBindBack && bindsBack(key);
+    const bool byIndex = allBindBack && column == QLatin1String("category");
+    if (!byIndex && allBindBack) {
+        bool allFound = true;
+        for (const QByteArray& key : ranks.stale())
+            allFound = rankFromLatestRows(db, ranks, column, key) && allFound;
+        if (allFound) {
+            ranks.clearStale();
+            return;
+        }
     }
     if (byIndex) {
         Database::Statement rows = db.prepare(QStringLiteral(
