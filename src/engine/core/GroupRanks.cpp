@@ -41,6 +41,7 @@ QString* GroupRanks::raise(qint64 id, QByteArrayView date, QByteArrayView value)
         if (date > QByteArrayView(found->maxDate))
             assign(found->maxDate, date);
         found->maxId = std::max(found->maxId, id);
+        ++found->rows;
         return nullptr;
     }
     if (ranks_.size() >= budget_) {
@@ -50,6 +51,7 @@ QString* GroupRanks::raise(qint64 id, QByteArrayView date, QByteArrayView value)
     Rank& rank = ranks_[value.toByteArray()];
     rank.maxDate = date.toByteArray();
     rank.maxId = id;
+    rank.rows = 1;
     return &rank.name;
 }
 
@@ -67,16 +69,34 @@ void GroupRanks::remove(qint64 id, QByteArrayView date, QByteArrayView value)
 {
     if (value.isEmpty() || refused_)
         return;
-    const auto found = ranks_.constFind(lookupKey(value));
-    if (found == ranks_.constEnd()) {
+    const auto found = ranks_.find(lookupKey(value));
+    if (found == ranks_.end()) {
         // Stale values are forgotten until read again; any other unknown value means the ranks
         // missed a row.
         if (!stale_.contains(lookupKey(value)))
             refuse();
         return;
     }
+    if (--found->rows <= 0) {
+        stale_.remove(lookupKey(value));
+        ranks_.erase(found);
+        return;
+    }
     if (date == QByteArrayView(found->maxDate) || id == found->maxId)
         stale_.insert(value.toByteArray());
+}
+
+bool GroupRanks::setLatest(QByteArrayView value, QByteArrayView date, qint64 id)
+{
+    if (refused_ || !stale_.contains(lookupKey(value)))
+        return false;
+    const auto found = ranks_.find(lookupKey(value));
+    if (found == ranks_.end())
+        return false;
+    assign(found->maxDate, date);
+    found->maxId = id;
+    stale_.remove(lookupKey(value));
+    return true;
 }
 
 void GroupRanks::move(qint64 id, QByteArrayView from, QByteArrayView to, QByteArrayView value)

@@ -9,8 +9,8 @@
 
 namespace vesmor {
 
-// The latest date and the highest id of every non-empty value of one column of transactions (the
-// payee or the category): what
+// The latest date, the highest id and the number of rows of every non-empty value of one column of
+// transactions (the payee or the category): what
 //   SELECT column FROM transactions WHERE column <> ''
 //   GROUP BY column ORDER BY MAX(date) DESC, MAX(id) DESC LIMIT n
 // ranks by, kept from the rows as they are added and removed so that the list need not be read
@@ -32,12 +32,15 @@ public:
     QString* add(qint64 id, QByteArrayView date, QByteArrayView value);
     // Like add(), for the rows of stale values only (see stale()).
     QString* addIfStale(qint64 id, QByteArrayView date, QByteArrayView value);
-    // A row has gone or changed. When it held its value's latest date or highest id, the value is
-    // stale: its rank is only known by adding all its rows again.
+    // A row has gone or changed. A value left with no row goes. When the row held its value's
+    // latest date or highest id, the value is stale: its rank is only known from its rows again.
     void remove(qint64 id, QByteArrayView date, QByteArrayView value);
     // A row kept its id and value and moved from one date to another.
     void move(qint64 id, QByteArrayView from, QByteArrayView to, QByteArrayView value);
 
+    // A stale value's latest date and highest id, as read from its rows; it is stale no more.
+    // False when the value is not stale.
+    bool setLatest(QByteArrayView value, QByteArrayView date, qint64 id);
     // Forgets the ranks of the stale values, ready for addIfStale() of all their rows.
     void restartStale();
     const QSet<QByteArray>& stale() const { return stale_; }
@@ -60,6 +63,8 @@ private:
         QString name;
         QByteArray maxDate;
         qint64 maxId = 0;
+        // How many rows hold the value, so that the last one's going is known without a reading.
+        qsizetype rows = 0;
     };
     QString* raise(qint64 id, QByteArrayView date, QByteArrayView value);
 

@@ -510,8 +510,8 @@ bool bindsBack(const QByteArray& key)
     return !key.contains('\0') && QString::fromUtf8(key).toUtf8() == key;
 }
 
-// Ranks `key` again from its latest day and its highest id, when both lie among the latest rows
-// (the day's walk and the id's walk each stop early through the date index and the table's own
+// Sets a stale value's latest day and highest id from the book's latest rows, when both lie there
+// (the day's walk and the id's walk each stop early, through the date index and the table's own
 // order). A value found there has them both there: any row of it among the latest has no later
 // day, or no higher id, than its latest. False when either walk found none of its rows.
 bool rankFromLatestRows(Database& db, GroupRanks& ranks, QLatin1String column, const QByteArray& key)
@@ -530,36 +530,34 @@ bool rankFromLatestRows(Database& db, GroupRanks& ranks, QLatin1String column, c
     const Database::Row row = latest.row();
     if (row.isNull(0) || row.isNull(1) || row.type(0) != DbValue::Type::text)
         return false;
-    if (QString* name = ranks.addIfStale(row.int64(1), row.bytes(0), key))
-        *name = decodeUtf8(key);
-    return true;
+    return ranks.setLatest(key, row.bytes(0), row.int64(1));
 }
 
 } // namespace
 
-// The values whose latest row went, ranked again from all their rows. Categories have an index,
-// through which only their own rows are read. A payee's latest rows are nearly always among the
-// book's latest, where they are found at once; only a payee not seen there needs a pass over the
-// whole table, which has no index of payees.
+// The values whose latest row went, ranked again from their rows (a value whose last row went has
+// gone from the ranks already). Categories have an index, through which only their own rows are
+// read. A payee's latest rows are nearly always among the book's latest, where they are found at
+// once; only a payee not seen there needs a pass over the whole table, which has no index of
+// payees.
 void StoreCaches::readStale(Database& db, Ranked& list)
 {
     GroupRanks& ranks = *list.ranks;
+    const QLatin1String column(list.column);
+    if (column != QLatin1String("category")) {
+        const QSet<QByteArray> stale = ranks.stale();
+        for (const QByteArray& key : stale) {
+            if (bindsBack(key))
+                rankFromLatestRows(db, ranks, column, key);
+        }
+        if (ranks.stale().isEmpty())
+            return;
+    }
     ranks.restartStale();
     const ScopedSqlFunction fold(db, "vesmor_fold_stale", 3, &StoreCaches::foldStaleRow, &ranks);
-    const QLatin1String column(list.column);
-    bool allBindBack = true;
+    bool byIndex = column == QLatin1String("category");
     for (const QByteArray& key : ranks.stale())
-        allBindBack = allBindBack && bindsBack(key);
-    const bool byIndex = allBindBack && column == QLatin1String("category");
-    if (!byIndex && allBindBack) {
-        bool allFound = true;
-        for (const QByteArray& key : ranks.stale())
-            allFound = rankFromLatestRows(db, ranks, column, key) && allFound;
-        if (allFound) {
-            ranks.clearStale();
-            return;
-        }
-    }
+        byIndex = byIndex && bindsBack(key);
     if (byIndex) {
         Database::Statement rows = db.prepare(QStringLiteral(
             "SELECT COUNT(vesmor_fold_stale(id, date, category)) FROM transactions WHERE category = ?"));
