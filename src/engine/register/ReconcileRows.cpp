@@ -26,6 +26,7 @@ bool beforeInStoredOrder(const QString& a, const QString& b)
 void ReconcileRows::readWhole(const AppStore& store, qint64 accountID, const QString& through, bool keep)
 {
     rows_ = unreconciled(store, accountID, through);
+    reconciledCents_ = reconciledBalance(store, accountID);
     kept_ = keep ? std::optional(std::pair(accountID, through)) : std::nullopt;
 }
 
@@ -47,6 +48,17 @@ const QList<Txn>& ReconcileRows::read(const AppStore& store, qint64 accountID, c
         readWhole(store, accountID, through, false);
         return rows_;
     }
+    // A row kept before and kept still was not reconciled and is not: the reconciled sum stands.
+    // Any other changed row (new, gone, moved, reconciled or no longer) may have changed it.
+    QSet<qint64> wereKept;
+    for (const Txn& row : std::as_const(rows_)) {
+        if (touched.contains(row.id))
+            wereKept.insert(row.id);
+    }
+    const qsizetype keptStill = std::count_if(
+        fresh->cbegin(), fresh->cend(), [&wereKept](const Txn& row) { return wereKept.contains(row.id); });
+    if (keptStill != touched.size())
+        reconciledCents_ = reconciledBalance(store, accountID);
     rows_.removeIf([&touched](const Txn& row) { return touched.contains(row.id); });
     rows_ += *fresh;
     std::sort(rows_.begin(), rows_.end(),

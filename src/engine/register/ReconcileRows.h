@@ -24,6 +24,10 @@ public:
     const QList<Txn>& read(const AppStore& store, qint64 accountID, const QString& through);
     // What the last reading gave.
     const QList<Txn>& rows() const { return rows_; }
+    // The sum of the account's reconciled rows as of the last reading, as `reconciledBalance`
+    // reads it. Read again only when a change may have touched a reconciled row: a tick, which
+    // turns a kept row that stays kept, leaves it as it was.
+    qint64 reconciledCents() const { return reconciledCents_; }
 
 private:
     void readWhole(const AppStore& store, qint64 accountID, const QString& through, bool keep);
@@ -34,6 +38,7 @@ private:
     // The account and day the kept rows are of; nothing when they may not be kept.
     std::optional<std::pair<qint64, QString>> kept_;
     QList<Txn> rows_;
+    qint64 reconciledCents_ = 0;
 };
 
 } // namespace vesmor

@@ -224,8 +224,8 @@ QWidget* ReconcilePanel::figures(const QList<int>& lines)
 
 void ReconcilePanel::reload()
 {
-    const qint64 openingCents = reconciledBalance(store_, account_.id);
-    totals_ = ReconcileRules::totals(openingCents, rows_.read(store_, account_.id, session_.statementISO));
+    const QList<Txn>& rows = rows_.read(store_, account_.id, session_.statementISO);
+    totals_ = ReconcileRules::totals(rows_.reconciledCents(), rows);
     showFigures();
 }
 

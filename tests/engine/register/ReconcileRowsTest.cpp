@@ -28,8 +28,9 @@ protected:
 };
 
 // After every step of what a user does while reconciling (ticks, edits, new and deleted rows,
-// rows moved in and out of the account or past the statement's day, a rename, a reconciliation
-// finished), the kept rows are those a whole reading gives, in its order.
+// rows moved in and out of the account or past the statement's day, a rename, a reconciled row
+// unmarked, a reconciliation finished), the kept rows are those a whole reading gives, in its
+// order, and the reconciled sum kept beside them is the one the file gives.
 TEST_F(ReconcileRowsTest, KeptRowsAreAlwaysWhatAWholeReadingGives)
 {
     const qint64 checking = makeAccount("Checking");
@@ -46,7 +47,7 @@ TEST_F(ReconcileRowsTest, KeptRowsAreAlwaysWhatAWholeReadingGives)
     QRandomGenerator random(20261217);
     const auto pick = [&] { return rows.at(random.bounded(int(rows.size()))); };
     for (int step = 0; step < 300; ++step) {
-        switch (random.bounded(8)) {
+        switch (random.bounded(9)) {
         case 0:
         case 1:
             setCleared(*store, {pick()}, random.bounded(2) == 0);
@@ -69,6 +70,9 @@ TEST_F(ReconcileRowsTest, KeptRowsAreAlwaysWhatAWholeReadingGives)
             store->db()->run("UPDATE transactions SET payee = ?, amount_cents = ? WHERE id = ?",
                 {QStringLiteral("Payee %1").arg(step), qint64(random.bounded(10000)) - 5000, pick()});
             break;
+        case 7:
+            store->db()->run("UPDATE transactions SET cleared = '' WHERE id = ?", {pick()});
+            break;
         default:
             store->db()->run("UPDATE accounts SET name = ? WHERE id = ?", {QStringLiteral("Checking %1").arg(step), checking});
             break;
@@ -80,6 +84,7 @@ TEST_F(ReconcileRowsTest, KeptRowsAreAlwaysWhatAWholeReadingGives)
         const QList<Txn>& read = kept.read(*store, checking, through);
         ASSERT_EQ(ids(read), ids(whole)) << "step " << step;
         ASSERT_EQ(read, whole) << "step " << step;
+        ASSERT_EQ(kept.reconciledCents(), reconciledBalance(*store, checking)) << "step " << step;
     }
 }
 
