@@ -33,29 +33,29 @@ Txn storedRow(AppStore& store, const Txn& shown)
     Database* db = store.db();
     if (shown.id < 1 || !db)
         return shown;
-    Txn row = shown;
     try {
-        const bool found = db->query<bool>("SELECT date, check_no, payee, memo, category, tag, "
-                                           "transfer_account, amount_cents, cleared,\n"
-                                           "       split_count, account_id\n"
-                                           "FROM transactions WHERE id = ?",
-                                 {shown.id},
-                                 [&row](const Database::Row& stored) {
-                                     row.date = stored.text(0);
-                                     row.checkNo = stored.text(1);
-                                     row.payee = stored.text(2);
-                                     row.memo = stored.text(3);
-                                     row.category = stored.text(4);
-                                     row.tag = stored.text(5);
-                                     row.transferAccount = stored.text(6);
-                                     row.amountCents = stored.int64(7);
-                                     row.cleared = stored.text(8);
-                                     row.splitCount = int(stored.int64(9));
-                                     row.accountID = stored.int64(10);
-                                     return true;
-                                 })
-                               .value(0, false);
-        return found ? row : shown;
+        return db
+            ->query<Txn>(
+                "SELECT date, check_no, payee, memo, category, tag, transfer_account, amount_cents,\n"
+                "       cleared, split_count, account_id\n"
+                "FROM transactions WHERE id = ?",
+                {shown.id},
+                [&shown](const Database::Row& stored) {
+                    Txn row = shown;
+                    row.date = stored.text(0);
+                    row.checkNo = stored.text(1);
+                    row.payee = stored.text(2);
+                    row.memo = stored.text(3);
+                    row.category = stored.text(4);
+                    row.tag = stored.text(5);
+                    row.transferAccount = stored.text(6);
+                    row.amountCents = stored.int64(7);
+                    row.cleared = stored.text(8);
+                    row.splitCount = int(stored.int64(9));
+                    row.accountID = stored.int64(10);
+                    return row;
+                })
+            .value(0, shown);
     } catch (const Database::Error&) {
         return shown;
     }

@@ -41,15 +41,8 @@ AppStore::AppStore(QObject* parent)
     autosave_.setSingleShot(true);
     autosave_.setInterval(4000);
     connect(&autosave_, &QTimer::timeout, this, &AppStore::autosaveNow);
-    connect(&besideReadings(), &BesideReadings::finished, this, [this] {
-        if (readingFinishWaits_)
-            return;
-        readingFinishWaits_ = true;
-        whenFileFree(this, [this] {
-            readingFinishWaits_ = false;
-            Q_EMIT readingBesideFinished();
-        });
-    });
+    connect(&besideReadings(), &BesideReadings::finished, this,
+        [this] { whenFileFree(this, readingFinishWaits_, [this] { Q_EMIT readingBesideFinished(); }); });
 }
 
 AppStore::~AppStore()
@@ -125,6 +118,18 @@ void AppStore::whenFileFree(QObject* owner, std::function<void()> read)
     readsAfterCommits_.append([owner = QPointer<QObject>(owner), read = std::move(read)] {
         if (owner)
             read();
+    });
+}
+
+void AppStore::whenFileFree(QObject* owner, bool& waiting, std::function<void()> read)
+{
+    if (waiting)
+        return;
+    waiting = true;
+    // The flag lives in the owner, which the reading outlives only when it is not run.
+    whenFileFree(owner, [&waiting, read = std::move(read)] {
+        waiting = false;
+        read();
     });
 }
 

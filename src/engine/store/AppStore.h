@@ -134,6 +134,9 @@ public:
     // (after the changes asked before it): a page's reading of the file made then would hold the
     // window until the disk is through. Nothing when `owner` is gone by then.
     void whenFileFree(QObject* owner, std::function<void()> read);
+    // The same, one at a time: while `waiting` (the owner's) is set, a reading asked before is
+    // still queued and will read what this one would, so this one is dropped.
+    void whenFileFree(QObject* owner, bool& waiting, std::function<void()> read);
     // Waits for the commits beside the window and takes in their landings now, before a question
     // that looks at what is being typed: an edit whose Save was on its way is then closed, or
     // open again with the reason it failed.

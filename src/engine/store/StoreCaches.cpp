@@ -510,20 +510,25 @@ bool bindsBack(const QByteArray& key)
     return !key.contains('\0') && QString::fromUtf8(key).toUtf8() == key;
 }
 
-// Sets a stale value's latest day and highest id from the book's latest rows, when both lie there
-// (the day's walk and the id's walk each stop early, through the date index and the table's own
-// order). A value found there has them both there: any row of it among the latest has no later
-// day, or no higher id, than its latest. False when either walk found none of its rows.
-bool rankFromLatestRows(Database& db, GroupRanks& ranks, QLatin1String column, const QByteArray& key)
+// A value's latest day and highest id among the book's latest rows (the day's walk and the id's
+// walk each stop early, through the date index and the table's own order). A value found there
+// has them both there: any row of it among the latest has no later day, or no higher id, than its
+// latest.
+Database::Statement latestRowsOf(Database& db, QLatin1String column)
 {
-    const QString sql = QStringLiteral(
+    return db.prepare(QStringLiteral(
         "SELECT (SELECT max(date) FROM (SELECT date, %1 FROM transactions ORDER BY date DESC, id DESC "
         "LIMIT %2) WHERE %1 = ?1),\n"
         "       (SELECT max(id) FROM (SELECT id, %1 FROM transactions ORDER BY id DESC LIMIT %2) WHERE %1 = "
         "?1)")
-                            .arg(column)
-                            .arg(latestRowsLooked);
-    Database::Statement latest = db.prepare(sql);
+                          .arg(column)
+                          .arg(latestRowsLooked));
+}
+
+// Sets a stale value's latest day and highest id from `latest` (latestRowsOf); false when either
+// walk found none of its rows.
+bool rankFromLatestRows(Database::Statement& latest, GroupRanks& ranks, const QByteArray& key)
+{
     latest.bind({QString::fromUtf8(key)});
     if (!latest.step())
         return false;
@@ -545,10 +550,11 @@ void StoreCaches::readStale(Database& db, Ranked& list)
     GroupRanks& ranks = *list.ranks;
     const QLatin1String column(list.column);
     if (column != QLatin1String("category")) {
+        Database::Statement latest = latestRowsOf(db, column);
         const QSet<QByteArray> stale = ranks.stale();
         for (const QByteArray& key : stale) {
             if (bindsBack(key))
-                rankFromLatestRows(db, ranks, column, key);
+                rankFromLatestRows(latest, ranks, key);
         }
         if (ranks.stale().isEmpty())
             return;

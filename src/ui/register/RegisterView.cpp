@@ -295,11 +295,7 @@ void RegisterView::whenFileFree(void (RegisterView::*step)())
         (this->*step)();
         return;
     }
-    if (loadWaits_)
-        return;
-    loadWaits_ = true;
-    store_.whenFileFree(this, [this] {
-        loadWaits_ = false;
+    store_.whenFileFree(this, loadWaits_, [this] {
         if (loadTimer_.isActive() || stepTimer_.isActive())
             return;
         if (loading_)
@@ -851,11 +847,7 @@ void RegisterView::openRow(const Txn& row, bool startSplit)
     }
     // The editor starts from what the file holds for the row, which a Save or a tick still on its
     // way to the disk may yet change: it opens once that is in, instead of holding the window.
-    if (editorWaits_)
-        return;
-    editorWaits_ = true;
-    store_.whenFileFree(this, [this, row, startSplit] {
-        editorWaits_ = false;
+    store_.whenFileFree(this, editorWaits_, [this, row, startSplit] {
         EditTarget target;
         target.draft = draftFor(store_, row);
         target.startSplit = startSplit;

@@ -220,11 +220,7 @@ void SidebarColumn::refreshInsightCount()
 {
     // A change still on its way to the disk is counted once it is in, instead of holding the
     // window until then.
-    if (countWaits_)
-        return;
-    countWaits_ = true;
-    store_.whenFileFree(this, [this] {
-        countWaits_ = false;
+    store_.whenFileFree(this, countWaits_, [this] {
         // While the insights are read beside the window the badge keeps its count.
         if (const std::optional<InsightSummary> summary = insightSummaryAtHand(store_))
             model_->setInsightCount(summary->total());

@@ -44,13 +44,7 @@ void PageRouter::routeWhenFileFree()
     // A page reads the file as it is built. Right after a Save the file is still being written
     // beside the window, and that reading would hold the window until the disk is through: the
     // chosen page follows once the change is in, and the latest choice wins.
-    if (routeWaits_)
-        return;
-    routeWaits_ = true;
-    window_.store().whenFileFree(this, [this] {
-        routeWaits_ = false;
-        route();
-    });
+    window_.store().whenFileFree(this, routeWaits_, [this] { route(); });
 }
 
 void PageRouter::route()
