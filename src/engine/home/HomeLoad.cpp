@@ -19,23 +19,35 @@ QDate reminderHorizon()
     return horizon.isValid() ? horizon : today;
 }
 
-HomeData loadHome(AppStore& store)
+HomeData loadHomeFigures(AppStore& store)
 {
     HomeData data;
     data.stats = homeStatsAtHand(store);
-    data.insights = insightSummaryAtHand(store);
-    const BudgetPlan plan = loadBudgetPlan(store);
-    if (!plan.items.isEmpty())
-        data.budget = budgetResult(store, plan, BudgetMonth::current());
-    data.recent = recentlyEntered(store, 5);
-    data.upcoming = reminders(store, std::nullopt, reminderHorizon());
-    data.limits = creditLimits(store);
     try {
         // The same measure that sends the figures beside the window.
         data.large = store.db() && worthReaders(*store.db(), "transactions");
     } catch (const UserError&) {
         data.large = false;
     }
+    return data;
+}
+
+void loadHomeRest(AppStore& store, HomeData& data)
+{
+    data.insights = insightSummaryAtHand(store);
+    data.budget.reset();
+    const BudgetPlan plan = loadBudgetPlan(store);
+    if (!plan.items.isEmpty())
+        data.budget = budgetResult(store, plan, BudgetMonth::current());
+    data.recent = recentlyEntered(store, 5);
+    data.upcoming = reminders(store, std::nullopt, reminderHorizon());
+    data.limits = creditLimits(store);
+}
+
+HomeData loadHome(AppStore& store)
+{
+    HomeData data = loadHomeFigures(store);
+    loadHomeRest(store, data);
     return data;
 }
 

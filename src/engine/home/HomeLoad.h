@@ -32,5 +32,9 @@ struct HomeData {
 QDate reminderHorizon();
 
 HomeData loadHome(AppStore& store);
+// The same in two parts, which a big book's page reads on two turns of the events: the year's
+// figures and whether the book is big, then the rest, which only the right column shows.
+HomeData loadHomeFigures(AppStore& store);
+void loadHomeRest(AppStore& store, HomeData& data);
 
 } // namespace vesmor

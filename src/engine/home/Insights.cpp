@@ -361,12 +361,18 @@ Findings assemble(const AppStore& store, KeptLines& kept)
 {
     std::vector<Group>& groups = kept.reader.groups();
     kept.findings.resize(groups.size());
-    // The groups in the order one reading of the window meets them, by day text and id: by
-    // their first line.
+    const std::vector<bool> scheduled = scheduledGroups(store, kept.reader);
+    // Only the groups with findings are put in the order one reading of the window meets them,
+    // by day text and id of their first line: on a big book that is a few of many thousands.
+    // A group whose findings are still worked out has the lines they were worked out from, in
+    // order; only the others can have lines out of order.
     std::vector<size_t> reading;
     for (size_t index = 0; index < groups.size(); ++index) {
-        sortByDayThenID(groups[index].lines);
-        if (!groups[index].lines.empty())
+        if (groups[index].lines.empty())
+            continue;
+        if (!kept.findings[index].worked)
+            sortByDayThenID(groups[index].lines);
+        if (!findingsOfGroup(kept, index, scheduled[index]).isEmpty())
             reading.push_back(index);
     }
     if (reading.empty())
@@ -378,12 +384,11 @@ Findings assemble(const AppStore& store, KeptLines& kept)
     });
     // Without the ignored list every finding shows: better than hiding what should show.
     const std::optional<QSet<QString>> ignored = readDismissed(store);
-    const std::vector<bool> scheduled = scheduledGroups(store, kept.reader);
 
     QList<Insight> found;
     QSet<QString> shown;
     for (size_t index : reading) {
-        for (const Insight& insight : findingsOfGroup(kept, index, scheduled[index])) {
+        for (const Insight& insight : kept.findings[index].found) {
             if ((ignored && ignored->contains(insight.id)) || shown.contains(insight.id))
                 continue;
             shown.insert(insight.id);

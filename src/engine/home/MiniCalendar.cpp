@@ -76,9 +76,10 @@ KeptDayKinds keptTransactionDayKinds(
             return std::nullopt;
         }
     };
-    // The months of a new stretch of weeks go beside the window; the month or two a change
-    // touched are read at once.
-    constexpr qint64 besideSpan = 3;
+    // On a big book even the one month a change touched goes beside the window: this month's
+    // days of every account are thousands of rows, tens of milliseconds on the window's thread
+    // right after a Save, while the card keeps showing its dots until the new ones are in.
+    constexpr qint64 besideSpan = 0;
     const RememberedMonths<DayKinds>::AtHand atHand
         = rememberedMonths().obtainEitherWay(*db, key, first, last, readOn, mayReadBeside, besideSpan);
     if (atHand.reading)

@@ -111,14 +111,18 @@ bool AppStore::committingBeside() const
 
 void AppStore::whenFileFree(QObject* owner, std::function<void()> read)
 {
-    if (!committingBeside()) {
+    if (!committingBeside() && readsAfterCommits_.isEmpty()) {
         read();
         return;
     }
+    // Right after a landing several pages ask at once (the page chosen, the badge, the rebuilds):
+    // run in one pass, their readings together would hold the window as long as the disk did.
     readsAfterCommits_.append([owner = QPointer<QObject>(owner), read = std::move(read)] {
         if (owner)
             read();
     });
+    if (!committingBeside())
+        runNextReadSoon();
 }
 
 void AppStore::whenFileFree(QObject* owner, bool& waiting, std::function<void()> read)
@@ -148,9 +152,30 @@ void AppStore::runAfterCommits()
     // A work that hands on a commit of its own leaves the rest for that commit's landing.
     while (!afterCommits_.isEmpty() && !committingBeside())
         afterCommits_.takeFirst()();
-    // The readings follow the changes asked before the landing, so that they read them.
-    while (!readsAfterCommits_.isEmpty() && !committingBeside())
-        readsAfterCommits_.takeFirst()();
+    // The readings follow the changes asked before the landing, so that they read them, each on
+    // a turn of its own: a page built in the landing's turn would add its reading to the
+    // landing's, and a click or a key pressed meanwhile would wait for both.
+    if (!readsAfterCommits_.isEmpty() && !committingBeside())
+        runNextReadSoon();
+}
+
+void AppStore::runNextReadSoon()
+{
+    // One turn at a time: two asked in one pass would run in one pass.
+    if (std::exchange(nextReadAsked_, true))
+        return;
+    QMetaObject::invokeMethod(this, &AppStore::runNextReadAfterCommits, Qt::QueuedConnection);
+}
+
+void AppStore::runNextReadAfterCommits()
+{
+    nextReadAsked_ = false;
+    // A commit handed on since this turn was asked for takes the rest to its own landing.
+    if (readsAfterCommits_.isEmpty() || committingBeside())
+        return;
+    readsAfterCommits_.takeFirst()();
+    if (!readsAfterCommits_.isEmpty() && !committingBeside())
+        runNextReadSoon();
 }
 
 void AppStore::dropChangesAfterCommits()
@@ -158,7 +183,7 @@ void AppStore::dropChangesAfterCommits()
     afterCommits_.clear();
     // The readings still waiting read the file open now, on a turn of their own once it is set.
     if (!readsAfterCommits_.isEmpty())
-        QMetaObject::invokeMethod(this, &AppStore::runAfterCommits, Qt::QueuedConnection);
+        runNextReadSoon();
 }
 
 void AppStore::setDatabase(std::unique_ptr<Database> database)

@@ -132,7 +132,9 @@ public:
     bool committingBeside() const;
     // Runs `read` at once, or, while a commit beside the window is on its way, once it landed
     // (after the changes asked before it): a page's reading of the file made then would hold the
-    // window until the disk is through. Nothing when `owner` is gone by then.
+    // window until the disk is through. The readings that waited run one per pass of the events,
+    // and one asked while they still wait takes its turn after them. Nothing when `owner` is gone
+    // by then.
     void whenFileFree(QObject* owner, std::function<void()> read);
     // The same, one at a time: while `waiting` (the owner's) is set, a reading asked before is
     // still queued and will read what this one would, so this one is dropped.
@@ -310,8 +312,11 @@ private:
     // Readings waiting for the file (whenFileFree): unlike changes, they outlive a file that
     // closes, as their pages go on showing whatever file is open next.
     QList<std::function<void()>> readsAfterCommits_;
+    bool nextReadAsked_ = false;
     bool readingFinishWaits_ = false;
     void runAfterCommits();
+    void runNextReadAfterCommits();
+    void runNextReadSoon();
     void dropChangesAfterCommits();
 };
 

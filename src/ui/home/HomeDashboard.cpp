@@ -93,20 +93,30 @@ void HomeDashboard::reload()
 {
     ++reloadCount_;
     loadedRevision_ = store_.revision();
-    HomeData shown = std::move(data_);
-    data_ = loadHome(store_);
+    HomeData figures = loadHomeFigures(store_);
     // While figures are read beside the window, their cards show what they showed.
-    if (!data_.stats)
-        data_.stats = std::move(shown.stats);
-    if (!data_.insights)
-        data_.insights = std::move(shown.insights);
+    if (figures.stats)
+        data_.stats = std::move(figures.stats);
+    data_.large = figures.large;
     if (data_.large) {
-        // The small calendar reads its weeks with the column it stands in, on the turn after.
+        // The right column reads what only it shows, and the small calendar its weeks, on the
+        // turn after, and shows what it showed until then.
+        restQueued_ = true;
         calendarQueued_ = true;
     } else {
+        loadRest();
         calendar_->load();
     }
     rebuildCards();
+}
+
+void HomeDashboard::loadRest()
+{
+    std::optional<InsightSummary> shown = std::move(data_.insights);
+    loadHomeRest(store_, data_);
+    // While the insights are read beside the window, their card shows what it showed.
+    if (!data_.insights)
+        data_.insights = std::move(shown);
 }
 
 void HomeDashboard::scheduleRefresh(bool readData)
@@ -183,6 +193,8 @@ void HomeDashboard::rebuildCards()
         this,
         [this] {
             rightQueued_ = false;
+            if (std::exchange(restQueued_, false))
+                loadRest();
             if (std::exchange(calendarQueued_, false))
                 calendar_->load();
             rebuildRight();
@@ -260,7 +272,8 @@ void HomeDashboard::showNow()
 
 bool HomeDashboard::showsAllItRead() const
 {
-    return data_.stats && data_.insights && !calendar_->reading() && !calendarQueued_ && !rightQueued_
+    return data_.stats && data_.insights && !calendar_->reading() && !calendarQueued_ && !restQueued_
+        && !rightQueued_
         && !refreshQueued_ && isVisible();
 }
 

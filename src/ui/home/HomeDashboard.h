@@ -42,6 +42,7 @@ private:
     void scheduleRefresh(bool readData);
     void refresh();
     void takeInReadings();
+    void loadRest();
     void rebuildCards();
     void rebuildLeft();
     void rebuildRight();
@@ -63,6 +64,7 @@ private:
     bool refreshQueued_ = false;
     bool dataQueued_ = false;
     bool rightQueued_ = false;
+    bool restQueued_ = false;
     bool calendarQueued_ = false;
     bool completeNoted_ = false;
     QVBoxLayout* left_;

@@ -22,7 +22,12 @@ PageRouter::PageRouter(ContentView& window, WindowDialogs& dialogs, QWidget* par
     addWidget(noFile_);
     AppStore& store = window_.store();
     connect(&store, &AppStore::fileOpenChanged, this, &PageRouter::route);
-    connect(&store, &AppStore::accountsChanged, this, &PageRouter::route);
+    connect(&store, &AppStore::accountsChanged, this, [this] {
+        // A page chosen while a change was written is built on a turn of its own once the
+        // change is in; built here, as that change lands, it would hold the window for both.
+        if (!routeWaits_)
+            route();
+    });
     connect(&window_, &ContentView::selectionChanged, this, &PageRouter::routeWhenFileFree);
     route();
 }

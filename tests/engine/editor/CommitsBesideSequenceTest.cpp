@@ -8,6 +8,7 @@
 #include "support/TxnFixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -105,8 +106,13 @@ TEST_F(CommitsBesideSequence, EveryChangeLandsInTheOrderItWasMade)
                 break;
             }
         }
-        store->landCommitsBeside();
-        QCoreApplication::processEvents();
+        // The readings that waited for a landing run on turns of their own, and each edit among
+        // them hands on one more commit.
+        QDeadlineTimer deadline(10000);
+        do {
+            store->landCommitsBeside();
+            QCoreApplication::processEvents();
+        } while ((store->db()->committingBeside() || savedLandings < asked) && !deadline.hasExpired());
         ASSERT_FALSE(store->db()->committingBeside());
         EXPECT_EQ(savedLandings, asked);
         EXPECT_FALSE(store->errorMessage());

@@ -365,6 +365,8 @@ TEST_F(Insights, AfterEachChangeTheListIsTheOneAWholeReadingGives)
                 sql(QStringLiteral("UPDATE transactions SET payee = 'Power' WHERE id = %1").arg(newestGym));
             }},
         {"a duplicate entered", [&] { makeTxn(checking, "2024-05-12", -900, "Cafe"); }},
+        {"a payment entered before its group's latest",
+            [&] { makeTxn(checking, "2024-05-09", -900, "Cafe"); }},
         {"a payment removed",
             [&] { sql(QStringLiteral("DELETE FROM transactions WHERE id = %1").arg(cafe)); }},
         {"an old payment moved into the window",

@@ -150,10 +150,13 @@ TEST_F(MiniCalendarDots, ABigBooksDaysAreReadBesideTheWindow)
     // The whole reading inside a transaction left nothing kept: the days are read beside again.
     while (!atHand())
         ASSERT_TRUE(over.wait(20000));
+    // So is the one month a change touched: on a big book it is thousands of rows.
     spend("2025-06-21", -900);
-    read = atHand();
-    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(atHand().has_value());
+    while (!(read = atHand()))
+        ASSERT_TRUE(over.wait(20000));
     EXPECT_EQ(read->dots, whole().dots);
+    EXPECT_TRUE(read->dots.value(QStringLiteral("2025-06-21")).expense);
     // The news of a reading that ended since, still on its way, belongs to this test.
     QCoreApplication::processEvents();
 }
