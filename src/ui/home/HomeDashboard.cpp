@@ -58,12 +58,10 @@ HomeDashboard::HomeDashboard(AppStore& store, OnOpen onOpen, QWidget* parent)
     columns->setContentsMargins(gap, gap, gap, gap);
     auto* leftHolder = new QWidget(content);
     auto* rightHolder = new QWidget(content);
-    left_ = new QVBoxLayout(leftHolder);
-    right_ = new QVBoxLayout(rightHolder);
-    for (QVBoxLayout* column : {left_, right_}) {
+    leftColumn_.holder = new QVBoxLayout(leftHolder);
+    rightColumn_.holder = new QVBoxLayout(rightHolder);
+    for (QVBoxLayout* column : {leftColumn_.holder, rightColumn_.holder})
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(gap);
-    }
     columns->addWidget(leftHolder);
     columns->addWidget(rightHolder);
     setWidget(content);
@@ -161,17 +159,51 @@ void HomeDashboard::takeInReadings()
     noteWhenComplete();
 }
 
-void HomeDashboard::clearColumn(QVBoxLayout* column)
+QVBoxLayout* HomeDashboard::startColumn(Column& column)
 {
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget(); widget && widget != calendar_) {
-            // Out of the page at once; deleted once the event that asked for the redraw is over.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
+    if (column.next)
+        discardSheet(std::exchange(column.next, nullptr));
+    // Out of view until shown whole: each card shown in view on its own would ask the display
+    // server where the pointer is, and wait for the answer, a dozen times per redraw.
+    column.next = new QWidget(column.holder->parentWidget());
+    column.next->hide();
+    auto* cards = new QVBoxLayout(column.next);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(gap);
+    return cards;
+}
+
+void HomeDashboard::showColumn(Column& column)
+{
+    if (!column.next)
+        return;
+    // Shown while their sheet is out of view, the cards cost nothing to show.
+    QLayout* cards = column.next->layout();
+    for (int i = 0; i < cards->count(); ++i) {
+        if (QWidget* card = cards->itemAt(i)->widget())
+            card->show();
     }
+    if (column.shown) {
+        column.holder->removeWidget(column.shown);
+        discardSheet(column.shown);
+    }
+    column.shown = std::exchange(column.next, nullptr);
+    column.holder->addWidget(column.shown);
+    column.shown->show();
+}
+
+void HomeDashboard::discardSheet(QWidget* sheet)
+{
+    // The small calendar is kept across redraws: it goes back to the page, hidden, until a
+    // column takes it again.
+    if (calendar_->parentWidget() == sheet) {
+        calendar_->hide();
+        calendar_->setParent(rightColumn_.holder->parentWidget());
+    }
+    // Out of the page at once; deleted once the event that asked for the redraw is over.
+    sheet->hide();
+    sheet->setParent(nullptr);
+    sheet->deleteLater();
 }
 
 void HomeDashboard::rebuildCards()
@@ -206,7 +238,7 @@ void HomeDashboard::rebuildCards()
 
 void HomeDashboard::rebuildLeft()
 {
-    clearColumn(left_);
+    left_ = startColumn(leftColumn_);
     const QList<Account>& all = store_.accounts();
     const bool zeroHidden = hideZero();
     const auto open = [this](qint64 id) { openAccount(id); };
@@ -235,7 +267,7 @@ void HomeDashboard::rebuildLeft()
 
 void HomeDashboard::rebuildRight()
 {
-    clearColumn(right_);
+    right_ = startColumn(rightColumn_);
     const QList<Account>& all = store_.accounts();
     const bool zeroHidden = hideZero();
     if (AppSettings::smartInsights())
@@ -258,15 +290,10 @@ void HomeDashboard::rebuildRight()
 
 void HomeDashboard::showNow()
 {
-    // A card added to a shown page shows itself on the next turn of the events, and its column
-    // lays out then: a paint in between, which the hidden old cards ask for, would show the page
-    // with nothing but the small calendar.
-    for (QVBoxLayout* column : {left_, right_}) {
-        for (int i = 0; i < column->count(); ++i) {
-            if (QWidget* card = column->itemAt(i)->widget())
-                card->show();
-        }
-    }
+    // A column put together shows at once, in place of the one it replaces, and lays out now:
+    // left to the next turn of the events, a paint in between would show the page without it.
+    showColumn(leftColumn_);
+    showColumn(rightColumn_);
     widget()->layout()->activate();
 }
 

@@ -52,7 +52,15 @@ private:
     bool showsAllItRead() const;
     // Logs once, in the "vesmor.startup" category, the first time the page shows all it read.
     void noteWhenComplete();
-    void clearColumn(QVBoxLayout* column);
+    // A column of cards: the sheet in view, and the one put together out of view until shown.
+    struct Column {
+        QVBoxLayout* holder = nullptr;
+        QWidget* shown = nullptr;
+        QWidget* next = nullptr;
+    };
+    QVBoxLayout* startColumn(Column& column);
+    void showColumn(Column& column);
+    void discardSheet(QWidget* sheet);
     void openAccount(qint64 id);
     void openRecent(const Txn& txn);
 
@@ -67,8 +75,11 @@ private:
     bool restQueued_ = false;
     bool calendarQueued_ = false;
     bool completeNoted_ = false;
-    QVBoxLayout* left_;
-    QVBoxLayout* right_;
+    Column leftColumn_;
+    Column rightColumn_;
+    // The cards of the sheets being put together.
+    QVBoxLayout* left_ = nullptr;
+    QVBoxLayout* right_ = nullptr;
     MiniCalendarCard* calendar_;
 };
 
