@@ -126,4 +126,36 @@ TEST_F(CommitsBesideSequence, EveryChangeLandsInTheOrderItWasMade)
     }
 }
 
+// What waited for a commit (a page chosen, the badge, the rebuilds) runs once it is in, one per
+// pass of the events, so that the window answers between them; and what is asked while they
+// still wait takes its turn after them, even with the file free by then.
+TEST_F(CommitsBesideSequence, ReadingsThatWaitedRunOnePerPassInTheOrderAsked)
+{
+    QList<int> ran;
+    const auto reading = [this, &ran](int number) {
+        return [this, &ran, number] {
+            EXPECT_FALSE(store->committingBeside());
+            ran << number;
+        };
+    };
+    toggleClearedBeside(*store, ticked.keys().first());
+    ASSERT_TRUE(store->committingBeside());
+    for (int number = 1; number <= 3; ++number)
+        store->whenFileFree(store.get(), reading(number));
+    qsizetype mostInOnePass = 0;
+    bool askedAfter = false;
+    QDeadlineTimer deadline(10000);
+    while (ran.size() < 4 && !deadline.hasExpired()) {
+        const qsizetype before = ran.size();
+        QCoreApplication::processEvents();
+        mostInOnePass = std::max(mostInOnePass, ran.size() - before);
+        if (!ran.isEmpty() && !std::exchange(askedAfter, true)) {
+            store->whenFileFree(store.get(), reading(4));
+            EXPECT_EQ(ran.size(), 1);
+        }
+    }
+    EXPECT_EQ(ran, (QList<int> {1, 2, 3, 4}));
+    EXPECT_EQ(mostInOnePass, 1);
+}
+
 } // namespace
