@@ -238,7 +238,7 @@ void HomeDashboard::rebuildCards()
 
 void HomeDashboard::rebuildLeft()
 {
-    left_ = startColumn(leftColumn_);
+    QVBoxLayout* column = startColumn(leftColumn_);
     const QList<Account>& all = store_.accounts();
     const bool zeroHidden = hideZero();
     const auto open = [this](qint64 id) { openAccount(id); };
@@ -257,35 +257,35 @@ void HomeDashboard::rebuildLeft()
     for (const auto& group : groups) {
         const QList<Account> accounts = homeAccounts(all, group.kinds, zeroHidden);
         if (!accounts.isEmpty())
-            left_->addWidget(
+            column->addWidget(
                 HomeCards::accountCard(QString::fromLatin1(group.title), group.accent, accounts, open));
     }
-    left_->addWidget(HomeCards::netWorthCard(store_.netWorthCents()));
-    left_->addWidget(HomeCards::yearToDateCard(data_.stats));
-    left_->addStretch(1);
+    column->addWidget(HomeCards::netWorthCard(store_.netWorthCents()));
+    column->addWidget(HomeCards::yearToDateCard(data_.stats));
+    column->addStretch(1);
 }
 
 void HomeDashboard::rebuildRight()
 {
-    right_ = startColumn(rightColumn_);
+    QVBoxLayout* column = startColumn(rightColumn_);
     const QList<Account>& all = store_.accounts();
     const bool zeroHidden = hideZero();
     if (AppSettings::smartInsights())
-        right_->addWidget(HomeCards::insightsCard(
+        column->addWidget(HomeCards::insightsCard(
             data_.insights, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::insights)); }));
     if (QWidget* budget = HomeCards::budgetCard(
             data_.budget, [this] { onOpen_(SidebarItem::of(SidebarItem::Page::budget)); }))
-        right_->addWidget(budget);
-    right_->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
-    right_->addWidget(HomeCards::remindersCard(data_.upcoming));
-    right_->addWidget(calendar_);
-    right_->addWidget(HomeCards::incomeCard(data_.stats));
+        column->addWidget(budget);
+    column->addWidget(HomeCards::recentCard(data_.recent, [this](const Txn& txn) { openRecent(txn); }));
+    column->addWidget(HomeCards::remindersCard(data_.upcoming));
+    column->addWidget(calendar_);
+    column->addWidget(HomeCards::incomeCard(data_.stats));
     const QList<Account> cards = homeAccounts(all, HomeKinds::cards(), zeroHidden);
     if (!cards.isEmpty())
-        right_->addWidget(HomeCards::debtCard(cards, data_.limits));
-    right_->addWidget(HomeCards::ratiosCard(
+        column->addWidget(HomeCards::debtCard(cards, data_.limits));
+    column->addWidget(HomeCards::ratiosCard(
         data_.stats ? std::optional(ratioRows(ratioFigures(*data_.stats, all))) : std::nullopt));
-    right_->addStretch(1);
+    column->addStretch(1);
 }
 
 void HomeDashboard::showNow()

@@ -77,9 +77,6 @@ private:
     bool completeNoted_ = false;
     Column leftColumn_;
     Column rightColumn_;
-    // The cards of the sheets being put together.
-    QVBoxLayout* left_ = nullptr;
-    QVBoxLayout* right_ = nullptr;
     MiniCalendarCard* calendar_;
 };
 
