@@ -183,10 +183,12 @@ static void BM_CommitImport(benchmark::State& state)
 }
 BENCHMARK(BM_CommitImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Sleeps between the work's events as the window does: processEvents with a time limit returns
+// at once when nothing is pending, and a loop of it would take a core from the work it waits for.
 static void waitForBankFileWork(AppStore& store)
 {
     while (store.isImporting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The book opened as File > Open does (the file named, its opening snapshot complete), with the

@@ -73,6 +73,11 @@ std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file, bool m
     if (rc != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(raw, 5000);
+    // VACUUM INTO writes the copy with its reader's flushing. A copy is always a temporary file
+    // that its caller flushes once, whole, before it renames it into place or seals it: flushing
+    // its journal and pages on the way as well took a dozen waits for the disk, three seconds
+    // of a quit on a busy one, and made nothing safer.
+    sqlite3_exec(raw, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
     if (!mapped)
         return reader;
     const QByteArray mapping

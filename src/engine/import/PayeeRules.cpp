@@ -44,17 +44,30 @@ QStringList letterRuns(const QString& text)
 {
     const QString upper = text.toUpper().normalized(QString::NormalizationForm_C);
     QStringList runs;
-    QString run;
-    for (const char32_t c : upper.toUcs4()) {
-        if (QChar::isLetter(c) || (!run.isEmpty() && QChar::isMark(c))) {
-            run.append(QString::fromUcs4(&c, 1));
-        } else if (!run.isEmpty()) {
-            runs << run;
-            run.clear();
+    // A run is a stretch of the composed text itself, taken whole once it ends: a big bank file
+    // asks for the runs of hundreds of thousands of texts, and building each run a letter at a
+    // time cost more than everything else its import writes.
+    qsizetype start = -1;
+    const qsizetype size = upper.size();
+    for (qsizetype at = 0; at < size;) {
+        const QChar unit = upper.at(at);
+        qsizetype width = 1;
+        char32_t c = unit.unicode();
+        if (unit.isHighSurrogate() && at + 1 < size && upper.at(at + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, upper.at(at + 1));
+            width = 2;
         }
+        if (QChar::isLetter(c) || (start >= 0 && QChar::isMark(c))) {
+            if (start < 0)
+                start = at;
+        } else if (start >= 0) {
+            runs << upper.sliced(start, at - start);
+            start = -1;
+        }
+        at += width;
     }
-    if (!run.isEmpty())
-        runs << run;
+    if (start >= 0)
+        runs << upper.sliced(start);
     return runs;
 }
 

@@ -1,4 +1,6 @@
 #include "database/Database.h"
+#include "files/DocumentFiles.h"
+#include "support/DiskFlushes.h"
 
 #include <QDate>
 #include <QDir>
@@ -642,6 +644,33 @@ TEST_F(DatabaseTest, ACompactCopyOfAFileIsTheConnectionsOwnCopy)
         EXPECT_NE(message, "<no error>");
         EXPECT_FALSE(QFileInfo::exists(path("full.vsmb")));
     }
+}
+
+// A copy is a temporary file its caller flushes whole before it renames it into place (or reads
+// it back to seal it): the copy's own writing waits for the disk nowhere, which on a busy disk
+// took seconds of every quit. Copying into place still flushes the finished file and its folder.
+TEST_F(DatabaseTest, ACopyLeavesItsFlushToWhoeverPutsItInPlace)
+{
+    const QString source = makeDatabaseFile("source.vsm");
+    Database db(source);
+    db.run("INSERT INTO big (x) VALUES (?);", {"kept last"});
+    {
+        const vesmor::test::DiskFlushes flushes;
+        Database::compactCopy(source, path("compact.vsmb"));
+        db.backup(path("backup.vsmb"));
+        EXPECT_EQ(flushes.onAnyThread(), 0);
+    }
+    for (const QString& copy : {path("compact.vsmb"), path("backup.vsmb")}) {
+        Database opened(copy);
+        EXPECT_EQ(opened.query<QString>("SELECT x FROM big ORDER BY rowid DESC LIMIT 1", {},
+                      [](const Database::Row& row) { return row.text(0); }),
+            QList<QString> {"kept last"});
+    }
+
+    const vesmor::test::DiskFlushes flushes;
+    vesmor::DocumentFiles::writeCompactCopy(source, path("placed.vsmb"), source);
+    EXPECT_GE(flushes.onAnyThread(), 2);
+    EXPECT_TRUE(readFile(path("placed.vsmb")) == readFile(path("compact.vsmb")));
 }
 
 TEST_F(DatabaseTest, AFailedBackupLeavesNoFile)

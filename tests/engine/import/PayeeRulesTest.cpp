@@ -76,6 +76,8 @@ TEST(PayeeWords, KeepSignificantLettersOfEveryScript)
         {"Ελληνικά ΟΤΕ", {"ΕΛΛΗΝΙΚΆ", "ΟΤΕ"}},
         {"\U00010428\U00010429\U0001042A", {"\U00010400\U00010401\U00010402"}}, // beyond the basic plane
         {"12 34 -- ##", {}},
+        {"\u0301ABC j\u0301ab", {"ABC", "J\u0301AB"}}, // a mark stays with its letter, not alone
+        {QStringLiteral("ABC") + QChar(0xD800) + QStringLiteral("DEF"), {"ABC", "DEF"}}, // a lone half
     };
     for (const auto& c : cases)
         EXPECT_EQ(sorted(payeeWords(c.text)), c.words) << c.text.toStdString();
