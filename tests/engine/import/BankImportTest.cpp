@@ -412,6 +412,42 @@ TEST_F(BankImport, CommittingWritesBatchesLinksCategoriesAndLearnedPayees)
     EXPECT_EQ(payeeRules(*store).value("CORNER BAKERY").category, "Food:Bread");
 }
 
+// The writing works out a text the lines share once, and a payee key once per bank text: what is
+// written is still what each line says, a bank id beyond ASCII is kept as read, and the rule of a
+// key that two bank texts share ends with the last line's payee and last category given.
+TEST_F(BankImport, LinesSharingTextsAndKeysWriteWhatEachLineSays)
+{
+    BankImportModel* model = open("shared.qfx",
+        ofxFile(ofxStatement("121", "000123456789",
+            {{"20240301", "-1.00", "\xc3\x9c1", "POS GROCERY MART 12"}, {"20240302", "-2.00", "B2", "GROCERY MART #7"},
+                {"20240302", "-3.00", "C3", "POS GROCERY MART 12"}, {"20240303", "-4.00", "D4", "CITY WATER"}})),
+        checking);
+    ASSERT_NE(model, nullptr);
+    const ImportRows& rows = model->rows().value(0);
+    ASSERT_EQ(rows.size(), 4);
+    model->setPayee(0, 1, "Mart Two");
+    model->setCategory(0, 1, "Food:Produce");
+    const QString lastPayee = rows.payee(2);
+    const QString firstBankID = rows.lines().fitID(rows.line(0));
+    ASSERT_FALSE(rows.lines().fitIDsAscii());
+    commit();
+    ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
+
+    const QStringList written = store->db()->query<QString>(
+        "SELECT date || '|' || bank_id || '|' || payee || '|' || category || '|' || amount_cents FROM "
+        "transactions WHERE import_batch > 0 ORDER BY id",
+        {}, [](const Database::Row& row) { return row.text(0); });
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written[0].section(u'|', 0, 1), "2024-03-01|" + firstBankID);
+    EXPECT_EQ(written[1], "2024-03-02|B2|Mart Two|Food:Produce|-200");
+    EXPECT_EQ(written[2].section(u'|', 0, 2), "2024-03-02|C3|" + lastPayee);
+    EXPECT_EQ(written[3].section(u'|', 0, 1), "2024-03-03|D4");
+    const PayeeRule mart = payeeRules(*store).value("GROCERY MART");
+    EXPECT_EQ(mart.payee, lastPayee);
+    EXPECT_EQ(mart.category, "Food:Produce");
+    EXPECT_TRUE(payeeRules(*store).contains("CITY WATER"));
+}
+
 // So many lines that the connection's change logs stop following the import: what was read
 // before is read again whole, and every figure is as a fresh read gives it.
 TEST_F(BankImport, ABankFileOfManyLinesLeavesBalancesAndRegistersAsAFreshReadGivesThem)
