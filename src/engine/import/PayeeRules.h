@@ -90,7 +90,12 @@ public:
 private:
     QList<PayeeRule> rules_;
     QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
-    RepeatedTextResults<QString> keys_; // the payee key of each bank text
+    // The payee key of each bank text. A download of a million lines may hold tens of thousands
+    // of distinct texts, each seen many times: remembering only the usual few thousand had most
+    // lines key their text again, a fifth of the writing. The texts themselves are shared with
+    // the review; at most some twenty megabytes of keys and entries are added.
+    static constexpr qsizetype payeeKeysRemembered = 1 << 18;
+    RepeatedTextResults<QString> keys_ {payeeKeysRemembered};
 };
 
 // The first two meaningful upper-case words of a bank text, joined by one blank ("" when there

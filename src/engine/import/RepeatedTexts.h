@@ -39,18 +39,24 @@ private:
 // per distinct text on the same terms.
 template<class Value> class RepeatedTextResults {
 public:
+    explicit RepeatedTextResults(qsizetype remembered = repeatedTextsRemembered)
+        : remembered_(remembered)
+    {
+    }
+
     template<class Work> Value of(const QString& text, Work work)
     {
         const auto found = results_.constFind(text);
         if (found != results_.cend())
             return *found;
         Value made = work(text);
-        if (results_.size() < repeatedTextsRemembered)
+        if (results_.size() < remembered_)
             results_.insert(text, made);
         return made;
     }
 
 private:
+    qsizetype remembered_;
     QHash<QString, Value> results_;
 };
 
