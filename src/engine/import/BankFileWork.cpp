@@ -50,13 +50,14 @@ std::shared_ptr<const WholeBookReading> readAfterCommit(Database& book)
 // window's connection has, would keep every changed page until the commit: a million lines took
 // a quarter of a gigabyte more and half as long again as with a smaller cache, which hands its
 // changed pages to the file as it goes. Too small a one fails the other way: the bank ids a CSV
-// download is given are hashes, so its lines land all over their index, and with 16 MiB a
-// million of them were written in 13 s instead of 10 s. The reading after the commit goes
-// through the mapping of the file and needs no cache either.
+// download is given are hashes, so its lines land all over their index of a big book, and with
+// 16 MiB a million of them into a book of a million took 10 s, with 32 MiB 9.2 s, and 64 MiB
+// did no better for 40 MB more. The reading after the commit goes through the mapping of the
+// file and needs no cache either.
 void prepareForBulkWriting(Database& database)
 {
     prepareConnection(database);
-    constexpr int bulkWriteCacheKiB = 64 * 1024;
+    constexpr int bulkWriteCacheKiB = 32 * 1024;
     database.exec(QStringLiteral("PRAGMA cache_size = -%1;").arg(bulkWriteCacheKiB));
 }
 
