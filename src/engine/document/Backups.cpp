@@ -241,12 +241,13 @@ void writeBackupFile(AppStore& store, const QString& target)
     }
     const QString temporary = AtomicFile::temporaryPathBeside(target);
     try {
-        writeBackup(store, temporary);
+        // Put in place where the copy was written, beside the window: the rename flushes the copy
+        // and its folder, and closing or quitting must not hold the window for the disk.
+        writeBackup(store, temporary, [temporary, target] { AtomicFile::commit(temporary, target); });
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
-    AtomicFile::commit(temporary, target);
 }
 
 void autoBackup(AppStore& store)

@@ -69,10 +69,12 @@ void writeCompactImage(AppStore& store, const QString& label, const QString& ima
 // copy itself.
 // With `hold`, the target is the open file's container (see DocumentFiles::writeSealed).
 void writeSealedCopy(AppStore& store, const QString& snapshotName, const QString& target, const QString& label,
-    std::shared_ptr<ContainerHold> hold = nullptr)
+    std::shared_ptr<ContainerHold> hold = nullptr, std::function<void()> then = {})
 {
-    auto seal = [target, crypto = *store.docCrypto(), source = store.dataPath(), hold](const QString& image) {
+    auto seal = [target, crypto = *store.docCrypto(), source = store.dataPath(), hold, then](const QString& image) {
         DocumentFiles::writeSealed(target, crypto, image, source, hold.get());
+        if (then)
+            then();
     };
     if (!leavingImage().isEmpty()) {
         runWaitedWork(store, label, [seal, image = leavingImage()] { seal(image); });
@@ -411,29 +413,35 @@ bool shutdownDocument(AppStore& store)
     return true;
 }
 
-void writeBackup(AppStore& store, const QString& target)
+void writeBackup(AppStore& store, const QString& target, std::function<void()> then)
 {
     if (!store.db())
         return;
     const QString label = QStringLiteral("Backing up ")
         + DocumentFiles::quoted(QFileInfo(store.dataPath()).fileName()) + QStringLiteral("…");
     if (store.docCrypto() && !store.workPath().isEmpty()) {
-        writeSealedCopy(store, kBackupSnapshot, target, label);
+        writeSealedCopy(store, kBackupSnapshot, target, label, nullptr, std::move(then));
         return;
     }
     if (!leavingImage().isEmpty()) {
-        runWaitedWork(store, label, [image = leavingImage(), target, dataFile = store.dataPath()] {
+        runWaitedWork(store, label, [image = leavingImage(), target, dataFile = store.dataPath(), then] {
             DocumentFiles::writeFileCopy(image, target, dataFile);
+            if (then)
+                then();
         });
         return;
     }
     const FileClone clone(*store.db());
     if (clone.path().isEmpty()) {
         DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
+        if (then)
+            then();
         return;
     }
-    runWaitedWork(store, label, [source = clone.path(), target, dataFile = store.dataPath()] {
+    runWaitedWork(store, label, [source = clone.path(), target, dataFile = store.dataPath(), then] {
         DocumentFiles::writeCompactCopy(source, target, dataFile);
+        if (then)
+            then();
     });
 }
 

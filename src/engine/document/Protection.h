@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,8 +91,9 @@ bool shutdownDocument(AppStore& store);
 
 // Writes a backup copy of the open database to `target`, sealed with the file's key when it is
 // protected, replacing the target only once the copy is complete. Nothing without an open
-// database. Throws UserError.
-void writeBackup(AppStore& store, const QString& target);
+// database. `then`, when given, runs right after the copy where the copy ran (beside the window
+// whenever it can), touching files only. Throws UserError.
+void writeBackup(AppStore& store, const QString& target, std::function<void()> then = {});
 
 // Prepares a connection to the working copy of a protected file. The working copy is never the
 // lasting record (the sealed document is, and a working copy left by a crash is purged), so SQLite

@@ -8,6 +8,7 @@
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include "support/DiskFlushes.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 #include "support/TestFiles.h"
@@ -61,6 +62,19 @@ protected:
 
     test::ScratchSettings settings;
 };
+
+// The day's copy is written at every close and quit: the copy and putting it in place wait for
+// the disk beside the window. What is left on the window's thread is the lock file of the work
+// folder the copy is read from, which the lock itself flushes.
+TEST_F(Backups, TheDailyBackupFlushesBesideTheWindow)
+{
+    makeAccount("Checking");
+    const test::DiskFlushes flushes;
+    autoBackup(*store);
+    EXPECT_EQ(backupNames(), QStringList {"Books 2025-03-05.vsmb"});
+    EXPECT_LE(flushes.onThisThread(), 1);
+    EXPECT_GE(flushes.onAnyThread() - flushes.onThisThread(), 2);
+}
 
 TEST_F(Backups, DailyBackupNeedsAccountsAndTheSecondOfADayReplacesTheFirst)
 {
