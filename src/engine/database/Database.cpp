@@ -75,8 +75,8 @@ std::unique_ptr<sqlite3, ReaderCloser> copyReader(const QByteArray& file, bool m
     sqlite3_busy_timeout(raw, 5000);
     // VACUUM INTO writes the copy with its reader's flushing. A copy is always a temporary file
     // that its caller flushes once, whole, before it renames it into place or seals it: flushing
-    // its journal and pages on the way as well took a dozen waits for the disk, three seconds
-    // of a quit on a busy one, and made nothing safer.
+    // its journal and pages on the way as well took eight waits for the disk, two seconds of a
+    // quit on a busy one, and made nothing safer.
     sqlite3_exec(raw, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
     if (!mapped)
         return reader;

@@ -91,9 +91,10 @@ private:
     QList<PayeeRule> rules_;
     QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
     // The payee key of each bank text. A download of a million lines may hold tens of thousands
-    // of distinct texts, each seen many times: remembering only the usual few thousand had most
-    // lines key their text again, a fifth of the writing. The texts themselves are shared with
-    // the review; at most some twenty megabytes of keys and entries are added.
+    // of distinct texts, each seen many times: remembering only the usual few thousand had two
+    // lines in three key their text again (0.4 s of a million lines' commit). The texts
+    // themselves are shared with the review; at most some twenty megabytes of keys and entries
+    // are added.
     static constexpr qsizetype payeeKeysRemembered = 1 << 18;
     RepeatedTextResults<QString> keys_ {payeeKeysRemembered};
 };
