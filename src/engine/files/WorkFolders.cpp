@@ -2,15 +2,18 @@
 
 #include "core/UserError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QSysInfo>
 #include <QUuid>
 
 #include <map>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +24,71 @@ namespace {
 const QString kPrefix = QStringLiteral("org.vesmor.Vesmor-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
+// The lock of a folder this process made, written in the words QLockFile writes, so that the
+// purge of another running Vesmor reads it as held by a live process and leaves the folder alone.
+// Unlike QLockFile's it is not flushed: it only says which process works in the folder, which
+// means nothing once the machine restarts, and the flush made every save of a protected file and
+// every backup wait for the disk on the window's thread. The folder's name is new, so nobody else
+// can be taking the same lock; a reader that finds it still empty takes it for held too.
+class OwnLock {
+public:
+    // Nothing when the file exists or cannot be written.
+    static std::unique_ptr<OwnLock> take(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return nullptr;
+        const QByteArray& words = lockWords();
+        const bool written = ::write(fd, words.constData(), size_t(words.size())) == words.size();
+        ::close(fd);
+        if (!written) {
+            ::unlink(name.constData());
+            return nullptr;
+        }
+        return std::unique_ptr<OwnLock>(new OwnLock(name));
+    }
+    ~OwnLock() { ::unlink(path_.constData()); }
+    OwnLock(const OwnLock&) = delete;
+    OwnLock& operator=(const OwnLock&) = delete;
+
+private:
+    explicit OwnLock(QByteArray path)
+        : path_(std::move(path))
+    {
+    }
+
+    // QLockFile's lines: the process, its program's file name, the machine's name, its id and
+    // the id of its boot.
+    static const QByteArray& lockWords()
+    {
+        static const QByteArray words = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+            + programName() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId()
+            + '\n' + QSysInfo::bootUniqueId() + '\n';
+        return words;
+    }
+
+    // The name the system gives this process's program, as QLockFile compares it.
+    static QByteArray programName()
+    {
+        char target[4096];
+        const ssize_t length = ::readlink("/proc/self/exe", target, sizeof target);
+        if (length <= 0)
+            return {};
+        QByteArray path(target, length);
+        const QByteArray replaced(" (deleted)");
+        if (path.endsWith(replaced))
+            path.chop(replaced.size());
+        return path.mid(path.lastIndexOf('/') + 1);
+    }
+
+    QByteArray path_;
+};
+
 // The locks of the folders this process works in, released when a folder is removed.
 struct Held {
     QMutex mutex;
-    std::map<QString, std::unique_ptr<QLockFile>> locks;
+    std::map<QString, std::unique_ptr<OwnLock>> locks;
 };
 
 Held& held()
@@ -98,12 +162,9 @@ QString make()
     const QString folder
         = base + QLatin1Char('/') + kPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     // The lock comes first: from the moment the folder exists no purge can take it for a leftover.
-    auto lock = lockFor(folder);
-    if (!lock->tryLock(0)
-        || !QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        lock->unlock();
+    auto lock = OwnLock::take(folder + kLockSuffix);
+    if (!lock || !QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         throw UserError(QStringLiteral("Could not create a private folder in %1.").arg(base));
-    }
     const QMutexLocker guard(&held().mutex);
     held().locks.emplace(folder, std::move(lock));
     return folder;
@@ -115,7 +176,7 @@ void removeContaining(const QString& file)
     if (!info.fileName().startsWith(kPrefix) || info.fileName().endsWith(kLockSuffix))
         return;
     const QString folder = QDir::cleanPath(info.absoluteFilePath());
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<OwnLock> lock;
     {
         const QMutexLocker guard(&held().mutex);
         if (auto it = held().locks.find(folder); it != held().locks.end()) {
@@ -128,7 +189,6 @@ void removeContaining(const QString& file)
         return;
     }
     QDir(folder).removeRecursively();
-    lock->unlock();
 }
 
 void purgeStale()

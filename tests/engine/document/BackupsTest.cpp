@@ -72,8 +72,8 @@ TEST_F(Backups, TheDailyBackupFlushesBesideTheWindow)
     const test::DiskFlushes flushes;
     autoBackup(*store);
     EXPECT_EQ(backupNames(), QStringList {"Books 2025-03-05.vsmb"});
-    EXPECT_LE(flushes.onThisThread(), 1);
-    EXPECT_GE(flushes.onAnyThread() - flushes.onThisThread(), 2);
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    EXPECT_GE(flushes.onAnyThread(), 2);
 }
 
 TEST_F(Backups, DailyBackupNeedsAccountsAndTheSecondOfADayReplacesTheFirst)

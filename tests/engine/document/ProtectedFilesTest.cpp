@@ -12,6 +12,7 @@
 #include "prefs/AppSettings.h"
 #include "store/AppStore.h"
 
+#include "support/DiskFlushes.h"
 #include "support/FileFaults.h"
 #include "support/ProtectedFixture.h"
 #include "support/TestFiles.h"
@@ -106,6 +107,18 @@ TEST_F(ProtectedFiles, ABankFileReadBesideTheWindowIsImportedAndReopensWithThePa
     };
     EXPECT_EQ(count("payee = 'Payroll'"), 1);
     EXPECT_EQ(count("bank_id <> ''"), 2) << "the new line and the entry it matched carry the bank's id";
+}
+
+TEST_F(ProtectedFiles, SavingSealsBesideTheWindowWithoutWaitingForTheDiskOnItsThread)
+{
+    createSecret();
+    makeAccount("Brokerage");
+    const DiskFlushes flushes;
+    saveDocument(*store);
+    finishDocumentWrites(*store);
+    EXPECT_EQ(flushes.onThisThread(), 0);
+    EXPECT_GE(flushes.onAnyThread(), 1);
+    EXPECT_EQ(accountsInContainer(fileBytes(secret()), password), QStringList({"Brokerage", "Savings"}));
 }
 
 TEST_F(ProtectedFiles, TwoSealsOfTheSameDataDifferAndShareTheirHeader)

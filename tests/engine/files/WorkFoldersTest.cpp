@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 
+#include "support/DiskFlushes.h"
 #include "support/FileFaults.h"
 
 #include <QDir>
@@ -48,6 +49,36 @@ TEST(WorkFolders, LiveInTheRuntimeFolderPrivateAndLocked)
     WorkFolders::removeContaining(folder + "/work.sqlite");
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(QFileInfo::exists(folder + ".lock"));
+}
+
+// A folder is made on the window's thread for every backup and every save of a protected file: its
+// lock must not wait for the disk, and must still read, to another running Vesmor's purge, as the
+// lock a live process holds.
+TEST(WorkFolders, TheLockReadsAsHeldByALiveProcessAndWaitsForNoDisk)
+{
+    const test::DiskFlushes flushes;
+    const QString folder = WorkFolders::make();
+    EXPECT_EQ(flushes.onAnyThread(), 0);
+
+    QTemporaryDir dir;
+    QLockFile qtLock(dir.filePath("qt.lock"));
+    ASSERT_TRUE(qtLock.tryLock(0));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    EXPECT_EQ(bytes(folder + ".lock"), bytes(dir.filePath("qt.lock")));
+
+    QLockFile another(folder + ".lock");
+    another.setStaleLockTime(0);
+    EXPECT_FALSE(another.tryLock(0));
+    EXPECT_EQ(another.error(), QLockFile::LockFailedError);
+
+    WorkFolders::removeContaining(folder + "/work.sqlite");
+    EXPECT_FALSE(QFileInfo::exists(folder + ".lock"));
+    // Once released, the lock is anybody's to take.
+    EXPECT_TRUE(another.tryLock(0));
 }
 
 TEST(WorkFolders, WithoutAPrivateRuntimeFolderAPrivateFolderOfOurOwnIsUsed)
