@@ -3,12 +3,24 @@
 #include "database/Database.h"
 #include "database/RangedFold.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vesmor {
 
@@ -20,11 +32,12 @@ BesideReadings& besideReadings()
 
 namespace {
 
-// How often a reading lets go of the file for a commit before it keeps hold of it to the end of
-// its pass. Under edits that come faster than a pass takes, a reading that always let go would
-// start again for ever and its page would never show its figures; after this many starts the
-// commits wait for the one pass instead, and its owner takes in what they changed from the change
-// log afterwards, as it does for any change made while a reading runs.
+// How often a reading lets go of the file for a commit before it reads on from a copy of the book
+// instead. Under edits that come faster than a pass takes, a reading that always let go would
+// start again for ever and its page would never show its figures; after this many starts it reads
+// the book as the copy holds it, to the end of its pass, and its owner takes in what the commits
+// changed since from the change log afterwards, as it does for any change made while a reading
+// runs. Only when no copy can be made does it keep hold of the file, the commits waiting for it.
 constexpr int mostRestarts = 3;
 
 // The readings beside the window that are running, each by the flag that asks it to let go of the
@@ -68,15 +81,22 @@ public:
 
     std::atomic<bool>& flag() { return *flag_; }
 
-    // From now on the reading is no longer asked to let go; a connection that waits for the file
-    // waits until it is over. Called once `reader` holds its read lock: a wait for a reading
-    // that itself still waits for the file to be free would never end.
-    void holdToTheEnd(Database& reader)
+    // From now on the reading is no longer asked to let go: it reads from a copy of its own.
+    void readOnAlone(Database& reader)
     {
         reader.interruptWhen(nullptr);
         const std::lock_guard<std::mutex> guard(running().lock);
         std::erase(running().yieldFlags, flag_);
         flag_->store(false);
+    }
+
+    // From now on the reading is no longer asked to let go; a connection that waits for the file
+    // waits until it is over. Called once `reader` holds its read lock: a wait for a reading
+    // that itself still waits for the file to be free would never end.
+    void holdToTheEnd(Database& reader)
+    {
+        readOnAlone(reader);
+        const std::lock_guard<std::mutex> guard(running().lock);
         ++running().holding;
         holding_ = true;
     }
@@ -98,6 +118,110 @@ bool takeReadLock(Database& reader)
     }
 }
 
+// Copies all of `from` into `to` in the kernel, falling back to reads and writes.
+bool copyWhole(int from, int to)
+{
+    struct stat source { };
+    if (::fstat(from, &source) != 0)
+        return false;
+    off_t offset = 0;
+    while (offset < source.st_size) {
+        const ssize_t sent = ::sendfile(to, from, &offset, size_t(source.st_size - offset));
+        if (sent > 0)
+            continue;
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent == 0 || offset != 0)
+            return false; // the file was cut shorter than its size said
+        break; // no kernel copy between these two files
+    }
+    if (offset == source.st_size)
+        return true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t wrote = ::write(to, buffer + put, size_t(got - put));
+            if (wrote < 0 && errno != EINTR)
+                return false;
+            put += std::max<ssize_t>(wrote, 0);
+        }
+    }
+}
+
+// Where a copy of `file` may be written: beside it when its folder is this user's alone, as the
+// private folder of a protected book's working copy is, which is kept in memory and must not be
+// copied out to a disk; else the temporary folder.
+QByteArray folderForCopiesOf(const char* file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    struct stat info { };
+    if (::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 077) == 0)
+        return folder;
+    return QFile::encodeName(QDir::tempPath());
+}
+
+// A copy of the book that a reading goes on with once it has let go of the file a few times,
+// made while it holds the file's read lock, so that it is the book as one commit left it. No
+// commit touches the copy: the rest of the pass holds nothing, and a commit waits for the copy
+// (some hundredths of a second at a million transactions, the kernel copying from its cache)
+// instead of for a whole pass. The copy is this user's alone, and its name goes as soon as its
+// connection has it open: nothing of it is left when the pass ends, however it ends.
+class PassCopy {
+public:
+    // Nothing when no copy can be made here; the reading then keeps hold of the file.
+    static std::unique_ptr<PassCopy> of(Database& reader)
+    {
+        const char* file = sqlite3_db_filename(reader.handle(), "main");
+        if (!file || !*file)
+            return nullptr;
+        const int from = ::open(file, O_RDONLY | O_CLOEXEC);
+        if (from < 0)
+            return nullptr;
+        QByteArray name = folderForCopiesOf(file) + "/vesmor-reading-XXXXXX";
+        const int to = ::mkostemp(name.data(), O_CLOEXEC);
+        const bool copied = to >= 0 && copyWhole(from, to);
+        ::close(from);
+        if (to >= 0)
+            ::close(to);
+        std::unique_ptr<PassCopy> copy;
+        try {
+            if (copied) {
+                copy.reset(new PassCopy(std::make_unique<Database>(QFile::decodeName(name))));
+                copy->db_->exec(QStringLiteral("PRAGMA query_only = ON;"));
+                copy->db_->exec(QStringLiteral("BEGIN;"));
+                // The first read opens the file and takes its lock, which the pass keeps to its end.
+                copy->db_->exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+            }
+        } catch (const UserError&) {
+            copy.reset();
+        }
+        if (to >= 0)
+            ::unlink(name.constData());
+        return copy;
+    }
+    PassCopy(const PassCopy&) = delete;
+    PassCopy& operator=(const PassCopy&) = delete;
+
+    Database& db() { return *db_; }
+
+private:
+    explicit PassCopy(std::unique_ptr<Database> db)
+        : db_(std::move(db))
+    {
+    }
+
+    std::unique_ptr<Database> db_;
+};
+
 // Runs `work` until it keeps what it read: after each time it let go of the file for a commit, it
 // begins a new read transaction, whose first read waits for that commit. Its owner waits for a
 // result, so a failure to end or begin a transaction only leaves the next pass outside one.
@@ -106,16 +230,28 @@ void runUntilKept(Database& reader, const std::function<bool(Database&)>& work)
     RunningReading reading;
     reader.interruptWhen(&reading.flag());
     int restarts = 0;
-    while (!work(reader)) {
-        for (const QString& step : {QStringLiteral("ROLLBACK;"), QStringLiteral("BEGIN;")}) {
-            try {
-                reader.exec(step);
-            } catch (const UserError&) {
-            }
+    std::unique_ptr<PassCopy> copy;
+    Database* source = &reader;
+    const auto restart = [&reader](const QString& step) {
+        try {
+            reader.exec(step);
+        } catch (const UserError&) {
         }
+    };
+    while (!work(*source)) {
+        restart(QStringLiteral("ROLLBACK;"));
+        restart(QStringLiteral("BEGIN;"));
         reading.flag().store(false);
-        if (++restarts == mostRestarts && takeReadLock(reader))
+        if (++restarts != mostRestarts || copy || !takeReadLock(reader))
+            continue;
+        copy = PassCopy::of(reader);
+        if (!copy) {
             reading.holdToTheEnd(reader);
+            continue;
+        }
+        reading.readOnAlone(reader);
+        source = &copy->db();
+        restart(QStringLiteral("ROLLBACK;"));
     }
     reader.interruptWhen(nullptr);
 }

@@ -30,7 +30,9 @@ namespace detail {
 // pay, or when no connection can follow `db` (a database in memory, or one inside a transaction).
 // A reading asked to let go of the file (below) is cut short and `work` runs again, from its
 // start, once the commit that asked is through: `work` then gives false, keeping nothing. After a
-// few such starts it is no longer asked, and runs its pass to the end.
+// few such starts it is no longer asked: `work` runs its pass to the end on a connection to a
+// copy of the book made for it, which no commit waits for; where no copy can be made, on its own
+// connection, keeping hold of the file.
 bool runBeside(Database& db, std::function<bool(Database&)> work);
 
 // Whether the reading on this thread was asked to let go of the file while it ran.
