@@ -7,6 +7,7 @@
 #include "store/AppStore.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -394,6 +395,11 @@ void ImportRows::setStatus(qsizetype row, const ImportStatus& status, bool inclu
     data.rows[size_t(row)].status = place | (include ? includedBit : 0);
 }
 
+static size_t qHash(const PayeeProposal& proposal, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, proposal.payee, proposal.category, int(proposal.hint.kind()), proposal.hint.payee());
+}
+
 ImportRows classifyImport(AppStore& store, const ImportedStatement& statement,
     std::optional<qint64> accountID, const ImportSuggestions& suggestions,
     const QHash<QString, PayeeRule>& rules)
@@ -422,14 +428,25 @@ ImportRows classifyImport(Database* db, const ImportedStatement& statement,
     ImportRows rows(lines);
     rows.reserve(lines.size());
     // A statement names the same shops and transfers again and again: each text is proposed for
-    // once, and its rows share the proposal.
+    // once, and its rows share the proposal. Texts that differ only in a store number or a date
+    // come to the same proposal, which they share too: a download of a million lines had 688,000
+    // texts and 51,000 payees, and a proposal of each text held 150 MB while the review was open.
     std::vector<qint32> proposalOfText(size_t(lines.textCount()), -1);
+    QHash<PayeeProposal, qint32> proposalPlaces;
     for (const quint32 index : order) {
         proposed(rows.size());
         const quint32 payee = lines.line(index).payee;
         qint32& proposal = proposalOfText[payee];
-        if (proposal < 0)
-            proposal = qint32(rows.addProposal(smartPayee(lines.text(payee), suggestions, rules)));
+        if (proposal < 0) {
+            const PayeeProposal made = smartPayee(lines.text(payee), suggestions, rules);
+            const auto place = proposalPlaces.constFind(made);
+            if (place != proposalPlaces.cend()) {
+                proposal = *place;
+            } else {
+                proposal = qint32(rows.addProposal(made));
+                proposalPlaces.insert(made, proposal);
+            }
+        }
         rows.append(index, proposal);
     }
     if (!accountID || !db)

@@ -80,7 +80,7 @@ struct ImportRow {
 // The rows of the review of one statement. A download may hold a million lines, so the rows are
 // not kept as ImportRow values: each keeps the place of its line among the statement's lines
 // (shared with the statement, not copied), of its proposal in a table of the proposals its
-// rows share (one per distinct bank text), of its status in a table of statuses, and whether it
+// rows share (one per distinct proposal), of its status in a table of statuses, and whether it
 // is selected. A row read (at(), [], the iterators) is made from those; the accessors give one
 // field of a row without making the rest. An edit gives the edited row a proposal of its own, so
 // that the rows it shared its texts with stay as they were. Copies share the rows until one of

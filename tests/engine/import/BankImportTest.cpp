@@ -419,7 +419,7 @@ TEST_F(BankImport, LinesSharingTextsAndKeysWriteWhatEachLineSays)
 {
     BankImportModel* model = open("shared.qfx",
         ofxFile(ofxStatement("121", "000123456789",
-            {{"20240301", "-1.00", "\xc3\x9c1", "POS GROCERY MART 12"}, {"20240302", "-2.00", "B2", "GROCERY MART #7"},
+            {{"20240301", "-1.00", "\xc3\x9c" "1", "POS GROCERY MART 12"}, {"20240302", "-2.00", "B2", "GROCERY MART #7"},
                 {"20240302", "-3.00", "C3", "POS GROCERY MART 12"}, {"20240303", "-4.00", "D4", "CITY WATER"}})),
         checking);
     ASSERT_NE(model, nullptr);
@@ -429,6 +429,7 @@ TEST_F(BankImport, LinesSharingTextsAndKeysWriteWhatEachLineSays)
     model->setCategory(0, 1, "Food:Produce");
     const QString lastPayee = rows.payee(2);
     const QString firstBankID = rows.lines().fitID(rows.line(0));
+    ASSERT_EQ(firstBankID, QStringLiteral("\u00dc1"));
     ASSERT_FALSE(rows.lines().fitIDsAscii());
     commit();
     ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();

@@ -238,3 +238,33 @@ TEST_F(Classification, TheOrderIsByDayThenBankIDWhateverTheIDsLookLike)
         EXPECT_EQ(ordered, expected);
     }
 }
+
+// Bank texts that differ only in a store number come to one proposal, which their rows share;
+// an edit of one row is that row's alone, whichever text the others have.
+TEST_F(Classification, TextsWithTheSameProposalShareItUntilARowIsEdited)
+{
+    const QString key = payeeKey(QStringLiteral("CITY WATER 0412"));
+    ASSERT_EQ(payeeKey(QStringLiteral("CITY WATER 0513")), key);
+    const QHash<QString, PayeeRule> rules {{key, PayeeRule {key, QStringLiteral("Water Co"), QStringLiteral("Utilities")}}};
+    ImportedStatement statement;
+    for (const char* text : {"CITY WATER 0412", "CITY WATER 0513", "CITY WATER 0412", "SHOP 12"}) {
+        ImportedTxn txn = line(QStringLiteral("2024-01-02"), -5);
+        txn.payee = QString::fromLatin1(text);
+        statement.txns.append(txn);
+    }
+    ImportRows rows = classifyImport(*store, statement, std::nullopt, {}, rules);
+    ASSERT_EQ(rows.size(), 4);
+    for (qsizetype row : {0, 1, 2}) {
+        EXPECT_EQ(rows.payee(row), "Water Co");
+        EXPECT_EQ(rows.category(row), "Utilities");
+        EXPECT_EQ(rows.hint(row), SuggestionHint::remembered());
+    }
+    EXPECT_EQ(rows.payee(3), "Shop 12");
+
+    rows.setPayee(1, QStringLiteral("Water Company"));
+    rows.setCategory(2, QStringLiteral("Home:Water"));
+    const QStringList payees {rows.payee(0), rows.payee(1), rows.payee(2), rows.payee(3)};
+    const QStringList categories {rows.category(0), rows.category(1), rows.category(2), rows.category(3)};
+    EXPECT_EQ(payees, (QStringList {"Water Co", "Water Company", "Water Co", "Shop 12"}));
+    EXPECT_EQ(categories, (QStringList {"Utilities", "Utilities", "Home:Water", ""}));
+}
