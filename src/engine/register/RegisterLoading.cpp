@@ -38,6 +38,11 @@ RegisterLoading::RegisterLoading(AppStore& store, const RegisterSource& source,
     , expectedBalances_(balances.byID.size())
 {
     if (source.accountID) {
+        // The table of running balances is sized for the account once, before it is read: grown
+        // while it fills, the last doubling of a million-row account's table took a tenth of a
+        // second inside one step.
+        if (const std::optional<Account> account = store.account(*source.accountID))
+            expectedBalances_ = std::max<qsizetype>(expectedBalances_, account->txnCount);
         const QString key = balancesKey(*source.accountID, store.revision());
         readsBalances_ = key != balances.key;
         balancesKey_ = readsBalances_ ? key : balances.key;
@@ -61,9 +66,10 @@ void RegisterLoading::start()
     balancesCursor_.reset();
     running_ = 0;
     balancesFailed_ = false;
-    if (readsBalances_)
+    if (readsBalances_) {
         balances_.clear();
-    else if (source_.accountID)
+        balances_.reserve(expectedBalances_);
+    } else if (source_.accountID)
         query_.balances = balances_; // a search word can match a running balance
     stage_ = readsBalances_ && !balancesWithRows_ ? Stage::balancesForSearch : Stage::rows;
 }
