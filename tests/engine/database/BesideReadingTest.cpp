@@ -199,8 +199,13 @@ TEST_F(BesideReadingTest, AfterAFewNewStartsACommitNoLongerWaitsForTheReadingsPa
         makeTxn(checking, "2024-03-01", 9);
         progress->committed = true;
 
+        // The news of an earlier reading may still be on its way: the reading's own state tells.
         QSignalSpy over(&besideReadings(), &BesideReadings::finished);
-        ASSERT_TRUE(reading.underway() ? over.wait(20000) : true);
+        QElapsedTimer waiting;
+        waiting.start();
+        while (reading.underway() && waiting.elapsed() < 20000)
+            over.wait(50);
+        ASSERT_FALSE(reading.underway());
         qputenv("TMPDIR", temporary);
         setFolderMode(path(""), 0700);
         EXPECT_TRUE(progress->sawTheCommitWhileReading);
