@@ -11,12 +11,25 @@ namespace vesmor {
 
 FileClone::FileClone(Database& db)
 {
-    const std::optional<QString> file = db.fileForCopies();
-    if (!file)
-        return;
+    if (const std::optional<QString> file = db.fileForCopies())
+        copy(*file);
+}
+
+FileClone::FileClone(const QString& file)
+{
+    Database reader(file);
+    reader.exec(QStringLiteral("PRAGMA query_only = ON;"));
+    reader.exec(QStringLiteral("BEGIN;"));
+    // The first read takes the lock, which the transaction keeps until the reader goes.
+    reader.exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    copy(file);
+}
+
+void FileClone::copy(const QString& file)
+{
     const QString path = WorkFolders::make() + QStringLiteral("/clone.sqlite");
     try {
-        DocumentFiles::clonePrivate(*file, path);
+        DocumentFiles::clonePrivate(file, path);
     } catch (const UserError&) {
         WorkFolders::removeContaining(path);
         throw;

@@ -15,6 +15,11 @@ public:
     // Empty when the file does not hold the latest changes (inside a transaction): only the
     // connection sees those, so the work must go through it. Throws UserError.
     explicit FileClone(Database& db);
+    // The clone of the database file `file` (Database::fileForCopies), made on the calling thread:
+    // for work the user waits for beside the window, so that the window does not copy a book of
+    // hundreds of megabytes itself. A reader's read lock keeps the window's commits out while the
+    // kernel copies, so that the clone is the file as one commit left it. Throws UserError.
+    explicit FileClone(const QString& file);
     ~FileClone();
     FileClone(const FileClone&) = delete;
     FileClone& operator=(const FileClone&) = delete;
@@ -23,6 +28,8 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    void copy(const QString& file);
+
     QString path_;
 };
 

@@ -50,15 +50,16 @@ QString savingLabel(const AppStore& store)
 // thread while the user sees `label`. Throws UserError.
 void writeCompactImage(AppStore& store, const QString& label, const QString& image, std::function<void()> then)
 {
-    const FileClone clone(*store.db());
-    if (clone.path().isEmpty()) {
+    const std::optional<QString> file = store.db()->fileForCopies();
+    if (!file) {
         store.db()->backup(image);
         if (then)
             runWaitedWork(store, label, std::move(then));
         return;
     }
-    runWaitedWork(store, label, [source = clone.path(), image, then = std::move(then)] {
-        Database::compactCopy(source, image, 0600);
+    runWaitedWork(store, label, [file = *file, image, then = std::move(then)] {
+        const FileClone clone(file);
+        Database::compactCopy(clone.path(), image, 0600);
         if (then)
             then();
     });
@@ -431,15 +432,16 @@ void writeBackup(AppStore& store, const QString& target, std::function<void()> t
         });
         return;
     }
-    const FileClone clone(*store.db());
-    if (clone.path().isEmpty()) {
+    const std::optional<QString> file = store.db()->fileForCopies();
+    if (!file) {
         DocumentFiles::writeDatabaseCopy(*store.db(), target, store.dataPath());
         if (then)
             then();
         return;
     }
-    runWaitedWork(store, label, [source = clone.path(), target, dataFile = store.dataPath(), then] {
-        DocumentFiles::writeCompactCopy(source, target, dataFile);
+    runWaitedWork(store, label, [file = *file, target, dataFile = store.dataPath(), then] {
+        const FileClone clone(file);
+        DocumentFiles::writeCompactCopy(clone.path(), target, dataFile);
         if (then)
             then();
     });

@@ -635,13 +635,14 @@ void exportWithPanel(AppStore& store, const ExportFormat& format)
         const QList<Account> accounts = store.accounts();
         // A big book takes seconds: the text is written off the window's thread from a copy of the
         // file, which the window may go on changing meanwhile.
-        const FileClone clone(db);
-        if (clone.path().isEmpty()) {
+        const std::optional<QString> file = db.fileForCopies();
+        if (!file) {
             write([&](const ExportSink& put) { format.write(db, accounts, put); });
         } else {
             runWaitedWork(store, QStringLiteral("Exporting to %1…").arg(QFileInfo(target).fileName()),
-                [&write, &format, &accounts, source = clone.path()] {
-                    write([&](const ExportSink& put) { format.writeFromClone(source, accounts, put); });
+                [&write, &format, &accounts, file = *file] {
+                    const FileClone clone(file);
+                    write([&](const ExportSink& put) { format.writeFromClone(clone.path(), accounts, put); });
                 });
         }
         store.setStatusMessage(

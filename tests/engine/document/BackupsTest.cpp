@@ -9,6 +9,7 @@
 #include "store/AppStore.h"
 
 #include "support/DiskFlushes.h"
+#include "support/ScriptedPrompts.h"
 #include "support/ScratchSettings.h"
 #include "support/StoreFixture.h"
 #include "support/TestFiles.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 using namespace vesmor;
 using test::readAll;
@@ -64,8 +66,8 @@ protected:
 };
 
 // The day's copy is written at every close and quit: the copy and putting it in place wait for
-// the disk beside the window. What is left on the window's thread is the lock file of the work
-// folder the copy is read from, which the lock itself flushes.
+// the disk beside the window, and so do the lock of the work folder the copy is read from and the
+// clone of the book in it.
 TEST_F(Backups, TheDailyBackupFlushesBesideTheWindow)
 {
     makeAccount("Checking");
@@ -74,6 +76,43 @@ TEST_F(Backups, TheDailyBackupFlushesBesideTheWindow)
     EXPECT_EQ(backupNames(), QStringList {"Books 2025-03-05.vsmb"});
     EXPECT_EQ(flushes.onThisThread(), 0);
     EXPECT_GE(flushes.onAnyThread(), 2);
+}
+
+// While the user waits for the backup the window's events go on, and one of them may commit: the
+// book is cloned beside the window, holding such a commit back until the clone is whole. The
+// change is in the book, and the backup is the book before it or after it, whole.
+TEST_F(Backups, AChangeCommittedWhileTheBackupIsWrittenIsKeptAndTheBackupIsWhole)
+{
+    const qint64 checking = makeAccount("Checking");
+    for (int day = 1; day <= 28; ++day)
+        makeTxn(checking, QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')), -100 * day, "Grocer");
+    class CommitWhileWaiting : public test::ScriptedPrompts {
+    public:
+        std::function<void()> change;
+        void showProgressUntil(const QString& label, const std::function<bool()>& finished) override
+        {
+            shownProgress << label;
+            change();
+            while (!finished())
+                QThread::msleep(1);
+        }
+    } waiting;
+    waiting.change = [this] { makeAccount("Savings"); };
+    store->setPrompts(&waiting);
+    autoBackup(*store);
+    store->setPrompts(&prompts);
+
+    ASSERT_EQ(waiting.shownProgress.size(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM accounts WHERE name = 'Savings'"), 1);
+    const QString copy = backup("Books 2025-03-05.vsmb");
+    const QStringList inCopy = accountNames(copy);
+    EXPECT_TRUE(inCopy == QStringList {"Checking"} || inCopy == (QStringList {"Checking", "Savings"}))
+        << inCopy.join(", ").toStdString();
+    Database db(copy);
+    EXPECT_EQ(db.query<QString>("PRAGMA integrity_check", {}, [](const Database::Row& row) { return row.text(0); }),
+        QStringList {"ok"});
+    EXPECT_EQ(db.query<qint64>("SELECT COUNT(*) FROM transactions", {}, [](const Database::Row& row) { return row.int64(0); }),
+        QList<qint64> {28});
 }
 
 TEST_F(Backups, DailyBackupNeedsAccountsAndTheSecondOfADayReplacesTheFirst)
