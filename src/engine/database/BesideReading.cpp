@@ -18,7 +18,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,42 +117,35 @@ bool takeReadLock(Database& reader)
     }
 }
 
-// Copies all of `from` into `to` in the kernel, falling back to reads and writes.
-bool copyWhole(int from, int to)
+// Copies the whole database file under `reader` into `to`, read through the connection's own
+// open file: opening and closing the file a second time would drop every lock this process holds
+// on it, the connections' own included, since the system keeps such locks per process and file.
+bool copyThrough(Database& reader, int to)
 {
-    struct stat source { };
-    if (::fstat(from, &source) != 0)
+    sqlite3_file* source = nullptr;
+    if (sqlite3_file_control(reader.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &source) != SQLITE_OK || !source
+        || !source->pMethods)
         return false;
-    off_t offset = 0;
-    while (offset < source.st_size) {
-        const ssize_t sent = ::sendfile(to, from, &offset, size_t(source.st_size - offset));
-        if (sent > 0)
-            continue;
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent == 0 || offset != 0)
-            return false; // the file was cut shorter than its size said
-        break; // no kernel copy between these two files
-    }
-    if (offset == source.st_size)
-        return true;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+    sqlite3_int64 size = 0;
+    if (source->pMethods->xFileSize(source, &size) != SQLITE_OK)
+        return false;
+    constexpr sqlite3_int64 chunk = 1 << 20;
+    std::vector<char> buffer(size_t(std::min(chunk, std::max<sqlite3_int64>(size, 1))));
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
+        if (source->pMethods->xRead(source, buffer.data(), amount, at) != SQLITE_OK)
             return false;
-        }
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t wrote = ::write(to, buffer + put, size_t(got - put));
-            if (wrote < 0 && errno != EINTR)
+        for (int put = 0; put < amount;) {
+            const ssize_t wrote = ::pwrite(to, buffer.data() + put, size_t(amount - put), off_t(at + put));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
                 return false;
-            put += std::max<ssize_t>(wrote, 0);
+            put += int(wrote);
         }
+        at += amount;
     }
+    return true;
 }
 
 // Where a copy of `file` may be written: beside it when its folder is this user's alone, as the
@@ -183,13 +175,9 @@ public:
         const char* file = sqlite3_db_filename(reader.handle(), "main");
         if (!file || !*file)
             return nullptr;
-        const int from = ::open(file, O_RDONLY | O_CLOEXEC);
-        if (from < 0)
-            return nullptr;
         QByteArray name = folderForCopiesOf(file) + "/vesmor-reading-XXXXXX";
         const int to = ::mkostemp(name.data(), O_CLOEXEC);
-        const bool copied = to >= 0 && copyWhole(from, to);
-        ::close(from);
+        const bool copied = to >= 0 && copyThrough(reader, to);
         if (to >= 0)
             ::close(to);
         std::unique_ptr<PassCopy> copy;

@@ -210,8 +210,13 @@ TEST_F(BesideReadingTest, AfterAFewNewStartsACommitNoLongerWaitsForTheReadingsPa
         setFolderMode(path(""), 0700);
         EXPECT_TRUE(progress->sawTheCommitWhileReading);
         EXPECT_EQ(progress->passes, 4);
-        // The last pass read the book as the edits before it left it, without the commit made during it.
-        EXPECT_EQ(reading.take(), std::optional<qint64>(2 + edits));
+        // The last pass read the book as one of the edits before it left it (the copy is made when
+        // the reading lets go the third time; an edit may follow before the pass begins), without
+        // the commit made during it.
+        const std::optional<qint64> rows = reading.take();
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_GE(*rows, 2 + before);
+        EXPECT_LE(*rows, 2 + edits);
         ++edits;
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM transactions")), 2 + edits);
         // The copy had no name left by then, and it was where it belongs.
