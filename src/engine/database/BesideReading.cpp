@@ -117,37 +117,6 @@ bool takeReadLock(Database& reader)
     }
 }
 
-// Copies the whole database file under `reader` into `to`, read through the connection's own
-// open file: opening and closing the file a second time would drop every lock this process holds
-// on it, the connections' own included, since the system keeps such locks per process and file.
-bool copyThrough(Database& reader, int to)
-{
-    sqlite3_file* source = nullptr;
-    if (sqlite3_file_control(reader.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &source) != SQLITE_OK || !source
-        || !source->pMethods)
-        return false;
-    sqlite3_int64 size = 0;
-    if (source->pMethods->xFileSize(source, &size) != SQLITE_OK)
-        return false;
-    constexpr sqlite3_int64 chunk = 1 << 20;
-    std::vector<char> buffer(size_t(std::min(chunk, std::max<sqlite3_int64>(size, 1))));
-    for (sqlite3_int64 at = 0; at < size;) {
-        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
-        if (source->pMethods->xRead(source, buffer.data(), amount, at) != SQLITE_OK)
-            return false;
-        for (int put = 0; put < amount;) {
-            const ssize_t wrote = ::pwrite(to, buffer.data() + put, size_t(amount - put), off_t(at + put));
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0)
-                return false;
-            put += int(wrote);
-        }
-        at += amount;
-    }
-    return true;
-}
-
 // Where a copy of `file` may be written: beside it when its folder is this user's alone, as the
 // private folder of a protected book's working copy is, which is kept in memory and must not be
 // copied out to a disk; else the temporary folder.
@@ -177,7 +146,13 @@ public:
             return nullptr;
         QByteArray name = folderForCopiesOf(file) + "/vesmor-reading-XXXXXX";
         const int to = ::mkostemp(name.data(), O_CLOEXEC);
-        const bool copied = to >= 0 && copyThrough(reader, to);
+        bool copied = to >= 0;
+        try {
+            if (copied)
+                reader.copyFileInto(to);
+        } catch (const UserError&) {
+            copied = false;
+        }
         if (to >= 0)
             ::close(to);
         std::unique_ptr<PassCopy> copy;

@@ -9,11 +9,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -315,6 +317,35 @@ void Database::backup(const QString& path, int mode)
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             QFile::remove(path);
         throw;
+    }
+}
+
+void Database::copyFileInto(int target)
+{
+    settle();
+    sqlite3_file* source = nullptr;
+    if (!handle_ || sqlite3_file_control(handle_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &source) != SQLITE_OK
+        || !source || !source->pMethods)
+        throw Error(QStringLiteral("Could not copy the database: it has no file."));
+    sqlite3_int64 size = 0;
+    if (source->pMethods->xFileSize(source, &size) != SQLITE_OK)
+        throw Error(QStringLiteral("Could not copy the database: its size could not be read."));
+    constexpr sqlite3_int64 chunk = 1 << 20;
+    std::vector<char> buffer(size_t(std::min(chunk, std::max<sqlite3_int64>(size, 1))));
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - at));
+        if (source->pMethods->xRead(source, buffer.data(), amount, at) != SQLITE_OK)
+            throw Error(QStringLiteral("Could not copy the database: it could not be read."));
+        for (int put = 0; put < amount;) {
+            const ssize_t wrote = ::pwrite(target, buffer.data() + put, size_t(amount - put), off_t(at + put));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                throw Error(QStringLiteral("Could not copy the database: ")
+                    + QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC)));
+            put += int(wrote);
+        }
+        at += amount;
     }
 }
 

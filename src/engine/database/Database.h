@@ -95,6 +95,13 @@ public:
     static void compactCopy(
         const QString& source, const QString& path, int mode = 0600, const std::atomic<bool>* stop = nullptr);
 
+    // Writes the bytes of the connection's database file into the open file `target`, read
+    // through the connection's own open file: opening the database file again and closing it would
+    // drop every lock this process holds on it, the connections' own included, since the system
+    // keeps such locks per process and file. The caller keeps the file still meanwhile (a read
+    // transaction of this connection). Throws Error with the reason.
+    void copyFileInto(int target);
+
     // Ends the connection after folding any write-ahead log back into the file, so that a
     // closed database is one file. Calling it again does nothing.
     void close();

@@ -5,7 +5,14 @@
 #include "files/DocumentFiles.h"
 #include "files/WorkFolders.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vesmor {
 
@@ -22,7 +29,25 @@ FileClone::FileClone(const QString& file)
     reader.exec(QStringLiteral("BEGIN;"));
     // The first read takes the lock, which the transaction keeps until the reader goes.
     reader.exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
-    copy(file);
+    const QString path = WorkFolders::make() + QStringLiteral("/clone.sqlite");
+    const auto fail = [&path](int error) {
+        WorkFolders::removeContaining(path);
+        throw UserError(
+            QStringLiteral("Could not write a copy of the data file: ") + QString::fromLocal8Bit(std::strerror(error)));
+    };
+    const int target = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (target < 0)
+        fail(errno);
+    try {
+        reader.copyFileInto(target);
+    } catch (const UserError&) {
+        ::close(target);
+        WorkFolders::removeContaining(path);
+        throw;
+    }
+    if (::close(target) != 0)
+        fail(errno);
+    path_ = path;
 }
 
 void FileClone::copy(const QString& file)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 #include <limits>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using vesmor::Database;
 using vesmor::DbValue;
@@ -703,3 +706,43 @@ TEST_F(DatabaseTest, AFailedBackupLeavesNoFile)
 }
 
 } // namespace
+
+// The system keeps a process's locks on a file per process and drops them all when the process
+// closes any handle of that file: a copy of the file that opened it once more and closed it let
+// another process write the book while a reader here still held it. The copy goes through the
+// connection's own handle; the hold stays, and the copy is the file byte for byte.
+TEST_F(DatabaseTest, ACopyOfTheFileKeepsTheReadersHoldOnIt)
+{
+    const QString file = makeDatabaseFile("held.sqlite");
+    Database reader(file);
+    reader.exec("BEGIN;");
+    ASSERT_EQ(reader.query<qint64>("SELECT count(*) FROM big", {}, [](const Database::Row& row) { return row.int64(0); }),
+        QList<qint64> {2000});
+    const QString copy = path("copy.sqlite");
+    const int target = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(target, 0);
+    reader.copyFileInto(target);
+    ASSERT_EQ(::close(target), 0);
+
+    // Another process (not a fork, which would share this one's view of its locks) tries to write
+    // the book at once, without waiting.
+    QProcess other;
+    other.start(QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+            QStringLiteral("import sqlite3, sys\n"
+                           "c = sqlite3.connect(sys.argv[1], timeout=0)\n"
+                           "try:\n"
+                           "    c.execute(\"INSERT INTO big (x) VALUES ('other')\")\n"
+                           "    c.commit()\n"
+                           "except sqlite3.OperationalError:\n"
+                           "    sys.exit(3)\n"),
+            file});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_EQ(other.exitCode(), 3) << "another process wrote the book while it was held";
+    reader.exec("ROLLBACK;");
+
+    QFile original(file);
+    QFile copied(copy);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
+}
