@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vesmor {
 
 class Database;
@@ -17,8 +19,9 @@ public:
     explicit FileClone(Database& db);
     // The clone of the database file `file` (Database::fileForCopies), made on the calling thread:
     // for work the user waits for beside the window, so that the window does not copy a book of
-    // hundreds of megabytes itself. A reader's read lock keeps the window's commits out while the
-    // kernel copies, so that the clone is the file as one commit left it. Throws UserError.
+    // hundreds of megabytes itself. A reader's read lock keeps the window's commits out while it
+    // copies through its own open file, so that the clone is the file as one commit left it.
+    // Throws UserError.
     explicit FileClone(const QString& file);
     ~FileClone();
     FileClone(const FileClone&) = delete;
@@ -28,7 +31,8 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    void copy(const QString& file);
+    // Writes the clone, with `write`, into a new work folder that goes with it when writing fails.
+    void make(const std::function<void(const QString& path)>& write);
 
     QString path_;
 };

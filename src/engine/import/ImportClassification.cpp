@@ -439,13 +439,10 @@ ImportRows classifyImport(Database* db, const ImportedStatement& statement,
         qint32& proposal = proposalOfText[payee];
         if (proposal < 0) {
             const PayeeProposal made = smartPayee(lines.text(payee), suggestions, rules);
-            const auto place = proposalPlaces.constFind(made);
-            if (place != proposalPlaces.cend()) {
-                proposal = *place;
-            } else {
-                proposal = qint32(rows.addProposal(made));
-                proposalPlaces.insert(made, proposal);
-            }
+            auto place = proposalPlaces.find(made);
+            if (place == proposalPlaces.end())
+                place = proposalPlaces.insert(made, qint32(rows.addProposal(made)));
+            proposal = *place;
         }
         rows.append(index, proposal);
     }
