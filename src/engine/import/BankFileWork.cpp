@@ -1,6 +1,7 @@
 #include "import/BankFileWork.h"
 
 #include "core/DateUtil.h"
+#include "core/FreeBeside.h"
 #include "core/UserError.h"
 #include "core/WorkProgress.h"
 #include "database/Database.h"
@@ -81,6 +82,9 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
         if (outcome.committed)
             outcome.bookAfter = readAfterCommit(database);
         database.close();
+        // What the work held while it went, a hundred megabytes and more for a large file, is
+        // not held on to after it.
+        returnFreedMemory();
     } catch (const WorkStopped&) {
         return {};
     } catch (const UserError& error) {
@@ -100,10 +104,10 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
 } // namespace
 
 BankFileWork::BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
-    QObject* receiver, std::function<void(const QUuid& id)> ended, bool classifiesAgain)
+    QObject* receiver, std::function<void(const QUuid& id)> ended, Again again)
     : step_(step)
     , fileName_(fileName)
-    , classifiesAgain_(classifiesAgain)
+    , again_(again)
     , shared_(std::make_shared<Shared>())
 {
     worker_.reset(QThread::create([shared = shared_, id = id_, step, databasePath, work = std::move(work),
@@ -191,7 +195,7 @@ void finish(AppStore& store, const QUuid& id, qint64 storeChangesBefore,
 } // namespace
 
 void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName,
-    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended, bool classifiesAgain)
+    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended, BankFileWork::Again again)
 {
     AppStore* receiver = &store;
     const qint64 changesBefore = storeChanges(store);
@@ -199,7 +203,7 @@ void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& 
         step, fileName, bookForWork(store), std::move(work), receiver,
         [receiver, changesBefore, ended = std::move(ended)](
             const QUuid& id) { finish(*receiver, id, changesBefore, ended); },
-        classifiesAgain);
+        again);
     store.setIsImporting(true);
     store.setBankFileWork(std::move(started));
 }
@@ -233,6 +237,28 @@ BankFileWork::Work classifyingStatement(ImportedStatement statement, std::option
         BankFileWork::Outcome outcome;
         outcome.rows = classifyImport(&book, statement, accountID, suggestions, rules, &progress);
         progress.check();
+        return outcome;
+    };
+}
+
+BankFileWork::Work readingUnderMapping(CsvFile csv, CSVMapping mapping, std::optional<qint64> accountID,
+    ImportSuggestions suggestions, QHash<QString, PayeeRule> rules)
+{
+    return [csv = std::move(csv), mapping = std::move(mapping), accountID, suggestions = std::move(suggestions),
+               rules = std::move(rules)](Database& book, WorkProgress& progress) {
+        BankReview review;
+        review.csv = csv;
+        review.mapping = mapping;
+        review.statements = {ImportedStatement()};
+        review.destinations = {accountID};
+        review.destinationNotes = {QString()};
+        review.suggestions = suggestions;
+        review.rules = rules;
+        applyMapping(review, &book, &progress);
+        progress.check();
+        BankFileWork::Outcome outcome;
+        outcome.rows = std::move(review.rows[0]);
+        outcome.skippedRows = review.skippedRows;
         return outcome;
     };
 }

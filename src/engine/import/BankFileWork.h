@@ -35,18 +35,26 @@ class BankFileWork : public QObject {
 public:
     enum class Step {
         // a bank file into its review, or a statement of the review classified again for
-        // another account (see classifiesAgain); the connection only reads
+        // another account or read again under other columns (see Again); the connection only reads
         reading,
         writing, // a reviewed import; a stop rolls it back
         undoing, // the last import taken back; a stop rolls that back
+    };
+    // What a reading of a review already open does again, for the progress shown.
+    enum class Again {
+        nothing, // the reading of a bank file
+        account, // a statement classified for another account
+        columns, // a CSV file read under other columns
     };
 
     // What the work ended with: the review, what was written, or the text of why there is
     // neither; nothing when it was stopped before it committed anything.
     struct Outcome {
         std::optional<BankReview> review;
-        // The rows of a statement of a review classified again.
+        // The rows of a statement of a review classified again, and, when a CSV file was read
+        // again for them, its rows the mapping could not read.
         std::optional<ImportRows> rows;
+        int skippedRows = 0;
         std::optional<BankImportWritten> written;
         bool committed = false; // a change is in the book, whatever else the work ended with
         QString error;
@@ -64,10 +72,10 @@ public:
     // progress shown. Once the work has ended, `ended` runs with the work's id on the thread of
     // `receiver`, which must outlive the work (its owner, the store); it runs even when the work
     // has been destroyed meanwhile.
-    // `classifiesAgain` tells a reading of a statement of a review already open from the reading
-    // of a bank file, for the progress shown.
+    // `again` tells a reading of a review already open from the reading of a bank file, for the
+    // progress shown.
     BankFileWork(Step step, const QString& fileName, const QString& databasePath, Work work,
-        QObject* receiver, std::function<void(const QUuid& id)> ended, bool classifiesAgain = false);
+        QObject* receiver, std::function<void(const QUuid& id)> ended, Again again = Again::nothing);
     // Stops the work and waits for its thread, so that nothing of it outlives this object.
     ~BankFileWork() override;
 
@@ -77,7 +85,8 @@ public:
     const QUuid& id() const { return id_; }
     Step step() const { return step_; }
     const QString& fileName() const { return fileName_; }
-    bool classifiesAgain() const { return classifiesAgain_; }
+    Again again() const { return again_; }
+    bool classifiesAgain() const { return again_ != Again::nothing; }
     // Thousandths of the work done.
     int permille() const;
     // Asks the work to stop: it ends soon after, with nothing to show and nothing to say.
@@ -96,7 +105,7 @@ private:
     QUuid id_ = QUuid::createUuid();
     Step step_;
     QString fileName_;
-    bool classifiesAgain_ = false;
+    Again again_ = Again::nothing;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<QThread> worker_;
     QTimer poll_;
@@ -108,7 +117,8 @@ private:
 // ended and the store has let it go, `ended` runs on the window's thread with what it ended with;
 // not when the store let it go before its end.
 void startBankFileWork(AppStore& store, BankFileWork::Step step, const QString& fileName,
-    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended, bool classifiesAgain = false);
+    BankFileWork::Work work, std::function<void(BankFileWork::Outcome)> ended,
+    BankFileWork::Again again = BankFileWork::Again::nothing);
 
 // After work beside the window committed a change of many rows: the store reads the book again
 // on a connection sized for what the book has grown to, starting from what the work read of it
@@ -121,6 +131,12 @@ BankFileWork::Work readingBankFile(const QString& path, BankReviewContext contex
 // Classifies the statement of a review against the account (none: against no account), as
 // classifyImport on the window's connection would; the outcome's rows are the statement's.
 BankFileWork::Work classifyingStatement(ImportedStatement statement, std::optional<qint64> accountID,
+    ImportSuggestions suggestions, QHash<QString, PayeeRule> rules);
+
+// Reads the CSV file of a review again under `mapping` and classifies the statement its rows make
+// against the account, as applyMapping on the window's connection would; the outcome's rows are
+// the statement's, their lines its lines.
+BankFileWork::Work readingUnderMapping(CsvFile csv, CSVMapping mapping, std::optional<qint64> accountID,
     ImportSuggestions suggestions, QHash<QString, PayeeRule> rules);
 
 } // namespace vesmor

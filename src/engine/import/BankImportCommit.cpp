@@ -205,7 +205,7 @@ void finishImport(AppStore& store, const BankImportModel& model, const BankImpor
 {
     const std::optional<qint64> firstAccount = model.destinations().value(0);
     if (model.isCSV() && firstAccount)
-        saveCSVMapping(SavedCSVMapping::of(model.mapping(), *model.csvRows()), store.dataPath(), *firstAccount);
+        saveCSVMapping(SavedCSVMapping::of(model.mapping(), model.csvFirstRow()), store.dataPath(), *firstAccount);
     // The review goes with the model; nothing of it is used after this.
     store.setBankImport(nullptr);
     store.updateDialogOwner();

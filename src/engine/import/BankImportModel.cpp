@@ -26,7 +26,8 @@ BankImportModel::BankImportModel(AppStore& store, BankReview review)
 BankImportModel::BankImportModel(AppStore& store, QString fileName, QList<ImportedStatement> statements,
     std::optional<CsvRows> csvRows, std::optional<qint64> preferred)
     : BankImportModel(store,
-        buildBankReview(store.db(), std::move(fileName), std::move(statements), std::move(csvRows),
+        buildBankReview(store.db(), std::move(fileName), std::move(statements),
+            csvRows ? std::optional<CsvFile>(CsvFile(std::move(*csvRows))) : std::nullopt,
             bankReviewContext(store, preferred)))
 {
 }
@@ -48,10 +49,19 @@ void BankImportModel::setCurrent(int index)
 
 void BankImportModel::setMapping(const CSVMapping& mapping)
 {
-    if (mapping == review_.mapping)
+    if (mapping == shownMapping() || !review_.csv)
         return;
+    if (classifiesBeside(0)) {
+        classifyBeside(0, shownDestination(0), mapping);
+        return;
+    }
     review_.mapping = mapping;
     applyMapping();
+}
+
+const CSVMapping& BankImportModel::shownMapping() const
+{
+    return classifying_ && classifying_->mapping ? *classifying_->mapping : review_.mapping;
 }
 
 int BankImportModel::unreadableLines(int statement) const
@@ -70,7 +80,7 @@ bool BankImportModel::isCut() const
 
 void BankImportModel::applyMapping()
 {
-    if (!review_.csvRows)
+    if (!review_.csv)
         return;
     dropClassifying();
     vesmor::applyMapping(review_, store_.db());
@@ -93,7 +103,8 @@ void BankImportModel::setDestination(int statement, std::optional<qint64> accoun
     if (statement < 0 || statement >= review_.destinations.size())
         return;
     if (classifiesBeside(statement)) {
-        classifyBeside(statement, accountID);
+        // A mapping still being read goes on with the new account.
+        classifyBeside(statement, accountID, classifying_ ? classifying_->mapping : std::nullopt);
         return;
     }
     takeDestination(statement, accountID);
@@ -122,46 +133,76 @@ bool BankImportModel::classifiesBeside(int statement) const
     return !work || work->id() == classifyingWork_;
 }
 
-void BankImportModel::classifyBeside(int statement, std::optional<qint64> accountID)
+void BankImportModel::classifyBeside(
+    int statement, std::optional<qint64> accountID, std::optional<CSVMapping> mapping)
 {
     // Starting the new work lets the one it supersedes go, whose end then comes to nothing.
     const quint64 round = ++rounds_;
-    classifying_ = Classifying {statement, accountID, round};
+    const bool readsColumns = mapping && review_.csv;
+    BankFileWork::Work work = readsColumns
+        ? readingUnderMapping(*review_.csv, *mapping, accountID, review_.suggestions, review_.rules)
+        : classifyingStatement(review_.statements[statement], accountID, review_.suggestions, review_.rules);
+    classifying_ = Classifying {statement, accountID, std::move(mapping), round};
     QPointer<BankImportModel> self(this);
     startBankFileWork(
-        store_, BankFileWork::Step::reading, review_.fileName,
-        classifyingStatement(review_.statements[statement], accountID, review_.suggestions, review_.rules),
+        store_, BankFileWork::Step::reading, review_.fileName, std::move(work),
         [self, round](BankFileWork::Outcome outcome) {
             if (self)
-                self->classified(round, std::move(outcome.rows), !outcome.error.isEmpty());
+                self->classified(round, std::move(outcome.rows), outcome.skippedRows, !outcome.error.isEmpty());
         },
-        true);
+        readsColumns ? BankFileWork::Again::columns : BankFileWork::Again::account);
     if (store_.bankFileWork())
         classifyingWork_ = store_.bankFileWork()->id();
     Q_EMIT changed();
 }
 
-void BankImportModel::classified(quint64 round, std::optional<ImportRows> rows, bool failed)
+void BankImportModel::classified(quint64 round, std::optional<ImportRows> rows, int skippedRows, bool failed)
 {
     if (!classifying_ || classifying_->round != round)
         return;
     const Classifying chosen = *std::exchange(classifying_, std::nullopt);
     if (rows) {
-        takeDestination(chosen.statement, chosen.accountID);
-        while (review_.rows.size() <= chosen.statement)
-            review_.rows.append(ImportRows());
-        review_.rows[chosen.statement] = std::move(*rows);
-        Q_EMIT rowsReplaced(chosen.statement);
-        Q_EMIT changed();
+        takeClassified(chosen, std::move(*rows), skippedRows);
     } else if (failed) {
         // The work could not read the book (its own connection failed to open): the window's
         // connection classifies the statement as it would have anyway.
-        takeDestination(chosen.statement, chosen.accountID);
-        rebuild(chosen.statement);
+        takeChosenDestination(chosen);
+        if (chosen.mapping) {
+            review_.mapping = *chosen.mapping;
+            applyMapping();
+        } else {
+            rebuild(chosen.statement);
+        }
     } else {
-        // Cancelled: the statement keeps the account and rows it had.
+        // Cancelled: the statement keeps the account, mapping and rows it had.
         Q_EMIT changed();
     }
+}
+
+void BankImportModel::takeClassified(const Classifying& chosen, ImportRows rows, int skippedRows)
+{
+    takeChosenDestination(chosen);
+    while (review_.rows.size() <= chosen.statement)
+        review_.rows.append(ImportRows());
+    // What is replaced may be a million lines, which take a while to free.
+    ImportRows replaced = std::exchange(review_.rows[chosen.statement], std::move(rows));
+    ImportedTxns replacedLines;
+    if (chosen.mapping) {
+        review_.mapping = *chosen.mapping;
+        review_.skippedRows = skippedRows;
+        replacedLines = std::exchange(
+            review_.statements[chosen.statement].txns, review_.rows[chosen.statement].lines());
+    }
+    freeBeside(std::move(replaced), std::move(replacedLines));
+    Q_EMIT rowsReplaced(chosen.statement);
+    Q_EMIT changed();
+}
+
+void BankImportModel::takeChosenDestination(const Classifying& chosen)
+{
+    // Another mapping alone leaves the account, and the note on why it was chosen, as they were.
+    if (!chosen.mapping || chosen.accountID != review_.destinations.value(chosen.statement))
+        takeDestination(chosen.statement, chosen.accountID);
 }
 
 void BankImportModel::dropClassifying()
@@ -189,11 +230,11 @@ void BankImportModel::forgetLostClassification()
 QList<BankImportModel::HeaderTitle> BankImportModel::headerTitles() const
 {
     QList<HeaderTitle> titles;
-    if (!review_.csvRows || review_.csvRows->isEmpty())
+    if (!review_.csv)
         return titles;
-    const QStringList first = review_.csvRows->row(0);
+    const QStringList& first = review_.csv->firstRow();
     for (int column = 0; column < first.size(); ++column) {
-        QString title = review_.mapping.hasHeader ? Blanks::trimmed(first[column]) : QString();
+        QString title = shownMapping().hasHeader ? Blanks::trimmed(first[column]) : QString();
         if (title.isEmpty())
             title = QStringLiteral("Column ") + QString::number(column + 1);
         titles.append({column, title});

@@ -33,9 +33,9 @@ public:
 
     const QUuid& id() const { return id_; }
     const QString& fileName() const { return review_.fileName; }
-    bool isCSV() const { return review_.csvRows.has_value(); }
-    // The rows of a CSV file, header included; nothing for an OFX file.
-    const std::optional<CsvRows>& csvRows() const { return review_.csvRows; }
+    bool isCSV() const { return review_.csv.has_value(); }
+    // The first row of a CSV file, the header when it has one; empty for an OFX file.
+    QStringList csvFirstRow() const { return review_.csv ? review_.csv->firstRow() : QStringList(); }
     const ImportSuggestions& suggestions() const { return review_.suggestions; }
     const QHash<QString, PayeeRule>& rules() const { return review_.rules; }
 
@@ -49,8 +49,13 @@ public:
     // Per statement its rows, by day and then bank id.
     const QList<ImportRows>& rows() const { return review_.rows; }
     const CSVMapping& mapping() const { return review_.mapping; }
-    // A different mapping reads the file again.
+    // A different mapping reads the file again. A file of a bulk import's size takes seconds to
+    // read and classify: that is done beside the window, as for a newly chosen account (see
+    // setDestination), and the mapping, the lines and the rows change together at its end.
     void setMapping(const CSVMapping& mapping);
+    // The mapping the review shows as chosen: the one the file is being read with beside the
+    // window, else its mapping.
+    const CSVMapping& shownMapping() const;
     // CSV data rows the mapping cannot read.
     int skippedRows() const { return review_.skippedRows; }
     // Lines of the statement that could not be read: CSV rows, or OFX lines left out.
@@ -69,7 +74,8 @@ public:
     // account and rows, the import cannot be committed, and a newer choice supersedes this one;
     // a cancelled classification leaves the statement as it was.
     void setDestination(int statement, std::optional<qint64> accountID);
-    // Whether a statement is being classified beside the window for a newly chosen account.
+    // Whether a statement is being classified beside the window for a newly chosen account or
+    // mapping.
     bool isClassifying() const { return classifying_.has_value(); }
     // The account a statement shows as chosen: the one its rows are being classified for, else
     // its destination.
@@ -112,14 +118,31 @@ Q_SIGNALS:
     void rowChanged(int statement, int row);
 
 private:
+    // The statement being classified beside the window, the account and the mapping chosen for
+    // it (nothing: the file is not read again), and which of the classifications started it is.
+    struct Classifying {
+        int statement = 0;
+        std::optional<qint64> accountID;
+        std::optional<CSVMapping> mapping;
+        quint64 round = 0;
+    };
+
     // The rows of the statement when it has that row; nothing else.
     ImportRows* rowsWith(int statement, int row);
     // Whether choosing an account for the statement classifies it beside the window. Work on
     // another bank file, which is not this review's to stop, leaves it to the window's thread.
     bool classifiesBeside(int statement) const;
-    void classifyBeside(int statement, std::optional<qint64> accountID);
-    // The end of the classification beside the window.
-    void classified(quint64 round, std::optional<ImportRows> rows, bool failed);
+    // Classifies the statement for the account beside the window, after reading the file again
+    // under `mapping` when one is given.
+    void classifyBeside(int statement, std::optional<qint64> accountID, std::optional<CSVMapping> mapping);
+    // The end of the classification beside the window: the rows, and the CSV rows the mapping
+    // could not read, or nothing when it failed or was stopped.
+    void classified(quint64 round, std::optional<ImportRows> rows, int skippedRows, bool failed);
+    // The rows of a statement classified beside the window, with the statement's lines when the
+    // file was read again under another mapping.
+    void takeClassified(const Classifying& chosen, ImportRows rows, int skippedRows);
+    // The account of a classification beside the window, once it is over.
+    void takeChosenDestination(const Classifying& chosen);
     // Stops the classification beside the window, whose end then comes to nothing: the rows it
     // would give are of a statement or a choice replaced meanwhile.
     void dropClassifying();
@@ -132,13 +155,6 @@ private:
     QUuid id_ = QUuid::createUuid();
     BankReview review_;
     int current_ = 0;
-    // The statement being classified beside the window and the account chosen for it, and which
-    // of the classifications started it is.
-    struct Classifying {
-        int statement = 0;
-        std::optional<qint64> accountID;
-        quint64 round = 0;
-    };
     std::optional<Classifying> classifying_;
     quint64 rounds_ = 0;
     // The work of the classification started last, which may still be stopping.

@@ -20,6 +20,8 @@ namespace {
 // The share of what is left of the progress that turning a CSV file's rows into transactions
 // takes; classifying them takes the rest.
 constexpr int csvMappingPercent = 15;
+// The share that reading a CSV file's text into rows again takes when the mapping changes.
+constexpr int csvReadingPercent = 10;
 
 QString quoted(const QString& name)
 {
@@ -156,6 +158,30 @@ QList<ImportedStatement> ofxStatements(BankFileReader& file, const QString& name
     return statements;
 }
 
+// Reads the statement of a CSV file's rows under the review's mapping and classifies it. The rows
+// are let go of before the classification, which needs only the statement.
+void readUnderMapping(BankReview& review, CsvRows rows, Database* db, WorkProgress* progress)
+{
+    beginShare(progress, csvMappingPercent, 100);
+    CSVMapping::Reading reading = review.mapping.transactions(rows, progress);
+    rows = CsvRows();
+    beginPart(progress, 1000);
+    review.skippedRows = reading.skipped;
+    ImportedStatement statement = review.statements.value(0);
+    statement.txns = std::move(reading.txns);
+    review.statements = {std::move(statement)};
+    if (review.destinations.isEmpty()) {
+        review.destinations.append(std::nullopt);
+        review.destinationNotes.append(QString());
+    }
+    // The rows of the lines read before are of no use any more: they go before the new ones are made.
+    if (review.rows.isEmpty())
+        review.rows.append(ImportRows());
+    else
+        review.rows[0] = ImportRows();
+    classifyStatement(review, 0, db, progress);
+}
+
 } // namespace
 
 BankReviewContext bankReviewContext(AppStore& store, std::optional<qint64> preferred)
@@ -170,13 +196,13 @@ BankReviewContext bankReviewContext(AppStore& store, std::optional<qint64> prefe
 }
 
 BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStatement> statements,
-    std::optional<CsvRows> csvRows, const BankReviewContext& context, WorkProgress* progress)
+    std::optional<CsvFile> csv, const BankReviewContext& context, WorkProgress* progress)
 {
     BankReview review;
     review.fileName = std::move(fileName);
     review.suggestions = importSuggestions(db);
     review.rules = payeeRules(db);
-    review.csvRows = std::move(csvRows);
+    review.csv = std::move(csv);
     review.statements = std::move(statements);
     for (const ImportedStatement& statement : review.statements) {
         const Destination destination = firstDestination(
@@ -184,10 +210,11 @@ BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStateme
         review.destinations.append(destination.account);
         review.destinationNotes.append(destination.note);
     }
-    if (review.csvRows) {
-        const bool remembered = context.savedMapping && context.savedMapping->fits(*review.csvRows);
-        review.mapping = remembered ? context.savedMapping->mapping : CSVMapping::guess(*review.csvRows);
-        applyMapping(review, db, progress);
+    if (review.csv) {
+        CsvRows rows = review.csv->takeRows();
+        const bool remembered = context.savedMapping && context.savedMapping->fits(review.csv->firstRow());
+        review.mapping = remembered ? context.savedMapping->mapping : CSVMapping::guess(rows);
+        readUnderMapping(review, std::move(rows), db, progress);
         return review;
     }
     qint64 left = 0;
@@ -231,11 +258,12 @@ BankReview readBankReview(
                                 .arg(quoted(name)));
         beginPart(progress, 80);
         CsvRows rows = CSVParser::parse(text, progress);
-        rows.removeFirst(CSVMapping::preambleRows(rows));
+        const qsizetype preamble = CSVMapping::preambleRows(rows);
+        rows.removeFirst(preamble);
         if (rows.size() < 2)
             throw UserError(QStringLiteral("That file has no transactions in it."));
-        review = buildBankReview(
-            &db, name, QList<ImportedStatement> {ImportedStatement()}, std::move(rows), context, progress);
+        review = buildBankReview(&db, name, QList<ImportedStatement> {ImportedStatement()},
+            CsvFile(text, preamble, std::move(rows)), context, progress);
     }
     // A file that could never be imported is refused before the user reviews it.
     checkImportFits(db, magnitudeOf(review.statements));
@@ -244,25 +272,10 @@ BankReview readBankReview(
 
 void applyMapping(BankReview& review, Database* db, WorkProgress* progress)
 {
-    if (!review.csvRows)
+    if (!review.csv)
         return;
-    beginShare(progress, csvMappingPercent, 100);
-    CSVMapping::Reading reading = review.mapping.transactions(*review.csvRows, progress);
-    beginPart(progress, 1000);
-    review.skippedRows = reading.skipped;
-    ImportedStatement statement = review.statements.value(0);
-    statement.txns = std::move(reading.txns);
-    review.statements = {std::move(statement)};
-    if (review.destinations.isEmpty()) {
-        review.destinations.append(std::nullopt);
-        review.destinationNotes.append(QString());
-    }
-    // The rows of the lines read before are of no use any more: they go before the new ones are made.
-    if (review.rows.isEmpty())
-        review.rows.append(ImportRows());
-    else
-        review.rows[0] = ImportRows();
-    classifyStatement(review, 0, db, progress);
+    beginShare(progress, csvReadingPercent, 100);
+    readUnderMapping(review, review.csv->takeRows(progress), db, progress);
 }
 
 void classifyStatement(BankReview& review, int statement, Database* db, WorkProgress* progress)

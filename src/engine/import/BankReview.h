@@ -3,7 +3,7 @@
 #include "core/Models.h"
 #include "import/BankStatement.h"
 #include "import/CSVMapping.h"
-#include "import/CSVParser.h"
+#include "import/CsvFile.h"
 #include "import/ImportClassification.h"
 #include "import/ImportDestinations.h"
 #include "import/ImportSuggestions.h"
@@ -40,12 +40,12 @@ BankReviewContext bankReviewContext(AppStore& store, std::optional<qint64> prefe
 
 // The review of one bank file as built, before the window takes it over (BankImportModel): for
 // every statement the account that receives it, why that one, and its review rows; for a CSV file
-// its rows and the mapping its statement is read with.
+// the file and the mapping its statement is read with.
 struct BankReview {
     QString fileName;
     ImportSuggestions suggestions;
     QHash<QString, PayeeRule> rules;
-    std::optional<CsvRows> csvRows; // header included; nothing for an OFX file
+    std::optional<CsvFile> csv; // nothing for an OFX file
     QList<ImportedStatement> statements;
     QList<std::optional<qint64>> destinations; // nothing while no account is chosen
     QStringList destinationNotes;
@@ -54,15 +54,15 @@ struct BankReview {
     int skippedRows = 0; // CSV data rows the mapping cannot read
 };
 
-// Builds the review of statements already read, or of a CSV file's rows (`csvRows`, with one
-// statement given for them), against the book on `db`. A statement goes at first to the account an
+// Builds the review of statements already read, or of a CSV file (`csv`, with one statement given
+// for its rows), against the book on `db`. A statement goes at first to the account an
 // earlier import of its bank account went to, else to the viewed account (for a file of one
 // statement), else to the one its account number points to; a card statement only to a card
 // account. A CSV file is read with the mapping saved for the viewed account when the file has
 // the header that mapping was made for, else with the mapping its rows suggest. `progress`, when given, is followed from where it stands to its end, and stops the
 // building when asked (WorkStopped).
 BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStatement> statements,
-    std::optional<CsvRows> csvRows, const BankReviewContext& context, WorkProgress* progress = nullptr);
+    std::optional<CsvFile> csv, const BankReviewContext& context, WorkProgress* progress = nullptr);
 
 // Reads the file at `path` as OFX/QFX (by its name or its first characters) or CSV and builds its
 // review on `db`. Throws UserError with the text the user reads when the file cannot be read, has
@@ -70,7 +70,7 @@ BankReview buildBankReview(Database* db, QString fileName, QList<ImportedStateme
 BankReview readBankReview(
     Database& db, const QString& path, const BankReviewContext& context, WorkProgress* progress = nullptr);
 
-// Reads the CSV rows of the review again under its mapping and classifies the statement they
+// Reads the CSV file of the review again under its mapping and classifies the statement its rows
 // make; nothing for an OFX file.
 void applyMapping(BankReview& review, Database* db, WorkProgress* progress = nullptr);
 

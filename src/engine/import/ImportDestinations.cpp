@@ -95,19 +95,19 @@ std::optional<qint64> guessAccount(Database* db, const QString& acctID)
     }
 }
 
-SavedCSVMapping SavedCSVMapping::of(const CSVMapping& mapping, const CsvRows& rows)
+SavedCSVMapping SavedCSVMapping::of(const CSVMapping& mapping, const QStringList& firstRow)
 {
     SavedCSVMapping saved {mapping, {}};
-    if (mapping.hasHeader && !rows.isEmpty()) {
-        for (const QString& title : rows.row(0))
+    if (mapping.hasHeader) {
+        for (const QString& title : firstRow)
             saved.header.append(Blanks::trimmed(title));
     }
     return saved;
 }
 
-bool SavedCSVMapping::fits(const CsvRows& rows) const
+bool SavedCSVMapping::fits(const QStringList& firstRow) const
 {
-    return mapping.hasHeader && !header.isEmpty() && SavedCSVMapping::of(mapping, rows).header == header;
+    return mapping.hasHeader && !header.isEmpty() && SavedCSVMapping::of(mapping, firstRow).header == header;
 }
 
 QString csvMappingKey(const QString& dataPath, qint64 accountID)

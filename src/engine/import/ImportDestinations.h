@@ -33,12 +33,12 @@ struct SavedCSVMapping {
     CSVMapping mapping;
     QStringList header; // the first row of the file, each title trimmed; empty without a header
 
-    // The mapping and header of a CSV file's rows.
-    static SavedCSVMapping of(const CSVMapping& mapping, const CsvRows& rows);
-    // Whether a file of these rows is laid out as the one the mapping was made for: both have
-    // a header, and it is the same. A mapping applied by column number to another layout would
-    // read the wrong columns, and could take money in for money out.
-    bool fits(const CsvRows& rows) const;
+    // The mapping and header of a CSV file whose first row is given (empty without rows).
+    static SavedCSVMapping of(const CSVMapping& mapping, const QStringList& firstRow);
+    // Whether a file of this first row is laid out as the one the mapping was made for: both
+    // have a header, and it is the same. A mapping applied by column number to another layout
+    // would read the wrong columns, and could take money in for money out.
+    bool fits(const QStringList& firstRow) const;
     bool operator==(const SavedCSVMapping&) const = default;
 };
 

@@ -20,8 +20,10 @@ QString titleOf(const BankFileWork& work)
     const QString quoted = QStringLiteral("“") + work.fileName() + QStringLiteral("”");
     switch (work.step()) {
     case BankFileWork::Step::reading:
-        if (work.classifiesAgain())
+        if (work.again() == BankFileWork::Again::account)
             return QStringLiteral("Reviewing ") + quoted + QStringLiteral(" for the account you chose");
+        if (work.again() == BankFileWork::Again::columns)
+            return QStringLiteral("Reviewing ") + quoted + QStringLiteral(" with the columns you chose");
         return QStringLiteral("Opening ") + quoted;
     case BankFileWork::Step::writing:
         return QStringLiteral("Importing ") + quoted;
@@ -35,10 +37,14 @@ QString detailOf(const BankFileWork& work)
 {
     switch (work.step()) {
     case BankFileWork::Step::reading:
-        if (work.classifiesAgain())
+        if (work.again() == BankFileWork::Again::account)
             return QStringLiteral(
                 "Comparing its transactions with the ones in that account. Cancel keeps the account chosen "
                 "before.");
+        if (work.again() == BankFileWork::Again::columns)
+            return QStringLiteral(
+                "Reading its transactions again and comparing them with the ones you have entered. Cancel "
+                "keeps the columns chosen before.");
         return QStringLiteral("Reading its transactions and comparing them with the ones you have entered.");
     case BankFileWork::Step::writing:
         return QStringLiteral(

@@ -523,7 +523,8 @@ void BankImportView::refillAccounts()
 void BankImportView::refillColumnPickers()
 {
     filling_ = true;
-    const CSVMapping& mapping = review_->mapping();
+    // While the file is read again under a newly chosen mapping, the pickers show that one.
+    const CSVMapping& mapping = review_->shownMapping();
     const QList<BankImportModel::HeaderTitle> titles = review_->headerTitles();
     for (int i = 0; i < columnPickers_.size(); ++i) {
         QComboBox* picker = columnPickers_[i];
@@ -543,7 +544,7 @@ void BankImportView::mappingEdited()
 {
     if (filling_)
         return;
-    CSVMapping mapping = review_->mapping();
+    CSVMapping mapping = review_->shownMapping();
     for (int i = 0; i < columnPickers_.size(); ++i)
         mapping.*columnFields[i].field = columnPickers_[i]->currentData().toInt();
     mapping.dateFormat = dateFormat_->currentText();

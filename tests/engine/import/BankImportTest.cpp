@@ -245,7 +245,7 @@ TEST_F(BankImport, ABulkStatementIsClassifiedAgainBesideTheWindowAsOnIt)
     model->setDestination(0, savings);
     const std::shared_ptr<BankFileWork> work = store->bankFileWork();
     ASSERT_NE(work, nullptr) << "returns while it classifies";
-    EXPECT_TRUE(work->classifiesAgain());
+    EXPECT_EQ(work->again(), BankFileWork::Again::account);
     EXPECT_EQ(work->step(), BankFileWork::Step::reading);
     EXPECT_TRUE(model->isClassifying());
     EXPECT_EQ(model->shownDestination(0), savings);
@@ -282,6 +282,91 @@ TEST_F(BankImport, ABulkStatementIsClassifiedAgainBesideTheWindowAsOnIt)
     EXPECT_FALSE(model->isClassifying());
     EXPECT_EQ(model->shownDestination(0), std::nullopt);
     EXPECT_EQ(rowTexts(model->rows()[0]), forNone);
+    EXPECT_EQ(error(), "");
+}
+
+// Another mapping of a CSV file of a bulk import's size is read and classified beside the window:
+// the review keeps its mapping, lines and rows, and cannot be imported, until the new ones are in,
+// which are those the window's connection makes; an account chosen meanwhile is classified with
+// the new mapping, and a cancelled reading leaves the review as it was.
+TEST_F(BankImport, ABulkCsvFileIsReadAgainUnderAnotherMappingBesideTheWindowAsOnIt)
+{
+    QByteArray csv = "Date,Description,Amount,Note\n";
+    constexpr int count = 20050;
+    for (int i = 0; i < count; ++i)
+        csv += QStringLiteral("02/%1/2024,%2,-%3.25,note %4\n")
+                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                   .arg(i % 2 ? "POS CORNER BAKERY" : "CITY MARKET 7")
+                   .arg(i % 500 + 1)
+                   .arg(i % 3)
+                   .toLatin1();
+    csv += "02/30/2024,Unreadable day,-1.00,x\n";
+    recorded(savings, "2024-02-03", -325, "Bakery");
+    BankImportModel* model = open("bulk.csv", csv, checking);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    const CSVMapping before = model->mapping();
+    ASSERT_EQ(before.memoCol, 3);
+    const std::vector<std::string> rowsBefore = rowTexts(model->rows()[0]);
+
+    // What the window's connection reads under a mapping, for an account.
+    const auto readOnWindow = [&](const CSVMapping& mapping, std::optional<qint64> account) {
+        BankReview review;
+        review.csv = CsvFile(CSVParser::parse(csv));
+        review.mapping = mapping;
+        review.destinations = {account};
+        review.suggestions = model->suggestions();
+        review.rules = model->rules();
+        applyMapping(review, store->db());
+        return std::pair(rowTexts(review.rows[0]), review.skippedRows);
+    };
+
+    CSVMapping withoutNotes = before;
+    withoutNotes.memoCol = -1;
+    model->setMapping(withoutNotes);
+    const std::shared_ptr<BankFileWork> work = store->bankFileWork();
+    ASSERT_NE(work, nullptr) << "returns while it reads";
+    EXPECT_EQ(work->again(), BankFileWork::Again::columns);
+    EXPECT_TRUE(model->isClassifying());
+    EXPECT_EQ(model->shownMapping(), withoutNotes);
+    EXPECT_EQ(model->mapping(), before);
+    EXPECT_EQ(rowTexts(model->rows()[0]), rowsBefore);
+    performBankImport(*store, *model);
+    EXPECT_EQ(store->bankFileWork(), work) << "nothing is imported while the rows are not in";
+    waitForBankFile();
+    EXPECT_FALSE(model->isClassifying());
+    EXPECT_EQ(model->mapping(), withoutNotes);
+    EXPECT_EQ(model->statements()[0].txns.size(), count);
+    EXPECT_EQ(model->statements()[0].txns.memo(0), "");
+    EXPECT_EQ(model->rows()[0].lines(), model->statements()[0].txns);
+    EXPECT_EQ(std::pair(rowTexts(model->rows()[0]), model->skippedRows()), readOnWindow(withoutNotes, checking));
+    EXPECT_EQ(model->skippedRows(), 1);
+    EXPECT_EQ(model->destinationNotes()[0], "The account you were viewing. Check that it is right.")
+        << "the account was not chosen again";
+
+    // An account chosen while the file is read again is classified with the new mapping.
+    CSVMapping flipped = withoutNotes;
+    flipped.flipSign = true;
+    model->setMapping(flipped);
+    model->setDestination(0, savings);
+    EXPECT_EQ(model->shownMapping(), flipped);
+    EXPECT_EQ(model->shownDestination(0), savings);
+    waitForBankFile();
+    EXPECT_EQ(model->mapping(), flipped);
+    EXPECT_EQ(model->destinations()[0], savings);
+    EXPECT_EQ(model->destinationNotes()[0], "");
+    EXPECT_EQ(rowTexts(model->rows()[0]), readOnWindow(flipped, savings).first);
+
+    // The book locked keeps the reading from its end until Cancel has been pressed.
+    const std::vector<std::string> rowsFlipped = rowTexts(model->rows()[0]);
+    store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+    model->setMapping(before);
+    EXPECT_EQ(model->shownMapping(), before);
+    cancelBankFileWork(*store);
+    store->db()->exec(QStringLiteral("ROLLBACK;"));
+    waitForBankFile();
+    EXPECT_FALSE(model->isClassifying());
+    EXPECT_EQ(model->shownMapping(), flipped);
+    EXPECT_EQ(rowTexts(model->rows()[0]), rowsFlipped);
     EXPECT_EQ(error(), "");
 }
 
@@ -361,7 +446,7 @@ TEST_F(BankImport, CsvFilesStartFromTheSavedMappingOfTheViewedAccount)
 
     CSVMapping saved = model->mapping();
     saved.flipSign = true;
-    saveCSVMapping(SavedCSVMapping::of(saved, *model->csvRows()), store->dataPath(), checking);
+    saveCSVMapping(SavedCSVMapping::of(saved, model->csvFirstRow()), store->dataPath(), checking);
     model = open("export.csv", csv, checking);
     EXPECT_EQ(model->destinations(), (QList<std::optional<qint64>> {checking}));
     EXPECT_EQ(model->mapping(), saved);
@@ -670,11 +755,11 @@ TEST_F(BankImport, ARememberedMappingIsUsedOnlyForTheLayoutItWasMadeFor)
     commit();
 
     // Another layout is guessed afresh: the salary stays a deposit.
-    model = open("plain.csv",
-        "Date,Description,Amount\n01/07/2024,Salary,1500.00\n01/08/2024,Cafe,-3.50\n01/09/2024,Rent,-500.00\n",
-        checking);
+    const QByteArray plain
+        = "Date,Description,Amount\n01/07/2024,Salary,1500.00\n01/08/2024,Cafe,-3.50\n01/09/2024,Rent,-500.00\n";
+    model = open("plain.csv", plain, checking);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->mapping(), CSVMapping::guess(*model->csvRows()));
+    EXPECT_EQ(model->mapping(), CSVMapping::guess(CSVParser::parse(plain)));
     EXPECT_EQ(model->skippedRows(), 0);
     QList<qint64> cents;
     for (qsizetype row = 0; row < model->currentRows().size(); ++row)

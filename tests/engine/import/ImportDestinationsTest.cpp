@@ -105,8 +105,9 @@ TEST_F(ImportDestinations, MappingsAreRememberedPerAccountOfADataFile)
 
 TEST_F(ImportDestinations, AMappingFitsOnlyTheHeaderItWasMadeFor)
 {
+    const auto firstRow = [](const CsvRows& rows) { return rows.isEmpty() ? QStringList() : rows.row(0); };
     const CsvRows file = CSVParser::parse("Date,Description,Debit,Credit\n01/05/2024,Shop,5.00,\n");
-    const SavedCSVMapping saved = SavedCSVMapping::of(CSVMapping::guess(file), file);
+    const SavedCSVMapping saved = SavedCSVMapping::of(CSVMapping::guess(file), firstRow(file));
     EXPECT_EQ(saved.header, (QStringList {"Date", "Description", "Debit", "Credit"}));
     const struct {
         const char* what;
@@ -122,10 +123,10 @@ TEST_F(ImportDestinations, AMappingFitsOnlyTheHeaderItWasMadeFor)
         {"nothing", "", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(saved.fits(CSVParser::parse(c.text)), c.fits) << c.what;
+        EXPECT_EQ(saved.fits(firstRow(CSVParser::parse(c.text))), c.fits) << c.what;
     SavedCSVMapping headerless = saved;
     headerless.mapping.hasHeader = false;
-    EXPECT_FALSE(headerless.fits(file)) << "a mapping made without a header fits no later file";
+    EXPECT_FALSE(headerless.fits(firstRow(file))) << "a mapping made without a header fits no later file";
 }
 
 TEST_F(ImportDestinations, WithoutAFileNothingIsFound)

@@ -664,3 +664,56 @@ TEST_F(BankImportViewTest, ChoosingTheAccountOfABigFileShowsItsProgressAndCancel
         EXPECT_EQ(model->counts(0).matched, 2);
     }
 }
+
+// Other columns chosen for a CSV file of a bulk import's size are read beside the window too: the
+// picker shows the new column while the review keeps its rows; Cancel puts back the column before.
+TEST_F(BankImportViewTest, ChoosingAColumnOfABigFileShowsItsProgressAndCancelKeepsTheOneBefore)
+{
+    ContentView& window = openWindow();
+    WindowDialogs* dialogs = window.findChild<WindowDialogs*>();
+    ASSERT_NE(dialogs, nullptr);
+    const std::shared_ptr<BankImportModel> model = open("big.csv", test::bankCsv(20050), checking);
+    ASSERT_NE(model, nullptr);
+    settle();
+    auto* review = qobject_cast<BankImportView*>(dialogs->bankImportSheet()->content());
+    ASSERT_NE(review, nullptr);
+    QComboBox* memo = review->columnPicker("Memo");
+    ASSERT_NE(memo, nullptr);
+    ASSERT_EQ(memo->currentText(), "(none)");
+    const QString firstPayee = model->statements()[0].txns.payee(0);
+
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        QTest::keyClick(memo, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(memo->currentText(), "Date");
+        EXPECT_FALSE(review->importButton()->isEnabled());
+        QPointer<BankFileProgressView> progress
+            = qobject_cast<BankFileProgressView*>(dialogs->bankFileProgressSheet()->content());
+        ASSERT_NE(progress, nullptr);
+        const QLabel* title = progress->findChild<QLabel*>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Reviewing “big.csv” with the columns you chose");
+        EXPECT_EQ(model->statements()[0].txns.memo(0), "");
+
+        if (cancel)
+            QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+        store->db()->exec(QStringLiteral("ROLLBACK;"));
+        QTRY_VERIFY_WITH_TIMEOUT(!store->bankFileWork(), 60000);
+        settle();
+        EXPECT_EQ(dialogs->bankImportSheet()->content(), review);
+        EXPECT_TRUE(review->importButton()->isEnabled());
+        if (cancel) {
+            EXPECT_EQ(memo->currentText(), "(none)");
+            EXPECT_EQ(model->mapping().memoCol, -1);
+            continue;
+        }
+        EXPECT_EQ(memo->currentText(), "Date");
+        EXPECT_EQ(model->mapping().memoCol, 0);
+        EXPECT_EQ(model->statements()[0].txns.memo(0), "01/01/2024");
+        EXPECT_EQ(model->statements()[0].txns.payee(0), firstPayee);
+        EXPECT_EQ(model->currentRows().size(), 20050);
+    }
+}
+
