@@ -10,8 +10,10 @@
 namespace vesmor {
 
 // Gives the memory freed so far back to the system. The allocator keeps freed memory for the
-// program's later use, in many small pieces: a freed review of a million lines would leave the
-// program holding a hundred megabytes more than it uses, until it ends.
+// program's later use, in many small pieces: the reading of a million-line bank file leaves a
+// hundred megabytes the program would otherwise hold until it ends. It holds each thread's
+// allocations while it goes through them, up to a sixth of a second after the window's own have
+// been freed in bulk, so it is called where the window waits for the work anyway.
 void returnFreedMemory();
 
 // Hands what is no longer needed to a thread of the pool, to be freed there: a million-line
@@ -24,10 +26,7 @@ template<class... Parts> void freeBeside(Parts&&... parts)
     auto held = std::make_shared<std::tuple<std::decay_t<Parts>...>>(std::move(parts)...);
     // Late in a quit the pool may be gone already: what is left is then freed here.
     if (QThreadPool* pool = QThreadPool::globalInstance())
-        pool->start([held = std::move(held)]() mutable {
-            held.reset();
-            returnFreedMemory();
-        });
+        pool->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 } // namespace vesmor

@@ -19,4 +19,13 @@ DbValue::DbValue(const char* text)
     bytes_ = QByteArray(text);
 }
 
+DbValue DbValue::utf8Text(QByteArrayView utf8)
+{
+    DbValue value;
+    value.type_ = Type::text;
+    const qsizetype nul = utf8.indexOf('\0');
+    value.bytes_ = (nul >= 0 ? utf8.first(nul) : utf8).toByteArray();
+    return value;
+}
+
 } // namespace vesmor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <concepts>
@@ -46,6 +47,9 @@ public:
     // at its first NUL character.
     DbValue(const QString& text);
     DbValue(const char* text);
+    // A text given as its UTF-8 bytes, ended at its first NUL as a QString is: a million lines
+    // bound at once need not each make a QString only to turn it back into the same bytes.
+    static DbValue utf8Text(QByteArrayView utf8);
 
     DbValue(QByteArray bytes)
         : type_(Type::blob)

@@ -82,9 +82,10 @@ BankFileWork::Outcome run(BankFileWork::Step step, const QString& databasePath, 
         if (outcome.committed)
             outcome.bookAfter = readAfterCommit(database);
         database.close();
-        // What the work held while it went, a hundred megabytes and more for a large file, is
-        // not held on to after it.
-        returnFreedMemory();
+        // What a reading held while it went, a hundred megabytes and more for a large file, is not
+        // held on to after it; the window shows the reading's progress until its end.
+        if (step == BankFileWork::Step::reading)
+            returnFreedMemory();
     } catch (const WorkStopped&) {
         return {};
     } catch (const UserError& error) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vesmor {
 
@@ -66,6 +67,7 @@ public:
         const qint64 batch = db_.run(
             "INSERT INTO import_batches(account_id, file_name, imported_at, txn_count) VALUES (?,?,?,0)",
             {account, order_.fileName, order_.importedAt});
+        keysByPlace_.assign(size_t(rows.lines().textCount()), unknownKey);
         qint64 count = 0;
         for (qsizetype row = 0; row < rows.size(); ++row) {
             if (!rows.isWritten(row))
@@ -112,10 +114,19 @@ private:
         const ImportedTxns& lines = rows.lines();
         const qsizetype line = rows.line(row);
         insert_.bind({account, lines.date(line), lines.checkNo(line), payee, lines.memo(line), lines.cents(line),
-            QString(), category, lines.fitID(line), batch});
+            QString(), category, DbValue::utf8Text(lines.fitIDBytes(line)), batch});
         insert_.step();
         ++written_.inserted;
-        rules_.learn(lines.payee(line), payee, category);
+        rules_.learnByKey(payeeKeyOf(lines, line), payee, category);
+    }
+
+    // The payee key of a line's bank text, worked out once per text of the statement's table.
+    qsizetype payeeKeyOf(const ImportedTxns& lines, qsizetype line)
+    {
+        qint32& key = keysByPlace_[lines.line(line).payee];
+        if (key == unknownKey)
+            key = qint32(rules_.keyOf(lines.payee(line)));
+        return key;
     }
 
     Database& db_;
@@ -130,6 +141,10 @@ private:
     // Categories already made sure of, with their parents, by an earlier line.
     QSet<QString> ensuredCategories_;
     PayeeRuleBatch rules_;
+    // The payee key number of each text of the statement being written, by its place in the
+    // statement's table: a million lines share a few hundred thousand texts.
+    static constexpr qint32 unknownKey = -2;
+    std::vector<qint32> keysByPlace_;
     BankImportWritten written_;
 };
 

@@ -297,21 +297,38 @@ void learnPayee(AppStore& store, const QString& bankText, const QString& payee, 
 
 void PayeeRuleBatch::learn(const QString& bankText, const QString& payee, const QString& category)
 {
-    const QString key = keys_.of(bankText, payeeKey);
-    const QString name = Blanks::trimmed(payee);
-    if (key.isEmpty() || name.isEmpty())
+    learnByKey(keyOf(bankText), Blanks::trimmed(payee), Blanks::trimmed(category));
+}
+
+qsizetype PayeeRuleBatch::keyOf(const QString& bankText)
+{
+    return keysOfTexts_.of(bankText, [this](const QString& text) -> qsizetype {
+        const QString key = payeeKey(text);
+        if (key.isEmpty())
+            return -1;
+        const auto known = keyNumbers_.constFind(key);
+        if (known != keyNumbers_.cend())
+            return *known;
+        keys_.append(key);
+        ruleOfKey_.append(-1);
+        keyNumbers_.insert(key, keys_.size() - 1);
+        return keys_.size() - 1;
+    });
+}
+
+void PayeeRuleBatch::learnByKey(qsizetype key, const QString& payee, const QString& category)
+{
+    if (key < 0 || payee.isEmpty())
         return;
-    const QString learned = Blanks::trimmed(category);
-    const auto place = places_.constFind(key);
-    if (place == places_.cend()) {
-        places_.insert(key, rules_.size());
-        rules_.append({key, name, learned});
+    qsizetype& rule = ruleOfKey_[key];
+    if (rule < 0) {
+        rule = rules_.size();
+        rules_.append({keys_[key], payee, category});
         return;
     }
-    PayeeRule& rule = rules_[*place];
-    rule.payee = name;
-    if (!learned.isEmpty())
-        rule.category = learned;
+    rules_[rule].payee = payee;
+    if (!category.isEmpty())
+        rules_[rule].category = category;
 }
 
 void PayeeRuleBatch::write(Database& db) const

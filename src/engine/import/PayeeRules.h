@@ -83,20 +83,27 @@ void learnPayee(AppStore& store, const QString& bankText, const QString& payee, 
 class PayeeRuleBatch {
 public:
     void learn(const QString& bankText, const QString& payee, const QString& category);
+    // The payee key of a bank text, known by a number for learnByKey; -1 when the text has none.
+    // A caller that meets one text on many lines works its key out once.
+    qsizetype keyOf(const QString& bankText);
+    // What learn does for a text whose key is `key` (keyOf), with the payee and the category
+    // already trimmed.
+    void learnByKey(qsizetype key, const QString& payee, const QString& category);
     // Stores the rules in the order their keys first came, inside the caller's transaction when
     // there is one; a rule that cannot be stored is not reported.
     void write(Database& db) const;
 
 private:
     QList<PayeeRule> rules_;
-    QHash<QString, qsizetype> places_; // a rule's index in rules_ by its pattern
-    // The payee key of each bank text. A download of a million lines may hold tens of thousands
+    QStringList keys_; // each distinct key, by its number
+    QHash<QString, qsizetype> keyNumbers_;
+    QList<qsizetype> ruleOfKey_; // the index in rules_ of each key's rule; -1 while it has none
+    // The key number of each bank text. A download of a million lines may hold tens of thousands
     // of distinct texts, each seen many times: remembering only the usual few thousand had two
     // lines in three key their text again (0.4 s of a million lines' commit). The texts
-    // themselves are shared with the review; at most some twenty megabytes of keys and entries
-    // are added.
+    // themselves are shared with the review; at most some ten megabytes of entries are added.
     static constexpr qsizetype payeeKeysRemembered = 1 << 18;
-    RepeatedTextResults<QString> keys_ {payeeKeysRemembered};
+    RepeatedTextResults<qsizetype> keysOfTexts_ {payeeKeysRemembered};
 };
 
 // The first two meaningful upper-case words of a bank text, joined by one blank ("" when there

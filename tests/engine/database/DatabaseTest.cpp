@@ -268,6 +268,10 @@ TEST_F(DatabaseTest, ValuesBindAsTheirOwnType)
         {"null QString", QString(), "text", "''"},
         {"empty QString", QString(""), "text", "''"},
         {"text ends at NUL", QString::fromUtf8("ab\0cd", 5), "text", "'ab'"},
+        {"UTF-8 text", DbValue::utf8Text("Caf\xc3\xa9 \xe2\x98\x95"), "text",
+            QString::fromUtf8("'Caf\xc3\xa9 \xe2\x98\x95'")},
+        {"empty UTF-8 text", DbValue::utf8Text(QByteArrayView()), "text", "''"},
+        {"UTF-8 text ends at NUL", DbValue::utf8Text(QByteArrayView("ab\0cd", 5)), "text", "'ab'"},
         {"empty bytes", QByteArray(), "blob", "X''"},
         {"bytes with NUL", QByteArray("\0\1\2", 3), "blob", "X'000102'"},
     };

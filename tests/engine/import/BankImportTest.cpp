@@ -726,6 +726,54 @@ TEST_F(BankImport, AFailedCommitLeavesNoTraceAndKeepsTheReview)
     EXPECT_EQ(savedCSVMapping(store->dataPath(), checking), std::nullopt);
 }
 
+// The payee rules a commit leaves are those its written lines leave learnt one by one, in the
+// order they are written: lines sharing a text share its key, edited rows teach their edits.
+TEST_F(BankImport, ACommitLearnsWhatItsLinesTeachOneByOne)
+{
+    const char* texts[] = {"POS GROCERY MART 12", "GROCERY MART 99", "BLUE BOTTLE 1", "12 - 34", "CITY WATER"};
+    QByteArray csv = "Date,Description,Amount,Note\n";
+    for (int i = 0; i < 40; ++i)
+        csv += QStringLiteral("03/%1/2024,%2,-%3.00,%4\n")
+                   .arg(1 + i % 9, 2, 10, QLatin1Char('0'))
+                   .arg(texts[(i * 7) % 5])
+                   .arg(i + 1)
+                   .arg(texts[i % 5])
+                   .toLatin1();
+    sql("INSERT INTO payee_rules(pattern, payee, category, updated) VALUES ('CITY WATER', 'Water', 'Bills', "
+        "'2020-01-01')");
+    BankImportModel* model = open("rules.csv", csv, checking);
+    ASSERT_NE(model, nullptr) << error().toStdString();
+    model->setPayee(0, 3, " Corner Grocer ");
+    model->setCategory(0, 3, "Food:Groceries");
+    model->setCategory(0, 5, "Coffee");
+    model->setInclude(0, 7, false);
+    struct Lesson {
+        QString text;
+        QString payee;
+        QString category;
+    };
+    std::vector<Lesson> written;
+    for (const ImportRow& row : model->currentRows())
+        if (row.isWritten())
+            written.push_back({row.source.payee, row.payee, row.category});
+    ASSERT_EQ(written.size(), 39u);
+    const auto rules = [&] {
+        return store->db()->query<QString>(
+            "SELECT pattern || '|' || payee || '|' || category FROM payee_rules ORDER BY rowid", {},
+            [](const Database::Row& row) { return row.text(0); });
+    };
+
+    commit();
+    ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
+    const QStringList learnt = rules();
+    sql("DELETE FROM payee_rules; INSERT INTO payee_rules(pattern, payee, category, updated) VALUES "
+        "('CITY WATER', 'Water', 'Bills', '2020-01-01')");
+    for (const Lesson& lesson : written)
+        learnPayee(*store, lesson.text, lesson.payee, lesson.category);
+    EXPECT_EQ(learnt, rules());
+    EXPECT_GE(learnt.size(), 3);
+}
+
 TEST_F(BankImport, CsvCommitsRememberTheMappingForTheAccount)
 {
     BankImportModel* model

@@ -7,6 +7,8 @@
 
 #include "support/StoreFixture.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -269,6 +271,53 @@ TEST_F(PayeeRules, LearningManyLinesAtOnceLeavesWhatLearningThemOneByOneLeaves)
         (QStringList {"CITY WATER|City Water|Utilities|2024-05-15",
             "BLUE BOTTLE|Blue Bottle Coffee|Coffee|2024-05-15",
             "GROCERY MART|Grocery Mart|Food|2024-05-15"}));
+}
+
+// The same over random runs of lines, also learnt as a bank import's commit learns them: each
+// distinct text keyed once, whatever lines it comes on.
+TEST_F(PayeeRules, ARandomRunOfLinesLeavesTheSameRulesLearntOneByOneOrAllAtOnce)
+{
+    const QStringList texts {"POS GROCERY MART 12", "grocery mart", "GROCERY MART 99", "BLUE BOTTLE 1",
+        "blue bottle", "CITY WATER", "12 - 34", "", "AMZN MKTP US*2K4", "AMZN MKTP US*9Z1"};
+    const QStringList payees {"Grocery Mart", " Grocery Mart Inc ", "", "   ", "Blue Bottle", "Amazon", "Water"};
+    const QStringList categories {"", " ", "Food", " Coffee ", "Utilities", "Shopping:Online"};
+    const auto rowsInStoredOrder = [&] {
+        return store->db()->query<QString>(
+            "SELECT pattern || '|' || payee || '|' || category FROM payee_rules ORDER BY rowid", {},
+            [](const Database::Row& row) { return row.text(0); });
+    };
+    for (const quint32 seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        struct Lesson {
+            qsizetype text;
+            QString payee;
+            QString category;
+        };
+        std::vector<Lesson> lessons;
+        for (int i = 0; i < 200; ++i)
+            lessons.push_back({random.bounded(texts.size()), payees[random.bounded(payees.size())],
+                categories[random.bounded(categories.size())]});
+
+        sql("DELETE FROM payee_rules; INSERT INTO payee_rules(pattern, payee, category, updated) "
+            "VALUES ('CITY WATER', 'Water', 'Bills', '2020-01-01')");
+        for (const Lesson& lesson : lessons)
+            learnPayee(*store, texts[lesson.text], lesson.payee, lesson.category);
+        const QStringList oneByOne = rowsInStoredOrder();
+
+        sql("DELETE FROM payee_rules; INSERT INTO payee_rules(pattern, payee, category, updated) "
+            "VALUES ('CITY WATER', 'Water', 'Bills', '2020-01-01')");
+        PayeeRuleBatch batch;
+        std::vector<qsizetype> keys(size_t(texts.size()), -2);
+        for (const Lesson& lesson : lessons) {
+            qsizetype& key = keys[size_t(lesson.text)];
+            if (key == -2)
+                key = batch.keyOf(texts[lesson.text]);
+            batch.learnByKey(key, lesson.payee.trimmed(), lesson.category.trimmed());
+        }
+        batch.write(*store->db());
+        EXPECT_EQ(rowsInStoredOrder(), oneByOne);
+    }
 }
 
 TEST_F(PayeeRules, LearningBelongsToTheCallersTransaction)
