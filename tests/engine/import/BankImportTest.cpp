@@ -368,6 +368,14 @@ TEST_F(BankImport, ABulkCsvFileIsReadAgainUnderAnotherMappingBesideTheWindowAsOn
     EXPECT_EQ(model->shownMapping(), flipped);
     EXPECT_EQ(rowTexts(model->rows()[0]), rowsFlipped);
     EXPECT_EQ(error(), "");
+
+    // The import writes the lines as last read: money in under the reversed sign, no memo.
+    commit();
+    ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM transactions WHERE account_id = %1 AND bank_id <> '' "
+                                    "AND amount_cents > 0 AND memo = ''")
+                  .arg(savings)),
+        count);
 }
 
 // The rows of one bank text share its proposal: an edit of one of them is its own, and a copy of
