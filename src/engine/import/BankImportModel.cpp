@@ -126,8 +126,11 @@ void BankImportModel::takeDestination(int statement, std::optional<qint64> accou
 
 bool BankImportModel::classifiesBeside(int statement) const
 {
-    if (!store_.db() || statement >= review_.statements.size()
-        || !isBulkImport(review_.statements[statement].txns.size()))
+    if (!store_.db() || statement >= review_.statements.size())
+        return false;
+    // A CSV file is read again whole under a mapping, however few of its rows the one in use reads.
+    const qsizetype lines = review_.csv ? review_.csv->rowCount() : review_.statements[statement].txns.size();
+    if (!isBulkImport(lines))
         return false;
     const std::shared_ptr<BankFileWork>& work = store_.bankFileWork();
     return !work || work->id() == classifyingWork_;

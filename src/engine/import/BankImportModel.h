@@ -129,8 +129,9 @@ private:
 
     // The rows of the statement when it has that row; nothing else.
     ImportRows* rowsWith(int statement, int row);
-    // Whether choosing an account for the statement classifies it beside the window. Work on
-    // another bank file, which is not this review's to stop, leaves it to the window's thread.
+    // Whether choosing an account or columns for the statement classifies it beside the window:
+    // for a statement, or a CSV file, of a bulk import's size. Work on another bank file, which
+    // is not this review's to stop, leaves it to the window's thread.
     bool classifiesBeside(int statement) const;
     // Classifies the statement for the account beside the window, after reading the file again
     // under `mapping` when one is given.

@@ -11,12 +11,14 @@ CsvFile::CsvFile(QByteArray text, qsizetype preamble, CsvRows rows)
     : packedText_(qCompress(text, 1))
     , preamble_(preamble)
     , firstRow_(rows.isEmpty() ? QStringList() : rows.row(0))
+    , rowCount_(rows.size())
     , rows_(std::move(rows))
 {
 }
 
 CsvFile::CsvFile(CsvRows rows)
     : firstRow_(rows.isEmpty() ? QStringList() : rows.row(0))
+    , rowCount_(rows.size())
     , rows_(std::move(rows))
     , keepsRows_(true)
 {

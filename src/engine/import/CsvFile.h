@@ -27,6 +27,9 @@ public:
 
     // The first row, the header when the file has one; empty without rows.
     const QStringList& firstRow() const { return firstRow_; }
+    // How many rows the file has, the header included: what a reading under any mapping goes
+    // through, however few of them that mapping reads.
+    qsizetype rowCount() const { return rowCount_; }
     // The rows: the first time those the file was read with, which the file then lets go of;
     // afterwards read from the text again. `progress`, when given, follows that reading and
     // stops it when asked (WorkStopped).
@@ -36,6 +39,7 @@ private:
     QByteArray packedText_; // qCompress
     qsizetype preamble_ = 0;
     QStringList firstRow_;
+    qsizetype rowCount_ = 0;
     std::optional<CsvRows> rows_;
     bool keepsRows_ = false; // rows made by hand
 };

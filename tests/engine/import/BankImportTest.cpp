@@ -369,6 +369,18 @@ TEST_F(BankImport, ABulkCsvFileIsReadAgainUnderAnotherMappingBesideTheWindowAsOn
     EXPECT_EQ(rowTexts(model->rows()[0]), rowsFlipped);
     EXPECT_EQ(error(), "");
 
+    // Columns that read none of the lines: the next choice still reads the whole file beside.
+    CSVMapping noDays = flipped;
+    noDays.dateCol = 1;
+    model->setMapping(noDays);
+    waitForBankFile();
+    ASSERT_EQ(model->statements()[0].txns.size(), 0);
+    EXPECT_EQ(model->skippedRows(), count + 1);
+    model->setMapping(flipped);
+    EXPECT_NE(store->bankFileWork(), nullptr);
+    waitForBankFile();
+    EXPECT_EQ(rowTexts(model->rows()[0]), rowsFlipped);
+
     // The import writes the lines as last read: money in under the reversed sign, no memo.
     commit();
     ASSERT_EQ(store->bankImport(), nullptr) << error().toStdString();
