@@ -86,7 +86,6 @@ public:
     Step step() const { return step_; }
     const QString& fileName() const { return fileName_; }
     Again again() const { return again_; }
-    bool classifiesAgain() const { return again_ != Again::nothing; }
     // Thousandths of the work done.
     int permille() const;
     // Asks the work to stop: it ends soon after, with nothing to show and nothing to say.
