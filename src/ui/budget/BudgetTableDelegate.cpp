@@ -95,6 +95,17 @@ void BudgetTableDelegate::paint(
     painter->restore();
 }
 
+QString BudgetTableDelegate::shownName(const QFont& font, const QRect& cell, const QModelIndex& index)
+{
+    const int area = cell.width() - 8 - rowIndent;
+    const QString pill = index.data(BudgetTableModel::pillRole).toString();
+    const int pillWidth = QFontMetrics(styledFont(font, TextStyle::caption2)).horizontalAdvance(pill) + 12;
+    // Cut in the middle, as the category chooser does: a parent and its subcategory share their
+    // start, and only their ends tell them apart.
+    return QFontMetrics(font).elidedText(
+        index.data().toString(), Qt::ElideMiddle, std::max(20, area - pillWidth - 6));
+}
+
 void BudgetTableDelegate::paintCategory(
     QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -126,10 +137,7 @@ void BudgetTableDelegate::paintCategory(
     const QFont pillFont = styledFont(option.font, TextStyle::caption2);
     const QFontMetrics pillMetrics(pillFont);
     const int pillWidth = pillMetrics.horizontalAdvance(pill) + 12;
-    // Cut in the middle, as the category chooser does: a parent and its subcategory share their
-    // start, and only their ends tell them apart.
-    const QString name = metrics.elidedText(
-        index.data().toString(), Qt::ElideMiddle, std::max(20, area.width() - pillWidth - 6));
+    const QString name = shownName(option.font, option.rect, index);
     const QRect nameRect(area.left(), area.top(), metrics.horizontalAdvance(name), metrics.height());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
 

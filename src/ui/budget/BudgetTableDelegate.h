@@ -15,6 +15,8 @@ public:
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The name a category line shows in a cell of that width, drawn in `font`.
+    static QString shownName(const QFont& font, const QRect& cell, const QModelIndex& index);
 
 private:
     void paintCategory(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

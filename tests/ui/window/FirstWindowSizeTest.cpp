@@ -6,6 +6,7 @@
 #include "accounts/SummaryCards.h"
 #include "budget/BudgetCategoryTable.h"
 #include "budget/BudgetChanges.h"
+#include "budget/BudgetTableDelegate.h"
 #include "budget/BudgetTableModel.h"
 #include "database/Database.h"
 #include "editor/CalcField.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionFrame>
 #include <QTableView>
 
@@ -195,6 +197,22 @@ void checkNamesAreReadable(const std::string& title, QWidget* page)
         const QFontMetrics caption(styledFont(budget->table()->font(), TextStyle::caption));
         EXPECT_GE(header->sectionSize(BudgetTableModel::status), caption.horizontalAdvance("Within budget") + 20)
             << title << ": budget statuses";
+        // Names that share their start, as a parent's and its subcategory's do, stay apart.
+        const QAbstractItemModel* model = budget->table()->model();
+        QStringList shown;
+        for (int section = 0; section < model->rowCount(); ++section) {
+            const QModelIndex parent = model->index(section, 0);
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex line = model->index(row, BudgetTableModel::category, parent);
+                const auto kind = BudgetTableModel::Kind(line.data(BudgetTableModel::kindRole).toInt());
+                if (kind == BudgetTableModel::Kind::row)
+                    shown << BudgetTableDelegate::shownName(
+                        budget->table()->font(), budget->table()->visualRect(line), line);
+            }
+        }
+        EXPECT_GE(shown.size(), 2) << title;
+        EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size())
+            << title << ": budget names " << shown.join(", ").toStdString();
     }
     if (auto* weeks = page->findChild<CalendarWeeksView*>()) {
         const QRectF cell = weeks->cellRect(QDate::currentDate());
@@ -311,7 +329,8 @@ TEST_F(FirstWindowSizeTest, EveryPageFitsBesideTheSidebarAndRegistersShowTheirMo
     test::writeSampleBook(*store->db());
     const BudgetMonth month = BudgetMonth::fromKey(QDate::currentDate().toString("yyyy-MM")).value();
     for (const auto& [category, cents] : {std::pair {"Food:Groceries", 60000}, std::pair {"Utilities:Electric", 12000},
-             std::pair {"Leisure:Subscriptions", 1599}})
+             std::pair {"Leisure:Subscriptions", 1599}, std::pair {"Childcare:Activities", 20000},
+             std::pair {"Childcare:Activities:Music Lessons", 8000}})
         ASSERT_TRUE(addBudgetItem(*store, QString::fromLatin1(category), QStringLiteral("General"),
             BudgetFreq::monthly, std::nullopt, cents, month));
     store->reload();
