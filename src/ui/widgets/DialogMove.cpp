@@ -4,6 +4,7 @@
 #include "themes/ThemeStore.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
@@ -205,6 +206,8 @@ void DialogHost::present(const QUuid& key, QWidget* view, std::function<void()> 
 {
     if (stack_.isEmpty())
         contentFocus_ = content_->focusWidget();
+    else if (QWidget* focused = QApplication::focusWidget(); focused && cardContaining(focused) == cards_.constLast())
+        cards_.constLast()->setCoveredFocus(focused);
     for (qsizetype i = stack_.size() - 1; i >= 0; --i) {
         if (stack_.at(i).key == key) {
             // The same content may be handed over again; it must outlive the old card.
@@ -273,8 +276,15 @@ void DialogHost::stackDidChange()
 
 void DialogHost::focusTop()
 {
-    if (!cards_.isEmpty())
-        focusFirstIn(cards_.constLast());
+    if (cards_.isEmpty())
+        return;
+    DialogFrame* top = cards_.constLast();
+    // A card uncovered again gives the keyboard back where it was, as a window does.
+    QWidget* kept = top->coveredFocus();
+    if (kept && kept->isEnabled() && kept->isVisibleTo(top))
+        kept->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstIn(top);
 }
 
 DialogFrame* DialogHost::card(const QUuid& key) const

@@ -95,6 +95,10 @@ public:
     void close();
     // Called by the host when it takes the card off the stack.
     void retire();
+    // The widget of the card that had the keyboard when another card came over it, which has it
+    // back when that card goes.
+    void setCoveredFocus(QWidget* widget) { coveredFocus_ = widget; }
+    QWidget* coveredFocus() const { return coveredFocus_; }
 
     // Used by the drag strip.
     void setLiveDrag(const QPoint& translation);
@@ -116,6 +120,7 @@ private:
     QUuid entryId_;
     std::function<void()> close_;
     QPointer<QWidget> view_;
+    QPointer<QWidget> coveredFocus_;
     QWidget* strip_;
     QPoint settled_;
     QPoint live_;

@@ -13,6 +13,7 @@
 #include "support/TestFiles.h"
 #include "ui/window/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -666,7 +667,8 @@ TEST_F(BankImportViewTest, ChoosingTheAccountOfABigFileShowsItsProgressAndCancel
 }
 
 // Other columns chosen for a CSV file of a bulk import's size are read beside the window too: the
-// picker shows the new column while the review keeps its rows; Cancel puts back the column before.
+// picker shows the new column while the review keeps its rows; Cancel puts back the column before;
+// either way the keyboard is back on the picker.
 TEST_F(BankImportViewTest, ChoosingAColumnOfABigFileShowsItsProgressAndCancelKeepsTheOneBefore)
 {
     ContentView& window = openWindow();
@@ -685,6 +687,7 @@ TEST_F(BankImportViewTest, ChoosingAColumnOfABigFileShowsItsProgressAndCancelKee
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel);
         store->db()->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        memo->setFocus(Qt::TabFocusReason);
         QTest::keyClick(memo, Qt::Key_Down);
         settle();
         EXPECT_EQ(memo->currentText(), "Date");
@@ -704,6 +707,7 @@ TEST_F(BankImportViewTest, ChoosingAColumnOfABigFileShowsItsProgressAndCancelKee
         settle();
         EXPECT_EQ(dialogs->bankImportSheet()->content(), review);
         EXPECT_TRUE(review->importButton()->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), memo) << "the keyboard is back on the picker";
         if (cancel) {
             EXPECT_EQ(memo->currentText(), "(none)");
             EXPECT_EQ(model->mapping().memoCol, -1);

@@ -128,6 +128,31 @@ TEST_F(DialogHostTest, PresentedCardDisablesTheContentBeneathOneBackdrop)
     EXPECT_EQ(clicks, 1);
 }
 
+// A card covered by another and uncovered again gives the keyboard back to the control that had
+// it, as a window does when the dialog over it closes.
+TEST_F(DialogHostTest, AnUncoveredCardGetsTheKeyboardBackWhereItWas)
+{
+    MovableSheet first(content, [] {
+        QWidget* sheet = smallSheet("first");
+        auto* second = new QLineEdit;
+        second->setObjectName(QStringLiteral("first-second"));
+        sheet->layout()->addWidget(second);
+        return sheet;
+    });
+    first.setPresented(true);
+    auto* typed = first.content()->findChild<QLineEdit*>(QStringLiteral("first-second"));
+    ASSERT_NE(typed, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+
+    MovableSheet over(first.content(), [] { return smallSheet("over"); });
+    over.setPresented(true);
+    EXPECT_EQ(QApplication::focusWidget(), over.content()->findChild<QLineEdit*>());
+    over.setPresented(false);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+    first.setPresented(false);
+}
+
 TEST_F(DialogHostTest, EscapeClosesOnlyTheTopCard)
 {
     MovableSheet lower(content, [] { return smallSheet("lower"); });
