@@ -1,5 +1,10 @@
 #include "import/CsvFile.h"
+#include "import/BankFileText.h"
 #include "import/CSVMapping.h"
+
+#include "support/TestFiles.h"
+
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,27 @@ TEST(CsvFile, RowsReadAgainFromTheTextAreTheRowsFirstRead)
         EXPECT_EQ(rowsOf(file.takeRows()), first) << c.what << ": read again";
         EXPECT_EQ(rowsOf(file.takeRows()), first) << c.what << ": and again";
     }
+}
+
+// The same for every CSV download of the bank files we keep.
+TEST(CsvFile, EveryRealBankExportReadsTheSameAgain)
+{
+    int files = 0;
+    QDirIterator found(test::dataPath(QStringLiteral("bank")), {QStringLiteral("*.csv")}, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        const QByteArray text = BankFileText::decode(test::readAll(path));
+        CsvRows read = CSVParser::parse(text);
+        const qsizetype preamble = CSVMapping::preambleRows(read);
+        read.removeFirst(preamble);
+        const Rows first = rowsOf(read);
+        CsvFile file(text, preamble, std::move(read));
+        EXPECT_EQ(rowsOf(file.takeRows()), first) << path.toStdString();
+        EXPECT_EQ(rowsOf(file.takeRows()), first) << path.toStdString() << ": read again";
+        ++files;
+    }
+    EXPECT_GE(files, 20);
 }
 
 TEST(CsvFile, RowsMadeByHandAreKept)
